@@ -1,0 +1,44 @@
+# tav_layer(NAME DIRS dir... [DEPS lib...])
+#
+# Builds one layer of the system as a static library from every .cpp file in
+# the given folders (relative to the top of the tree). A layer without sources
+# yet becomes an interface library so the layers above can still name it.
+#
+# Objects that register themselves from static initialisers (the puzzle
+# factories) must not be dropped by the linker, so programs link the layers
+# through tav_link_layers(), which pulls every object of each archive in.
+function(tav_layer NAME)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS L_DIRS)
+    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(srcs)
+    add_library(${NAME} STATIC ${srcs})
+    target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    tav_link_deps(${NAME} PUBLIC ${L_DEPS})
+  else()
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    tav_link_deps(${NAME} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# Every link to a static layer goes through the whole-archive feature, so the
+# same layer is never named both with and without it.
+function(tav_link_deps TARGET SCOPE)
+  foreach(lib IN LISTS ARGN)
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_link_libraries(${TARGET} ${SCOPE} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_libraries(${TARGET} ${SCOPE} ${lib})
+    endif()
+  endforeach()
+endfunction()
+
+# Links a program against layers, keeping every object of each static layer.
+function(tav_link_layers TARGET)
+  tav_link_deps(${TARGET} PRIVATE ${ARGN})
+endfunction()
