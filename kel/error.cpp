@@ -1,6 +1,8 @@
 // The exception family.
 #include "kel/error.h"
 
+#include "kel/exclog.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,6 +33,7 @@ Exception::Exception(char const* szFile, int nLine, char const* szMessage)
 
     // Exception log: when the log is set, this exception's block is
     // written to it here.
+    writeExceptionLogBlock(*this);
 }
 
 Exception::Exception(Exception const& other)

@@ -1,0 +1,36 @@
+// KEL::LogFile: the append-only stream behind the log file. It keeps only
+// the path and opens, appends to and closes the file on every write, so that
+// every line is on disk at once.
+#ifndef KEL_LOGFILE_H
+#define KEL_LOGFILE_H
+
+#include "kel/stream.h"
+
+namespace KEL {
+
+class LogFile : public Stream {
+public:
+    explicit LogFile(char const* psPath);
+    virtual ~LogFile();
+
+    // Throws BadStateException: log files are written only.
+    virtual int read(int nSize, void* pBuffer);
+    // Appends the bytes to the file (created by the first write); returns
+    // the count written, 0 when the file cannot be opened.
+    virtual int write(int nSize, void const* pBuffer);
+    // tell and seek throw BadStateException.
+    virtual int tell();
+    virtual void seek(int nPosition);
+    // The size of the file, 0 when it cannot be opened.
+    virtual int getSize();
+    virtual bool supports(int nMode);
+
+    String getFileName() const;
+
+private:
+    String m_sFileName;
+};
+
+} // namespace KEL
+
+#endif // KEL_LOGFILE_H

@@ -1,0 +1,160 @@
+// KEL::ZStream over zlib's deflate and inflate.
+#include "kel/zstream.h"
+
+#include "kel/callstack.h"
+#include "kel/error.h"
+
+#include <string.h>
+
+namespace KEL {
+
+ZStream::ZStream(Stream* pStream, int nLevel)
+    : m_pStream(pStream), m_nPosition(0), m_bInflating(false)
+{
+    KEL_FUNC();
+    KEL_ASSERT(m_pStream);
+    if (m_pStream->supports(STREAM_READ) && m_pStream->supports(STREAM_WRITE))
+        KEL_THROW(FatalErrorException, "KEL::ZStream : Bidirectional streams not supported");
+    memset(&m_zStream, 0, sizeof m_zStream);
+    if (nLevel == -1)
+        nLevel = getDefaultLevel();
+    KEL_ASSERT(nLevel >= 0);
+    KEL_ASSERT(nLevel <= 9);
+    int nResult;
+    m_bInflating = m_pStream->supports(STREAM_READ);
+    if (m_bInflating)
+        nResult = inflateInit(&m_zStream);
+    else
+        nResult = deflateInit(&m_zStream, nLevel);
+    m_nPosition = 0;
+    if (nResult != Z_OK)
+        KEL_THROW(FatalErrorException, String::format("zlib init filed : %d", nResult));
+}
+
+ZStream::~ZStream()
+{
+    KEL_FUNC();
+    if (m_bInflating) {
+        // Give back the input read ahead but not consumed.
+        if (m_zStream.avail_in > 0) {
+            try {
+                m_pStream->seek(m_pStream->tell() - (int)m_zStream.avail_in);
+            } catch (Exception&) {
+                // An inner stream that cannot move back stays where it is.
+            }
+        }
+        inflateEnd(&m_zStream);
+    } else {
+        try {
+            flush();
+        } catch (Exception&) {
+            // A destructor must not throw; the data stays unfinished.
+        }
+        deflateEnd(&m_zStream);
+    }
+}
+
+int ZStream::getDefaultLevel()
+{
+    return 9;
+}
+
+int ZStream::read(int nSize, void* pBuffer)
+{
+    KEL_FUNC();
+    if (nSize <= 0 || !m_bInflating)
+        return 0;
+    m_zStream.next_out = (Bytef*)pBuffer;
+    m_zStream.avail_out = (uInt)nSize;
+    uLong nStartOut = m_zStream.total_out;
+    for (;;) {
+        if (m_zStream.avail_in == 0) {
+            int nGot = m_pStream->read(BUFFER_SIZE, m_aBuffer);
+            if (nGot <= 0) {
+                // The inner stream ended: keep what this call produced.
+                int nProduced = (int)(m_zStream.total_out - nStartOut);
+                m_nPosition += nProduced;
+                return nProduced;
+            }
+            m_zStream.next_in = m_aBuffer;
+            m_zStream.avail_in = (uInt)(nGot > BUFFER_SIZE ? BUFFER_SIZE : nGot);
+        }
+        int nResult = inflate(&m_zStream, Z_FULL_FLUSH);
+        int nProduced = (int)(m_zStream.total_out - nStartOut);
+        if (nProduced >= nSize || nResult != Z_OK) {
+            m_nPosition += nProduced;
+            return nProduced;
+        }
+    }
+}
+
+int ZStream::write(int nSize, void const* pBuffer)
+{
+    KEL_FUNC();
+    if (nSize <= 0)
+        return 0;
+    m_zStream.next_in = (Bytef*)pBuffer;
+    m_zStream.avail_in = (uInt)nSize;
+    for (;;) {
+        m_zStream.next_out = m_aBuffer;
+        m_zStream.avail_out = BUFFER_SIZE;
+        int nResult = deflate(&m_zStream, Z_NO_FLUSH);
+        if (nResult != Z_OK)
+            KEL_THROW(FatalErrorException,
+                      String::format("ZStream::write : nErr = %d trying to deflate %d bytes", nResult, nSize));
+        int nOut = BUFFER_SIZE - (int)m_zStream.avail_out;
+        if (nOut > 0)
+            m_pStream->write(nOut, m_aBuffer);
+        if (m_zStream.avail_in == 0)
+            break;
+    }
+    m_nPosition += nSize;
+    return nSize;
+}
+
+int ZStream::tell()
+{
+    return m_nPosition;
+}
+
+void ZStream::seek(int)
+{
+    KEL_FUNC();
+    KEL_THROW(FatalErrorException, "KEL::ZStream : Positioning not implemented");
+}
+
+int ZStream::getSize()
+{
+    KEL_FUNC();
+    return m_pStream->getSize();
+}
+
+bool ZStream::supports(int nMode)
+{
+    KEL_FUNC();
+    return m_pStream->supports(nMode);
+}
+
+void ZStream::flush()
+{
+    KEL_FUNC();
+    if (m_bInflating || !m_pStream->supports(STREAM_WRITE))
+        return;
+    m_zStream.next_in = nullptr;
+    m_zStream.avail_in = 0;
+    for (;;) {
+        m_zStream.next_out = m_aBuffer;
+        m_zStream.avail_out = BUFFER_SIZE;
+        int nResult = deflate(&m_zStream, Z_FINISH);
+        int nOut = BUFFER_SIZE - (int)m_zStream.avail_out;
+        if (nOut > 0)
+            m_pStream->write(nOut, m_aBuffer);
+        if (nResult == Z_STREAM_END)
+            break;
+        if (nResult != Z_OK)
+            KEL_THROW(FatalErrorException,
+                      String::format("ZStream::flush : nErr = %d trying to finish the data", nResult));
+    }
+}
+
+} // namespace KEL
