@@ -1,0 +1,197 @@
+#include "kel/resource.h"
+
+#include "kel/callstack.h"
+#include "kel/error.h"
+#include "kel/file.h"
+#include "kel/memstream.h"
+
+#include <string.h>
+
+namespace KEL {
+
+// ---------------------------------------------------------------------------
+// Resource
+
+Resource::Resource(int nSize, void* pData, bool bOwns)
+    : m_pData(pData), m_nSize(nSize), m_bOwn(bOwns)
+{
+    KEL_FUNC();
+    KEL_ASSERT(nSize >= 0);
+    if (m_pData == nullptr)
+        m_pData = new unsigned char[nSize > 0 ? nSize : 1];
+}
+
+Resource::~Resource()
+{
+    KEL_FUNC();
+    if (m_bOwn)
+        delete[] static_cast<unsigned char*>(m_pData);
+    m_pData = nullptr;
+}
+
+String Resource::toString() const
+{
+    KEL_FUNC();
+    return String(static_cast<char const*>(m_pData), m_nSize);
+}
+
+MemStream* Resource::createStream() const
+{
+    KEL_FUNC();
+    return new MemStream(m_pData, m_nSize);
+}
+
+// ---------------------------------------------------------------------------
+// ResourceProvider
+
+ResourceProvider::ResourceProvider()
+{
+}
+
+ResourceProvider::~ResourceProvider()
+{
+}
+
+// ---------------------------------------------------------------------------
+// MemoryResourceProvider
+
+MemoryResourceProvider::MemoryResourceProvider()
+    : m_hResources(97)
+{
+    KEL_FUNC();
+}
+
+MemoryResourceProvider::~MemoryResourceProvider()
+{
+    KEL_FUNC();
+}
+
+bool MemoryResourceProvider::exists(char const* psName)
+{
+    KEL_FUNC();
+    return m_hResources.hasKey(String(psName).toLower());
+}
+
+Resource* MemoryResourceProvider::getResource(char const* psName)
+{
+    KEL_FUNC();
+    return m_hResources.getAt(String(psName).toLower());
+}
+
+List<String> MemoryResourceProvider::getResourceNames()
+{
+    KEL_FUNC();
+    return m_hResources.getKeys();
+}
+
+String MemoryResourceProvider::getPath(char const* psName)
+{
+    KEL_FUNC();
+    return String(psName);
+}
+
+void MemoryResourceProvider::addResource(char const* psName, Resource* pResource)
+{
+    KEL_FUNC();
+    m_hResources.setAt(String(psName).toLower(), SmartPtr<Resource>(pResource));
+}
+
+// ---------------------------------------------------------------------------
+// FilesystemResourceProvider
+
+FilesystemResourceProvider::FilesystemResourceProvider(char const* psRoot)
+    : m_sRoot(psRoot)
+{
+    KEL_FUNC();
+    int nLength = m_sRoot.getLength();
+    if (nLength > 0 && m_sRoot[nLength - 1] != '/' && m_sRoot[nLength - 1] != '\\')
+        m_sRoot += "/";
+}
+
+FilesystemResourceProvider::~FilesystemResourceProvider()
+{
+    KEL_FUNC();
+}
+
+String FilesystemResourceProvider::getBaseName(char const* psName) const
+{
+    KEL_FUNC();
+    if (psName == nullptr)
+        return String("");
+    char const* psSlash = strrchr(psName, '/');
+    char const* psBackslash = strrchr(psName, '\\');
+    char const* psLast = psSlash > psBackslash ? psSlash : psBackslash;
+    return String(psLast ? psLast + 1 : psName);
+}
+
+String FilesystemResourceProvider::findFile(String const& sBaseName) const
+{
+    KEL_FUNC();
+    if (sBaseName.getLength() == 0 || sBaseName == "." || sBaseName == "..")
+        return String("");
+    String sExact = m_sRoot + sBaseName;
+    if (File::exists(sExact))
+        return sExact;
+
+    // No file of exactly that name: look for one whose name differs only in
+    // case. When several do, the first in byte order wins, so the answer
+    // does not depend on the order of the listing.
+    String sWanted = sBaseName.toLower();
+    Directory folder(m_sRoot.getLength() > 0 ? static_cast<char const*>(m_sRoot) : ".");
+    List<SmartPtr<DirEntry> > lEntries = folder.getEntries();
+    String sBest;
+    bool bFound = false;
+    int nEntries = lEntries.getLength();
+    for (int i = 0; i < nEntries; ++i) {
+        SmartPtr<DirEntry> pEntry = lEntries[i];
+        String const& sName = pEntry->m_sName;
+        if (pEntry->m_nType == DirEntry::TYPE_FOLDER || sName.toLower() != sWanted)
+            continue;
+        if (bFound && !(sName < sBest))
+            continue;
+        if (!File::exists(m_sRoot + sName))
+            continue;
+        sBest = sName;
+        bFound = true;
+    }
+    if (!bFound)
+        return String("");
+    return m_sRoot + sBest;
+}
+
+bool FilesystemResourceProvider::exists(char const* psName)
+{
+    KEL_FUNC();
+    return findFile(getBaseName(psName)).getLength() > 0;
+}
+
+Resource* FilesystemResourceProvider::getResource(char const* psName)
+{
+    KEL_FUNC();
+    String sPath = getPath(psName);
+    File file(sPath, File::MODE_READ);
+    int nSize = file.getSize();
+    if (nSize < 0)
+        nSize = 0;
+    unsigned char* pData = new unsigned char[nSize > 0 ? nSize : 1];
+    file.read(nSize, pData);
+    return new Resource(nSize, pData, true);
+}
+
+List<String> FilesystemResourceProvider::getResourceNames()
+{
+    KEL_FUNC();
+    return List<String>();
+}
+
+String FilesystemResourceProvider::getPath(char const* psName)
+{
+    KEL_FUNC();
+    String sBaseName = getBaseName(psName);
+    String sFound = findFile(sBaseName);
+    if (sFound.getLength() > 0)
+        return sFound;
+    return m_sRoot + sBaseName;
+}
+
+} // namespace KEL

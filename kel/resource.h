@@ -1,0 +1,130 @@
+// Named blocks of bytes (KEL::Resource) and the sources that serve them
+// (KEL::ResourceProvider): resources added in memory, and the files of one
+// folder. The packed archive, the third kind of source, is in
+// "kel/resourcefile.h".
+//
+// Names: the memory provider (like the archive) compares names without
+// regard to case, lower-casing them with String::toLower; the folder provider
+// drops any folder part of a name and looks for the remaining file name in
+// its root folder.
+#ifndef KEL_RESOURCE_H
+#define KEL_RESOURCE_H
+
+#include "kel/hash_impl.h"
+#include "kel/list_impl.h"
+#include "kel/refcount.h"
+#include "kel/str.h"
+
+#include <stdint.h>
+
+namespace KEL {
+
+class MemStream;
+
+class Resource : public RefCountedObject {
+public:
+    // Takes the bytes as given; a null pData makes the resource allocate
+    // nSize bytes of its own (contents not set). With bOwns set the
+    // destructor frees the bytes with array delete, so owned bytes must come
+    // from new unsigned char[] (or new char[]).
+    Resource(int nSize, void* pData, bool bOwns);
+    virtual ~Resource();
+
+    void* getData() const { return m_pData; }
+    int getSize() const { return m_nSize; }
+
+    // The bytes up to the first zero byte, at most getSize() of them.
+    String toString() const;
+    // A new read-only memory stream over the bytes, owned by the caller; it
+    // does not hold a reference to the resource, which must outlive it.
+    MemStream* createStream() const;
+
+private:
+    Resource(Resource const&) = delete;
+    Resource& operator=(Resource const&) = delete;
+
+    void* m_pData;    // never null
+    int32_t m_nSize;
+    bool m_bOwn;
+};
+
+// A source of resources. Not reference-counted: whoever registers a provider
+// owns it and deletes it through this base.
+class ResourceProvider {
+public:
+    ResourceProvider();
+    virtual ~ResourceProvider();
+
+    // Whether getResource would find the name.
+    virtual bool exists(char const* psName) = 0;
+    // The resource of the name (who owns it, and what happens when it is
+    // missing, depends on the provider).
+    virtual Resource* getResource(char const* psName) = 0;
+    // The names the provider can enumerate.
+    virtual List<String> getResourceNames() = 0;
+    // The name or file path under which the provider finds the resource.
+    virtual String getPath(char const* psName) = 0;
+};
+
+// Resources added in memory, found by their lower-cased names.
+class MemoryResourceProvider : public ResourceProvider {
+public:
+    MemoryResourceProvider();
+    virtual ~MemoryResourceProvider();
+
+    virtual bool exists(char const* psName);
+    // The pointer the table holds (the provider keeps its reference); a
+    // missing name throws FatalErrorException "Hash key not found : ...".
+    virtual Resource* getResource(char const* psName);
+    // The lower-cased names.
+    virtual List<String> getResourceNames();
+    // The name unchanged.
+    virtual String getPath(char const* psName);
+
+    // Stores the resource under the lower-cased name, taking a reference; a
+    // resource already stored under that name is released.
+    virtual void addResource(char const* psName, Resource* pResource);
+
+private:
+    Hash<String, SmartPtr<Resource> > m_hResources;
+};
+
+// The files of one folder, each served by its file name (the last part of
+// the name asked for). When no file has exactly that name, the file whose
+// name matches without regard to case is served, so data made on a
+// case-blind file system works unchanged. Empty, "." and ".." file names
+// are never found.
+class FilesystemResourceProvider : public ResourceProvider {
+public:
+    // Keeps the root and appends '/' unless it ends in '/' or '\\' (an empty
+    // root stays empty and means the working folder).
+    explicit FilesystemResourceProvider(char const* psRoot);
+    virtual ~FilesystemResourceProvider();
+
+    // The part of the name after its last '/' or '\\'; the whole name when
+    // it holds neither.
+    String getBaseName(char const* psName) const;
+
+    virtual bool exists(char const* psName);
+    // Reads the whole file into a new resource owned by the caller; a
+    // missing file throws FileAccessException.
+    virtual Resource* getResource(char const* psName);
+    // Always empty: a folder is not enumerated.
+    virtual List<String> getResourceNames();
+    // The root followed by the file name (the name the file has on disk
+    // when only a case-blind match exists).
+    virtual String getPath(char const* psName);
+
+    String const& getRoot() const { return m_sRoot; }
+
+private:
+    // The path of the file served for a base name, or the empty string when
+    // there is none.
+    String findFile(String const& sBaseName) const;
+
+    String m_sRoot;
+};
+
+} // namespace KEL
+
+#endif // KEL_RESOURCE_H

@@ -1,0 +1,251 @@
+#include "kel/resource.h"
+
+#include "kel/memstream.h"
+
+#include "file_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+using filetest::TempDir;
+using filetest::writeFile;
+using KEL::FilesystemResourceProvider;
+using KEL::MemoryResourceProvider;
+using KEL::Resource;
+using KEL::SmartPtr;
+
+namespace {
+
+std::string bytesOf(Resource const& resource)
+{
+    return std::string(static_cast<char const*>(resource.getData()), (size_t)resource.getSize());
+}
+
+std::vector<std::string> namesOf(KEL::List<KEL::String> const& lNames)
+{
+    std::vector<std::string> result;
+    for (int i = 0; i < lNames.getLength(); ++i)
+        result.push_back(std::string(lNames[i]));
+    return result;
+}
+
+// A resource that reports its destruction.
+class TrackedResource : public Resource {
+public:
+    TrackedResource(bool* pDestroyed, char const* psText)
+        : Resource((int)strlen(psText), const_cast<char*>(psText), false), m_pDestroyed(pDestroyed)
+    {
+    }
+    ~TrackedResource() override { *m_pDestroyed = true; }
+
+private:
+    bool* m_pDestroyed;
+};
+
+// ---- Resource ----
+
+TEST(ResourceTest, ToStringStopsAtZeroByteOrSize)
+{
+    static char s_aBytes[] = {'a', 'b', 0, 'c'};
+    SmartPtr<Resource> pResource(new Resource(4, s_aBytes, false));
+    EXPECT_EQ("ab", std::string(pResource->toString()));
+    static char s_aNoZero[] = {'x', 'y', 'z'};
+    SmartPtr<Resource> pCut(new Resource(2, s_aNoZero, false));
+    EXPECT_EQ("xy", std::string(pCut->toString()));
+    SmartPtr<Resource> pEmpty(new Resource(0, nullptr, true));
+    EXPECT_EQ("", std::string(pEmpty->toString()));
+    EXPECT_NE(nullptr, pEmpty->getData());
+}
+
+TEST(ResourceTest, NotOwnedBytesAreLeftAlone)
+{
+    static char s_aBytes[] = "static";
+    { SmartPtr<Resource> pResource(new Resource(6, s_aBytes, false)); }
+    EXPECT_STREQ("static", s_aBytes);
+    // Owned bytes are freed with the resource (the leak checker sees it).
+    unsigned char* pOwned = new unsigned char[3];
+    SmartPtr<Resource> pOwner(new Resource(3, pOwned, true));
+    EXPECT_EQ(pOwned, pOwner->getData());
+    EXPECT_KEL_THROW(Resource(-1, nullptr, true), "AssertFailException", "Assertion failed : nSize >= 0");
+}
+
+TEST(ResourceTest, CreateStreamIsAReadOnlyView)
+{
+    static char s_aBytes[] = "hello";
+    SmartPtr<Resource> pResource(new Resource(5, s_aBytes, false));
+    std::unique_ptr<KEL::MemStream> pStream(pResource->createStream());
+    EXPECT_TRUE(pStream->supports(1));
+    EXPECT_FALSE(pStream->supports(2));
+    EXPECT_EQ(5, pStream->getSize());
+    char aBuffer[8] = {};
+    EXPECT_EQ(5, pStream->read(8, aBuffer));
+    EXPECT_STREQ("hello", aBuffer);
+}
+
+// ---- Memory provider ----
+
+TEST(MemoryResourceProviderTest, NamesAreCaseBlind)
+{
+    MemoryResourceProvider provider;
+    static char s_aBytes[] = "png";
+    Resource* pResource = new Resource(3, s_aBytes, false);
+    provider.addResource("Logo.PNG", pResource);
+    for (char const* psName : {"logo.png", "LOGO.png", "Logo.PNG"}) {
+        EXPECT_TRUE(provider.exists(psName)) << psName;
+        EXPECT_EQ(pResource, provider.getResource(psName)) << psName;
+    }
+    EXPECT_EQ(std::vector<std::string>{"logo.png"}, namesOf(provider.getResourceNames()));
+    EXPECT_EQ("Logo.PNG", std::string(provider.getPath("Logo.PNG")));
+    EXPECT_FALSE(provider.exists("other.png"));
+    EXPECT_KEL_THROW(provider.getResource("Other.PNG"), "FatalErrorException",
+                     "Hash key not found : \"other.png\"");
+}
+
+TEST(MemoryResourceProviderTest, ReplacementReleasesTheOldResource)
+{
+    bool bFirstGone = false, bSecondGone = false;
+    {
+        MemoryResourceProvider provider;
+        provider.addResource("a.txt", new TrackedResource(&bFirstGone, "one"));
+        SmartPtr<Resource> pKept(provider.getResource("a.txt"));
+        provider.addResource("A.TXT", new TrackedResource(&bSecondGone, "two"));
+        EXPECT_FALSE(bFirstGone); // still held here
+        EXPECT_EQ("two", std::string(provider.getResource("a.txt")->toString()));
+        pKept = SmartPtr<Resource>();
+        EXPECT_TRUE(bFirstGone);
+        EXPECT_EQ(1, provider.getResourceNames().getLength());
+    }
+    EXPECT_TRUE(bSecondGone);
+}
+
+// ---- Folder provider ----
+
+class FilesystemResourceProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_dir.path().empty());
+        m_sRoot = m_dir / "data";
+        ASSERT_EQ(0, mkdir(m_sRoot.c_str(), 0777));
+        writeFile(m_sRoot + "/Logo.png", "LOGO");
+    }
+    TempDir m_dir;
+    std::string m_sRoot; // without trailing '/'
+};
+
+TEST_F(FilesystemResourceProviderTest, ServesTheBaseNameFromTheRoot)
+{
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    EXPECT_EQ(m_sRoot + "/", std::string(provider.getRoot()));
+    for (char const* psName : {"images/Logo.png", "Logo.png", "images\\Logo.png", "a/b\\c/Logo.png"}) {
+        EXPECT_TRUE(provider.exists(psName)) << psName;
+        EXPECT_EQ(m_sRoot + "/Logo.png", std::string(provider.getPath(psName))) << psName;
+        SmartPtr<Resource> pResource(provider.getResource(psName));
+        EXPECT_EQ("LOGO", bytesOf(*pResource)) << psName;
+    }
+    EXPECT_EQ(0, provider.getResourceNames().getLength());
+}
+
+TEST_F(FilesystemResourceProviderTest, RootKeepsItsSeparator)
+{
+    for (char const* psEnd : {"/", "\\"}) {
+        std::string sRoot = m_sRoot + psEnd;
+        FilesystemResourceProvider provider(sRoot.c_str());
+        EXPECT_EQ(sRoot, std::string(provider.getRoot()));
+    }
+    FilesystemResourceProvider empty("");
+    EXPECT_EQ("", std::string(empty.getRoot()));
+    FilesystemResourceProvider none(nullptr);
+    EXPECT_EQ("", std::string(none.getRoot()));
+}
+
+TEST_F(FilesystemResourceProviderTest, BaseName)
+{
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    struct Case {
+        char const* psName;
+        char const* psBase;
+    } const aCases[] = {
+        {"a/b.png", "b.png"}, {"a\\b.png", "b.png"}, {"a/b\\c.png", "c.png"}, {"a\\b/c.png", "c.png"},
+        {"plain.png", "plain.png"}, {"dir/", ""}, {"dir\\", ""}, {"", ""},
+    };
+    for (Case const& c : aCases)
+        EXPECT_EQ(c.psBase, std::string(provider.getBaseName(c.psName))) << c.psName;
+}
+
+TEST_F(FilesystemResourceProviderTest, EmptyDotAndFolderNamesAreMissing)
+{
+    ASSERT_EQ(0, mkdir((m_sRoot + "/sub").c_str(), 0777));
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    for (char const* psName : {"images/", "images\\", "", ".", "..", "x/..", "sub", "SUB"})
+        EXPECT_FALSE(provider.exists(psName)) << psName;
+    EXPECT_EQ(m_sRoot + "/", std::string(provider.getPath("images/")));
+    EXPECT_KEL_THROW(provider.getResource("images/"), "FileAccessException",
+                     "File::File : '" + m_sRoot + "/' does not exist");
+}
+
+TEST_F(FilesystemResourceProviderTest, MissingFileThrowsWithTheFullPath)
+{
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    EXPECT_FALSE(provider.exists("images/nothing.png"));
+    EXPECT_KEL_THROW(provider.getResource("images/nothing.png"), "FileAccessException",
+                     "File::File : '" + m_sRoot + "/nothing.png' does not exist");
+}
+
+TEST_F(FilesystemResourceProviderTest, NameDifferingInCaseFindsTheFile)
+{
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    for (char const* psName : {"logo.png", "images/LOGO.PNG", "Logo.PNG"}) {
+        EXPECT_TRUE(provider.exists(psName)) << psName;
+        EXPECT_EQ(m_sRoot + "/Logo.png", std::string(provider.getPath(psName))) << psName;
+        SmartPtr<Resource> pResource(provider.getResource(psName));
+        EXPECT_EQ("LOGO", bytesOf(*pResource)) << psName;
+    }
+}
+
+TEST_F(FilesystemResourceProviderTest, ExactNameWinsThenByteOrder)
+{
+    writeFile(m_sRoot + "/logo.png", "lower");
+    writeFile(m_sRoot + "/LOGO.png", "upper");
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    EXPECT_EQ("lower", bytesOf(*SmartPtr<Resource>(provider.getResource("logo.png"))));
+    EXPECT_EQ("LOGO", bytesOf(*SmartPtr<Resource>(provider.getResource("Logo.png"))));
+    // No exact match: "LOGO.png" is first in byte order.
+    EXPECT_EQ(m_sRoot + "/LOGO.png", std::string(provider.getPath("logo.PNG")));
+}
+
+TEST_F(FilesystemResourceProviderTest, CaseBlindMatchSkipsFolders)
+{
+    ASSERT_EQ(0, mkdir((m_sRoot + "/Music").c_str(), 0777));
+    writeFile(m_sRoot + "/MUSIC", "file");
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    EXPECT_EQ(m_sRoot + "/MUSIC", std::string(provider.getPath("music")));
+    EXPECT_EQ("file", bytesOf(*SmartPtr<Resource>(provider.getResource("music"))));
+}
+
+TEST_F(FilesystemResourceProviderTest, EmptyRootMeansTheWorkingFolder)
+{
+    char aSaved[4096];
+    ASSERT_NE(nullptr, getcwd(aSaved, sizeof(aSaved)));
+    ASSERT_EQ(0, chdir(m_sRoot.c_str()));
+    FilesystemResourceProvider provider("");
+    EXPECT_TRUE(provider.exists("x/Logo.png"));
+    EXPECT_TRUE(provider.exists("LOGO.PNG"));
+    EXPECT_EQ("Logo.png", std::string(provider.getPath("logo.png")));
+    ASSERT_EQ(0, chdir(aSaved));
+}
+
+TEST_F(FilesystemResourceProviderTest, ProvidersAreDeletedThroughTheBase)
+{
+    KEL::ResourceProvider* apProviders[] = {new MemoryResourceProvider(),
+                                            new FilesystemResourceProvider(m_sRoot.c_str())};
+    EXPECT_FALSE(apProviders[0]->exists("Logo.png"));
+    EXPECT_TRUE(apProviders[1]->exists("Logo.png"));
+    for (KEL::ResourceProvider* pProvider : apProviders)
+        delete pProvider;
+}
+
+} // namespace
