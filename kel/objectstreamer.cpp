@@ -259,20 +259,9 @@ void ObjectStreamer::writeVarInt(unsigned int nValue)
 unsigned int ObjectStreamer::readVarInt()
 {
     KEL_FUNC();
-    uint32_t nResult = 0;
-    int nShift = 0;
-    for (;;) {
-        unsigned char nByte;
-        if (m_pStream->read(1, &nByte) != 1) {
-            m_bReachedEnd = true;
-            break;
-        }
-        if (nShift < 32)
-            nResult |= (uint32_t)(nByte & 0x7F) << nShift;
-        if ((nByte & 0x80) == 0)
-            break;
-        nShift += 7;
-    }
+    unsigned int nResult;
+    if (!m_pStream->readVarInt(nResult))
+        m_bReachedEnd = true;
     return nResult;
 }
 

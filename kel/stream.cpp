@@ -190,12 +190,23 @@ bool Stream::writeDouble(double dValue)
 unsigned int Stream::readVarInt()
 {
     KEL_FUNC();
+    unsigned int nResult;
+    readVarInt(nResult); // at the end of the stream: keep what arrived
+    return nResult;
+}
+
+bool Stream::readVarInt(unsigned int& nValue)
+{
+    KEL_FUNC();
     uint32_t nResult = 0;
     int nShift = 0;
+    bool bComplete = true;
     for (;;) {
         unsigned char nByte;
-        if (read(1, &nByte) != 1)
-            break; // end of the stream: keep what arrived
+        if (read(1, &nByte) != 1) {
+            bComplete = false;
+            break;
+        }
         // Bits beyond the 32nd of an over-long varint are dropped.
         if (nShift < 32)
             nResult |= (uint32_t)(nByte & 0x7F) << nShift;
@@ -203,7 +214,8 @@ unsigned int Stream::readVarInt()
             break;
         nShift += 7;
     }
-    return nResult;
+    nValue = nResult;
+    return bComplete;
 }
 
 bool Stream::writeVarInt(unsigned int nValue)
@@ -275,21 +287,9 @@ bool Stream::readString(String& sResult)
     } else if ((nHeader >> 4) != 0x01) {
         KEL_THROW(BadStreamFormatException, "Stream::readString : unknown format version\n");
     } else {
-        // The varint, watching for the end of the stream.
-        nCount = 0;
-        int nShift = 0;
-        for (;;) {
-            unsigned char nByte;
-            if (read(1, &nByte) != 1) {
-                bComplete = false;
-                break;
-            }
-            if (nShift < 32)
-                nCount |= (uint32_t)(nByte & 0x7F) << nShift;
-            if ((nByte & 0x80) == 0)
-                break;
-            nShift += 7;
-        }
+        unsigned int nVarCount;
+        bComplete = readVarInt(nVarCount);
+        nCount = nVarCount;
     }
     if (!bComplete)
         return false;

@@ -69,6 +69,9 @@ public:
     double readDouble();
     bool writeDouble(double dValue);
     unsigned int readVarInt();
+    // The same, telling whether the whole varint arrived (false when the
+    // stream ended inside it; nValue then holds the groups that did).
+    bool readVarInt(unsigned int& nValue);
     bool writeVarInt(unsigned int nValue);
 
     // Reads a string in the current form (12, varint count, bytes) or the
