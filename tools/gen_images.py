@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""Draws the pictures of the game's sample content.
+
+    gen_images.py --out GAMEDATA --pack STAGE [--list]
+
+Writes the loose pictures into GAMEDATA (the working folder of the game) and
+the pictures that belong in the sample pack "common.dat" into STAGE, the
+folder that the packing tool then packs. With --list it only prints the
+files it would write, one a line, as "loose NAME" or "pack NAME".
+
+Everything is drawn from fixed shapes and colours (no randomness, no clock),
+so two runs write the same bytes. The side files that go with the pictures
+(".colorkey", ".subimage", ".spec", alias files) are written by hand and live
+in data/; this script only draws. Needs Debian's python3-pil.
+"""
+
+import argparse
+import math
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+# Pictures with soft edges are drawn this many times larger and scaled down
+# with a box filter, which gives smooth, repeatable edge alpha.
+SUPERSAMPLE = 4
+
+
+def smooth(size, draw_fn, mode="RGBA", background=(0, 0, 0, 0)):
+    """Draws with draw_fn(draw, scale) on an enlarged canvas, then shrinks."""
+    w, h = size
+    big = Image.new(mode, (w * SUPERSAMPLE, h * SUPERSAMPLE), background)
+    draw_fn(ImageDraw.Draw(big), SUPERSAMPLE)
+    return big.resize((w, h), Image.BOX)
+
+
+def star_points(cx, cy, r_out, r_in, points=5, turn=-90.0):
+    pts = []
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(turn + i * 180.0 / points)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def background():
+    """800 x 600 opaque scene: sky gradient, sun, two rows of hills and a
+    faint grid every 100 pixels (makes seams between texture tiles easy to
+    see)."""
+    w, h = 800, 600
+    img = Image.new("RGB", (w, h))
+    px = img.load()
+    for y in range(h):
+        t = y / (h - 1)
+        row = (int(40 + 120 * t), int(70 + 110 * t), int(150 + 80 * t))
+        for x in range(w):
+            px[x, y] = row
+    d = ImageDraw.Draw(img)
+    d.ellipse((600, 60, 700, 160), fill=(255, 220, 120))
+    d.polygon([(0, 420), (150, 330), (330, 400), (520, 310), (800, 410),
+               (800, 600), (0, 600)], fill=(60, 120, 70))
+    d.polygon([(0, 500), (220, 440), (460, 500), (660, 450), (800, 480),
+               (800, 600), (0, 600)], fill=(40, 90, 50))
+    for x in range(0, w, 100):
+        d.line((x, 0, x, h - 1), fill=(200, 200, 200))
+    for y in range(0, h, 100):
+        d.line((0, y, w - 1, y), fill=(200, 200, 200))
+    return img
+
+
+def star():
+    """96 x 96 gold five-pointed star with soft edges on transparency."""
+    def draw(d, s):
+        d.polygon(star_points(48 * s, 50 * s, 46 * s, 19 * s),
+                  fill=(255, 200, 40, 255), outline=(160, 100, 0, 255))
+    return smooth((96, 96), draw)
+
+
+def glow():
+    """64 x 64 white spot whose alpha falls from 255 at the centre to 0 at
+    radius 32 (for additive blending)."""
+    img = Image.new("RGBA", (64, 64))
+    px = img.load()
+    for y in range(64):
+        for x in range(64):
+            r = math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32.0
+            a = max(0.0, 1.0 - r)
+            px[x, y] = (255, 255, 255, int(round(255 * a * a)))
+    return img
+
+
+def icon40():
+    """40 x 40 round blue button with a white arrow, transparent corners."""
+    def draw(d, s):
+        d.ellipse((1 * s, 1 * s, 39 * s - 1, 39 * s - 1),
+                  fill=(40, 90, 200, 255), outline=(240, 240, 255, 255),
+                  width=2 * s)
+        d.polygon([(15 * s, 11 * s), (29 * s, 20 * s), (15 * s, 29 * s)],
+                  fill=(255, 255, 255, 255))
+    return smooth((40, 40), draw)
+
+
+def badge_tga():
+    """64 x 48 RGBA picture for the TGA loader: the top half red, the bottom
+    half blue, a yellow 8 x 8 square in the top-left corner (shows whether
+    rows or columns came out mirrored) and a fully transparent 2-pixel
+    frame."""
+    img = Image.new("RGBA", (64, 48), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((2, 2, 61, 23), fill=(255, 0, 0, 255))
+    d.rectangle((2, 24, 61, 45), fill=(0, 0, 255, 255))
+    d.rectangle((2, 2, 9, 9), fill=(255, 255, 0, 255))
+    return img
+
+
+def keyed():
+    """64 x 64 RGB picture without alpha for the ".colorkey" marker: a
+    magenta (255, 0, 255) ground, the colour of the bottom-left pixel, which
+    becomes the transparent colour, and a green disc."""
+    img = Image.new("RGB", (64, 64), (255, 0, 255))
+    d = ImageDraw.Draw(img)
+    d.ellipse((12, 12, 51, 51), fill=(0, 200, 0))
+    d.rectangle((28, 28, 35, 35), fill=(255, 255, 255))
+    return img
+
+
+def masked():
+    """128 x 128 opaque JPEG picture (a colour checkerboard) whose alpha
+    comes from the mask masked.alpha.png."""
+    img = Image.new("RGB", (128, 128))
+    d = ImageDraw.Draw(img)
+    for j in range(8):
+        for i in range(8):
+            c = (200, 60, 60) if (i + j) % 2 == 0 else (240, 230, 200)
+            d.rectangle((i * 16, j * 16, i * 16 + 15, j * 16 + 15), fill=c)
+    return img
+
+
+def masked_alpha():
+    """128 x 128 grey RGB mask without an alpha channel: white (opaque) in
+    a disc of radius 48, falling to black (transparent) at radius 60; the
+    corners are black."""
+    img = Image.new("RGB", (128, 128))
+    px = img.load()
+    for y in range(128):
+        for x in range(128):
+            r = math.hypot(x + 0.5 - 64, y + 0.5 - 64)
+            v = 255 if r <= 48 else max(0, int(round(255 * (60 - r) / 12.0)))
+            px[x, y] = (v, v, v)
+    return img
+
+
+FRAME_COLOURS = [(220, 50, 50, 255), (50, 180, 60, 255),
+                 (60, 90, 230, 255), (230, 200, 40, 255)]
+
+
+def frames():
+    """128 x 32 sheet of four 32 x 32 cells: cell i holds a disc of colour
+    FRAME_COLOURS[i] with i + 1 white dots; the rest is transparent.
+    frame2.subimage cuts cell 2 (the blue one) out of it."""
+    def draw(d, s):
+        for i, c in enumerate(FRAME_COLOURS):
+            x0 = i * 32
+            d.ellipse(((x0 + 2) * s, 2 * s, (x0 + 30) * s - 1, 30 * s - 1),
+                      fill=c)
+            for k in range(i + 1):
+                cx = x0 + 8 + k * 5
+                d.ellipse(((cx - 2) * s, 14 * s, (cx + 2) * s - 1,
+                           18 * s - 1), fill=(255, 255, 255, 255))
+    return smooth((128, 32), draw)
+
+
+def trimmed():
+    """40 x 30 opaque orange block with a dark frame; trimmed.spec places it
+    at (12, 9) inside a 64 x 48 canvas, as a picture trimmed of its
+    transparent border would be."""
+    img = Image.new("RGBA", (40, 30), (240, 140, 30, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 39, 29), outline=(90, 40, 0, 255))
+    return img
+
+
+def labelled(colour, mark):
+    """32 x 32 opaque square of one colour with a white mark drawn from
+    straight lines: "F" (folder), "P" (pack)."""
+    img = Image.new("RGBA", (32, 32), colour)
+    d = ImageDraw.Draw(img)
+    w = (255, 255, 255, 255)
+    d.line((10, 6, 10, 25), fill=w, width=3)
+    d.line((10, 7, 22, 7), fill=w, width=3)
+    if mark == "F":
+        d.line((10, 15, 19, 15), fill=w, width=3)
+    else:
+        d.line((10, 16, 22, 16), fill=w, width=3)
+        d.line((21, 7, 21, 16), fill=w, width=3)
+    return img
+
+
+# Blue: the copy of shadowed.png in the folder, which wins over the red copy
+# in the pack because the folder is asked first.
+FOLDER_BLUE = (40, 60, 220, 255)
+PACK_RED = (220, 40, 40, 255)
+FOLDER_GREEN = (40, 170, 60, 255)
+PACK_ORANGE = (230, 130, 20, 255)
+
+
+def save_jpeg(img, path):
+    img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
+
+
+def save_png(img, path):
+    img.save(path, "PNG", optimize=False, compress_level=9)
+
+
+def save_tga(img, path):
+    # Bottom-up rows, the common TGA layout; uncompressed 32 bits.
+    img.save(path, "TGA", rle=False)
+
+
+# (where, file name, drawing, writer)
+PICTURES = [
+    ("loose", "background.jpg", background, save_jpeg),
+    ("loose", "star.png", star, save_png),
+    ("loose", "glow.png", glow, save_png),
+    ("loose", "icon40.png", icon40, save_png),
+    ("loose", "badge.tga", badge_tga, save_tga),
+    ("loose", "keyed.png", keyed, save_png),
+    ("loose", "masked.jpg", masked, save_jpeg),
+    ("loose", "masked.alpha.png", masked_alpha, save_png),
+    ("loose", "frames.png", frames, save_png),
+    ("loose", "trimmed.png", trimmed, save_png),
+    ("loose", "folderonly.png", lambda: labelled(FOLDER_GREEN, "F"), save_png),
+    ("loose", "shadowed.png", lambda: labelled(FOLDER_BLUE, "F"), save_png),
+    ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),
+    ("pack", "shadowed.png", lambda: labelled(PACK_RED, "P"), save_png),
+]
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", help="folder of the loose pictures")
+    ap.add_argument("--pack", help="folder of the pictures to pack")
+    ap.add_argument("--list", action="store_true",
+                    help="print what would be written and stop")
+    args = ap.parse_args(argv)
+    if args.list:
+        for where, name, _, _ in PICTURES:
+            print(where, name)
+        return 0
+    if not args.out or not args.pack:
+        ap.error("--out and --pack are required")
+    for folder in (args.out, args.pack):
+        os.makedirs(folder, exist_ok=True)
+    for where, name, draw, write in PICTURES:
+        folder = args.out if where == "loose" else args.pack
+        write(draw(), os.path.join(folder, name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
