@@ -3,6 +3,7 @@
 #include "engine/audiodriver.h"
 #include "engine/color.h"
 #include "engine/gamemode.h"
+#include "engine/image.h"
 #include "engine/platform.h"
 #include "engine/point.h"
 #include "engine/videodriver.h"
@@ -208,8 +209,7 @@ void GameApp::onExit()
         setConfig("SoundVolume", KEL::String::format("%d", m_nSoundVolume));
         setConfig("MusicVolume", KEL::String::format("%d", m_nMusicVolume));
     }
-    // Writing the configuration file follows here once the configuration
-    // file itself is in place.
+    saveConfig();
 }
 
 void GameApp::onUpdate(float)
@@ -563,20 +563,7 @@ void GameApp::setQuietStackChanges(bool bQuiet)
 // ---------------------------------------------------------------------------
 // Input routing
 
-void GameApp::dispatchMouseMove(int nX, int nY, bool)
-{
-    KEL_FUNC();
-    // The application's handlers see every move, real or re-sent.
-    KEL::List<IInputHandler*> lHandlers = getInputHandlers();
-    for (int i = 0; i < lHandlers.getLength(); ++i) {
-        IInputHandler* pHandler = lHandlers.getAt(i);
-        if (pHandler->onMouseMove(nX, nY))
-            return;
-    }
-    // The walk over the modes (hover and focus of their sprites, and for a
-    // real move the modes' own handlers) joins here with the sprites of a
-    // mode.
-}
+// The dispatchers and the application-wide events are in gameapp_input.cpp.
 
 void GameApp::setFullscreenOnActivate()
 {

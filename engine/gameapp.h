@@ -12,6 +12,7 @@
 #define ENGINE_GAMEAPP_H
 
 #include "engine/callbacktarget.h"
+#include "engine/rescache.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/refcount.h"
@@ -23,12 +24,14 @@ class GameMode;
 class IAudioDriver;
 class IPlatform;
 class IVideoDriver;
+class Image;
 class Music;
 class Point;
 class Sample;
 
 namespace KEL {
 class LogFile;
+class Resource;
 class ResourceProvider;
 } // namespace KEL
 
@@ -98,6 +101,19 @@ public:
     virtual void onVideoModeChangeError();
     // The system cursor instead of the themed one.
     virtual void disableCustomCursor();
+    // An unconsumed quit request: with quit confirmation onQuitConfirm
+    // (once until clearQuitPending), else quit(1).
+    virtual void requestQuit();
+    // A key press nobody consumed; the answer becomes dispatchKeyDown's.
+    virtual bool onUnhandledKeyDown(int nKey, int nModifiers);
+    virtual void onUnhandledKeyUp(int nKey, int nModifiers);
+    // The application came to the front (full screen restored when it was
+    // left on deactivation, the themed cursor back) or went to the back;
+    // every global event listener is told.
+    virtual void onActivate();
+    virtual void onDeactivate();
+    // Asks the player whether to quit; empty in the engine.
+    virtual void onQuitConfirm();
 
     // ---- Access
     static GameApp* getInstance();
@@ -163,9 +179,33 @@ public:
     void setQuietStackChanges(bool bQuiet);
 
     // ---- Input routing
+    // Each event goes to the application's input handlers, then down a
+    // copy of the stack from the top: in each mode that qualifies (active;
+    // for buttons also accepting the button) to its sprite step, its own
+    // handlers and the mode itself, until one consumes it; the walk does
+    // not go below a mode without flag 16. Key and button releases are
+    // dropped after a push or removal of a mode until the next press or
+    // activation.
+    // Alt+Return toggles full screen before anyone sees it. Returns whether
+    // the key was consumed (the event pump then sends no character).
+    bool dispatchKeyDown(int nKey, int nModifiers);
+    void dispatchKeyUp(int nKey, int nModifiers);
+    void dispatchChar(int nChar);
     // The mouse move of a frame (bReal) or a re-sent position after a stack
-    // change (not bReal).
+    // change (not bReal), which only updates the modes' hover sprites.
     void dispatchMouseMove(int nX, int nY, bool bReal);
+    // Button flags: 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down.
+    void dispatchMouseButtonDown(int nButton, int nX, int nY);
+    void dispatchMouseButtonUp(int nButton, int nX, int nY);
+    // Offered to every global event listener (the application's, then each
+    // mode's own and the mode, top first); requestQuit when none consumes it.
+    void dispatchQuitRequest();
+    // Return with either Alt key: full screen is toggled, true.
+    bool handleFullscreenKey(int nKey, int nModifiers);
+    void setQuitConfirmation(bool bConfirm);
+    bool isQuitConfirmationEnabled() const;
+    // The next quit request asks for confirmation again.
+    void clearQuitPending();
     // Full screen comes back at the next activation.
     void setFullscreenOnActivate();
 
@@ -221,6 +261,84 @@ public:
     void setConfig(char const* psKey, char const* psValue);
     bool isFullscreenConfigured() const;
 
+    // ---- Configuration file
+    // The per-user folder of psFolder (parts separated by "\\") followed
+    // by psBase and ".dat" becomes the configuration file's path.
+    static void setConfigFile(char const* psBase, char const* psFolder);
+    // Clears the table, sets the defaults, merges the file, clamps the
+    // volumes to 0..255 and saves at once.
+    void loadConfig();
+    // Merges the file's pairs into the table; status 3 without a file, 2
+    // for a file that cannot be read (kept aside as <path>.bad), else 1.
+    void readConfigFile(char const* psPath);
+    void saveConfig();
+    // Replaces the file through a synced temporary file in the same
+    // folder; a file that cannot be written raises its exception.
+    void writeConfigFile(char const* psPath);
+    virtual void setDefaultConfig();
+    // Only the exact value "NO" turns the custom cursor off.
+    bool isCustomCursorEnabled() const;
+    // Full screen (1) or-ed with the depth bits of "BPP".
+    int getConfigVideoFlags() const;
+    // Asks the video driver and stores what it accepted.
+    void setCustomCursor(bool bOn);
+    virtual void applyCustomCursorSetting();
+
+    // ---- Resource providers and lookups
+    // Both log "G: +<path>" and register a provider at the head or the tail.
+    void addResourceFolder(char const* psPath, bool bAtHead);
+    // A pack that does not exist raises FatalErrorException.
+    void addResourceFile(char const* psPath, bool bAtHead);
+    // The application owns the provider from here on.
+    void addResourceProvider(KEL::ResourceProvider* pProvider, bool bAtHead);
+    void loadAliases(KEL::ResourceProvider* pProvider);
+    void loadAliasFile(KEL::Resource* pResource, KEL::Hash<KEL::String, KEL::String>& hTarget);
+    // The name (after the resource aliases) with the first extension that a
+    // provider accepts, as that provider reports it; providers are asked in
+    // order, each with every extension. Empty when none has it. The
+    // extension list ends with a null entry; null means the name alone.
+    KEL::String locateResource(char const* psName, KEL::ResourceProvider** pResFile,
+                               char const* const* ppExtensions);
+    KEL::String findResource(char const* psName, char const* const* ppExtensions = nullptr);
+    bool hasResource(char const* psName);
+    // Raises ResourceException when no provider has the name.
+    KEL::SmartPtr<KEL::Resource> getResource(char const* psName);
+    KEL::List<KEL::String> getResourceNames();
+    void dumpResourceNames();
+
+    // ---- Resource caches
+    // A missing image raises FatalErrorException "[image] <name>" above
+    // runtime-warning threshold 5, else yields a placeholder.
+    KEL::SmartPtr<Image> getImage(char const* psName);
+    // Aliases and cache; a miss is loaded with the factory's flagged load.
+    KEL::SmartPtr<Image> loadImage(char const* psName, bool bDisplayFormat);
+    bool hasImage(char const* psName);
+    bool isImageCached(char const* psName);
+    KEL::List<KEL::String> getCachedImageNames();
+    bool removeCachedImage(char const* psName);
+    // Drops the unused images that an earlier getCachedImageNames did not list.
+    void removeCachedImagesExcept(KEL::List<KEL::String> const& lKeep);
+    void purgeUnusedImages();
+    // Returns whether caching was on before.
+    bool setImageCacheEnabled(bool bEnabled);
+    // Enters the image under the lower-cased name.
+    void addImage(char const* psName, KEL::SmartPtr<Image> pImage, bool bPinned);
+    // A blank image from the platform's image factory.
+    KEL::SmartPtr<Image> createImage(int nWidth, int nHeight, bool bAlpha);
+    KEL::SmartPtr<Sample> getSample(char const* psName);
+    bool hasSample(char const* psName);
+    bool removeCachedSample(char const* psName);
+    void purgeUnusedSamples();
+    KEL::SmartPtr<Music> getMusic(char const* psName);
+    bool hasMusic(char const* psName);
+    bool removeCachedMusic(char const* psName);
+    void purgeUnusedMusic();
+    void purgeUnusedResources();
+    void dumpCacheStats();
+    ResCache<Image>& getImageCache() { return m_cImageCache; }
+    ResCache<Sample>& getSampleCache() { return m_cSampleCache; }
+    ResCache<Music>& getMusicCache() { return m_cMusicCache; }
+
     // ---- Log
     // Opens <per-user folder of psFolder>/<psBase>.log.
     static void setLogFile(char const* psBase, char const* psFolder);
@@ -252,6 +370,9 @@ protected:
     KEL::List<GameMode*> m_lEndedModes;                  // deleted at the end of the frame
     bool m_bAudioEnabled;
     KEL::List<KEL::ResourceProvider*> m_lResourceProviders; // owned
+    ResCache<Image> m_cImageCache;
+    ResCache<Sample> m_cSampleCache;
+    ResCache<Music> m_cMusicCache;
     KEL::Hash<KEL::String, KEL::String> m_hStrings;
     KEL::Hash<KEL::String, KEL::String> m_hImageAliases;
     KEL::Hash<KEL::String, KEL::String> m_hResourceAliases;
