@@ -351,6 +351,8 @@ protected:
     {
         events().clear();
         GameApp::openLog(m_temp.file("test.log").c_str());
+        // onExit saves the configuration: keep it out of the working folder.
+        GameApp::setConfigFilePath(m_temp.file("config.dat").c_str());
         m_pApp = new TestApp;
         m_pPlatform = new FakePlatform;
         m_pApp->setPlatform(m_pPlatform);
