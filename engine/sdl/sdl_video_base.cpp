@@ -1,0 +1,414 @@
+#include "engine/sdl/sdl_video_base.h"
+
+#include "engine/color.h"
+#include "engine/gameapp.h"
+#include "engine/gamemode.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/sprite.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+
+#include <SDL.h>
+
+namespace {
+
+// SDL's no-frame window flag.
+const int WINDOW_NO_FRAME = 0x20;
+
+// True when the program was started with "--hidden".
+bool isHiddenRun()
+{
+    KEL_FUNC();
+    GameApp* pApp = GameApp::getInstance();
+    return pApp && pApp->getArgs().containsValue(KEL::String("--hidden"));
+}
+
+} // namespace
+
+// ---- SDLVideoDriverBase
+
+SDLVideoDriverBase::SDLVideoDriverBase()
+    : m_bInitialized(false), m_pPlatform(nullptr), m_ptDesktopSize(-1.0f, -1.0f), m_fDesktopAspect(1.0f),
+      m_bWideDesktop(false), m_nWidth(0), m_nHeight(0), m_nPhysWidth(0), m_nPhysHeight(0), m_nScreenWidth(0),
+      m_nScreenHeight(0), m_nFlags(0), m_nDriverFlags(0), m_opaqueFormat(), m_alphaFormat(), m_bCustomCursor(true),
+      m_bCursorVisible(true), m_pBlankCursor(nullptr), m_pDefaultCursor(nullptr)
+{
+    KEL_FUNC();
+}
+
+SDLVideoDriverBase::~SDLVideoDriverBase()
+{
+}
+
+void SDLVideoDriverBase::setPlatform(SDLPlatform* pPlatform)
+{
+    KEL_FUNC();
+    m_pPlatform = pPlatform;
+}
+
+bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
+{
+    KEL_FUNC();
+    bool bHidden = isHiddenRun();
+    int nBPP = flagsToBpp(nFlags);
+    bool bFullscreen = (nFlags & VMF_FULLSCREEN) != 0;
+
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_nPhysWidth = (int)((float)nWidth * getVideoFactor());
+    m_nPhysHeight = (int)((float)nHeight * getVideoFactor());
+    GameApp::log("V: Set %dx%d %s, %d BPP [log %dx%d]\n", m_nPhysWidth, m_nPhysHeight, bFullscreen ? "Full" : "Wnd",
+                 nBPP, m_nWidth, m_nHeight);
+
+    // Restarting SDL video takes the old window, its context and its
+    // cursors with it. A blank cursor that is not in use would not be
+    // freed by SDL, so it goes first.
+    if (m_pBlankCursor && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCursor() != m_pBlankCursor)
+        SDL_FreeCursor(m_pBlankCursor);
+    m_pBlankCursor = nullptr;
+    m_pDefaultCursor = nullptr;
+    shutdown();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+
+    int nWindowFlags = (bFullscreen || (nFlags & VMF_BORDERLESS) || bHidden) ? WINDOW_NO_FRAME : 0;
+    setCaption(m_sCaption);
+    onBeforeSetMode();
+
+    // Depths in the order to try; the last try lets SDL pick.
+    int anDepths[4];
+    switch (nBPP) {
+    case 16:
+        anDepths[0] = 16;
+        anDepths[1] = 24;
+        anDepths[2] = 32;
+        break;
+    case 24:
+        anDepths[0] = 24;
+        anDepths[1] = 32;
+        anDepths[2] = 16;
+        break;
+    default:
+        anDepths[0] = 32;
+        anDepths[1] = 24;
+        anDepths[2] = 16;
+        break;
+    }
+    anDepths[3] = 0;
+    bool abFullscreen[2] = {bFullscreen, !bFullscreen};
+
+    Point ptDesktop = getDesktopSize();
+    bool bDone = false;
+    int nGotWidth = 0;
+    int nGotHeight = 0;
+    for (int i = 0; i < 2 && !bDone; ++i) {
+        bool bTryFullscreen = abFullscreen[i];
+        // A window as large as the desktop is never opened.
+        if (!bTryFullscreen && ((float)m_nPhysWidth >= ptDesktop.x || (float)m_nPhysHeight >= ptDesktop.y))
+            continue;
+        int nTryWidth = m_nPhysWidth;
+        int nTryHeight = m_nPhysHeight;
+        if (bTryFullscreen && m_bWideDesktop) {
+            nTryWidth = (int)ptDesktop.x;
+            nTryHeight = (int)ptDesktop.y;
+        }
+        for (int j = 0; j < 4; ++j) {
+            if (!trySetMode(nTryWidth, nTryHeight, anDepths[j], bTryFullscreen, nFlags, nWindowFlags))
+                continue;
+            if (bTryFullscreen)
+                m_nFlags |= VMF_FULLSCREEN;
+            else
+                m_nFlags = nFlags & ~VMF_FULLSCREEN;
+            m_nFlags |= nFlags & VMF_STENCIL;
+            nGotWidth = nTryWidth;
+            nGotHeight = nTryHeight;
+            bDone = true;
+            break;
+        }
+    }
+    if (!bDone)
+        return false;
+
+    setCaption(m_sCaption);
+    m_nScreenWidth = nGotWidth;
+    m_nScreenHeight = nGotHeight;
+    int nGotBPP = getBPP();
+    GameApp::log("V: Got %dx%d %s, %d BPP\n", m_nScreenWidth, m_nScreenHeight, isFullscreen() ? "Full" : "Wnd",
+                 nGotBPP);
+    if (nGotBPP != 16 && nGotBPP != 24 && nGotBPP != 32)
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("Couldn't get a direct color video mode [actual BPP = %d]", nGotBPP));
+    if (!bHidden)
+        showWindow();
+    SDL_EnableKeyRepeat(500, 30);
+    SDL_EnableUNICODE(1);
+    if (!m_pDefaultCursor)
+        m_pDefaultCursor = SDL_GetCursor();
+    setCustomCursor(m_bCustomCursor);
+    setOrigin(0, 0);
+    return true;
+}
+
+bool SDLVideoDriverBase::isFullscreen()
+{
+    return (m_nFlags & VMF_FULLSCREEN) != 0;
+}
+
+void SDLVideoDriverBase::setFullscreen(bool bFullscreen)
+{
+    KEL_FUNC();
+    int nFlags = m_nFlags;
+    if (bFullscreen)
+        nFlags |= VMF_FULLSCREEN;
+    else
+        nFlags &= ~VMF_FULLSCREEN;
+    setVideoMode(m_nWidth, m_nHeight, nFlags);
+    setCustomCursor(m_bCustomCursor);
+}
+
+void SDLVideoDriverBase::setBPP(int nBPP)
+{
+    KEL_FUNC();
+    setVideoMode(m_nWidth, m_nHeight, (m_nFlags & ~VMF_DEPTH_MASK) | bppToFlags(nBPP));
+}
+
+PixelFormatInfo SDLVideoDriverBase::getOpaqueFormat()
+{
+    return m_opaqueFormat;
+}
+
+PixelFormatInfo SDLVideoDriverBase::getAlphaFormat()
+{
+    return m_alphaFormat;
+}
+
+void SDLVideoDriverBase::setCaption(char const* psCaption)
+{
+    KEL_FUNC();
+    // The text may be the stored caption itself.
+    KEL::String sCaption(psCaption);
+    m_sCaption = sCaption;
+    SDL_WM_SetCaption(m_sCaption, nullptr);
+}
+
+void SDLVideoDriverBase::iconify()
+{
+    KEL_FUNC();
+    SDL_WM_IconifyWindow();
+}
+
+int SDLVideoDriverBase::getWidth()
+{
+    return m_nWidth;
+}
+
+int SDLVideoDriverBase::getHeight()
+{
+    return m_nHeight;
+}
+
+void SDLVideoDriverBase::getSize(int* pWidth, int* pHeight)
+{
+    KEL_FUNC();
+    *pWidth = getWidth();
+    *pHeight = getHeight();
+}
+
+void SDLVideoDriverBase::setCursorImage(Image*)
+{
+    // The custom cursor's image is kept by drivers that can draw images.
+}
+
+void SDLVideoDriverBase::setCursorVisible(bool bVisible)
+{
+    KEL_FUNC();
+    m_bCursorVisible = bVisible;
+    // The custom cursor is drawn by the driver, never by SDL.
+    SDL_ShowCursor(!m_bCustomCursor && bVisible ? 1 : 0);
+}
+
+bool SDLVideoDriverBase::isCursorVisible()
+{
+    return m_bCursorVisible;
+}
+
+void SDLVideoDriverBase::setCustomCursor(bool bCustom)
+{
+    KEL_FUNC();
+    m_bCustomCursor = bCustom;
+    if (bCustom) {
+        hideSystemCursor();
+        SDL_ShowCursor(0);
+    } else {
+        SDL_SetCursor(m_pDefaultCursor);
+        SDL_ShowCursor(1);
+    }
+    // Warp the pointer to where it is, so that the new cursor shows at once.
+    if (isFullscreen() && m_pPlatform) {
+        int nX = 0;
+        int nY = 0;
+        m_pPlatform->getMousePosition(&nX, &nY);
+        m_pPlatform->setMousePosition(nX, nY);
+    }
+}
+
+bool SDLVideoDriverBase::isCustomCursor()
+{
+    return m_bCustomCursor;
+}
+
+void SDLVideoDriverBase::showWindow()
+{
+}
+
+void SDLVideoDriverBase::invalidateTextures()
+{
+}
+
+void SDLVideoDriverBase::hideSystemCursor()
+{
+    KEL_FUNC();
+    if (!m_pBlankCursor) {
+        Uint8 nData = 0;
+        Uint8 nMask = 0;
+        m_pBlankCursor = SDL_CreateCursor(&nData, &nMask, 1, 1, 0, 0);
+    }
+    SDL_SetCursor(m_pBlankCursor);
+}
+
+Rect SDLVideoDriverBase::getViewport()
+{
+    KEL_FUNC();
+    if ((m_nFlags & VMF_FULLSCREEN) && m_bWideDesktop) {
+        // The pixel aspect of the screen mode: 1 at the desktop resolution.
+        float fAspect = (m_ptDesktopSize.x / (float)m_nScreenWidth) / (m_ptDesktopSize.y / (float)m_nScreenHeight);
+        float fScaleX = (float)m_nScreenWidth / (float)m_nPhysWidth;
+        float fScaleY = (float)m_nScreenHeight / (float)m_nPhysHeight;
+        float fScale = fScaleX < fScaleY ? fScaleX : fScaleY;
+        int nHeight = m_nScreenHeight;
+        int nWidth = (int)((float)m_nPhysWidth / fAspect * fScale);
+        int nLeft = (m_nScreenWidth - nWidth) / 2;
+        int nTop = (m_nScreenHeight - nHeight) / 2;
+        return Rect(nLeft, nTop, nLeft + nWidth, nTop + nHeight);
+    }
+    return Rect(0, 0, m_nPhysWidth, m_nPhysHeight);
+}
+
+Point SDLVideoDriverBase::getMouseScale()
+{
+    KEL_FUNC();
+    float fScale = (float)m_nScreenHeight / (float)m_nHeight;
+    return Point(fScale, fScale);
+}
+
+Point SDLVideoDriverBase::getMouseOffset()
+{
+    KEL_FUNC();
+    float fScale = (float)m_nScreenHeight / (float)m_nHeight;
+    return Point((float)((m_nScreenWidth - (int)((float)m_nWidth * fScale)) / 2),
+                 (float)((m_nScreenHeight - (int)((float)m_nHeight * fScale)) / 2));
+}
+
+// ---- SDL3DVideoDriverBase
+
+int SDL3DVideoDriverBase::s_nContextStamp = -1;
+
+SDL3DVideoDriverBase::SDL3DVideoDriverBase()
+    : m_bStencilUsed(false), m_nBlendMode(-1), m_bMasked(true), m_nMaskMode(-1), m_bStateDirty(false)
+{
+    KEL_FUNC();
+    s_nContextStamp = -1;
+}
+
+SDL3DVideoDriverBase::~SDL3DVideoDriverBase()
+{
+}
+
+bool SDL3DVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
+{
+    KEL_FUNC();
+    bool bResult = SDLVideoDriverBase::setVideoMode(nWidth, nHeight, nFlags);
+    if (bResult) {
+        setupPixelFormats();
+        GameApp* pApp = GameApp::getInstance();
+        s_nContextStamp = pApp ? pApp->getFrameCount() : 0;
+        m_bStateDirty = true;
+        m_bStencilUsed = false;
+    }
+    return bResult;
+}
+
+void SDL3DVideoDriverBase::setupPixelFormats()
+{
+    KEL_FUNC();
+    m_opaqueFormat.m_nBPP = 24;
+    m_opaqueFormat.m_nAlphaMask = 0;
+    m_opaqueFormat.m_nRedMask = 0x000000FF;
+    m_opaqueFormat.m_nGreenMask = 0x0000FF00;
+    m_opaqueFormat.m_nBlueMask = 0x00FF0000;
+    m_alphaFormat.m_nBPP = 32;
+    m_alphaFormat.m_nAlphaMask = (int32_t)0xFF000000u;
+    m_alphaFormat.m_nRedMask = 0x000000FF;
+    m_alphaFormat.m_nGreenMask = 0x0000FF00;
+    m_alphaFormat.m_nBlueMask = 0x00FF0000;
+}
+
+bool SDL3DVideoDriverBase::beginScene()
+{
+    return true;
+}
+
+void SDL3DVideoDriverBase::endScene()
+{
+}
+
+void SDL3DVideoDriverBase::render()
+{
+    KEL_FUNC();
+    if (!beginScene())
+        return;
+    GameApp* pApp = GameApp::getInstance();
+    for (int i = pApp->getLowestDrawnModeIndex(); i >= 0; --i) {
+        GameMode* pMode = pApp->getModeAt(i);
+        if (!pMode->isActive() || !pMode->isVisible())
+            continue;
+        if (pMode->getFlags() & GameMode::MF_CLEAR_SCREEN)
+            clear(Color(0, 0, 0, 255));
+        // The mode's sprites are drawn here once sprites can be drawn.
+    }
+    endScene();
+}
+
+KEL::SmartPtr<Sprite> SDL3DVideoDriverBase::getCursorSprite()
+{
+    // No cursor sprite until a cursor image can be drawn.
+    return KEL::SmartPtr<Sprite>();
+}
+
+void SDL3DVideoDriverBase::prepareImage(Image*)
+{
+    // Images become textures once the driver can draw them.
+}
+
+void SDL3DVideoDriverBase::setBlendMode(int nMode)
+{
+    if (nMode != m_nBlendMode) {
+        m_nBlendMode = nMode;
+        m_bStateDirty = true;
+    }
+}
+
+void SDL3DVideoDriverBase::setMaskMode(int nMode)
+{
+    if (nMode != m_nMaskMode) {
+        m_nMaskMode = nMode;
+        m_bStateDirty = true;
+    }
+}
+
+void SDL3DVideoDriverBase::setMasked(bool bMasked)
+{
+    if (bMasked != m_bMasked) {
+        m_bMasked = bMasked;
+        m_bStateDirty = true;
+    }
+}

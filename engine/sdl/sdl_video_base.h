@@ -1,0 +1,170 @@
+// SDLVideoDriverBase: the SDL 1.2 side that every video driver shares:
+// choosing and setting a video mode with its fallbacks (depths, windowed or
+// full screen), switching full screen, the mapping between the logical
+// screen the game draws in and the real display (viewport and mouse
+// mapping), window caption, iconifying and the system, hidden and custom
+// cursors.
+//
+// SDL3DVideoDriverBase adds what drivers that draw textured quads share:
+// the display pixel formats, the render state a sprite asks for and the
+// frame's drawing walk over the mode stack.
+#ifndef ENGINE_SDL_SDL_VIDEO_BASE_H
+#define ENGINE_SDL_SDL_VIDEO_BASE_H
+
+#include "engine/point.h"
+#include "engine/rect.h"
+#include "engine/videodriver.h"
+#include "kel/str.h"
+
+class SDLPlatform;
+struct SDL_Cursor;
+
+class SDLVideoDriverBase : public IVideoDriver {
+public:
+    SDLVideoDriverBase();
+    virtual ~SDLVideoDriverBase();
+
+    // Opens the mode: the logical size is width x height, the window
+    // (width, height) x the video factor. Tries the requested depth first,
+    // then the others and finally any depth, each in the requested
+    // full-screen state first and then in the other one; a window as large
+    // as the desktop is never tried. False when nothing could be set;
+    // throws KEL::FatalErrorException when the mode set is not 16, 24 or
+    // 32 bits deep.
+    virtual bool setVideoMode(int nWidth, int nHeight, int nFlags);
+    virtual bool isFullscreen();
+    virtual void setFullscreen(bool bFullscreen);
+    virtual void setBPP(int nBPP);
+    virtual PixelFormatInfo getOpaqueFormat();
+    virtual PixelFormatInfo getAlphaFormat();
+    virtual void setCaption(char const* psCaption);
+    virtual void iconify();
+    virtual int getWidth();
+    virtual int getHeight();
+    virtual void getSize(int* pWidth, int* pHeight);
+    virtual void setCursorImage(Image* pImage);
+    virtual void setCursorVisible(bool bVisible);
+    virtual bool isCursorVisible();
+    // True draws the cursor as a sprite and hides the system cursor.
+    virtual void setCustomCursor(bool bCustom);
+    virtual bool isCustomCursor();
+
+    // Called after every mode change unless the program runs "--hidden".
+    virtual void showWindow();
+    virtual void invalidateTextures();
+    virtual void onBeforeSetMode() = 0;
+    // One concrete try of a mode; true when it was set.
+    virtual bool trySetMode(int nWidth, int nHeight, int nBPP, bool bFullscreen, int nFlags,
+                            int nWindowFlags) = 0;
+    virtual Point getDesktopSize() = 0;
+    // Shows an invisible system cursor.
+    virtual void hideSystemCursor();
+    // The part of the screen, in screen pixels, that shows the logical
+    // picture: centred between black bars in full screen on a wide desktop,
+    // else the whole window.
+    virtual Rect getViewport();
+
+    void setPlatform(SDLPlatform* pPlatform);
+    SDLPlatform* getPlatform() const { return m_pPlatform; }
+    // Screen pixels per logical pixel, the same on both axes.
+    Point getMouseScale();
+    // Where the logical picture's left-top corner lies on the screen.
+    Point getMouseOffset();
+
+    // The stored video-mode flags and the size of the mode actually set.
+    int getFlags() const { return m_nFlags; }
+    int getScreenWidth() const { return m_nScreenWidth; }
+    int getScreenHeight() const { return m_nScreenHeight; }
+    int getPhysWidth() const { return m_nPhysWidth; }
+    int getPhysHeight() const { return m_nPhysHeight; }
+    bool isWideDesktop() const { return m_bWideDesktop; }
+    float getDesktopAspect() const { return m_fDesktopAspect; }
+    int getDriverFlags() const { return m_nDriverFlags; }
+    KEL::String const& getCaption() const { return m_sCaption; }
+
+protected:
+    bool m_bInitialized;
+    SDLPlatform* m_pPlatform;
+    KEL::String m_sCaption;
+    Point m_ptDesktopSize;
+    float m_fDesktopAspect;
+    bool m_bWideDesktop;
+    int32_t m_nWidth;
+    int32_t m_nHeight;
+    int32_t m_nPhysWidth;
+    int32_t m_nPhysHeight;
+    int32_t m_nScreenWidth;
+    int32_t m_nScreenHeight;
+    int32_t m_nFlags;
+    int32_t m_nDriverFlags;
+    PixelFormatInfo m_opaqueFormat;
+    PixelFormatInfo m_alphaFormat;
+    bool m_bCustomCursor;
+    bool m_bCursorVisible;
+    SDL_Cursor* m_pBlankCursor;   // made on first use
+    SDL_Cursor* m_pDefaultCursor; // the system's own, saved after each mode change
+
+private:
+    SDLVideoDriverBase(SDLVideoDriverBase const&) = delete;
+    SDLVideoDriverBase& operator=(SDLVideoDriverBase const&) = delete;
+};
+
+class SDL3DVideoDriverBase : public SDLVideoDriverBase {
+public:
+    // Blend modes and mask-mode bits a sprite asks for.
+    enum {
+        BLEND_NORMAL = 0,
+        BLEND_ADDITIVE = 1,
+        MASK_DRAW_COLOR = 1,  // draw into the colour buffer
+        MASK_WRITE = 2,       // write the stencil mask where alpha is above 0
+        MASK_CLEAR = 4        // clear the stencil mask first
+    };
+
+    SDL3DVideoDriverBase();
+    virtual ~SDL3DVideoDriverBase();
+
+    // The base's mode change; after a success the pixel formats are set
+    // again, the texture context begins anew and the render state is
+    // applied in full at the next sprite.
+    virtual bool setVideoMode(int nWidth, int nHeight, int nFlags);
+    // Draws the visible modes from the lowest drawn one up to the top
+    // (clearing to black before a mode with flag 32) and presents.
+    virtual void render();
+    virtual KEL::SmartPtr<Sprite> getCursorSprite();
+    virtual void prepareImage(Image* pImage);
+
+    // Opaque: 24 bits, red the lowest byte; alpha: 32 bits, alpha the
+    // highest byte.
+    virtual void setupPixelFormats();
+    virtual bool beginScene();
+    virtual void endScene();
+    // Brings the graphics state in line with the requested render state
+    // when it changed.
+    virtual void applyRenderState() = 0;
+
+    // The requested render state; each marks the state dirty when it
+    // changes.
+    void setBlendMode(int nMode);
+    void setMaskMode(int nMode);
+    void setMasked(bool bMasked);
+    int getBlendMode() const { return m_nBlendMode; }
+    int getMaskMode() const { return m_nMaskMode; }
+    bool isMasked() const { return m_bMasked; }
+    bool isStateDirty() const { return m_bStateDirty; }
+    bool isStencilUsed() const { return m_bStencilUsed; }
+
+    // The frame number at which the current set of textures began; -1
+    // before any mode was set.
+    static int getContextStamp() { return s_nContextStamp; }
+
+protected:
+    bool m_bStencilUsed;
+    int32_t m_nBlendMode;
+    bool m_bMasked;
+    int32_t m_nMaskMode;
+    bool m_bStateDirty;
+
+    static int s_nContextStamp;
+};
+
+#endif // ENGINE_SDL_SDL_VIDEO_BASE_H
