@@ -19,7 +19,8 @@ public:
     virtual float getVolume() = 0;
     virtual void setVolume(float fVolume) = 0;
 
-    // The resource name the sample was loaded under.
+    // The resource name the sample was loaded under; empty for a sample
+    // that plays nothing.
     KEL::String const& getName() const { return m_sName; }
 
 protected:
@@ -72,8 +73,8 @@ public:
     virtual IResourceLoader<Music>* getMusicLoader() = 0;
     virtual void update(float) {}
 
-    // Kept for older callers; the first three add a runtime warning and
-    // forward to the soundtrack side of the application.
+    // Kept for older callers; the first three add a runtime warning of
+    // level 0 and forward to the soundtrack side of the application.
     void playSoundtrack(char const* psName, bool bLoop);
     void playSoundtrackLoops();
     KEL::String getSoundtrack();
