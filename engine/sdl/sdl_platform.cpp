@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_platform.h"
 
+#include "engine/internet.h"
+
 #include "engine/audiodriver.h"
 #include "engine/gameapp.h"
 #include "engine/sdl/sdl_audio.h"
@@ -255,9 +257,20 @@ bool SDLPlatform::isJoystickButtonDown(int nButton, int nJoystick)
     return pJoystick ? SDL_JoystickGetButton(pJoystick, nButton) != 0 : false;
 }
 
-void SDLPlatform::openURL(char const*)
+void SDLPlatform::openURL(char const* psAddress)
 {
-    // Handing an address to the browser is not part of this platform yet.
+    KEL_FUNC();
+    KEL::String sAddress(psAddress);
+    // The browser comes up over a window, not over a full screen: leave it
+    // now and come back when the game is activated again.
+    IVideoDriver* pVideo = getVideoDriver();
+    if (pVideo && pVideo->isFullscreen()) {
+        pVideo->setFullscreen(false);
+        if (GameApp* pApp = GameApp::getInstance())
+            pApp->setFullscreenOnActivate();
+    }
+    SDL_WM_IconifyWindow();
+    launchWebAddress(sAddress);
 }
 
 MutexImpl* SDLPlatform::createMutex()

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 using namespace sdltest;
 
@@ -609,4 +612,31 @@ TEST_F(VideoTest, TerminationSignalIsAQuitRequest)
         GTEST_SKIP() << "SDL did not take SIGTERM";
     kill(getpid(), SIGTERM);
     EXPECT_TRUE(pumpUntilEvent("quit"));
+}
+
+// ---- Web addresses
+
+TEST_F(VideoTest, OpeningAnAddressLeavesFullScreenAndHandsItOver)
+{
+    ASSERT_TRUE(openWindow(800, 600, 1 | 12 | 32));
+    ASSERT_TRUE(m_pDriver->isFullscreen());
+    std::string sScript = m_sFolder + "/opener.sh";
+    std::string sArgs = m_sFolder + "/args";
+    FILE* pScript = fopen(sScript.c_str(), "w");
+    ASSERT_NE(nullptr, pScript);
+    fprintf(pScript, "#!/bin/sh\nprintf '%%s|' \"$#\" \"$@\" > '%s.tmp' && mv '%s.tmp' '%s'\n",
+            sArgs.c_str(), sArgs.c_str(), sArgs.c_str());
+    fclose(pScript);
+    chmod(sScript.c_str(), 0755);
+    setenv("TAV_URL_OPENER", sScript.c_str(), 1);
+    m_pPlatform->openURL("example.org/bonus games?a=1&b=\"2\"");
+    unsetenv("TAV_URL_OPENER");
+    EXPECT_FALSE(m_pDriver->isFullscreen());
+    std::string sReceived;
+    ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] {
+        std::ifstream in(sArgs);
+        std::getline(in, sReceived);
+        return !sReceived.empty();
+    }, 10000));
+    EXPECT_EQ("1|http://example.org/bonus games?a=1&b=\"2\"|", sReceived);
 }
