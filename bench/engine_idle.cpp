@@ -1,0 +1,91 @@
+// An idle application: the real run loop over the SDL platform, one empty
+// mode on the stack, for ten seconds. It reports the frames run (about 625
+// at the 16 ms interval) and the processor time used as a share of the
+// wall time: the loop sleeps until the next frame, so the share stays low.
+//
+// It opens an 800 x 600 OpenGL window and renders every frame, so it needs
+// a display; without a screen of your own run it as
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_engine_idle
+#include "engine/gameapp.h"
+#include "engine/gamemode.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
+
+namespace {
+
+class IdleMode : public GameMode {
+public:
+    explicit IdleMode(float fSeconds) : m_fLeft(fSeconds) {}
+    void onUpdate(float fSeconds) override
+    {
+        m_fLeft -= fSeconds;
+        if (m_fLeft <= 0.0f)
+            GameApp::getInstance()->quit(0);
+    }
+
+private:
+    float m_fLeft;
+};
+
+class IdleApp : public GameApp {
+public:
+    void init() override
+    {
+        SDLPlatform* pPlatform = new SDLPlatform;
+        setPlatform(pPlatform);
+        OGLVideoDriver* pDriver = new OGLVideoDriver;
+        pPlatform->setVideoDriver(pDriver);
+        pPlatform->init();
+        pDriver->init(ImagePtr());
+        pDriver->setVideoMode(800, 600, 12 | 32);
+        pushMode(new IdleMode(10.0f));
+    }
+    void onExit() override {}
+};
+
+double processSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double wallSeconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+void BM_IdleApplication(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run it under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        GameApp::openLog("/tmp/bench_engine_idle.log");
+        IdleApp* pApp = new IdleApp;
+        double fCpu0 = processSeconds();
+        double fWall0 = wallSeconds();
+        pApp->run();
+        double fWall = wallSeconds() - fWall0;
+        double fCpu = processSeconds() - fCpu0;
+        state.counters["frames"] = pApp->getFrameCount();
+        state.counters["cpu_percent"] = 100.0 * fCpu / fWall;
+        delete pApp;
+        GameApp::closeLog();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_IdleApplication)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
