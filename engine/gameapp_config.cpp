@@ -87,6 +87,29 @@ KEL::String makeTempFile(char const* psPath)
     return sResult;
 }
 
+// Reads the table of a configuration file into hTable; false when the file
+// cannot be read to its end (missing, damaged, cut short).
+bool readTableFile(char const* psPath, KEL::Hash<KEL::String, KEL::String>& hTable)
+{
+    KEL_FUNC();
+    KEL::File* pFile = nullptr;
+    KEL::ZStream* pZip = nullptr;
+    KEL::ObjectStreamer* pStreamer = nullptr;
+    bool bRead = true;
+    try {
+        pFile = new KEL::File(psPath, KEL::File::MODE_READ);
+        pZip = new KEL::ZStream(pFile, -1);
+        pStreamer = new KEL::ObjectStreamer(pZip, false);
+        *pStreamer >> hTable;
+    } catch (...) {
+        bRead = false;
+    }
+    delete pStreamer;
+    delete pZip;
+    delete pFile;
+    return bRead;
+}
+
 int clampVolume(KEL::String const& sValue)
 {
     int nValue = KEL::String::toInt(sValue);
@@ -128,27 +151,12 @@ void GameApp::readConfigFile(char const* psPath)
     }
     m_nConfigStatus = 1;
 
-    KEL::File* pFile = nullptr;
-    KEL::ZStream* pZip = nullptr;
-    KEL::ObjectStreamer* pStreamer = nullptr;
-    bool bBad = false;
-    try {
-        KEL::Hash<KEL::String, KEL::String> hRead(97);
-        pFile = new KEL::File(psPath, KEL::File::MODE_READ);
-        pZip = new KEL::ZStream(pFile, -1);
-        pStreamer = new KEL::ObjectStreamer(pZip, false);
-        *pStreamer >> hRead;
-        // Merged only after a complete read: a bad file changes nothing.
+    // Merged only after a complete read: a bad file changes nothing.
+    KEL::Hash<KEL::String, KEL::String> hRead(97);
+    if (readTableFile(psPath, hRead)) {
         m_hConfig.updateWith(hRead);
-    } catch (...) {
-        bBad = true;
-    }
-    delete pStreamer;
-    delete pZip;
-    delete pFile;
-
-    if (!bBad)
         return;
+    }
     log("G: ** Bad config, using defaults **\n");
     m_nConfigStatus = 2;
 
@@ -191,6 +199,15 @@ void GameApp::writeConfigFile(char const* psPath)
     delete pZip;
     delete pFile;
 
+    // The streams do not report a short write (a full disk): read the new
+    // file back before it replaces the old one.
+    KEL::Hash<KEL::String, KEL::String> hWritten(97);
+    if (!readTableFile(sTemp, hWritten) ||
+        hWritten.getKeys().getLength() != m_hConfig.getKeys().getLength()) {
+        ::remove(sTemp);
+        KEL_THROW(FileAccessException,
+                  KEL::String::format("GameApp::writeConfigFile : '%s' did not read back whole", (char const*)sTemp));
+    }
     if (!syncPath(sTemp, false)) {
         int nError = errno;
         ::remove(sTemp);

@@ -6,6 +6,8 @@
 #include "kel/error.h"
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -352,6 +354,41 @@ TEST_F(ConfigTest, FailedWritesRaiseAndLeaveNoTemporaryFile)
     }
     EXPECT_EQ((std::vector<std::string>{"folder.dat", "tav.dat"}), folderEntries(m_sFolder));
     EXPECT_EQ(sOld, readFile(m_sPath));
+}
+
+TEST_F(ConfigTest, ShortWriteOfAFullDiskKeepsTheOldFile)
+{
+    writeConfig({{"A", "old"}});
+    std::string sOld = readFile(m_sPath);
+
+    // A value that does not compress, and a file-size limit far below it:
+    // the writes fail part-way as on a full disk, and nothing reports it
+    // until the new file is read back.
+    std::string sNoise;
+    uint32_t nState = 12345;
+    for (int i = 0; i < 60000; ++i) {
+        nState = nState * 1103515245u + 12345u;
+        sNoise += (char)('!' + (nState >> 16) % 90);
+    }
+    m_pApp->setConfig("Noise", sNoise.c_str());
+    struct rlimit oldLimit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
+    struct rlimit smallLimit = oldLimit;
+    smallLimit.rlim_cur = 4096;
+    void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
+    bool bThrown = false;
+    try {
+        m_pApp->writeConfigFile(m_sPath.c_str());
+    } catch (KEL::FileAccessException& e) {
+        bThrown = true;
+        EXPECT_NE(std::string::npos, std::string(e.getMessage()).find("did not read back whole")) << e.getMessage();
+    }
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    signal(SIGXFSZ, pOldHandler);
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(sOld, readFile(m_sPath));
+    EXPECT_EQ((std::vector<std::string>{"tav.dat"}), folderEntries(m_sFolder));
 }
 
 TEST_F(ConfigTest, DerivedSettings)
