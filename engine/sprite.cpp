@@ -560,20 +560,21 @@ void Sprite::removeController(SpriteController* pController)
     delete pController;
 }
 
-void Sprite::updateControllers(float fSeconds)
+namespace {
+
+// Runs one step of every controller in the list. A controller whose step
+// reports it done leaves the list (found again by value: the step may have
+// changed the list) and is deleted.
+template <class Step>
+void runControllerStep(KEL::List<SpriteController*>& lControllers, Step step)
 {
-    KEL_FUNC();
-    if (m_bControllersPaused)
-        return;
-    // Keeps the sprite alive while a controller removes it from its mode.
-    SpritePtr pSelf(this);
     int i = 0;
-    while (i < m_lControllers.getLength()) {
-        SpriteController* pController = m_lControllers.getAt(i);
-        if (pController->update(fSeconds, pSelf)) {
-            int nIndex = m_lControllers.indexOf(pController);
+    while (i < lControllers.getLength()) {
+        SpriteController* pController = lControllers.getAt(i);
+        if (step(pController)) {
+            int nIndex = lControllers.indexOf(pController);
             if (nIndex != -1) {
-                m_lControllers.remove(nIndex);
+                lControllers.remove(nIndex);
                 delete pController;
             }
         } else {
@@ -582,23 +583,24 @@ void Sprite::updateControllers(float fSeconds)
     }
 }
 
+} // namespace
+
+void Sprite::updateControllers(float fSeconds)
+{
+    KEL_FUNC();
+    if (m_bControllersPaused)
+        return;
+    // Keeps the sprite alive while a controller removes it from its mode.
+    SpritePtr pSelf(this);
+    runControllerStep(m_lControllers,
+                      [&](SpriteController* pController) { return pController->update(fSeconds, pSelf); });
+}
+
 void Sprite::finishControllers()
 {
     KEL_FUNC();
     SpritePtr pSelf(this);
-    int i = 0;
-    while (i < m_lControllers.getLength()) {
-        SpriteController* pController = m_lControllers.getAt(i);
-        if (pController->finish(pSelf)) {
-            int nIndex = m_lControllers.indexOf(pController);
-            if (nIndex != -1) {
-                m_lControllers.remove(nIndex);
-                delete pController;
-            }
-        } else {
-            ++i;
-        }
-    }
+    runControllerStep(m_lControllers, [&](SpriteController* pController) { return pController->finish(pSelf); });
 }
 
 int Sprite::getControllerCount()
