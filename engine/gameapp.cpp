@@ -507,6 +507,9 @@ void GameApp::pushMode(GameMode* pMode)
     // Ending one entry of a mode that stood twice on the stack would delete
     // it while the other entry still refers to it.
     KEL_ASSERT(!m_lModes.containsValue(pMode));
+    // A mode that ended in this frame and comes back before the frame is
+    // over is no longer deleted at its end.
+    m_lEndedModes.removeValue(pMode);
 
     if (!m_lModes.isEmpty() && !m_bQuietStackChanges)
         getTopMode()->notifyCovered(pMode);

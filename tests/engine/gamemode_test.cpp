@@ -107,6 +107,26 @@ TEST_F(ModeStackTest, EndedModeLivesUntilTheEndOfTheFrame)
     EXPECT_EQ(0, m_pApp->m_lEndedModes.getLength());
 }
 
+TEST_F(ModeStackTest, ModePushedAgainInTheFrameItEndedIsNotDeleted)
+{
+    bool bDeleted = false;
+    RecordingMode* pA = newMode("A");
+    RecordingMode* pB = newMode("B", &bDeleted);
+    m_pApp->pushMode(pA);
+    m_pApp->pushMode(pB);
+    m_pPlatform->m_onPump = [this, pB]() {
+        pB->endMode();
+        m_pApp->pushMode(pB);
+    };
+    runFrame();
+    m_pPlatform->m_onPump = nullptr;
+    EXPECT_FALSE(bDeleted);
+    EXPECT_EQ(pB, m_pApp->getTopMode());
+    EXPECT_EQ(0, m_pApp->m_lEndedModes.getLength());
+    runFrame();
+    EXPECT_FALSE(bDeleted);
+}
+
 TEST_F(ModeStackTest, EndingTheOnlyModeActivatesNobody)
 {
     RecordingMode* pA = newMode("A");
