@@ -2,6 +2,11 @@
 
 #include "kel/callstack.h"
 
+#include <limits.h>
+#include <math.h>
+
+#include <cmath>
+
 Timer::Timer(float fDuration, int nFlags)
     : m_fDuration(fDuration), m_fElapsed(0.0f), m_nFlags(nFlags), m_nWrapCount(0)
 {
@@ -49,6 +54,15 @@ void Timer::restart()
     if (m_fDuration <= 0.0f) {
         m_fElapsed = 0.0f;
         return;
+    }
+    // A time far beyond the duration (a tiny duration, a long step) is
+    // wrapped in one step: one subtraction at a time would crawl, and once
+    // the duration is below the float's resolution at the elapsed time it
+    // would never end.
+    double fWraps = (double)m_fElapsed / (double)m_fDuration;
+    if (!(fWraps <= 1024.0)) {
+        m_nWrapCount += fWraps < (double)INT_MAX ? (int)fWraps : INT_MAX;
+        m_fElapsed = std::isfinite(m_fElapsed) ? (float)fmod((double)m_fElapsed, (double)m_fDuration) : 0.0f;
     }
     while (m_fElapsed >= m_fDuration) {
         ++m_nWrapCount;

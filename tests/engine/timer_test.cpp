@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include <vector>
 
 namespace {
@@ -170,6 +172,20 @@ TEST(TimerTest, WrapCountIsResetByTheNextStep)
     EXPECT_EQ(2, timer.getWrapCount());
     timer.update(0.25f);
     EXPECT_EQ(0, timer.getWrapCount());
+}
+
+TEST(TimerTest, RestartFarBeyondTheDurationEnds)
+{
+    // Subtracting 1e-40 from 0.016 changes nothing in float arithmetic.
+    Timer tiny(1e-40f, Timer::TF_AUTO_RESTART | Timer::TF_KEEP_REMAINDER);
+    tiny.update(0.016f);
+    EXPECT_LT(tiny.getElapsed(), 1e-40f);
+    EXPECT_GT(tiny.getWrapCount(), 1000000);
+
+    Timer longStep(0.001f, Timer::TF_AUTO_RESTART | Timer::TF_KEEP_REMAINDER);
+    longStep.update(12345.6785f);
+    EXPECT_NEAR(fmod(12345.6785f, 0.001f), longStep.getElapsed(), 1e-6f);
+    EXPECT_NEAR(12345678.0, longStep.getWrapCount(), 2.0);
 }
 
 TEST(TimerTest, RestartOfAnEmptyDurationCountsNoWraps)
