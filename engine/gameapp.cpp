@@ -6,6 +6,7 @@
 #include "engine/image.h"
 #include "engine/platform.h"
 #include "engine/point.h"
+#include "engine/soundtrackmanager.h"
 #include "engine/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -109,6 +110,7 @@ GameApp::GameApp()
       m_nMusicVolume(0),
       m_pAudioDriver(nullptr),
       m_bOwnAudioDriver(false),
+      m_pSoundtrackManager(nullptr),
       m_bQuitPending(false),
       m_bQuitConfirmation(false),
       m_bRestoreFullscreen(false),
@@ -159,6 +161,8 @@ GameApp::~GameApp()
     if (m_bOwnAudioDriver)
         delete m_pAudioDriver;
     m_pAudioDriver = nullptr;
+    delete m_pSoundtrackManager;
+    m_pSoundtrackManager = nullptr;
 
     s_pInstance = nullptr;
     resetState();
@@ -354,10 +358,13 @@ void GameApp::frame(uint32_t& nLast, uint32_t& nNext, bool bNested)
             update(fUpdate);
     }
 
-    // The audio side always gets the real elapsed time. The soundtrack
-    // manager's update joins here, before the driver's, once it exists.
-    if (m_bAudioEnabled)
+    // The audio side always gets the real elapsed time: the soundtrack
+    // manager first, then the driver.
+    if (m_bAudioEnabled) {
+        if (m_pSoundtrackManager)
+            m_pSoundtrackManager->update(fSeconds);
         m_pAudioDriver->update(fSeconds);
+    }
 
     m_pPlatform->pumpEvents();
 

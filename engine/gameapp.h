@@ -28,6 +28,7 @@ class Image;
 class Music;
 class Point;
 class Sample;
+class SoundtrackManager;
 
 namespace KEL {
 class LogFile;
@@ -125,6 +126,8 @@ public:
     IVideoDriver* getVideoDriver() const;
     IAudioDriver* getAudioDriver() const;
     bool isAudioEnabled() const;
+    // Null until start-up has created it.
+    SoundtrackManager* getSoundtrackManager() const;
     int getConfigStatus() const;
     KEL::List<KEL::String> getArgs() const;
     void setArgs(KEL::List<KEL::String> const& lArgs);
@@ -245,6 +248,16 @@ public:
     // Channel -1 stops every channel.
     void stopSound(int nChannel);
     void stopAllSounds();
+    // The soundtrack manager's selection: stop it, stop it and every
+    // channel, its current track, a context by name (switch modes as
+    // SoundtrackManager::setContext).
+    void stopSoundtrack();
+    void stopAllAudio();
+    KEL::String getSoundtrack() const;
+    void setSoundtrackContext(char const* psName, int nMode);
+    // Plays one music file as the only track of the context "TEMP-CONTEXT",
+    // looping or once; nothing when it is the current track already.
+    void playSoundtrack(char const* psName, bool bLoop);
     // Lookups report missing resources here; nothing happens in the engine.
     void reportMissingResource(char const* psMessage);
     // Empty when the variable is not set.
@@ -380,6 +393,7 @@ protected:
     int32_t m_nMusicVolume;
     IAudioDriver* m_pAudioDriver;
     bool m_bOwnAudioDriver;
+    SoundtrackManager* m_pSoundtrackManager;             // owned
     bool m_bQuitPending;
     bool m_bQuitConfirmation;
     bool m_bRestoreFullscreen;
