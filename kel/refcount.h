@@ -94,8 +94,12 @@ private:
     static void release(T* pObject)
     {
         if (pObject && --counted(pObject)->m_nRefCount == 0)
-            delete pObject;
+            destroy(pObject);
     }
+    // Out of line: where several references to one object die in one
+    // inlined function, the compiler cannot tell that only the last one
+    // deletes, and would warn of a use after the delete.
+    [[gnu::noinline]] static void destroy(T* pObject) { delete pObject; }
 
     T* m_pObject;
 };
