@@ -544,12 +544,13 @@ void GameMode::removeTooltip(void* hTooltip)
     KEL_FUNC();
     Tooltip* pTooltip = getTooltipRecord(hTooltip);
     removeSprite(pTooltip->m_pSprite);
+    // The sprite that owns the tooltip must not keep a dead handle; the
+    // handle is the list node, so this comes before the node goes.
+    clearTooltipHandles(hTooltip);
     m_lTooltips.remove(hTooltip);
     if (m_pShownTooltip == pTooltip)
         m_pShownTooltip = nullptr;
     delete pTooltip;
-    // The sprite that owns the tooltip must not keep a dead handle.
-    clearTooltipHandles(hTooltip);
 }
 
 void GameMode::removeAllTooltips()
