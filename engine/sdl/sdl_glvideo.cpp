@@ -2,13 +2,19 @@
 
 #include "engine/color.h"
 #include "engine/gameapp.h"
+#include "engine/sprite.h"
+#include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_platform.h"
+#include "engine/sdl/sdl_surface.h"
+#include "engine/sdl/sdl_tiles.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/str.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
+
+#include <string.h>
 
 namespace {
 
@@ -20,7 +26,21 @@ KEL::String glText(GLenum nName)
     return KEL::String(pText ? (char const*)pText : "");
 }
 
+// Throws the failing call's name after checkGLError has logged every
+// pending error.
+void throwOnGLError(char const* psCall)
+{
+    if (OGLVideoDriver::checkGLError())
+        KEL_THROW(FatalErrorException, psCall);
+}
+
 } // namespace
+
+SpriteDrawState::SpriteDrawState()
+    : m_fX(0.0f), m_fY(0.0f), m_fAngle(0.0f), m_fScaleX(1.0f), m_fScaleY(1.0f), m_fOffsetX(0.0f), m_fOffsetY(0.0f),
+      m_tint(255, 255, 255, 255), m_fAlpha(1.0f), m_nBlendMode(0), m_nMaskMode(1), m_bMasked(false)
+{
+}
 
 OGLVideoDriver::OGLVideoDriver() : m_pScreenSurf(nullptr)
 {
@@ -30,6 +50,7 @@ OGLVideoDriver::OGLVideoDriver() : m_pScreenSurf(nullptr)
 OGLVideoDriver::~OGLVideoDriver()
 {
     KEL_FUNC();
+    m_pCursorImage = KEL::SmartPtr<SDLImage>();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetCursor(nullptr);
         // SDL frees the cursor in use when video stops, not the others.
@@ -38,14 +59,15 @@ OGLVideoDriver::~OGLVideoDriver()
     }
     m_pBlankCursor = nullptr;
     m_pDefaultCursor = nullptr;
+    m_pCursorSprite = KEL::SmartPtr<Sprite>();
     OGLVideoDriver::shutdown();
 }
 
-void OGLVideoDriver::init(KEL::SmartPtr<Image>)
+void OGLVideoDriver::init(KEL::SmartPtr<Image> pIcon)
 {
     KEL_FUNC();
-    // The window icon is used once images can be given to SDL.
     startVideo();
+    m_pIcon = dynamic_cast<SDLImage*>(pIcon.getObject());
 }
 
 void OGLVideoDriver::startVideo()
@@ -69,6 +91,8 @@ void OGLVideoDriver::shutdown()
 {
     KEL_FUNC();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The OpenGL context went with SDL video.
+    contextLost();
     m_pScreenSurf = nullptr;
     m_bInitialized = false;
 }
@@ -110,9 +134,15 @@ bool OGLVideoDriver::trySetMode(int nWidth, int nHeight, int nBPP, bool bFullscr
 
     // A fresh video subsystem for every try: the old context goes with it.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    int nInit = SDL_InitSubSystem(SDL_INIT_VIDEO);
     m_pDefaultCursor = nullptr;
     m_pBlankCursor = nullptr;
+    // Without video there is no mode to set (and SDL's OpenGL calls would
+    // find no driver).
+    if (nInit < 0)
+        return false;
+    if (notNULL(m_pIcon))
+        SDL_WM_SetIcon(m_pIcon->getSDLSurface(), nullptr);
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
@@ -211,7 +241,8 @@ void OGLVideoDriver::setOrigin(int nX, int nY)
 void OGLVideoDriver::invalidateTextures()
 {
     KEL_FUNC();
-    s_nContextStamp = GameApp::getInstance()->getFrameCount();
+    // Every tile set counts as lost and is built again at its next use.
+    contextLost();
 }
 
 bool OGLVideoDriver::beginScene()
@@ -303,4 +334,212 @@ bool OGLVideoDriver::checkGLError()
         }
     }
     return bAny;
+}
+
+// ---- Textures and drawing
+
+void OGLVideoDriver::prepareSDLImage(SDLImage* pImage)
+{
+    KEL_FUNC();
+    SDL3DVideoDriverBase::prepareSDLImage(pImage);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void OGLVideoDriver::drawSprite(Sprite* pSprite)
+{
+    KEL_FUNC();
+    // The clipped copy when the sprite has a clip rectangle.
+    ImagePtr pDisplay = pSprite->getDisplayImage();
+    SDLImage* pImage = dynamic_cast<SDLImage*>(pDisplay.getObject());
+    if (!pImage)
+        return;
+    prepareSDLImage(pImage);
+
+    SpriteDrawState state;
+    pSprite->getPosition(&state.m_fX, &state.m_fY);
+    int nOX = 0;
+    int nOY = 0;
+    pImage->getPhysOffset(&nOX, &nOY);
+    int nIX = 0;
+    int nIY = 0;
+    pImage->getInsPoint(&nIX, &nIY);
+    float fAlpha = (float)pImage->getSurfaceAlpha() / 255.0f * pSprite->getAlpha();
+    state.m_fAlpha = fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha;
+    state.m_tint = pSprite->getTint();
+    state.m_fAngle = pSprite->getAngle();
+    pSprite->getScale(&state.m_fScaleX, &state.m_fScaleY);
+    // The insertion point (hotspot) lands on the position.
+    float fPixelScale = pImage->getPixelScale();
+    state.m_fOffsetX = (float)(nOX - nIX) / fPixelScale;
+    state.m_fOffsetY = (float)(nOY - nIY) / fPixelScale;
+    state.m_nBlendMode = pSprite->getBlendMode();
+    state.m_nMaskMode = pSprite->getMaskMode();
+    state.m_bMasked = pSprite->isMasked();
+    DrvImageData* pData = pImage->getDriverData();
+    drawTiles(state, pData ? pData->m_pTiles : nullptr, &pSprite->getPolygon());
+}
+
+DrvImageData* OGLVideoDriver::createImageData()
+{
+    KEL_FUNC();
+    return new OGLImageData;
+}
+
+DrvSurfaceData* OGLVideoDriver::createSurfaceData()
+{
+    KEL_FUNC();
+    return new OGLSurfaceData;
+}
+
+void OGLVideoDriver::uploadTile(Drv3DTileData* pTiles, int nTile, DrvSurfaceData*, Surface* pSurface, int nVertex,
+                                int nLeft, int nTop, int nRight, int nBottom, bool bAlpha)
+{
+    KEL_FUNC();
+    unsigned char* pPixels = nullptr;
+    int nPitch = 0;
+    pSurface->lockRect(Rect(nLeft, nTop, nRight, nBottom), &pPixels, &nPitch);
+    try {
+        uploadTilePixels(pTiles, nTile, nVertex, nLeft, nTop, nRight, nBottom, bAlpha, pPixels, nPitch,
+                         pSurface->getBytesPerPixel());
+    } catch (...) {
+        pSurface->unlockRect();
+        throw;
+    }
+    pSurface->unlockRect();
+}
+
+void OGLVideoDriver::uploadTilePixels(Drv3DTileData* pTiles, int nTile, int nVertex, int nLeft, int nTop, int nRight,
+                                      int nBottom, bool bAlpha, unsigned char const* pPixels, int nPitch,
+                                      int nBytesPerPixel)
+{
+    KEL_FUNC();
+    int nComponents = bAlpha ? 4 : 3;
+    KEL_ASSERT(nBytesPerPixel == nComponents);
+    OGLTileData* pGLTiles = static_cast<OGLTileData*>(pTiles);
+    GLuint nTexture = 0;
+    glGenTextures(1, &nTexture);
+    pGLTiles->getTextures()[nTile] = nTexture;
+    glBindTexture(GL_TEXTURE_2D, nTexture);
+    GLenum nFormat = bAlpha ? GL_RGBA : GL_RGB;
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Filtering is state of the texture object: set once here rather than
+    // at every draw.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    throwOnGLError("glTexParameteri");
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    throwOnGLError("glTexEnvf");
+
+    int w = nRight - nLeft;
+    int h = nBottom - nTop;
+    int nTexW = nextPow2(w);
+    int nTexH = nextPow2(h);
+    glTexImage2D(GL_TEXTURE_2D, 0, nComponents, nTexW, nTexH, 0, nFormat, GL_UNSIGNED_BYTE, nullptr);
+    throwOnGLError("glTexImage2D");
+
+    bool bWhole = (m_nDriverFlags & DF_WHOLE_TEXTURE_UPLOAD) != 0;
+    float fUMax = bWhole ? 1.0f : (float)w / (float)nTexW;
+    float fVMax = bWhole ? 1.0f : (float)h / (float)nTexH;
+    pTiles->setCorner(nVertex, (float)nLeft, (float)nTop, 0.0f, 0.0f);
+    pTiles->setCorner(nVertex + 1, (float)nRight, (float)nTop, fUMax, 0.0f);
+    pTiles->setCorner(nVertex + 2, (float)nRight, (float)nBottom, fUMax, fVMax);
+    pTiles->setCorner(nVertex + 3, (float)nLeft, (float)nBottom, 0.0f, fVMax);
+
+    // Rows of SDL surfaces are padded to 4 bytes: with the alignment taken
+    // from the pitch and a row length of pitch / components, the stride
+    // OpenGL computes equals the pitch for 3- and 4-byte pixels. Pixels
+    // whose pitch cannot be expressed so are packed into rows of their own.
+    static const int s_anAlignments[4] = {1, 2, 4, 8};
+    int nAlignment = s_anAlignments[nPitch % nComponents];
+    int nRowLength = nPitch / nComponents;
+    int nStride = (nRowLength * nComponents + nAlignment - 1) / nAlignment * nAlignment;
+    unsigned char* pPacked = nullptr;
+    if (nStride != nPitch || nRowLength < w) {
+        pPacked = new unsigned char[(size_t)w * (size_t)h * (size_t)nComponents];
+        for (int y = 0; y < h; ++y)
+            memcpy(pPacked + (size_t)y * (size_t)w * (size_t)nComponents, pPixels + (size_t)y * (size_t)nPitch,
+                   (size_t)w * (size_t)nComponents);
+        pPixels = pPacked;
+        nPitch = w * nComponents;
+        nAlignment = 1;
+        nRowLength = w;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, nAlignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, nRowLength);
+    if (checkGLError()) {
+        delete[] pPacked;
+        KEL_THROW(FatalErrorException, "glPixelStorei");
+    }
+
+    if (bWhole || (w == nTexW && h == nTexH)) {
+        glTexImage2D(GL_TEXTURE_2D, 0, nFormat, w, h, 0, nFormat, GL_UNSIGNED_BYTE, pPixels);
+    } else {
+        if (h < nTexH)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h, w, 1, nFormat, GL_UNSIGNED_BYTE,
+                            pPixels + (size_t)(h - 1) * (size_t)nPitch);
+        if (w < nTexW)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, w, 0, 1, h, nFormat, GL_UNSIGNED_BYTE,
+                            pPixels + (size_t)(w - 1) * (size_t)nBytesPerPixel);
+        // The texel between the repeated row and column, from the tile's
+        // last pixel, so that the bottom-right corner filters cleanly too.
+        if (h < nTexH && w < nTexW)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, w, h, 1, 1, nFormat, GL_UNSIGNED_BYTE,
+                            pPixels + (size_t)(h - 1) * (size_t)nPitch + (size_t)(w - 1) * (size_t)nBytesPerPixel);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, nFormat, GL_UNSIGNED_BYTE, pPixels);
+    }
+    delete[] pPacked;
+    // Leave the unpacking state as OpenGL starts with it.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    throwOnGLError("glTexSubImage2D");
+}
+
+void OGLVideoDriver::drawTiles(SpriteDrawState const& state, Drv3DTileData* pTiles, KEL::List<Point> const* pPolygon)
+{
+    KEL_FUNC();
+    glColor4f((float)state.m_tint.r / 255.0f, (float)state.m_tint.g / 255.0f, (float)state.m_tint.b / 255.0f,
+              state.m_fAlpha);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(state.m_fX, state.m_fY, 0.0f);
+    glRotatef(state.m_fAngle, 0.0f, 0.0f, 1.0f);
+    glScalef(state.m_fScaleX, state.m_fScaleY, 1.0f);
+
+    setBlendMode(state.m_nBlendMode);
+    setMaskMode(state.m_nMaskMode);
+    setMasked(state.m_bMasked);
+    applyRenderState();
+
+    float fDX = state.m_fOffsetX;
+    float fDY = state.m_fOffsetY;
+    if (!pPolygon || pPolygon->isEmpty()) {
+        OGLTileData* pGLTiles = static_cast<OGLTileData*>(pTiles);
+        unsigned int const* pnTextures = pGLTiles ? pGLTiles->getTextures() : nullptr;
+        int nCount = pnTextures ? pTiles->m_nCount : 0;
+        for (int i = 0; i < nCount; ++i) {
+            glBindTexture(GL_TEXTURE_2D, pnTextures[i]);
+            glBegin(GL_QUADS);
+            for (int v = 4 * i; v < 4 * i + 4; ++v) {
+                glTexCoord2f(pTiles->m_pS[v], pTiles->m_pT[v]);
+                glVertex2f(fDX + pTiles->m_pX[v], fDY + pTiles->m_pY[v]);
+            }
+            glEnd();
+        }
+    } else {
+        // A filled shape in the tint colour instead of the picture.
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_POLYGON);
+        int nPoints = pPolygon->getLength();
+        for (int i = 0; i < nPoints; ++i) {
+            Point const& p = pPolygon->getAtRef(i);
+            glVertex2f(fDX + p.x, fDY + p.y);
+        }
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+    }
+    glPopMatrix();
 }

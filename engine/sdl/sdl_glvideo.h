@@ -7,9 +7,31 @@
 #ifndef ENGINE_SDL_SDL_GLVIDEO_H
 #define ENGINE_SDL_SDL_GLVIDEO_H
 
+#include "engine/color.h"
 #include "engine/sdl/sdl_video_base.h"
+#include "kel/list_impl.h"
 
 struct SDL_Surface;
+
+// What one sprite is drawn with: the transform about its position, the
+// offset of its quads from that position (the hotspot), the colour that
+// modulates the texture and the render state.
+struct SpriteDrawState {
+    SpriteDrawState();
+
+    float m_fX;       // the position: the pivot of rotation and scale
+    float m_fY;
+    float m_fAngle;   // degrees, clockwise on the screen
+    float m_fScaleX;
+    float m_fScaleY;
+    float m_fOffsetX; // added to every corner before the transform
+    float m_fOffsetY;
+    Color m_tint;     // red, green and blue used; white leaves the colours
+    float m_fAlpha;   // 0 to 1
+    int32_t m_nBlendMode;
+    int32_t m_nMaskMode;
+    bool m_bMasked;
+};
 
 class OGLVideoDriver : public SDL3DVideoDriverBase {
 public:
@@ -25,7 +47,7 @@ public:
     virtual ~OGLVideoDriver();
 
     // Starts SDL video and learns the desktop size (startVideo), keeping
-    // the icon for the window.
+    // the icon (when it is an SDLImage) for the window.
     virtual void init(KEL::SmartPtr<Image> pIcon);
     virtual void shutdown();
     virtual char const* getName();
@@ -49,6 +71,29 @@ public:
     virtual bool beginScene();
     virtual void endScene();
     virtual void applyRenderState();
+    // The base's, then no texture stays bound.
+    virtual void prepareSDLImage(SDLImage* pImage);
+    virtual void drawSprite(Sprite* pSprite);
+    virtual DrvImageData* createImageData();
+    virtual DrvSurfaceData* createSurfaceData();
+    // Locks the tile's rectangle of the surface and uploads it
+    // (uploadTilePixels with the surface's pitch and pixel size).
+    virtual void uploadTile(Drv3DTileData* pTiles, int nTile, DrvSurfaceData* pData, Surface* pSurface, int nVertex,
+                            int nLeft, int nTop, int nRight, int nBottom, bool bAlpha);
+
+    // Makes the texture of one tile from pixels in memory: pPixels is the
+    // tile's top-left pixel, rows nPitch bytes apart, nBytesPerPixel per
+    // pixel (4 red, green, blue, alpha with bAlpha, else 3 red, green,
+    // blue). The texture is the tile padded to powers of two, with the
+    // last row, the last column and the last pixel repeated once beside it
+    // so that filtering never blends in undefined texels; the corners from nVertex on get the
+    // rectangle as positions and the covered texture range. OpenGL errors
+    // throw KEL::FatalErrorException with the failing call's name.
+    void uploadTilePixels(Drv3DTileData* pTiles, int nTile, int nVertex, int nLeft, int nTop, int nRight,
+                          int nBottom, bool bAlpha, unsigned char const* pPixels, int nPitch, int nBytesPerPixel);
+    // Draws the tile set's quads (or, for a polygon that is not empty, the
+    // filled polygon without texture) with the state.
+    void drawTiles(SpriteDrawState const& state, Drv3DTileData* pTiles, KEL::List<Point> const* pPolygon);
 
     // The first part of init: starts SDL video (throws
     // KEL::FatalErrorException "Could not initialize SDL video : <error>"
@@ -56,7 +101,7 @@ public:
     // desktop resolution.
     void startVideo();
     // Logs and clears every pending OpenGL error; true when there was one.
-    bool checkGLError();
+    static bool checkGLError();
     // The surface of the last mode set; null before.
     SDL_Surface* getScreenSurface() const { return m_pScreenSurf; }
 

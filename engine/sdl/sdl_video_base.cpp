@@ -3,7 +3,10 @@
 #include "engine/color.h"
 #include "engine/gameapp.h"
 #include "engine/gamemode.h"
+#include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_platform.h"
+#include "engine/sdl/sdl_surface.h"
+#include "engine/sdl/sdl_tiles.h"
 #include "engine/sprite.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -71,6 +74,8 @@ bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
     SDL_InitSubSystem(SDL_INIT_VIDEO);
 
     int nWindowFlags = (bFullscreen || (nFlags & VMF_BORDERLESS) || bHidden) ? WINDOW_NO_FRAME : 0;
+    if (notNULL(m_pIcon))
+        SDL_WM_SetIcon(m_pIcon->getSDLSurface(), nullptr);
     setCaption(m_sCaption);
     onBeforeSetMode();
 
@@ -213,9 +218,20 @@ void SDLVideoDriverBase::getSize(int* pWidth, int* pHeight)
     *pHeight = getHeight();
 }
 
-void SDLVideoDriverBase::setCursorImage(Image*)
+void SDLVideoDriverBase::setCursorImage(Image* pImage)
 {
-    // The custom cursor's image is kept by drivers that can draw images.
+    KEL_FUNC();
+    m_pCursorImage = dynamic_cast<SDLImage*>(pImage);
+}
+
+KEL::SmartPtr<SDLImage> SDLVideoDriverBase::getIcon() const
+{
+    return m_pIcon;
+}
+
+KEL::SmartPtr<SDLImage> SDLVideoDriverBase::getCursorImage() const
+{
+    return m_pCursorImage;
 }
 
 void SDLVideoDriverBase::setCursorVisible(bool bVisible)
@@ -310,13 +326,21 @@ Point SDLVideoDriverBase::getMouseOffset()
 
 // ---- SDL3DVideoDriverBase
 
-int SDL3DVideoDriverBase::s_nContextStamp = -1;
+int SDL3DVideoDriverBase::s_nContextGeneration = 0;
 
 SDL3DVideoDriverBase::SDL3DVideoDriverBase()
-    : m_bStencilUsed(false), m_nBlendMode(-1), m_bMasked(true), m_nMaskMode(-1), m_bStateDirty(false)
+    : m_bStencilUsed(false), m_nBlendMode(-1), m_bMasked(true), m_nMaskMode(-1), m_bStateDirty(false),
+      m_nTileUploads(0), m_nSurfaceBuilds(0), m_nImageBuilds(0)
 {
     KEL_FUNC();
-    s_nContextStamp = -1;
+    // No context of this driver exists yet; whatever an earlier driver
+    // made is gone with its context.
+    contextLost();
+}
+
+void SDL3DVideoDriverBase::contextLost()
+{
+    ++s_nContextGeneration;
 }
 
 SDL3DVideoDriverBase::~SDL3DVideoDriverBase()
@@ -329,8 +353,8 @@ bool SDL3DVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
     bool bResult = SDLVideoDriverBase::setVideoMode(nWidth, nHeight, nFlags);
     if (bResult) {
         setupPixelFormats();
-        GameApp* pApp = GameApp::getInstance();
-        s_nContextStamp = pApp ? pApp->getFrameCount() : 0;
+        // A new context: every texture is made again at its next use.
+        contextLost();
         m_bStateDirty = true;
         m_bStencilUsed = false;
     }
@@ -350,6 +374,71 @@ void SDL3DVideoDriverBase::setupPixelFormats()
     m_alphaFormat.m_nRedMask = 0x000000FF;
     m_alphaFormat.m_nGreenMask = 0x0000FF00;
     m_alphaFormat.m_nBlueMask = 0x00FF0000;
+}
+
+bool SDL3DVideoDriverBase::prepareSurface(Surface* pSurface)
+{
+    KEL_FUNC();
+    DrvSurfaceData* pData = pSurface->getDriverData();
+    if (!pData) {
+        pData = createSurfaceData();
+        pSurface->setDriverData(pData);
+    }
+    Drv3DTileData* pTiles = pData->m_pTiles;
+    if (pData->m_nStamp <= pTiles->m_nStamp && pTiles->isCurrentContext())
+        return false;
+
+    bool bAlpha = pSurface->hasAlphaChannel() || pSurface->hasColorKey();
+    // The upload reads 4-byte red, green, blue, alpha pixels for a picture
+    // with alpha or a colour key and 3-byte red, green, blue pixels for the
+    // others. Anything else (a palette, another layout, a colour key over
+    // 3-byte pixels) is uploaded from a display-format copy, which also
+    // turns keyed pixels transparent.
+    KEL::SmartPtr<Surface> pConverted;
+    Surface* pSource = pSurface;
+    if (!isUploadFormat(pSurface, bAlpha)) {
+        pConverted = pSurface->displayFormat();
+        pSource = pConverted.getObject();
+    }
+
+    pTiles->deleteTextures();
+    int nWidth = 0;
+    int nHeight = 0;
+    pSurface->getSize(&nWidth, &nHeight);
+    TileGrid grid(nWidth, nHeight);
+    pTiles->alloc(grid.getCount());
+    pTiles->m_nTexWidth = grid.getTexWidth();
+    pTiles->m_nTexHeight = grid.getTexHeight();
+    // The textures belong to this context from the first one on, so that
+    // a build that fails half-way still deletes what it made next time.
+    pTiles->m_nStamp = -1;
+    pTiles->m_nGeneration = s_nContextGeneration;
+    for (int j = 0; j < grid.getCount(); ++j) {
+        Rect r = grid.getTileRect(j);
+        uploadTile(pTiles, j, pData, pSource, 4 * j, r.left, r.top, r.right, r.bottom, bAlpha);
+        ++m_nTileUploads;
+    }
+    GameApp* pApp = GameApp::getInstance();
+    pTiles->m_nStamp = pApp ? pApp->getFrameCount() : 0;
+    pTiles->m_nSerial = Drv3DTileData::nextSerial();
+    ++m_nSurfaceBuilds;
+    pSurface->unloadPixels();
+    return true;
+}
+
+bool SDL3DVideoDriverBase::isUploadFormat(Surface* pSurface, bool bAlpha)
+{
+    KEL_FUNC();
+    if (pSurface->isPaletted())
+        return false;
+    SDL_PixelFormat const* pFormat = pSurface->getFormat();
+    if (!pFormat)
+        return false;
+    if (pFormat->BytesPerPixel != (bAlpha ? 4 : 3))
+        return false;
+    if (pFormat->Rmask != 0x000000FFu || pFormat->Gmask != 0x0000FF00u || pFormat->Bmask != 0x00FF0000u)
+        return false;
+    return !bAlpha || pFormat->Amask == 0xFF000000u;
 }
 
 bool SDL3DVideoDriverBase::beginScene()
@@ -373,20 +462,84 @@ void SDL3DVideoDriverBase::render()
             continue;
         if (pMode->getFlags() & GameMode::MF_CLEAR_SCREEN)
             clear(Color(0, 0, 0, 255));
-        // The mode's sprites are drawn here once sprites can be drawn.
+        SpriteLayers const& lLayers = pMode->getSpriteLayers();
+        int nLayers = lLayers.getLength();
+        for (int nLayer = 0; nLayer < nLayers; ++nLayer) {
+            SpriteLayer const* pLayer = lLayers.getAt(nLayer);
+            int nSprites = pLayer->getLength();
+            for (int nSprite = 0; nSprite < nSprites; ++nSprite) {
+                Sprite* pSprite = pLayer->getAtRef(nSprite).getObject();
+                if (pSprite->isVisible() && notNULL(pSprite->getDisplayImage()))
+                    drawSprite(pSprite);
+            }
+        }
+    }
+    if (m_bCursorVisible && notNULL(m_pCursorSprite) && m_bCustomCursor) {
+        int nX = 0;
+        int nY = 0;
+        pApp->getMousePosition(&nX, &nY);
+        m_pCursorSprite->setPosition(nX, nY);
+        drawSprite(m_pCursorSprite.getObject());
     }
     endScene();
 }
 
-KEL::SmartPtr<Sprite> SDL3DVideoDriverBase::getCursorSprite()
+void SDL3DVideoDriverBase::setCursorImage(Image* pImage)
 {
-    // No cursor sprite until a cursor image can be drawn.
-    return KEL::SmartPtr<Sprite>();
+    KEL_FUNC();
+    SDLVideoDriverBase::setCursorImage(pImage);
+    if (notNULL(m_pCursorImage))
+        m_pCursorSprite = new Sprite(ImagePtr(m_pCursorImage.getObject()), 0, 0, 0);
 }
 
-void SDL3DVideoDriverBase::prepareImage(Image*)
+KEL::SmartPtr<Sprite> SDL3DVideoDriverBase::getCursorSprite()
 {
-    // Images become textures once the driver can draw them.
+    return m_pCursorSprite;
+}
+
+void SDL3DVideoDriverBase::prepareImage(Image* pImage)
+{
+    KEL_FUNC();
+    SDLImage* pSDLImage = dynamic_cast<SDLImage*>(pImage);
+    if (pSDLImage)
+        prepareSDLImage(pSDLImage);
+}
+
+void SDL3DVideoDriverBase::prepareSDLImage(SDLImage* pImage)
+{
+    KEL_FUNC();
+    KEL::SmartPtr<Surface> pSurface = pImage->getSurface();
+    if (isNULL(pSurface))
+        return;
+    bool bRebuilt = prepareSurface(pSurface.getObject());
+    DrvImageData* pData = pImage->getDriverData();
+    if (!pData) {
+        pData = createImageData();
+        pImage->setDriverData(pData);
+    }
+    Drv3DTileData* pTiles = pData->m_pTiles;
+    Drv3DTileData* pSurfaceTiles = pSurface->getDriverData()->m_pTiles;
+    // The quads copy texture names: they are current only while they were
+    // made from the surface's present textures.
+    if (!bRebuilt && pData->m_nStamp <= pTiles->m_nStamp && pTiles->isCurrentContext() &&
+        pTiles->m_nSourceSerial == pSurfaceTiles->m_nSerial)
+        return;
+
+    int nSX = 0;
+    int nSY = 0;
+    pImage->getSurfaceOffset(&nSX, &nSY);
+    int nWidth = 0;
+    int nHeight = 0;
+    pImage->getPhysSize(&nWidth, &nHeight);
+    bool bHFlip = false;
+    bool bVFlip = false;
+    pImage->getFlips(&bHFlip, &bVFlip);
+    layoutImageTiles(pTiles, pSurfaceTiles, Rect(nSX, nSY, nSX + nWidth, nSY + nHeight), bHFlip, bVFlip,
+                     pImage->getPixelScale());
+    GameApp* pApp = GameApp::getInstance();
+    pTiles->m_nStamp = pApp ? pApp->getFrameCount() : 0;
+    pTiles->m_nGeneration = s_nContextGeneration;
+    ++m_nImageBuilds;
 }
 
 void SDL3DVideoDriverBase::setBlendMode(int nMode)

@@ -6,17 +6,26 @@
 // cursors.
 //
 // SDL3DVideoDriverBase adds what drivers that draw textured quads share:
-// the display pixel formats, the render state a sprite asks for and the
-// frame's drawing walk over the mode stack.
+// the display pixel formats, the textured tiles of surfaces and images
+// (cut, built and rebuilt only when they changed or their video context
+// was lost; sdl_tiles.h), the render state a sprite asks for, the custom
+// cursor's sprite and the frame's drawing walk over the mode stack.
 #ifndef ENGINE_SDL_SDL_VIDEO_BASE_H
 #define ENGINE_SDL_SDL_VIDEO_BASE_H
 
 #include "engine/point.h"
 #include "engine/rect.h"
 #include "engine/videodriver.h"
+#include "kel/refcount.h"
 #include "kel/str.h"
 
+class Drv3DTileData;
+class DrvImageData;
+class DrvSurfaceData;
+class SDLImage;
 class SDLPlatform;
+class Sprite;
+class Surface;
 struct SDL_Cursor;
 
 class SDLVideoDriverBase : public IVideoDriver {
@@ -42,6 +51,7 @@ public:
     virtual int getWidth();
     virtual int getHeight();
     virtual void getSize(int* pWidth, int* pHeight);
+    // Keeps the image when it is an SDLImage, else null.
     virtual void setCursorImage(Image* pImage);
     virtual void setCursorVisible(bool bVisible);
     virtual bool isCursorVisible();
@@ -80,11 +90,15 @@ public:
     bool isWideDesktop() const { return m_bWideDesktop; }
     float getDesktopAspect() const { return m_fDesktopAspect; }
     int getDriverFlags() const { return m_nDriverFlags; }
+    void setDriverFlags(int nFlags) { m_nDriverFlags = nFlags; }
     KEL::String const& getCaption() const { return m_sCaption; }
+    KEL::SmartPtr<SDLImage> getIcon() const;
+    KEL::SmartPtr<SDLImage> getCursorImage() const;
 
 protected:
     bool m_bInitialized;
     SDLPlatform* m_pPlatform;
+    KEL::SmartPtr<SDLImage> m_pIcon;
     KEL::String m_sCaption;
     Point m_ptDesktopSize;
     float m_fDesktopAspect;
@@ -101,6 +115,7 @@ protected:
     PixelFormatInfo m_alphaFormat;
     bool m_bCustomCursor;
     bool m_bCursorVisible;
+    KEL::SmartPtr<SDLImage> m_pCursorImage;
     SDL_Cursor* m_pBlankCursor;   // made on first use
     SDL_Cursor* m_pDefaultCursor; // the system's own, saved after each mode change
 
@@ -128,16 +143,46 @@ public:
     // applied in full at the next sprite.
     virtual bool setVideoMode(int nWidth, int nHeight, int nFlags);
     // Draws the visible modes from the lowest drawn one up to the top
-    // (clearing to black before a mode with flag 32) and presents.
+    // (clearing to black before a mode with flag 32; within a mode its
+    // drawn layers in order, each visible sprite that has a display image),
+    // then the custom cursor's sprite at the mouse, and presents.
     virtual void render();
+    // The base's, then a new cursor sprite at (0, 0), z 0, for an image
+    // that was kept; a null image keeps the previous sprite.
+    virtual void setCursorImage(Image* pImage);
     virtual KEL::SmartPtr<Sprite> getCursorSprite();
+    // prepareSDLImage for an SDLImage; other images are ignored.
     virtual void prepareImage(Image* pImage);
 
     // Opaque: 24 bits, red the lowest byte; alpha: 32 bits, alpha the
     // highest byte.
     virtual void setupPixelFormats();
+    // Builds the surface's textures when it has none in the current video
+    // context or its pixels changed after the last build; true when it
+    // built them. The pixels of a picture that can be decoded again are
+    // dropped after the build.
+    virtual bool prepareSurface(Surface* pSurface);
+    // Makes the image's surface textures current (prepareSurface), then
+    // builds the image's quads when the surface's textures were built anew
+    // since, the image's layout changed after the last build, or they were
+    // built in another video context.
+    virtual void prepareSDLImage(SDLImage* pImage);
+    // Whether the surface's pixels can go to OpenGL as they are: 4-byte
+    // red, green, blue, alpha with bAlpha, 3-byte red, green, blue without.
+    static bool isUploadFormat(Surface* pSurface, bool bAlpha);
     virtual bool beginScene();
     virtual void endScene();
+    // Draws one sprite: its display image's quads (or its polygon) under
+    // its position, rotation, scale, tint, alpha and render state.
+    virtual void drawSprite(Sprite* pSprite) = 0;
+    // New driver data of the driver's own kind.
+    virtual DrvImageData* createImageData() = 0;
+    virtual DrvSurfaceData* createSurfaceData() = 0;
+    // Makes the texture of one tile of the surface (rectangle in surface
+    // pixels) and writes its four corners from nVertex on; bAlpha asks for
+    // four components, else three.
+    virtual void uploadTile(Drv3DTileData* pTiles, int nTile, DrvSurfaceData* pData, Surface* pSurface, int nVertex,
+                            int nLeft, int nTop, int nRight, int nBottom, bool bAlpha) = 0;
     // Brings the graphics state in line with the requested render state
     // when it changed.
     virtual void applyRenderState() = 0;
@@ -153,18 +198,32 @@ public:
     bool isStateDirty() const { return m_bStateDirty; }
     bool isStencilUsed() const { return m_bStencilUsed; }
 
-    // The frame number at which the current set of textures began; -1
-    // before any mode was set.
-    static int getContextStamp() { return s_nContextStamp; }
+    // The generation of the video context that textures are made in now.
+    // It grows with every successful mode change and whenever the context
+    // goes away (contextLost), so a tile set built in an earlier context
+    // never counts as current, whichever driver made it.
+    static int getContextGeneration() { return s_nContextGeneration; }
+    // The context and every texture in it are gone.
+    static void contextLost();
+
+    // Statistics since the driver was made: tiles uploaded, surfaces whose
+    // textures were built, images whose quads were built.
+    int getTileUploadCount() const { return m_nTileUploads; }
+    int getSurfaceBuildCount() const { return m_nSurfaceBuilds; }
+    int getImageBuildCount() const { return m_nImageBuilds; }
 
 protected:
+    KEL::SmartPtr<Sprite> m_pCursorSprite;
     bool m_bStencilUsed;
     int32_t m_nBlendMode;
     bool m_bMasked;
     int32_t m_nMaskMode;
     bool m_bStateDirty;
+    int32_t m_nTileUploads;
+    int32_t m_nSurfaceBuilds;
+    int32_t m_nImageBuilds;
 
-    static int s_nContextStamp;
+    static int s_nContextGeneration;
 };
 
 #endif // ENGINE_SDL_SDL_VIDEO_BASE_H
