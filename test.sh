@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, builds the benchmarks, and runs every test.
+# Installs what is missing, compiles everything optimised with warnings as
+# errors, builds every test and benchmark under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
+# The optimiser sees warnings the debug build does not: compile everything
+# once optimised with warnings as errors.
+"$top/scripts/build.sh" "$top/build-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAV_WERROR=ON
 "$top/scripts/build.sh" "$top/build-test" -DCMAKE_BUILD_TYPE=Debug \
   -DTAV_SANITIZE=ON -DTAV_WERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
