@@ -8,3 +8,5 @@ if [ -x "$top/build/game/tav" ]; then
   cd "$top/build/game" && exec ./tav "$@"
 fi
 echo "Built everything in build/. The game program itself is not part of the tree yet."
+echo "To see the engine draw the sample content:"
+echo "  (cd build/gamedata && ../tools/spritedemo)"
