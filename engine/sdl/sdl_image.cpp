@@ -343,25 +343,8 @@ Color SDLImage::getPixelRaw(int nX, int nY)
     int nBytes = pFormat->BytesPerPixel;
     unsigned char const* p = m_pPixels + nX * nBytes + m_nPitch * nY;
     Uint32 nValue = 0;
-    switch (nBytes) {
-    case 1:
-        nValue = p[0];
-        break;
-    case 2: {
-        Uint16 n16;
-        memcpy(&n16, p, 2);
-        nValue = n16;
-        break;
-    }
-    case 3:
-        nValue = (Uint32)p[0] | ((Uint32)p[1] << 8) | ((Uint32)p[2] << 16);
-        break;
-    case 4:
-        memcpy(&nValue, p, 4);
-        break;
-    default:
+    if (!readPackedPixel(p, nBytes, &nValue))
         KEL_THROW(BadStateException, KEL::String::format("SDLImage::getPixelRaw : Unknown surface bpp %d", nBytes));
-    }
     Uint8 r = 0;
     Uint8 g = 0;
     Uint8 b = 0;
@@ -378,26 +361,7 @@ void SDLImage::setPixelRaw(int nX, int nY, Color const& color)
     int nBytes = pSurface->format->BytesPerPixel;
     unsigned char* p = m_pPixels + nX * nBytes + m_nPitch * nY;
     Uint32 nValue = SDL_MapRGBA(pSurface->format, color.r, color.g, color.b, color.a);
-    switch (nBytes) {
-    case 1:
-        p[0] = (unsigned char)nValue;
-        break;
-    case 2: {
-        Uint16 n16 = (Uint16)nValue;
-        memcpy(p, &n16, 2);
-        break;
-    }
-    case 3:
-        p[0] = (unsigned char)nValue;
-        p[1] = (unsigned char)(nValue >> 8);
-        p[2] = (unsigned char)(nValue >> 16);
-        break;
-    case 4:
-        memcpy(p, &nValue, 4);
-        break;
-    default:
-        break;
-    }
+    writePackedPixel(p, nBytes, nValue);
 }
 
 // ---------------------------------------------------------------------------

@@ -442,6 +442,53 @@ void Surface::unlockRect()
     unlock();
 }
 
+bool readPackedPixel(unsigned char const* p, int nBytes, uint32_t* pValue)
+{
+    switch (nBytes) {
+    case 1:
+        *pValue = p[0];
+        return true;
+    case 2: {
+        Uint16 n16;
+        memcpy(&n16, p, 2);
+        *pValue = n16;
+        return true;
+    }
+    case 3:
+        *pValue = (Uint32)p[0] | ((Uint32)p[1] << 8) | ((Uint32)p[2] << 16);
+        return true;
+    case 4:
+        memcpy(pValue, p, 4);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool writePackedPixel(unsigned char* p, int nBytes, uint32_t nValue)
+{
+    switch (nBytes) {
+    case 1:
+        p[0] = (unsigned char)nValue;
+        return true;
+    case 2: {
+        Uint16 n16 = (Uint16)nValue;
+        memcpy(p, &n16, 2);
+        return true;
+    }
+    case 3:
+        p[0] = (unsigned char)nValue;
+        p[1] = (unsigned char)(nValue >> 8);
+        p[2] = (unsigned char)(nValue >> 16);
+        return true;
+    case 4:
+        memcpy(p, &nValue, 4);
+        return true;
+    default:
+        return false;
+    }
+}
+
 Color Surface::getRawPixel(int nX, int nY)
 {
     KEL_FUNC();
@@ -450,25 +497,8 @@ Color Surface::getRawPixel(int nX, int nY)
     int nBytes = pSurface->format->BytesPerPixel;
     unsigned char const* p = (unsigned char const*)pSurface->pixels + nX * nBytes + pSurface->pitch * nY;
     Uint32 nValue = 0;
-    switch (nBytes) {
-    case 1:
-        nValue = p[0];
-        break;
-    case 2: {
-        Uint16 n16;
-        memcpy(&n16, p, 2);
-        nValue = n16;
-        break;
-    }
-    case 3:
-        nValue = (Uint32)p[0] | ((Uint32)p[1] << 8) | ((Uint32)p[2] << 16);
-        break;
-    case 4:
-        memcpy(&nValue, p, 4);
-        break;
-    default:
+    if (!readPackedPixel(p, nBytes, &nValue))
         KEL_THROW(BadStateException, KEL::String::format("Surface::getPixel : Unknown surface bpp %d", nBytes));
-    }
     Uint8 r = 0;
     Uint8 g = 0;
     Uint8 b = 0;
@@ -485,26 +515,7 @@ void Surface::setRawPixel(int nX, int nY, Color const& color)
     int nBytes = pSurface->format->BytesPerPixel;
     unsigned char* p = (unsigned char*)pSurface->pixels + nX * nBytes + pSurface->pitch * nY;
     Uint32 nValue = SDL_MapRGBA(pSurface->format, color.r, color.g, color.b, color.a);
-    switch (nBytes) {
-    case 1:
-        p[0] = (unsigned char)nValue;
-        break;
-    case 2: {
-        Uint16 n16 = (Uint16)nValue;
-        memcpy(p, &n16, 2);
-        break;
-    }
-    case 3:
-        p[0] = (unsigned char)nValue;
-        p[1] = (unsigned char)(nValue >> 8);
-        p[2] = (unsigned char)(nValue >> 16);
-        break;
-    case 4:
-        memcpy(p, &nValue, 4);
-        break;
-    default:
-        break;
-    }
+    writePackedPixel(p, nBytes, nValue);
 }
 
 Color Surface::getPixel(int nX, int nY)

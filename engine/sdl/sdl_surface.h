@@ -143,6 +143,11 @@ private:
     DrvSurfaceData* m_pDriverData;
 };
 
+// The packed value of one pixel of nBytes (1 to 4) bytes at p, as SDL keeps
+// it; false, and nothing read or written, for another width.
+bool readPackedPixel(unsigned char const* p, int nBytes, uint32_t* pValue);
+bool writePackedPixel(unsigned char* p, int nBytes, uint32_t nValue);
+
 // A new deep copy of a pixel format, palette included.
 SDL_PixelFormat* copyPixelFormat(SDL_PixelFormat const* pFormat);
 // Frees a copy made by copyPixelFormat and sets the pointer to null.
