@@ -6,6 +6,7 @@
 #include "engine/gameapp.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_theora.h"
 #include "engine/sdl/sdl_threads.h"
 #include "engine/sdl/sdl_video_base.h"
 #include "kel/callstack.h"
@@ -281,8 +282,8 @@ MutexImpl* SDLPlatform::createMutex()
 
 IVideoSpriteImpl* SDLPlatform::createVideoStream()
 {
-    // No movie decoder yet.
-    return nullptr;
+    KEL_FUNC();
+    return new SDLTheoraVideo();
 }
 
 IVideoDriver* SDLPlatform::getVideoDriver()
