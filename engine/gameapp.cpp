@@ -702,14 +702,16 @@ void GameApp::setMusicVolume(int nVolume)
 {
     KEL_FUNC();
     m_nMusicVolume = nVolume;
-    m_pAudioDriver->setMusicVolume((float)nVolume / 255.0f);
+    if (m_pAudioDriver)
+        m_pAudioDriver->setMusicVolume((float)nVolume / 255.0f);
 }
 
 void GameApp::setSoundVolume(int nVolume)
 {
     KEL_FUNC();
     m_nSoundVolume = nVolume;
-    m_pAudioDriver->setSoundVolume((float)nVolume / 255.0f);
+    if (m_pAudioDriver)
+        m_pAudioDriver->setSoundVolume((float)nVolume / 255.0f);
 }
 
 int GameApp::getMusicVolume() const

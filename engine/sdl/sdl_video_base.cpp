@@ -71,7 +71,12 @@ bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
     m_pBlankCursor = nullptr;
     m_pDefaultCursor = nullptr;
     shutdown();
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Without video (the display went away) there is no mode to try, and
+    // SDL's mode queries would crash.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        GameApp::log("V: No video : %s\n", SDL_GetError());
+        return false;
+    }
 
     int nWindowFlags = (bFullscreen || (nFlags & VMF_BORDERLESS) || bHidden) ? WINDOW_NO_FRAME : 0;
     if (notNULL(m_pIcon))

@@ -524,6 +524,13 @@ TEST_F(ServicesTest, Volumes)
     EXPECT_EQ(300, m_pApp->getSoundVolume());
     EXPECT_EQ(std::vector<float>{128 / 255.0f}, m_audio.m_musicVolumes);
     EXPECT_EQ(std::vector<float>{300 / 255.0f}, m_audio.m_soundVolumes);
+
+    // Before an audio driver exists the volumes are only kept.
+    m_pApp->m_pAudioDriver = nullptr;
+    m_pApp->setMusicVolume(7);
+    m_pApp->setSoundVolume(9);
+    EXPECT_EQ(7, m_pApp->getMusicVolume());
+    EXPECT_EQ(9, m_pApp->getSoundVolume());
 }
 
 TEST_F(ServicesTest, SamplesPlayCentredAndStopAtOnce)

@@ -640,3 +640,27 @@ TEST_F(VideoTest, OpeningAnAddressLeavesFullScreenAndHandsItOver)
     }, 10000));
     EXPECT_EQ("1|http://example.org/bonus games?a=1&b=\"2\"|", sReceived);
 }
+
+// Video that cannot start again (as when the display went away) is one more
+// way of finding no mode: the emergency exit, not a crash in SDL.
+TEST(VideoDeathTest, ModeChangeWithoutVideoEndsTheProgram)
+{
+    XServer::instance()->useScreen(SCREEN_DESKTOP);
+    EXPECT_EXIT(
+        {
+            dup2(2, 1); // the message goes to standard output
+            RecordingApp* pApp = new RecordingApp;
+            SDLPlatform* pPlatform = new SDLPlatform;
+            pApp->setPlatform(pPlatform);
+            OGLVideoDriver* pDriver = new OGLVideoDriver;
+            pPlatform->setVideoDriver(pDriver);
+            pPlatform->init();
+            pDriver->init(ImagePtr());
+            pDriver->setVideoMode(800, 600, 12 | 32);
+            setenv("SDL_VIDEODRIVER", "nosuchdriver", 1);
+            pDriver->setVideoMode(800, 600, 12 | 32);
+            fprintf(stderr, "returned\n");
+            exit(0);
+        },
+        ::testing::ExitedWithCode(1), "Can't set your video mode");
+}
