@@ -6,6 +6,7 @@
 #include "engine/gameapp.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_theora.h"
 #include "engine/sdl/sdl_threads.h"
 #include "engine/sdl/sdl_video_base.h"
@@ -32,7 +33,8 @@ const int s_aButtonFlags[6] = {0, 1, 2, 4, 8, 16};
 } // namespace
 
 SDLPlatform::SDLPlatform()
-    : m_pApp(nullptr), m_pVideoDriver(nullptr), m_pAudioDriver(nullptr), m_ptMouseOffset(0.0f, 0.0f),
+    : m_pApp(nullptr), m_pVideoDriver(nullptr), m_pAudioDriver(nullptr), m_pImageFactory(new SDLImageFactory),
+      m_ptMouseOffset(0.0f, 0.0f),
       m_ptMouseScale(0.0f, 0.0f), m_nMouseX(0), m_nMouseY(0), m_bActive(true), m_nInputFlags(0),
       m_hJoysticks(97)
 {
@@ -93,6 +95,8 @@ void SDLPlatform::shutdown()
         m_pVideoDriver->shutdown();
     if (m_pAudioDriver)
         m_pAudioDriver->shutdown();
+    delete m_pImageFactory;
+    m_pImageFactory = nullptr;
     delete m_pVideoDriver;
     m_pVideoDriver = nullptr;
     delete m_pAudioDriver;
@@ -298,8 +302,7 @@ IAudioDriver* SDLPlatform::getAudioDriver()
 
 ImageFactory* SDLPlatform::getImageFactory()
 {
-    // No image factory yet.
-    return nullptr;
+    return m_pImageFactory;
 }
 
 // ---- Event pump

@@ -13,6 +13,8 @@
 class GameApp;
 struct _SDL_Joystick;
 
+class SDLImageFactory;
+
 class SDLPlatform : public IPlatform {
 public:
     // Bits of the input flags.
@@ -101,6 +103,7 @@ private:
     GameApp* m_pApp;
     IVideoDriver* m_pVideoDriver; // owned
     IAudioDriver* m_pAudioDriver; // owned
+    SDLImageFactory* m_pImageFactory; // owned
     Point m_ptMouseOffset;
     Point m_ptMouseScale;
     int32_t m_nMouseX;

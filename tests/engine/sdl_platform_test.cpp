@@ -8,6 +8,7 @@
 #include "sdl_test_util.h"
 
 #include "engine/audiodriver.h"
+#include "engine/sdl/sdl_image.h"
 #include "engine/threads.h"
 #include "kel/error.h"
 
@@ -72,6 +73,7 @@ TEST_F(PlatformTest, StartsSDLWithoutSubsystemsButJoysticks)
     EXPECT_EQ(500, m_pPlatform->getDelayConstant());
     EXPECT_EQ(m_pApp, m_pPlatform->getApp());
     EXPECT_EQ(m_pDriver, m_pPlatform->getVideoDriver());
+    EXPECT_NE(nullptr, dynamic_cast<SDLImageFactory*>(m_pPlatform->getImageFactory()));
     EXPECT_EQ(m_pPlatform, m_pDriver->getPlatform());
     EXPECT_EQ(nullptr, m_pPlatform->getAudioDriver());
 
@@ -83,6 +85,7 @@ TEST_F(PlatformTest, StartsSDLWithoutSubsystemsButJoysticks)
     // The drivers and SDL stop; a second shutdown finds nothing to do.
     m_pPlatform->shutdown();
     EXPECT_EQ(nullptr, m_pPlatform->getVideoDriver());
+    EXPECT_EQ(nullptr, m_pPlatform->getImageFactory());
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
     m_pPlatform->shutdown();
 }
