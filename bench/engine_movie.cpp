@@ -317,15 +317,6 @@ public:
     void setAudioEnabled(bool bEnabled) { m_bAudioEnabled = bEnabled; }
 };
 
-// The SDL platform with the SDL image factory.
-class BenchPlatform : public SDLPlatform {
-public:
-    ImageFactory* getImageFactory() override { return &m_factory; }
-
-private:
-    SDLImageFactory m_factory;
-};
-
 class World {
 public:
     World()
@@ -336,7 +327,7 @@ public:
         // The log goes to the temporary folder, not the working folder.
         GameApp::openLog((m_sFolder + "/bench.log").c_str());
         m_pApp = new BenchApp;
-        m_pPlatform = new BenchPlatform;
+        m_pPlatform = new SDLPlatform;
         m_pApp->setPlatform(m_pPlatform);
         m_pPlatform->init();
         if (m_sFolder != "/tmp") {
@@ -411,7 +402,7 @@ public:
     }
 
     BenchApp* m_pApp = nullptr;
-    BenchPlatform* m_pPlatform = nullptr;
+    SDLPlatform* m_pPlatform = nullptr;
     IVideoDriver* m_pVideo = nullptr;
     SDLAudioDriver* m_pAudio = nullptr;
     bool m_bVideoTried = false;

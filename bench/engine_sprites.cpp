@@ -131,14 +131,6 @@ bool startXvfb()
 
 // ---- The scene
 
-class BenchPlatform : public SDLPlatform {
-public:
-    ImageFactory* getImageFactory() override { return &m_factory; }
-
-private:
-    SDLImageFactory m_factory;
-};
-
 std::string gamedataFolder()
 {
     if (char const* psFolder = getenv("TAV_GAMEDATA"))
@@ -190,7 +182,7 @@ struct World {
         try {
             GameApp::openLog("/tmp/bench_engine_sprites.log");
             pApp = new GameApp;
-            BenchPlatform* pPlatform = new BenchPlatform;
+            SDLPlatform* pPlatform = new SDLPlatform;
             pApp->setPlatform(pPlatform);
             pDriver = new OGLVideoDriver;
             pPlatform->setVideoDriver(pDriver);

@@ -28,15 +28,6 @@
 
 namespace {
 
-// The SDL platform with the SDL image factory.
-class DemoPlatform : public SDLPlatform {
-public:
-    ImageFactory* getImageFactory() override { return &m_factory; }
-
-private:
-    SDLImageFactory m_factory;
-};
-
 class DemoMode : public GameMode {
 public:
     explicit DemoMode(int nFrames) : m_nFramesLeft(nFrames), m_fTime(0.0f) {}
@@ -141,7 +132,7 @@ public:
     void init() override
     {
         KEL_FUNC();
-        DemoPlatform* pPlatform = new DemoPlatform;
+        SDLPlatform* pPlatform = new SDLPlatform;
         setPlatform(pPlatform);
         OGLVideoDriver* pDriver = new OGLVideoDriver;
         pPlatform->setVideoDriver(pDriver);

@@ -30,15 +30,6 @@
 
 namespace tilestest {
 
-// The SDL platform with the SDL image factory.
-class ImagePlatform : public SDLPlatform {
-public:
-    ImageFactory* getImageFactory() override { return &m_factory; }
-
-private:
-    SDLImageFactory m_factory;
-};
-
 // The OpenGL driver that keeps what each frame drew: before presenting, the
 // whole picture is read back from the back buffer (glReadPixels).
 class CapturingDriver : public OGLVideoDriver {
@@ -119,7 +110,7 @@ protected:
         m_sFolder = acFolder;
         GameApp::openLog((m_sFolder + "/test.log").c_str());
         m_pApp = new GameApp;
-        m_pPlatform = new ImagePlatform;
+        m_pPlatform = new SDLPlatform;
         m_pApp->setPlatform(m_pPlatform);
         m_pDriver = new CapturingDriver;
         m_pPlatform->setVideoDriver(m_pDriver);
@@ -184,7 +175,7 @@ protected:
 
     std::string m_sFolder;
     GameApp* m_pApp = nullptr;
-    ImagePlatform* m_pPlatform = nullptr;
+    SDLPlatform* m_pPlatform = nullptr;
     CapturingDriver* m_pDriver = nullptr;
     GameMode* m_pMode = nullptr;
 };
