@@ -47,48 +47,8 @@
 #include <unistd.h>
 #include <vector>
 
-// ---------------------------------------------------------------------------
 // operator new, counted on the thread that asks for it
-
-namespace {
-thread_local bool t_bCountAllocations = false;
-std::atomic<long> s_nAllocations(0);
-
-void* countedAlloc(size_t nSize)
-{
-    if (t_bCountAllocations)
-        ++s_nAllocations;
-    void* p = malloc(nSize ? nSize : 1);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(size_t nSize)
-{
-    return countedAlloc(nSize);
-}
-void* operator new[](size_t nSize)
-{
-    return countedAlloc(nSize);
-}
-void operator delete(void* p) noexcept
-{
-    free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    free(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    free(p);
-}
+#include "tests/engine/alloc_counter.h"
 
 namespace {
 

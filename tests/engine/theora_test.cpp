@@ -15,49 +15,8 @@
 
 using namespace movietest;
 
-// ---------------------------------------------------------------------------
-// Allocation counter for the mixing callback: counts operator new on the
-// thread that switched it on.
-
-namespace {
-thread_local bool t_bCountAllocations = false;
-std::atomic<int> s_nAllocations(0);
-
-void* countedAlloc(size_t nSize)
-{
-    if (t_bCountAllocations)
-        ++s_nAllocations;
-    void* p = malloc(nSize ? nSize : 1);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(size_t nSize)
-{
-    return countedAlloc(nSize);
-}
-void* operator new[](size_t nSize)
-{
-    return countedAlloc(nSize);
-}
-void operator delete(void* p) noexcept
-{
-    free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    free(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    free(p);
-}
+// Allocation counter for the mixing callback.
+#include "alloc_counter.h"
 
 namespace {
 
@@ -731,7 +690,7 @@ TEST_F(TheoraSoundTest, TheCallbackAllocatesNothing)
         pMovie->setExclusiveAudio(!pMovie->isExclusiveAudio());
     }
     t_bCountAllocations = false;
-    EXPECT_EQ(0, s_nAllocations.load());
+    EXPECT_EQ(0L, s_nAllocations.load());
     // Records were used up and freed on the way.
     EXPECT_EQ(nBefore - 4 * (int)out.size(), pMovie->getQueuedBytes());
 }
