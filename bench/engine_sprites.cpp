@@ -51,19 +51,7 @@
 #include <string>
 #include <vector>
 
-// Mesa, X11 and SDL keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libX11.so\n"
-           "leak:libxcb.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libGLX.so\n"
-           "leak:libGLdispatch.so\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libSDL-1.2.so\n"
-           "leak:libdbus\n";
-}
+#include "tests/engine/xvfb.h"
 
 namespace {
 
@@ -81,51 +69,15 @@ void stopXvfb()
     }
 }
 
-// Starts Xvfb on a free display and points DISPLAY at it; false when it
-// cannot.
-bool startXvfb()
+// Starts a private X server and points DISPLAY at it; false when it cannot.
+bool startPrivateDisplay()
 {
-    int anPipe[2];
-    if (pipe(anPipe) != 0)
-        return false;
-    pid_t nParent = getpid();
-    s_nXvfb = fork();
+    int nDisplay = 0;
+    s_nXvfb = startXvfb({"1280x1024x24"}, &nDisplay);
     if (s_nXvfb < 0)
         return false;
-    if (s_nXvfb == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != nParent)
-            _exit(1);
-        close(anPipe[0]);
-        int nNull = open("/dev/null", O_RDWR);
-        if (nNull >= 0) {
-            dup2(nNull, 0);
-            dup2(nNull, 1);
-            dup2(nNull, 2);
-        }
-        std::string sFd = std::to_string(anPipe[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", sFd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", (char*)nullptr);
-        _exit(127);
-    }
-    close(anPipe[1]);
-    std::string sNumber;
-    for (;;) {
-        pollfd pfd = {anPipe[0], POLLIN, 0};
-        if (poll(&pfd, 1, 30000) <= 0)
-            break;
-        char c;
-        if (read(anPipe[0], &c, 1) <= 0 || c == '\n')
-            break;
-        sNumber += c;
-    }
-    close(anPipe[0]);
-    if (sNumber.empty()) {
-        stopXvfb();
-        return false;
-    }
     atexit(&stopXvfb);
-    setenv("DISPLAY", (":" + sNumber).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(nDisplay)).c_str(), 1);
     return true;
 }
 
@@ -165,7 +117,7 @@ struct World {
     World()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startXvfb()) {
+        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
             sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
             return;
         }

@@ -49,20 +49,7 @@
 #include <string>
 #include <vector>
 
-// Mesa, X11 and SDL keep a few allocations for the life of the process;
-// they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libX11.so\n"
-           "leak:libxcb.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libGLX.so\n"
-           "leak:libGLdispatch.so\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libSDL-1.2.so\n"
-           "leak:libdbus\n";
-}
+#include "xvfb.h"
 
 namespace sdltest {
 
@@ -148,50 +135,9 @@ private:
     {
         m_nOwner = getpid();
         atexit(&XServer::stopAtExit);
-        pid_t nParent = getpid();
-        int anPipe[2];
-        if (pipe(anPipe) != 0)
-            throw std::runtime_error("pipe failed");
-        m_nPid = fork();
+        m_nPid = startXvfb({"1280x1024x24", "1440x900x24", "1024x768x24"}, &m_nDisplay);
         if (m_nPid < 0)
-            throw std::runtime_error("fork failed");
-        if (m_nPid == 0) {
-            // The server goes with the test program, however that ends
-            // (a crash, or ctest killing it on a time-out).
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != nParent)
-                _exit(1);
-            close(anPipe[0]);
-            int nNull = open("/dev/null", O_RDWR);
-            if (nNull >= 0) {
-                dup2(nNull, 0);
-                dup2(nNull, 1);
-                dup2(nNull, 2);
-            }
-            std::string sFd = std::to_string(anPipe[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", sFd.c_str(), "-screen", "0", "1280x1024x24", "-screen", "1",
-                   "1440x900x24", "-screen", "2", "1024x768x24", "-nolisten", "tcp", "-noreset", "-ac",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(anPipe[1]);
-        // The server writes its display number once it accepts clients.
-        std::string sNumber;
-        for (;;) {
-            pollfd pfd = {anPipe[0], POLLIN, 0};
-            int nReady = poll(&pfd, 1, 30000);
-            if (nReady <= 0)
-                break;
-            char c;
-            ssize_t nRead = read(anPipe[0], &c, 1);
-            if (nRead <= 0 || c == '\n')
-                break;
-            sNumber += c;
-        }
-        close(anPipe[0]);
-        if (sNumber.empty())
             throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
-        m_nDisplay = atoi(sNumber.c_str());
     }
 
     pid_t m_nPid = -1;
