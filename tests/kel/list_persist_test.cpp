@@ -38,28 +38,6 @@ protected:
     int m_nLive = 0;
 };
 
-// The bytes written after the signature.
-Bytes streamed(std::function<void(KEL::ObjectStreamer&)> const& write, bool bLittle = true)
-{
-    KEL::MemStream stream;
-    stream.setLittleEndian(bLittle);
-    {
-        KEL::ObjectStreamer s(&stream, false);
-        write(s);
-    }
-    Bytes bytes = bytesOf(stream);
-    return Bytes(bytes.begin() + 1, bytes.end());
-}
-
-// Reads from the bytes (the signature is added in front).
-void readFrom(Bytes const& bytes, std::function<void(KEL::ObjectStreamer&)> const& read, bool bLittle = true)
-{
-    ByteReader reader(hex("05") + bytes);
-    reader->setLittleEndian(bLittle);
-    KEL::ObjectStreamer s(&reader.stream(), false);
-    read(s);
-}
-
 std::vector<std::string> texts(KEL::List<KEL::String> const& l)
 {
     std::vector<std::string> result;

@@ -89,24 +89,6 @@ protected:
     int m_nLiveBefore = 0;
 };
 
-// The bytes of an object stream written by the function, after the
-// signature byte (which is checked).
-Bytes streamed(std::function<void(KEL::ObjectStreamer&)> const& write, bool bLittleEndian = true)
-{
-    KEL::MemStream stream;
-    stream.setLittleEndian(bLittleEndian);
-    {
-        KEL::ObjectStreamer streamer(&stream, false);
-        write(streamer);
-    }
-    Bytes bytes = bytesOf(stream);
-    EXPECT_FALSE(bytes.empty());
-    if (bytes.empty())
-        return bytes;
-    EXPECT_EQ(0x05, bytes[0]);
-    return Bytes(bytes.begin() + 1, bytes.end());
-}
-
 TEST_F(ObjectStreamerTest, WriterStartsWithTheSignatureByteAlone)
 {
     KEL::MemStream stream;

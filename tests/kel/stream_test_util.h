@@ -5,6 +5,7 @@
 
 #include "kel/error.h"
 #include "kel/memstream.h"
+#include "kel/objectstreamer.h"
 #include "kel/stream.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,33 @@ template <class E>
         return ::testing::AssertionFailure() << "wrong class " << e.getClassName() << ": " << e.getMessage();
     }
     return ::testing::AssertionFailure() << "nothing thrown";
+}
+
+// The bytes of an object stream written by the function, after the
+// signature byte (which is checked).
+inline Bytes streamed(std::function<void(KEL::ObjectStreamer&)> const& write, bool bLittleEndian = true)
+{
+    KEL::MemStream stream;
+    stream.setLittleEndian(bLittleEndian);
+    {
+        KEL::ObjectStreamer streamer(&stream, false);
+        write(streamer);
+    }
+    Bytes bytes = bytesOf(stream);
+    EXPECT_FALSE(bytes.empty());
+    if (bytes.empty())
+        return bytes;
+    EXPECT_EQ(0x05, bytes[0]);
+    return Bytes(bytes.begin() + 1, bytes.end());
+}
+
+// Reads from the bytes (the signature is added in front).
+inline void readFrom(Bytes const& bytes, std::function<void(KEL::ObjectStreamer&)> const& read, bool bLittle = true)
+{
+    ByteReader reader(hex("05") + bytes);
+    reader->setLittleEndian(bLittle);
+    KEL::ObjectStreamer s(&reader.stream(), false);
+    read(s);
 }
 
 } // namespace streamtest
