@@ -11,23 +11,6 @@
 
 namespace {
 
-int frameCount()
-{
-    KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    return pApp ? pApp->getFrameCount() : 0;
-}
-
-IVideoDriver* videoDriver()
-{
-    KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    IVideoDriver* pDriver = pApp->getVideoDriver();
-    KEL_ASSERT(pDriver);
-    return pDriver;
-}
-
 SDL_Rect sdlRect(int nX, int nY, int nWidth, int nHeight)
 {
     SDL_Rect rect;
@@ -75,7 +58,7 @@ SDLImage::SDLImage(int nWidth, int nHeight, bool bAlpha, bool bClear)
     KEL_FUNC();
     int nW = nWidth < 1 ? 1 : nWidth;
     int nH = nHeight < 1 ? 1 : nHeight;
-    IVideoDriver* pDriver = videoDriver();
+    IVideoDriver* pDriver = requireVideoDriver();
     PixelFormatInfo format = bAlpha ? pDriver->getAlphaFormat() : pDriver->getOpaqueFormat();
     SDL_Surface* pSurface =
         SDL_CreateRGBSurface(0, nW, nH, format.m_nBPP, (Uint32)format.m_nRedMask, (Uint32)format.m_nGreenMask,
@@ -173,7 +156,7 @@ Rect SDLImage::getSurfaceRect() const
 SDL_Surface* SDLImage::createDisplaySurface(int nWidth, int nHeight, bool bAlpha)
 {
     KEL_FUNC();
-    IVideoDriver* pDriver = videoDriver();
+    IVideoDriver* pDriver = requireVideoDriver();
     PixelFormatInfo format = bAlpha ? pDriver->getAlphaFormat() : pDriver->getOpaqueFormat();
     return SDL_CreateRGBSurface(0, nWidth, nHeight, format.m_nBPP, (Uint32)format.m_nRedMask,
                                 (Uint32)format.m_nGreenMask, (Uint32)format.m_nBlueMask,
@@ -291,7 +274,7 @@ void SDLImage::onImageChanged()
 {
     KEL_FUNC();
     if (m_pDriverData)
-        m_pDriverData->m_nStamp = frameCount();
+        m_pDriverData->m_nStamp = currentFrameStamp();
 }
 
 void SDLImage::onPixelsChanged()

@@ -22,20 +22,6 @@ GameApp* app()
     return pApp;
 }
 
-int frameCount()
-{
-    KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    return pApp ? pApp->getFrameCount() : 0;
-}
-
-IVideoDriver* videoDriver()
-{
-    KEL_FUNC();
-    IVideoDriver* pDriver = app()->getVideoDriver();
-    KEL_ASSERT(pDriver);
-    return pDriver;
-}
 
 // A new surface with the pixels of the source in the given format.
 SDL_Surface* convertSurface(SDL_Surface* pSource, PixelFormatInfo const& format)
@@ -110,13 +96,13 @@ void freePixelFormat(SDL_PixelFormat** ppFormat)
 SDL_Surface* toDisplayFormat(SDL_Surface* pSource)
 {
     KEL_FUNC();
-    return convertSurface(pSource, videoDriver()->getOpaqueFormat());
+    return convertSurface(pSource, requireVideoDriver()->getOpaqueFormat());
 }
 
 SDL_Surface* toDisplayFormatAlpha(SDL_Surface* pSource)
 {
     KEL_FUNC();
-    return convertSurface(pSource, videoDriver()->getAlphaFormat());
+    return convertSurface(pSource, requireVideoDriver()->getAlphaFormat());
 }
 
 void rawBlit(SDL_Surface* pSource, SDL_Surface* pDest, int nSrcX, int nSrcY, int nWidth, int nHeight, int nDstX,
@@ -318,7 +304,7 @@ void Surface::markModified()
     KEL_FUNC();
     m_bModified = true;
     if (m_pDriverData)
-        m_pDriverData->m_nStamp = frameCount();
+        m_pDriverData->m_nStamp = currentFrameStamp();
 }
 
 void Surface::setDriverData(DrvSurfaceData* pData)
@@ -440,6 +426,21 @@ void Surface::unlockRect()
 {
     KEL_FUNC();
     unlock();
+}
+
+int currentFrameStamp()
+{
+    KEL_FUNC();
+    GameApp* pApp = GameApp::getInstance();
+    return pApp ? pApp->getFrameCount() : 0;
+}
+
+IVideoDriver* requireVideoDriver()
+{
+    KEL_FUNC();
+    IVideoDriver* pDriver = app()->getVideoDriver();
+    KEL_ASSERT(pDriver);
+    return pDriver;
 }
 
 bool readPackedPixel(unsigned char const* p, int nBytes, uint32_t* pValue)

@@ -21,6 +21,8 @@
 
 #include <stdint.h>
 
+class IVideoDriver;
+
 struct SDL_Surface;
 struct SDL_PixelFormat;
 class Drv3DTileData;
@@ -142,6 +144,12 @@ private:
     bool m_bAlpha;
     DrvSurfaceData* m_pDriverData;
 };
+
+// The application's frame count (0 before an application exists): the stamp
+// of pixels that changed, which the video driver compares with its upload.
+int currentFrameStamp();
+// The application's video driver, which must exist (an assertion).
+IVideoDriver* requireVideoDriver();
 
 // The packed value of one pixel of nBytes (1 to 4) bytes at p, as SDL keeps
 // it; false, and nothing read or written, for another width.
