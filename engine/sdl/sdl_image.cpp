@@ -197,17 +197,7 @@ ImagePtr SDLImage::convertToFormat(PixelFormatInfo const& format)
 {
     KEL_FUNC();
     KEL_ASSERT(m_pSurface);
-    SDL_Surface* pFormatSurface =
-        SDL_CreateRGBSurface(0, 1, 1, format.m_nBPP, (Uint32)format.m_nRedMask, (Uint32)format.m_nGreenMask,
-                             (Uint32)format.m_nBlueMask, (Uint32)format.m_nAlphaMask);
-    if (!pFormatSurface)
-        KEL_THROW(FatalErrorException,
-                  KEL::String::format("SDL_CreateRGBSurface failed for %d BPP [%08X %08X %08X %08X] : %s",
-                                      format.m_nBPP, (unsigned int)format.m_nRedMask,
-                                      (unsigned int)format.m_nGreenMask, (unsigned int)format.m_nBlueMask,
-                                      (unsigned int)format.m_nAlphaMask, SDL_GetError()));
-    SDL_Surface* pSurf = SDL_ConvertSurface(getSDLSurface(), pFormatSurface->format, 0);
-    SDL_FreeSurface(pFormatSurface);
+    SDL_Surface* pSurf = convertSurface(getSDLSurface(), format);
     ImagePtr pImage(new SDLImage(pSurf));
     pImage->copyAttributes(this);
     return pImage;
@@ -354,17 +344,13 @@ void SDLImage::blit(Image* pSource, Rect const& srcRect, int nX, int nY)
 {
     KEL_FUNC();
     SDLImage* pSrc = asSDLImage(pSource);
-    int nSrcX = srcRect.left;
-    int nSrcY = srcRect.top;
-    int nWidth = srcRect.getWidth();
-    int nHeight = srcRect.getHeight();
-    int nDstX = nX - pSrc->m_nInsX;
-    int nDstY = nY - pSrc->m_nInsY;
-    if (!clipBlit(pSrc, &nSrcX, &nSrcY, &nWidth, &nHeight, &nDstX, &nDstY))
+    Rect rcFrom;
+    int nToX = 0;
+    int nToY = 0;
+    if (!clipToSurfaces(pSrc, srcRect, nX, nY, &rcFrom, &nToX, &nToY))
         return;
-    // Both surfaces are taken after the clip, which may replace them.
-    SDL_Rect from = sdlRect(pSrc->m_nStoreX + nSrcX, pSrc->m_nStoreY + nSrcY, nWidth, nHeight);
-    SDL_Rect to = sdlRect(m_nStoreX + nDstX, m_nStoreY + nDstY, 0, 0);
+    SDL_Rect from = sdlRect(rcFrom.left, rcFrom.top, rcFrom.getWidth(), rcFrom.getHeight());
+    SDL_Rect to = sdlRect(nToX, nToY, 0, 0);
     SDL_BlitSurface(pSrc->getSDLSurface(), &from, getSDLSurface(), &to);
     onPixelsChanged();
 }
@@ -373,6 +359,20 @@ void SDLImage::copy(Image* pSource, Rect const& srcRect, int nX, int nY)
 {
     KEL_FUNC();
     SDLImage* pSrc = asSDLImage(pSource);
+    Rect rcFrom;
+    int nToX = 0;
+    int nToY = 0;
+    if (!clipToSurfaces(pSrc, srcRect, nX, nY, &rcFrom, &nToX, &nToY))
+        return;
+    rawBlit(pSrc->getSDLSurface(), getSDLSurface(), rcFrom.left, rcFrom.top, rcFrom.getWidth(), rcFrom.getHeight(),
+            nToX, nToY);
+    onPixelsChanged();
+}
+
+bool SDLImage::clipToSurfaces(SDLImage* pSrc, Rect const& srcRect, int nX, int nY, Rect* pFrom, int* pToX,
+                              int* pToY)
+{
+    KEL_FUNC();
     int nSrcX = srcRect.left;
     int nSrcY = srcRect.top;
     int nWidth = srcRect.getWidth();
@@ -380,10 +380,15 @@ void SDLImage::copy(Image* pSource, Rect const& srcRect, int nX, int nY)
     int nDstX = nX - pSrc->m_nInsX;
     int nDstY = nY - pSrc->m_nInsY;
     if (!clipBlit(pSrc, &nSrcX, &nSrcY, &nWidth, &nHeight, &nDstX, &nDstY))
-        return;
-    rawBlit(pSrc->getSDLSurface(), getSDLSurface(), pSrc->m_nStoreX + nSrcX, pSrc->m_nStoreY + nSrcY, nWidth,
-            nHeight, m_nStoreX + nDstX, m_nStoreY + nDstY);
-    onPixelsChanged();
+        return false;
+    // The stored positions are read after the clip, which may replace the
+    // surfaces.
+    int nFromX = pSrc->m_nStoreX + nSrcX;
+    int nFromY = pSrc->m_nStoreY + nSrcY;
+    *pFrom = Rect(nFromX, nFromY, nFromX + nWidth, nFromY + nHeight);
+    *pToX = m_nStoreX + nDstX;
+    *pToY = m_nStoreY + nDstY;
+    return true;
 }
 
 void SDLImage::fill(Color const& color)

@@ -113,6 +113,11 @@ public:
 private:
     // The source of a blit, copy or blend (every image here is one).
     static SDLImage* asSDLImage(Image* pImage);
+    // Clips a rectangle of the source placed at (nX, nY) (its insertion point
+    // there) to both images; gives the source rectangle and the destination
+    // point in surface pixels, or false when nothing is left.
+    bool clipToSurfaces(SDLImage* pSource, Rect const& srcRect, int nX, int nY, Rect* pFrom, int* pToX,
+                        int* pToY);
     // x, y, w, h of the stored pixels in the surface.
     Rect getSurfaceRect() const;
     // A new surface of the driver's alpha or opaque display format.

@@ -23,7 +23,20 @@ GameApp* app()
 }
 
 
-// A new surface with the pixels of the source in the given format.
+// True when the resolved name ends in ".tga", in any case: SDL_image cannot
+// tell a TGA picture from its bytes.
+bool isTgaName(char const* psName)
+{
+    KEL_FUNC();
+    KEL::String sName = KEL::String(psName).toLower();
+    return sName.getLength() >= 4 && sName.right(4) == ".tga";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// File-level helpers
+
 SDL_Surface* convertSurface(SDL_Surface* pSource, PixelFormatInfo const& format)
 {
     KEL_FUNC();
@@ -43,20 +56,6 @@ SDL_Surface* convertSurface(SDL_Surface* pSource, PixelFormatInfo const& format)
         KEL_THROW(FatalErrorException, KEL::String::format("SDL_ConvertSurface failed : %s", SDL_GetError()));
     return pConverted;
 }
-
-// True when the resolved name ends in ".tga", in any case: SDL_image cannot
-// tell a TGA picture from its bytes.
-bool isTgaName(char const* psName)
-{
-    KEL_FUNC();
-    KEL::String sName = KEL::String(psName).toLower();
-    return sName.getLength() >= 4 && sName.right(4) == ".tga";
-}
-
-} // namespace
-
-// ---------------------------------------------------------------------------
-// File-level helpers
 
 SDL_PixelFormat* copyPixelFormat(SDL_PixelFormat const* pFormat)
 {

@@ -22,6 +22,7 @@
 #include <stdint.h>
 
 class IVideoDriver;
+struct PixelFormatInfo;
 
 struct SDL_Surface;
 struct SDL_PixelFormat;
@@ -160,6 +161,9 @@ bool writePackedPixel(unsigned char* p, int nBytes, uint32_t nValue);
 SDL_PixelFormat* copyPixelFormat(SDL_PixelFormat const* pFormat);
 // Frees a copy made by copyPixelFormat and sets the pointer to null.
 void freePixelFormat(SDL_PixelFormat** ppFormat);
+// A new surface with the pixels of the source in the given format; throws
+// FatalErrorException when SDL cannot make it.
+SDL_Surface* convertSurface(SDL_Surface* pSource, PixelFormatInfo const& format);
 // New surfaces converted to the video driver's opaque or alpha display
 // format; the source is left unchanged.
 SDL_Surface* toDisplayFormat(SDL_Surface* pSource);
