@@ -366,19 +366,16 @@ TEST_F(HashPersistTest, BadHeadersEmptyTheTable)
     }
 }
 
-TEST_F(HashPersistTest, ErrorsOfThePartsPassThrough)
+// Bytes of a table that reading refuses, and the format error's text.
+struct FormatCase {
+    char const* psBytes;
+    char const* psMessage;
+};
+
+template <size_t N>
+void expectFormatErrors(FormatCase const (&aCases)[N])
 {
-    struct Case {
-        char const* psBytes;
-        char const* psMessage;
-    };
-    Case const aCases[] = {
-        {"13 01 22 00 12 00", "Stream::readString : unknown format version\n"},
-        {"02 68 73 48 00 13 00 00 14 00", "List::persistFrom : bad stream format\n"},
-        {"02 68 73 48 00 14 00 00 24 00", "List::persistFrom : unknown format version\n"},
-        {"01 68 73 48 01 00 00 00 00 04 00", "List::persistFrom : unknown format version\n"},
-    };
-    for (Case const& c : aCases) {
+    for (FormatCase const& c : aCases) {
         Table table(97);
         testing::internal::CaptureStderr();
         EXPECT_EQ(c.psMessage, messageOf<KEL::BadStreamFormatException>([&] { readTable(hex(c.psBytes), table); }))
@@ -387,13 +384,20 @@ TEST_F(HashPersistTest, ErrorsOfThePartsPassThrough)
     }
 }
 
+TEST_F(HashPersistTest, ErrorsOfThePartsPassThrough)
+{
+    FormatCase const aCases[] = {
+        {"13 01 22 00 12 00", "Stream::readString : unknown format version\n"},
+        {"02 68 73 48 00 13 00 00 14 00", "List::persistFrom : bad stream format\n"},
+        {"02 68 73 48 00 14 00 00 24 00", "List::persistFrom : unknown format version\n"},
+        {"01 68 73 48 01 00 00 00 00 04 00", "List::persistFrom : unknown format version\n"},
+    };
+    expectFormatErrors(aCases);
+}
+
 TEST_F(HashPersistTest, CountsBeyondTheStreamAreRefused)
 {
-    struct Case {
-        char const* psBytes;
-        char const* psMessage;
-    };
-    Case const aCases[] = {
+    FormatCase const aCases[] = {
         // 4294967295 pairs, with four bytes behind them.
         {"13 FF FF FF FF 0F 12 00 12 00", "Hash::persistFrom : count 4294967295 is more than the stream holds\n"},
         // Two pairs need at least eight bytes; four are there.
@@ -403,13 +407,7 @@ TEST_F(HashPersistTest, CountsBeyondTheStreamAreRefused)
         {"01 68 73 48 FF FF FF 7F", "Hash::persistFrom : bad stream format\n"},
         {"01 68 73 48 00 10 00 00 00 14 00", "Hash::persistFrom : count 4096 is more than the stream holds\n"},
     };
-    for (Case const& c : aCases) {
-        Table table(97);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(c.psMessage, messageOf<KEL::BadStreamFormatException>([&] { readTable(hex(c.psBytes), table); }))
-            << c.psBytes;
-        testing::internal::GetCapturedStderr();
-    }
+    expectFormatErrors(aCases);
 }
 
 TEST_F(HashPersistTest, OldNodeReferencesMustBeNewNodes)
