@@ -6,8 +6,8 @@
 // It opens an 800 x 600 OpenGL window and renders every frame, so it needs
 // a display; without a screen of your own run it as
 //     xvfb-run -a -s "-ac -screen 0 1280x1024x24" build/bench/bench_engine_idle
-#include "engine/gameapp.h"
-#include "engine/gamemode.h"
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
 

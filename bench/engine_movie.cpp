@@ -24,7 +24,7 @@
 //   (gamedata/shapes.ogv, next to this program's folder), put under a tiny
 //   picture so that refilling the queue between calls stays cheap. Timed by
 //   hand around the call only; the counter "allocations" must stay 0.
-#include "engine/gameapp.h"
+#include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_image.h"
@@ -48,7 +48,7 @@
 #include <vector>
 
 // operator new, counted on the thread that asks for it
-#include "tests/engine/alloc_counter.h"
+#include "tests/engine/testutil/alloc_counter.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 // TAV_GAMEDATA, else "gamedata" next to the bench folder of the build
 // (build the target sample_content first). Timings mean something in a
 // release build without sanitizers.
-#include "engine/gameapp.h"
-#include "engine/gamemode.h"
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_tiles.h"
-#include "engine/sprite.h"
+#include "engine/gfx/sprite.h"
 #include "kel/error.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/xvfb.h"
+#include "tests/engine/testutil/xvfb.h"
 
 namespace {
 

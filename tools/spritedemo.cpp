@@ -9,12 +9,12 @@
 //     cd build/gamedata && ../tools/spritedemo [--frames N]
 // Escape or closing the window ends it; with --frames N it ends by itself
 // after N frames (exit status 0).
-#include "engine/gameapp.h"
-#include "engine/gamemode.h"
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_platform.h"
-#include "engine/sprite.h"
+#include "engine/gfx/sprite.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/list_impl.h"

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_audio.h"
 
-#include "engine/audioloader.h"
-#include "engine/gameapp.h"
+#include "engine/sound/audioloader.h"
+#include "engine/app/gameapp.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

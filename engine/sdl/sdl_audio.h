@@ -11,8 +11,8 @@
 #ifndef ENGINE_SDL_SDL_AUDIO_H
 #define ENGINE_SDL_SDL_AUDIO_H
 
-#include "engine/audiodriver.h"
-#include "engine/timer.h"
+#include "engine/sound/audiodriver.h"
+#include "engine/app/timer.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/resource.h"

@@ -1,8 +1,8 @@
 #include "engine/sdl/sdl_glvideo.h"
 
-#include "engine/color.h"
-#include "engine/gameapp.h"
-#include "engine/sprite.h"
+#include "engine/gfx/color.h"
+#include "engine/app/gameapp.h"
+#include "engine/gfx/sprite.h"
 #include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_surface.h"

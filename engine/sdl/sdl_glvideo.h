@@ -7,7 +7,7 @@
 #ifndef ENGINE_SDL_SDL_GLVIDEO_H
 #define ENGINE_SDL_SDL_GLVIDEO_H
 
-#include "engine/color.h"
+#include "engine/gfx/color.h"
 #include "engine/sdl/sdl_video_base.h"
 #include "kel/list_impl.h"
 

@@ -13,7 +13,7 @@
 #ifndef ENGINE_SDL_SDL_IMAGE_H
 #define ENGINE_SDL_SDL_IMAGE_H
 
-#include "engine/image.h"
+#include "engine/gfx/image.h"
 #include "engine/sdl/sdl_surface.h"
 
 struct SDL_Surface;

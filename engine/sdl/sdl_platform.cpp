@@ -1,9 +1,9 @@
 #include "engine/sdl/sdl_platform.h"
 
-#include "engine/internet.h"
+#include "engine/app/internet.h"
 
-#include "engine/audiodriver.h"
-#include "engine/gameapp.h"
+#include "engine/sound/audiodriver.h"
+#include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_image.h"

@@ -6,8 +6,8 @@
 #ifndef ENGINE_SDL_SDL_PLATFORM_H
 #define ENGINE_SDL_SDL_PLATFORM_H
 
-#include "engine/platform.h"
-#include "engine/point.h"
+#include "engine/app/platform.h"
+#include "engine/gfx/point.h"
 #include "kel/hash_impl.h"
 
 class GameApp;

@@ -14,8 +14,8 @@
 #ifndef ENGINE_SDL_SDL_SURFACE_H
 #define ENGINE_SDL_SDL_SURFACE_H
 
-#include "engine/color.h"
-#include "engine/rect.h"
+#include "engine/gfx/color.h"
+#include "engine/gfx/rect.h"
 #include "kel/refcount.h"
 #include "kel/str.h"
 

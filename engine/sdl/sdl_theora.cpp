@@ -1,9 +1,9 @@
 #include "engine/sdl/sdl_theora.h"
 
-#include "engine/gameapp.h"
-#include "engine/image.h"
-#include "engine/platform.h"
-#include "engine/threads.h"
+#include "engine/app/gameapp.h"
+#include "engine/gfx/image.h"
+#include "engine/app/platform.h"
+#include "engine/app/threads.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/file.h"

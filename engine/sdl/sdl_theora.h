@@ -18,7 +18,7 @@
 #ifndef ENGINE_SDL_SDL_THEORA_H
 #define ENGINE_SDL_SDL_THEORA_H
 
-#include "engine/videosprite.h"
+#include "engine/gfx/videosprite.h"
 #include "kel/list_impl.h"
 #include "kel/refcount.h"
 #include "kel/stream.h"

@@ -2,7 +2,7 @@
 #ifndef ENGINE_SDL_SDL_THREADS_H
 #define ENGINE_SDL_SDL_THREADS_H
 
-#include "engine/threads.h"
+#include "engine/app/threads.h"
 
 struct SDL_mutex;
 

@@ -24,7 +24,7 @@
 #ifndef ENGINE_SDL_SDL_TILES_H
 #define ENGINE_SDL_SDL_TILES_H
 
-#include "engine/rect.h"
+#include "engine/gfx/rect.h"
 #include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_surface.h"
 

@@ -1,13 +1,13 @@
 #include "engine/sdl/sdl_video_base.h"
 
-#include "engine/color.h"
-#include "engine/gameapp.h"
-#include "engine/gamemode.h"
+#include "engine/gfx/color.h"
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_surface.h"
 #include "engine/sdl/sdl_tiles.h"
-#include "engine/sprite.h"
+#include "engine/gfx/sprite.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

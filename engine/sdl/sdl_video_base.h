@@ -13,9 +13,9 @@
 #ifndef ENGINE_SDL_SDL_VIDEO_BASE_H
 #define ENGINE_SDL_SDL_VIDEO_BASE_H
 
-#include "engine/point.h"
-#include "engine/rect.h"
-#include "engine/videodriver.h"
+#include "engine/gfx/point.h"
+#include "engine/gfx/rect.h"
+#include "engine/app/videodriver.h"
 #include "kel/refcount.h"
 #include "kel/str.h"
 

@@ -1,0 +1,265 @@
+// GameApp: the configuration file (one compressed string table in the
+// per-user folder), loading with defaults and clamped volumes, saving, the
+// settings the engine derives from it, and the exit hook's saving step.
+//
+// The file is a zlib stream (level 9) over an object stream holding the
+// table: 05 (signature), 00 (object in place), 13 (table header), the pair
+// count and the pairs, each string as 12, its length and its bytes.
+//
+// Saving never leaves a half-written file behind: the bytes go to a
+// temporary "<path>.tmp.XXXXXX" in the same folder, which is synced to the disk and then
+// renamed over the old file. A file that cannot be read is moved aside to
+// "<path>.bad" before the defaults replace it, so nothing a player had in
+// it (profiles and saved games included) is thrown away.
+#include "engine/app/gameapp.h"
+
+#include "engine/app/platform.h"
+#include "engine/app/videodriver.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+#include "kel/file.h"
+#include "kel/folders.h"
+#include "kel/hash_persist.h"
+#include "kel/objectstreamer.h"
+#include "kel/zstream.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Writes to the disk what the system holds of the file (or folder) at the
+// path; false when it cannot be opened or synced.
+bool syncPath(char const* psPath, bool bFolder)
+{
+    KEL_FUNC();
+    int nFd = open(psPath, bFolder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
+    if (nFd < 0)
+        return false;
+    bool bOk = fsync(nFd) == 0;
+    close(nFd);
+    return bOk;
+}
+
+// The folder part of a path ("." when it has none).
+KEL::String folderOf(KEL::String const& sPath)
+{
+    KEL_FUNC();
+    int nSlash = -1;
+    for (int i = sPath.find('/', 0); i >= 0; i = sPath.find('/', i + 1))
+        nSlash = i;
+    if (nSlash < 0)
+        return KEL::String(".");
+    if (nSlash == 0)
+        return KEL::String("/");
+    return sPath.left(nSlash);
+}
+
+// A new empty file "<path>.tmp" plus a unique suffix beside the path, with
+// the permissions a newly created file would get; two writers never share
+// it. When it cannot be made, "<path>.tmp" itself, whose opening then
+// reports why.
+KEL::String makeTempFile(char const* psPath)
+{
+    KEL_FUNC();
+    KEL::String sTemplate = KEL::String(psPath) + ".tmp.XXXXXX";
+    char* psBuffer = new char[sTemplate.getLength() + 1];
+    memcpy(psBuffer, (char const*)sTemplate, (size_t)sTemplate.getLength() + 1);
+    KEL::String sResult;
+    int nFd = mkstemp(psBuffer);
+    if (nFd >= 0) {
+        mode_t nMask = umask(0);
+        umask(nMask);
+        if (fchmod(nFd, 0666 & ~nMask) != 0) {
+            // The private 0600 of mkstemp is kept.
+        }
+        close(nFd);
+        sResult = psBuffer;
+    } else {
+        sResult = KEL::String(psPath) + ".tmp";
+    }
+    delete[] psBuffer;
+    return sResult;
+}
+
+// Reads the table of a configuration file into hTable; false when the file
+// cannot be read to its end (missing, damaged, cut short).
+bool readTableFile(char const* psPath, KEL::Hash<KEL::String, KEL::String>& hTable)
+{
+    KEL_FUNC();
+    KEL::File* pFile = nullptr;
+    KEL::ZStream* pZip = nullptr;
+    KEL::ObjectStreamer* pStreamer = nullptr;
+    bool bRead = true;
+    try {
+        pFile = new KEL::File(psPath, KEL::File::MODE_READ);
+        pZip = new KEL::ZStream(pFile, -1);
+        pStreamer = new KEL::ObjectStreamer(pZip, false);
+        *pStreamer >> hTable;
+    } catch (...) {
+        bRead = false;
+    }
+    delete pStreamer;
+    delete pZip;
+    delete pFile;
+    return bRead;
+}
+
+int clampVolume(KEL::String const& sValue)
+{
+    int nValue = KEL::String::toInt(sValue);
+    if (nValue < 0)
+        return 0;
+    if (nValue > 255)
+        return 255;
+    return nValue;
+}
+
+} // namespace
+
+void GameApp::setConfigFile(char const* psBase, char const* psFolder)
+{
+    KEL_FUNC();
+    // A folder that could not be made to its full depth is reported by
+    // setLogFile, which the game calls with the same folder.
+    KEL::String sFolder = KEL::getUserDataFolder(psFolder);
+    setConfigFilePath(KEL::String::format("%s%s.dat", (char const*)sFolder, psBase));
+}
+
+void GameApp::loadConfig()
+{
+    KEL_FUNC();
+    clearConfig();
+    setDefaultConfig();
+    readConfigFile(s_sConfigFile);
+    setConfig("MusicVolume", KEL::String::format("%d", clampVolume(getConfig("MusicVolume"))));
+    setConfig("SoundVolume", KEL::String::format("%d", clampVolume(getConfig("SoundVolume"))));
+    saveConfig();
+}
+
+void GameApp::readConfigFile(char const* psPath)
+{
+    KEL_FUNC();
+    if (!KEL::File::exists(psPath)) {
+        m_nConfigStatus = 3;
+        return;
+    }
+    m_nConfigStatus = 1;
+
+    // Merged only after a complete read: a bad file changes nothing.
+    KEL::Hash<KEL::String, KEL::String> hRead(97);
+    if (readTableFile(psPath, hRead)) {
+        m_hConfig.updateWith(hRead);
+        return;
+    }
+    log("G: ** Bad config, using defaults **\n");
+    m_nConfigStatus = 2;
+
+    // Keep the damaged file beside the new one.
+    KEL::String sBad = KEL::String(psPath) + ".bad";
+    if (::rename(psPath, sBad) == 0)
+        log("G: Bad config kept as %s\n", (char const*)sBad);
+    else
+        log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(errno));
+}
+
+void GameApp::saveConfig()
+{
+    KEL_FUNC();
+    writeConfigFile(s_sConfigFile);
+}
+
+void GameApp::writeConfigFile(char const* psPath)
+{
+    KEL_FUNC();
+    KEL::String sTemp = makeTempFile(psPath);
+
+    // The file's own exception when the temporary file cannot be made.
+    KEL::File* pFile = new KEL::File(sTemp, KEL::File::MODE_WRITE);
+    KEL::ZStream* pZip = nullptr;
+    KEL::ObjectStreamer* pStreamer = nullptr;
+    try {
+        pZip = new KEL::ZStream(pFile, 9);
+        pStreamer = new KEL::ObjectStreamer(pZip, false);
+        *pStreamer << m_hConfig;
+    } catch (...) {
+        delete pStreamer;
+        delete pZip;
+        delete pFile;
+        ::remove(sTemp);
+        throw;
+    }
+    // The zlib stream finishes into the file, the file flushes and closes.
+    delete pStreamer;
+    delete pZip;
+    delete pFile;
+
+    // The streams do not report a short write (a full disk): read the new
+    // file back before it replaces the old one.
+    KEL::Hash<KEL::String, KEL::String> hWritten(97);
+    if (!readTableFile(sTemp, hWritten) ||
+        hWritten.getKeys().getLength() != m_hConfig.getKeys().getLength()) {
+        ::remove(sTemp);
+        KEL_THROW(FileAccessException,
+                  KEL::String::format("GameApp::writeConfigFile : '%s' did not read back whole", (char const*)sTemp));
+    }
+    if (!syncPath(sTemp, false)) {
+        int nError = errno;
+        ::remove(sTemp);
+        KEL_THROW(FileAccessException,
+                  KEL::String::format("GameApp::writeConfigFile : cannot sync '%s' (%s)", (char const*)sTemp,
+                                      strerror(nError)));
+    }
+    if (::rename(sTemp, psPath) != 0) {
+        int nError = errno;
+        ::remove(sTemp);
+        KEL_THROW(FileAccessException,
+                  KEL::String::format("GameApp::writeConfigFile : cannot replace '%s' (%s)", psPath,
+                                      strerror(nError)));
+    }
+    // The rename itself reaches the disk with the folder.
+    syncPath(folderOf(KEL::String(psPath)), true);
+}
+
+void GameApp::setDefaultConfig()
+{
+    KEL_FUNC();
+    setConfig("Fullscreen", "TRUE");
+    setConfig("SoundVolume", "255");
+    setConfig("MusicVolume", "255");
+    setConfig("CustomCursor", "YES");
+}
+
+bool GameApp::isCustomCursorEnabled() const
+{
+    KEL_FUNC();
+    return getConfig("CustomCursor") != "NO";
+}
+
+int GameApp::getConfigVideoFlags() const
+{
+    KEL_FUNC();
+    int nFlags = isFullscreenConfigured() ? IVideoDriver::VMF_FULLSCREEN : 0;
+    return nFlags | IVideoDriver::bppToFlags(KEL::String::toInt(getConfig("BPP")));
+}
+
+void GameApp::setCustomCursor(bool bOn)
+{
+    KEL_FUNC();
+    IVideoDriver* pDriver = getVideoDriver();
+    KEL_ASSERT(pDriver != NULL);
+    pDriver->setCustomCursor(bOn);
+    // What the driver accepted, not what was asked for.
+    setConfig("CustomCursor", pDriver->isCustomCursor() ? "YES" : "NO");
+}
+
+void GameApp::applyCustomCursorSetting()
+{
+    KEL_FUNC();
+    setCustomCursor(isCustomCursorEnabled());
+}

@@ -1,0 +1,86 @@
+#include "engine/app/helpers.h"
+
+#include "engine/app/gameapp.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/rect.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+#include "kel/str.h"
+
+#include <limits.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <time.h>
+
+namespace {
+
+// Where the timing checkpoints report; both on for the whole run.
+bool s_bClockToStdout = true;
+bool s_bClockToLog = true;
+// The processor clock at the start (0) and at the last checkpoint.
+clock_t const s_nClockStart = 0;
+clock_t s_nClockLast = 0;
+
+} // namespace
+
+int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal)
+{
+    KEL_FUNC();
+    KEL_ASSERT(pImage != nullptr);
+    KEL::String sWord(psSpec);
+    int64_t nOffset = 0;
+    int nSign = sWord.find('+');
+    if (nSign < 0)
+        nSign = sWord.find('-');
+    if (nSign >= 0) {
+        nOffset = KEL::String::toInt(sWord.substring(nSign));
+        sWord = sWord.left(nSign);
+    }
+
+    int64_t nSize = bHorizontal ? pImage->getWidth() : pImage->getHeight();
+    int64_t nCoord;
+    if (sWord == "contents_center") {
+        Rect contents = pImage->getContentsRect();
+        int nInsX = 0;
+        int nInsY = 0;
+        pImage->getInsPoint(&nInsX, &nInsY);
+        contents.move(nInsX, nInsY);
+        nCoord = bHorizontal ? contents.getLeft() + (int64_t)contents.getWidth() / 2
+                             : contents.getTop() + (int64_t)contents.getHeight() / 2;
+    } else if (sWord == "center" || sWord == "middle") {
+        nCoord = nSize / 2;
+    } else if (sWord == "right" || sWord == "bottom") {
+        nCoord = nSize;
+    } else if (sWord == "left" || sWord == "top") {
+        nCoord = 0;
+    } else {
+        nCoord = KEL::String::toInt(sWord);
+    }
+
+    // A number and an offset from a data file may add up beyond an int.
+    int64_t nResult = nCoord + nOffset;
+    if (nResult > INT_MAX)
+        return INT_MAX;
+    if (nResult < INT_MIN)
+        return INT_MIN;
+    return (int)nResult;
+}
+
+void clockCheckpoint(char const* psLabel)
+{
+    KEL_FUNC();
+    clock_t nNow = clock();
+    float fSinceLast = (float)((double)(nNow - s_nClockLast) / CLOCKS_PER_SEC);
+    float fAccumulated = (float)((double)(nNow - s_nClockStart) / CLOCKS_PER_SEC);
+    char const* psText = psLabel ? psLabel : "";
+    if (s_bClockToStdout) {
+        printf("CLOCK : %s : %5.2lf [acc %5.2lf]\n", psText, (double)fSinceLast, (double)fAccumulated);
+        fflush(stdout);
+    }
+    if (s_bClockToLog) {
+        KEL::String sLine = KEL::String::format("CLOCK : %s : %5.2lf [acc %5.2lf]\n", psText, (double)fSinceLast,
+                                                (double)fAccumulated);
+        GameApp::log("%s", (char const*)sLine);
+    }
+    s_nClockLast = nNow;
+}

@@ -1,0 +1,254 @@
+// The movie tests' world: the audio tests' application (fake platform, the
+// sample folder as resources, a real SDL_mixer on SDL's dummy or disk
+// device when a test opens it) with a platform that makes the SDL movie
+// decoder and SDL images, counting the frame images it makes. Also: Ogg
+// files taken apart into packets and put together again, so tests can
+// build broken or unusual movies from the sample ones, and a reader of the
+// frame number that the sample movie "shapes" draws along its top.
+#ifndef TESTS_ENGINE_MOVIE_TEST_UTIL_H
+#define TESTS_ENGINE_MOVIE_TEST_UTIL_H
+
+#include "engine/testutil/audio_test_util.h"
+
+#include "engine/sdl/sdl_image.h"
+#include "engine/sdl/sdl_theora.h"
+#include "kel/error.h"
+
+#include <ogg/ogg.h>
+
+#include <map>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace movietest {
+
+// The SDL image factory, counting the images it makes over caller pixels.
+class CountingImageFactory : public SDLImageFactory {
+public:
+    using SDLImageFactory::createImage;
+    ImagePtr createImage(void* pPixels, int nWidth, int nHeight, int nBitsPerPixel, int nPitch,
+                         unsigned int nRedMask, unsigned int nGreenMask, unsigned int nBlueMask,
+                         unsigned int nAlphaMask) override
+    {
+        ++m_nFrames;
+        m_pLastPixels = pPixels;
+        m_nLastBpp = nBitsPerPixel;
+        m_nLastPitch = nPitch;
+        m_anLastMasks[0] = nRedMask;
+        m_anLastMasks[1] = nGreenMask;
+        m_anLastMasks[2] = nBlueMask;
+        m_anLastMasks[3] = nAlphaMask;
+        return SDLImageFactory::createImage(pPixels, nWidth, nHeight, nBitsPerPixel, nPitch, nRedMask, nGreenMask,
+                                            nBlueMask, nAlphaMask);
+    }
+
+    int m_nFrames = 0;
+    void* m_pLastPixels = nullptr;
+    int m_nLastBpp = 0;
+    int m_nLastPitch = 0;
+    unsigned int m_anLastMasks[4] = {0, 0, 0, 0};
+};
+
+class MoviePlatform : public enginetest::FakePlatform {
+public:
+    IVideoSpriteImpl* createVideoStream() override { return m_bDecoders ? new SDLTheoraVideo() : nullptr; }
+    ImageFactory* getImageFactory() override { return &m_factory; }
+
+    CountingImageFactory m_factory;
+    bool m_bDecoders = true;
+};
+
+class MovieFixture : public audiotest::AudioFixture {
+protected:
+    void SetUp() override
+    {
+        AudioFixture::SetUp();
+        MoviePlatform* pPlatform = new MoviePlatform;
+        m_pApp->setPlatform(pPlatform);
+        delete m_pPlatform;
+        m_pPlatform = pPlatform;
+        m_pVideo = pPlatform->m_pVideo;
+        m_pMoviePlatform = pPlatform;
+        // Movies written by the tests.
+        m_pApp->addResourceFolder(m_temp.path().c_str(), true);
+    }
+
+    CountingImageFactory& factory() { return m_pMoviePlatform->m_factory; }
+
+    std::string sampleMovie(char const* psName) const
+    {
+        return std::string(TAV_BINARY_DIR "/gamedata/") + psName;
+    }
+
+    MoviePlatform* m_pMoviePlatform = nullptr;
+};
+
+template <class F>
+std::string exceptionMessage(F const& f)
+{
+    try {
+        f();
+    } catch (KEL::Exception& e) {
+        return e.getMessage();
+    }
+    return "<nothing thrown>";
+}
+
+inline void writeFile(std::string const& sPath, std::string const& sBytes)
+{
+    FILE* pFile = fopen(sPath.c_str(), "wb");
+    ASSERT_TRUE(pFile) << sPath;
+    if (!sBytes.empty())
+        fwrite(sBytes.data(), 1, sBytes.size(), pFile);
+    fclose(pFile);
+}
+
+// ---------------------------------------------------------------------------
+// Ogg files as packets
+
+struct Packet {
+    int nSerial;
+    std::string sData;
+    bool bBos;
+    bool bEos;
+    int64_t nGranule;
+    int64_t nPacketNo;
+};
+
+// Every packet of every logical stream, in the order of the file's pages.
+inline std::vector<Packet> readPackets(std::string const& sPath)
+{
+    std::vector<Packet> packets;
+    std::string sBytes = enginetest::readFile(sPath);
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* pBuffer = ogg_sync_buffer(&sync, (long)sBytes.size());
+    memcpy(pBuffer, sBytes.data(), sBytes.size());
+    ogg_sync_wrote(&sync, (long)sBytes.size());
+    std::map<int, ogg_stream_state> streams;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        int nSerial = ogg_page_serialno(&page);
+        if (!streams.count(nSerial))
+            ogg_stream_init(&streams[nSerial], nSerial);
+        ogg_stream_pagein(&streams[nSerial], &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&streams[nSerial], &packet) == 1) {
+            packets.push_back(Packet{nSerial, std::string((char const*)packet.packet, (size_t)packet.bytes),
+                                     packet.b_o_s != 0, packet.e_o_s != 0, (int64_t)packet.granulepos,
+                                     (int64_t)packet.packetno});
+        }
+    }
+    for (auto& entry : streams)
+        ogg_stream_clear(&entry.second);
+    ogg_sync_clear(&sync);
+    return packets;
+}
+
+// Writes the packets as an Ogg file: the beginning-of-stream packets first,
+// each on a page of its own, then the others in their order; header packets
+// (numbers below 3) end their page at once.
+inline void writePackets(std::string const& sPath, std::vector<Packet> const& packets)
+{
+    std::string sOut;
+    std::map<int, ogg_stream_state> streams;
+    auto put = [&sOut](ogg_page const& page) {
+        sOut.append((char const*)page.header, (size_t)page.header_len);
+        sOut.append((char const*)page.body, (size_t)page.body_len);
+    };
+    auto packetIn = [&streams](Packet const& p) {
+        if (!streams.count(p.nSerial))
+            ogg_stream_init(&streams[p.nSerial], p.nSerial);
+        ogg_packet packet;
+        packet.packet = (unsigned char*)p.sData.data();
+        packet.bytes = (long)p.sData.size();
+        packet.b_o_s = p.bBos ? 1 : 0;
+        packet.e_o_s = p.bEos ? 1 : 0;
+        packet.granulepos = p.nGranule;
+        packet.packetno = p.nPacketNo;
+        ogg_stream_packetin(&streams[p.nSerial], &packet);
+        return &streams[p.nSerial];
+    };
+    ogg_page page;
+    for (Packet const& p : packets) {
+        if (!p.bBos)
+            continue;
+        ogg_stream_state* pStream = packetIn(p);
+        while (ogg_stream_flush(pStream, &page) > 0)
+            put(page);
+    }
+    for (Packet const& p : packets) {
+        if (p.bBos)
+            continue;
+        ogg_stream_state* pStream = packetIn(p);
+        if (p.nPacketNo < 3) {
+            while (ogg_stream_flush(pStream, &page) > 0)
+                put(page);
+        } else {
+            while (ogg_stream_pageout(pStream, &page) > 0)
+                put(page);
+        }
+    }
+    for (auto& entry : streams) {
+        while (ogg_stream_flush(&entry.second, &page) > 0)
+            put(page);
+        ogg_stream_clear(&entry.second);
+    }
+    writeFile(sPath, sOut);
+}
+
+// The serial number of the stream whose first packet starts with the
+// signature ("\x80theora", "\x01vorbis"); -1 when there is none.
+inline int findStream(std::vector<Packet> const& packets, char const* psSignature, size_t nLength)
+{
+    for (Packet const& p : packets) {
+        if (p.bBos && p.sData.compare(0, nLength, psSignature, nLength) == 0)
+            return p.nSerial;
+    }
+    return -1;
+}
+
+inline int theoraSerial(std::vector<Packet> const& packets)
+{
+    return findStream(packets, "\x80theora", 7);
+}
+
+inline int vorbisSerial(std::vector<Packet> const& packets)
+{
+    return findStream(packets, "\x01vorbis", 7);
+}
+
+// The packet of a stream with that number.
+inline Packet& packetOf(std::vector<Packet>& packets, int nSerial, int64_t nPacketNo)
+{
+    for (Packet& p : packets) {
+        if (p.nSerial == nSerial && p.nPacketNo == nPacketNo)
+            return p;
+    }
+    throw std::runtime_error("no such packet");
+}
+
+// ---------------------------------------------------------------------------
+// The movie "shapes": the frame number in binary, eight 16 x 16 squares
+// along the top (left edges x = 16, 32, ... 128, y 16 to 31), white 1,
+// black 0, most significant bit first.
+
+// The number read from an RGBA picture of the movie's width (320).
+inline int shapesFrameNumber(unsigned char const* pPicture, int nWidth = 320)
+{
+    int nNumber = 0;
+    for (int i = 0; i < 8; ++i) {
+        int x = 16 * (i + 1) + 8, y = 24;
+        unsigned char const* p = pPicture + 4 * ((size_t)y * nWidth + x);
+        int nBrightness = (p[0] + p[1] + p[2]) / 3;
+        nNumber = 2 * nNumber + (nBrightness > 128 ? 1 : 0);
+    }
+    return nNumber;
+}
+
+} // namespace movietest
+
+#endif // TESTS_ENGINE_MOVIE_TEST_UTIL_H

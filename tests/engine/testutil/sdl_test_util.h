@@ -1,0 +1,533 @@
+// Window tests: every test program that includes this header runs on an X
+// server of its own. Before the first test a private Xvfb starts on a free
+// display (Xvfb -displayfd picks it), with three screens of different
+// shapes; DISPLAY points at it, SDL's sound goes to its dummy driver, and
+// HOME and XDG_CONFIG_HOME point at a temporary folder. The server stops
+// after the last test. Programs run by ctest in parallel therefore never
+// share a server, and running a test program by hand needs no X server
+// either.
+//
+// Input reaches the window as real X events, sent through the XTest
+// extension on a connection of the test's own, exactly as a person's mouse
+// and keyboard would arrive.
+//
+// Include this header from one source file per test program: it defines
+// the program's leak-checker suppressions.
+#ifndef TESTS_ENGINE_SDL_TEST_UTIL_H
+#define TESTS_ENGINE_SDL_TEST_UTIL_H
+
+#include "engine/app/callbacktarget.h"
+#include "engine/app/gameapp.h"
+#include "engine/gfx/image.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/testutil/xvfb.h"
+
+namespace sdltest {
+
+// The screens of the private server: a 5:4 desktop larger than the
+// window, a wide one and a 4:3 one.
+enum {
+    SCREEN_DESKTOP = 0, // 1280 x 1024
+    SCREEN_WIDE = 1,    // 1440 x 900
+    SCREEN_4_3 = 2      // 1024 x 768
+};
+
+class XServer : public ::testing::Environment {
+public:
+    static XServer*& instance()
+    {
+        static XServer* s_pInstance = nullptr;
+        return s_pInstance;
+    }
+
+    void SetUp() override
+    {
+        instance() = this;
+        char acHome[] = "/tmp/sdl_test_home_XXXXXX";
+        if (!mkdtemp(acHome))
+            throw std::runtime_error("mkdtemp failed");
+        m_sHome = acHome;
+        setenv("HOME", m_sHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_sHome + "/.config").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_VIDEO_CENTERED");
+        unsetenv("SDL_VIDEO_WINDOW_POS");
+        // Mesa unloads its OpenGL driver with the last context and loads it
+        // again for the next; kept loaded, what it keeps for good stays
+        // attributable (and suppressed above) instead of lying in a module
+        // that is gone.
+        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        start();
+        useScreen(SCREEN_DESKTOP);
+    }
+
+    void TearDown() override
+    {
+        stop();
+        if (!m_sHome.empty()) {
+            std::string sCommand = "rm -rf '" + m_sHome + "'";
+            if (system(sCommand.c_str()) != 0) {
+            }
+        }
+        instance() = nullptr;
+    }
+
+    // DISPLAY for one of the screens; SDL reads it when its video starts.
+    void useScreen(int nScreen)
+    {
+        std::string sDisplay = ":" + std::to_string(m_nDisplay) + "." + std::to_string(nScreen);
+        setenv("DISPLAY", sDisplay.c_str(), 1);
+    }
+
+    int display() const { return m_nDisplay; }
+
+private:
+    // Only the process that started the server stops it (a forked death
+    // test shares the parent's server).
+    void stop()
+    {
+        if (m_nPid > 0 && m_nOwner == getpid()) {
+            kill(m_nPid, SIGTERM);
+            int nStatus = 0;
+            waitpid(m_nPid, &nStatus, 0);
+        }
+        m_nPid = -1;
+    }
+    // A process that ends through exit() without the tear-down (an
+    // emergency exit in a death test, say) still stops its server.
+    static void stopAtExit()
+    {
+        if (instance())
+            instance()->stop();
+    }
+
+    void start()
+    {
+        m_nOwner = getpid();
+        atexit(&XServer::stopAtExit);
+        m_nPid = startXvfb({"1280x1024x24", "1440x900x24", "1024x768x24"}, &m_nDisplay);
+        if (m_nPid < 0)
+            throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+    }
+
+    pid_t m_nPid = -1;
+    pid_t m_nOwner = -1;
+    int m_nDisplay = -1;
+    std::string m_sHome;
+};
+
+inline ::testing::Environment* const g_pXServer = ::testing::AddGlobalTestEnvironment(new XServer);
+
+// Real input for the SDL window, sent through XTest on the test's own
+// connection to the screen that DISPLAY names.
+class XInput {
+public:
+    XInput()
+    {
+        m_pDisplay = XOpenDisplay(nullptr);
+        if (!m_pDisplay)
+            throw std::runtime_error("cannot open the X display");
+        int nEvent, nError, nMajor, nMinor;
+        if (!XTestQueryExtension(m_pDisplay, &nEvent, &nError, &nMajor, &nMinor))
+            throw std::runtime_error("no XTest extension");
+        mapMetaKeys();
+    }
+    ~XInput()
+    {
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+
+    Display* display() const { return m_pDisplay; }
+
+    // The window SDL draws into and its top-level window (the one that
+    // gets focus and close requests).
+    static Window sdlWindow()
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWMInfo(&info) <= 0)
+            throw std::runtime_error("no SDL window");
+        return info.info.x11.window;
+    }
+    static Window sdlTopWindow()
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWMInfo(&info) <= 0)
+            throw std::runtime_error("no SDL window");
+        return info.info.x11.wmwindow;
+    }
+
+    // Where the SDL window's left-top pixel lies on the screen.
+    void windowOrigin(int* pX, int* pY)
+    {
+        Window child;
+        XTranslateCoordinates(m_pDisplay, sdlWindow(), DefaultRootWindow(m_pDisplay), 0, 0, pX, pY, &child);
+    }
+
+    // Moves the pointer to window pixel (x, y) of the SDL window.
+    void moveInWindow(int nX, int nY)
+    {
+        int nOriginX = 0, nOriginY = 0;
+        windowOrigin(&nOriginX, &nOriginY);
+        moveOnScreen(nOriginX + nX, nOriginY + nY);
+    }
+    void moveOnScreen(int nX, int nY)
+    {
+        XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nX, nY, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+    // X button numbers: 1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down.
+    void button(unsigned nButton, bool bPress)
+    {
+        XTestFakeButtonEvent(m_pDisplay, nButton, bPress ? True : False, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+    void click(unsigned nButton)
+    {
+        button(nButton, true);
+        button(nButton, false);
+    }
+    void key(KeySym nSym, bool bPress)
+    {
+        KeyCode nCode = nSym == XK_Meta_L ? m_nMetaL : nSym == XK_Meta_R ? m_nMetaR : XKeysymToKeycode(m_pDisplay, nSym);
+        if (nCode == 0)
+            throw std::runtime_error("no key code for a key symbol");
+        XTestFakeKeyEvent(m_pDisplay, nCode, bPress ? True : False, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+    void tap(KeySym nSym)
+    {
+        key(nSym, true);
+        key(nSym, false);
+    }
+    // Holds the modifier while tapping the key.
+    void chord(KeySym nModifier, KeySym nSym)
+    {
+        key(nModifier, true);
+        tap(nSym);
+        key(nModifier, false);
+    }
+
+    // Keyboard focus to the SDL window, or away from it (to the root).
+    void focusSdlWindow()
+    {
+        XSetInputFocus(m_pDisplay, sdlTopWindow(), RevertToParent, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+    void focusRoot()
+    {
+        XSetInputFocus(m_pDisplay, DefaultRootWindow(m_pDisplay), RevertToParent, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+
+    // What a window manager sends when the window's close box is clicked.
+    void sendCloseRequest()
+    {
+        Window window = sdlTopWindow();
+        XEvent event;
+        memset(&event, 0, sizeof(event));
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long)XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_pDisplay, window, False, NoEventMask, &event);
+        XSync(m_pDisplay, False);
+    }
+
+private:
+    // The server's keyboard has no Meta keys: two spare key codes get them
+    // (before SDL connects, so that it reads the map with them).
+    void mapMetaKeys()
+    {
+        m_nMetaL = XKeysymToKeycode(m_pDisplay, XK_Meta_L);
+        if (!isPlainMeta(m_nMetaL, XK_Meta_L))
+            m_nMetaL = assignFreeCode(XK_Meta_L);
+        m_nMetaR = XKeysymToKeycode(m_pDisplay, XK_Meta_R);
+        if (!isPlainMeta(m_nMetaR, XK_Meta_R))
+            m_nMetaR = assignFreeCode(XK_Meta_R);
+    }
+    // Gives the highest key code without any symbol the key symbol.
+    KeyCode assignFreeCode(KeySym nSym)
+    {
+        int nMin = 0, nMax = 0;
+        XDisplayKeycodes(m_pDisplay, &nMin, &nMax);
+        int nPerCode = 0;
+        KeySym* pSyms = XGetKeyboardMapping(m_pDisplay, (KeyCode)nMin, nMax - nMin + 1, &nPerCode);
+        int nFree = 0;
+        for (int nCode = nMax; nCode >= nMin && nFree == 0; --nCode) {
+            bool bFree = true;
+            for (int i = 0; i < nPerCode; ++i)
+                if (pSyms[(nCode - nMin) * nPerCode + i] != NoSymbol)
+                    bFree = false;
+            if (bFree)
+                nFree = nCode;
+        }
+        XFree(pSyms);
+        if (nFree == 0)
+            throw std::runtime_error("no spare key code");
+        XChangeKeyboardMapping(m_pDisplay, nFree, 1, &nSym, 1);
+        XSync(m_pDisplay, False);
+        return (KeyCode)nFree;
+    }
+    // A key code whose first symbol is the Meta key (what SDL reads).
+    bool isPlainMeta(KeyCode nCode, KeySym nSym)
+    {
+        if (nCode == 0)
+            return false;
+        int nPerCode = 0;
+        KeySym* pSyms = XGetKeyboardMapping(m_pDisplay, nCode, 1, &nPerCode);
+        bool bPlain = pSyms && pSyms[0] == nSym;
+        if (pSyms)
+            XFree(pSyms);
+        return bPlain;
+    }
+
+    Display* m_pDisplay = nullptr;
+    KeyCode m_nMetaL = 0;
+    KeyCode m_nMetaR = 0;
+};
+
+// Runs the step (a frame's pumping, say) every 5 ms until the condition
+// holds or two seconds passed; the condition's last answer.
+inline bool pumpUntil(std::function<void()> const& step, std::function<bool()> const& condition,
+                      int nMilliseconds = 2000)
+{
+    for (int nWaited = 0; nWaited <= nMilliseconds; nWaited += 5) {
+        step();
+        if (condition())
+            return true;
+        SDL_Delay(5);
+    }
+    return condition();
+}
+
+// Runs the step for a while, for events that must not arrive.
+inline void pumpFor(std::function<void()> const& step, int nMilliseconds)
+{
+    for (int nWaited = 0; nWaited < nMilliseconds; nWaited += 5) {
+        step();
+        SDL_Delay(5);
+    }
+}
+
+// The application of the window tests: it records the activation and
+// cursor hooks that the event pump calls.
+class RecordingApp : public GameApp {
+public:
+    std::vector<std::string> m_events;
+
+    void onActivate() override
+    {
+        m_events.push_back("activate");
+        GameApp::onActivate();
+    }
+    void onDeactivate() override
+    {
+        m_events.push_back("deactivate");
+        GameApp::onDeactivate();
+    }
+    void applyCustomCursorSetting() override { m_events.push_back("cursor on"); }
+    void disableCustomCursor() override { m_events.push_back("cursor off"); }
+};
+
+// A global input handler and event listener of the application that
+// records what reaches it; it consumes quit requests and the keys it is
+// told to.
+class Recorder : public IInputHandler, public IGlobalEventListener {
+public:
+    explicit Recorder(std::vector<std::string>& events) : m_events(events) {}
+
+    std::vector<int> m_consumedKeys;
+
+    bool onKeyDown(int nKey, int nModifiers) override
+    {
+        add("key down " + std::to_string(nKey) + " " + std::to_string(nModifiers));
+        for (int nConsumed : m_consumedKeys)
+            if (nConsumed == nKey)
+                return true;
+        return false;
+    }
+    bool onKeyUp(int nKey, int nModifiers) override
+    {
+        add("key up " + std::to_string(nKey) + " " + std::to_string(nModifiers));
+        return false;
+    }
+    bool onChar(int nChar) override
+    {
+        add("char " + std::to_string(nChar));
+        return false;
+    }
+    bool onMouseMove(int nX, int nY) override
+    {
+        add("move " + std::to_string(nX) + "," + std::to_string(nY));
+        return false;
+    }
+    bool onMouseButtonDown(int nButton, int nX, int nY) override
+    {
+        add("down " + std::to_string(nButton) + " " + std::to_string(nX) + "," + std::to_string(nY));
+        return false;
+    }
+    bool onMouseButtonUp(int nButton, int nX, int nY) override
+    {
+        add("up " + std::to_string(nButton) + " " + std::to_string(nX) + "," + std::to_string(nY));
+        return false;
+    }
+    bool onQuitRequest() override
+    {
+        add("quit");
+        return true;
+    }
+
+private:
+    void add(std::string const& sEvent) { m_events.push_back(sEvent); }
+
+    std::vector<std::string>& m_events;
+};
+
+// The application over the SDL platform and the OpenGL driver, the log in
+// a temporary folder, input at hand. The window opens on the screen that
+// screen() names.
+class WindowFixture : public ::testing::Test {
+protected:
+    virtual int screen() const { return SCREEN_DESKTOP; }
+
+    void SetUp() override
+    {
+        XServer::instance()->useScreen(screen());
+        // Before SDL connects: the input connection adds the Meta keys.
+        m_pInput.reset(new XInput);
+        char acFolder[] = "/tmp/sdl_test_XXXXXX";
+        if (!mkdtemp(acFolder))
+            throw std::runtime_error("mkdtemp failed");
+        m_sFolder = acFolder;
+        m_sLog = m_sFolder + "/test.log";
+        GameApp::openLog(m_sLog.c_str());
+        m_pApp = new RecordingApp;
+        clearLog(); // the application's own first line
+        m_pPlatform = new SDLPlatform;
+        m_pApp->setPlatform(m_pPlatform);
+        m_pDriver = new OGLVideoDriver;
+        m_pPlatform->setVideoDriver(m_pDriver);
+        m_pPlatform->init();
+        m_pRecorder.reset(new Recorder(m_pApp->m_events));
+        m_pApp->addInputHandler(m_pRecorder.get());
+        m_pApp->addGlobalEventListener(m_pRecorder.get());
+    }
+
+    void TearDown() override
+    {
+        delete m_pApp; // shuts the platform down
+        m_pApp = nullptr;
+        GameApp::closeLog();
+        m_pInput.reset();
+        std::string sCommand = "rm -rf '" + m_sFolder + "'";
+        if (system(sCommand.c_str()) != 0) {
+        }
+    }
+
+    // Starts the driver and sets the mode; with bSettle the window gets the
+    // keyboard focus and the events of its opening are pumped away.
+    bool openWindow(int nWidth = 800, int nHeight = 600, int nFlags = 12 | 32, bool bSettle = true)
+    {
+        m_pDriver->init(ImagePtr());
+        bool bResult = m_pDriver->setVideoMode(nWidth, nHeight, nFlags);
+        if (bResult && bSettle)
+            settle();
+        return bResult;
+    }
+
+    // Focus to the window, then pump until nothing more arrives.
+    void settle()
+    {
+        m_pInput->focusSdlWindow();
+        pumpFor([this] { m_pPlatform->pumpEvents(); }, 100);
+        m_pApp->m_events.clear();
+    }
+
+    void pump() { m_pPlatform->pumpEvents(); }
+
+    // Pumps frames until an event is recorded that equals sEvent.
+    bool pumpUntilEvent(std::string const& sEvent, int nMilliseconds = 2000)
+    {
+        return pumpUntil([this] { pump(); }, [&] { return hasEvent(sEvent); }, nMilliseconds);
+    }
+    bool hasEvent(std::string const& sEvent) const
+    {
+        for (std::string const& sGot : m_pApp->m_events)
+            if (sGot == sEvent)
+                return true;
+        return false;
+    }
+    std::vector<std::string> takeEvents()
+    {
+        std::vector<std::string> result = m_pApp->m_events;
+        m_pApp->m_events.clear();
+        return result;
+    }
+
+    std::string logText() const
+    {
+        std::string sText;
+        FILE* pFile = fopen(m_sLog.c_str(), "rb");
+        if (!pFile)
+            return sText;
+        char acBuffer[4096];
+        size_t nRead;
+        while ((nRead = fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
+            sText.append(acBuffer, nRead);
+        fclose(pFile);
+        return sText;
+    }
+    void clearLog()
+    {
+        FILE* pFile = fopen(m_sLog.c_str(), "wb");
+        if (pFile)
+            fclose(pFile);
+    }
+
+    std::unique_ptr<XInput> m_pInput;
+    std::string m_sFolder;
+    std::string m_sLog;
+    RecordingApp* m_pApp = nullptr;
+    SDLPlatform* m_pPlatform = nullptr;
+    OGLVideoDriver* m_pDriver = nullptr;
+    std::unique_ptr<Recorder> m_pRecorder;
+};
+
+} // namespace sdltest
+
+#endif // TESTS_ENGINE_SDL_TEST_UTIL_H
