@@ -233,7 +233,10 @@ void SDLTheoraVideo::readHeaders(char const* psFileName)
     }
 
     // The remaining header packets of the streams kept.
-    while ((m_nTheoraHeaders >= 1 && m_nTheoraHeaders <= 2) || (m_nVorbisHeaders >= 1 && m_nVorbisHeaders <= 2)) {
+    auto headersMissing = [this] {
+        return (m_nTheoraHeaders >= 1 && m_nTheoraHeaders <= 2) || (m_nVorbisHeaders >= 1 && m_nVorbisHeaders <= 2);
+    };
+    while (headersMissing()) {
         int nResult;
         while (m_nTheoraHeaders >= 1 && m_nTheoraHeaders <= 2 &&
                (nResult = ogg_stream_packetout(&m_theoraStream, &m_oggPacket)) != 0) {
@@ -247,6 +250,10 @@ void SDLTheoraVideo::readHeaders(char const* psFileName)
                 KEL_THROW(FatalErrorException, "Error parsing Vorbis stream headers; corrupt stream?");
             ++m_nVorbisHeaders;
         }
+        // Complete headers need no more data: a file that ends with them
+        // is a movie without frames, not a broken one.
+        if (!headersMissing())
+            break;
         if (ogg_sync_pageout(&m_oggSync, &m_oggPage) > 0)
             queuePage(&m_oggPage);
         else if (bufferData() == 0)
@@ -451,10 +458,14 @@ ImagePtr SDLTheoraVideo::update(float fSeconds)
             queuePage(&m_oggPage);
             bPage = true;
         }
-        bool bVideoStuck = fVideoTarget > m_fFrameTime && ogg_stream_eos(&m_theoraStream);
-        bool bSoundStuck = !hasVorbis() || !isAudioOn() ||
-                           (ogg_stream_eos(&m_vorbisStream) && fSoundTarget > m_fSoundDecoded);
-        if (bVideoStuck && bSoundStuck && nRead == 0 && !bPage) {
+        // Once the file gives neither bytes nor pages, the packets decoded
+        // above were the last: a stream whose target is still ahead of what
+        // it decoded has ended, whether or not its end mark arrived (a file
+        // cut short has none).
+        bool bExhausted = nRead == 0 && !bPage;
+        bool bVideoStuck = fVideoTarget > m_fFrameTime;
+        bool bSoundStuck = !hasVorbis() || !isAudioOn() || fSoundTarget > m_fSoundDecoded;
+        if (bExhausted && bVideoStuck && bSoundStuck) {
             m_bFinished = true;
             break;
         }

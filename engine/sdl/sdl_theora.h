@@ -62,12 +62,16 @@ public:
     // false when no folder has the file. Throws KEL::FatalErrorException
     // for a name that is absolute or contains "..", for a file that is not
     // Ogg, has no Theora stream, has corrupt or missing headers, or a frame
-    // larger than 4096 x 4096. Only one call per object.
+    // larger than 4096 x 4096. A file that ends right after its headers
+    // opens as a movie without frames. Only one call per object.
     virtual bool open(char const* psFileName);
     // Advances the video clock, reads and decodes what is due; the image of
     // the frame that fell due last, or null. The image wraps the picture
     // buffer: it shows the newest frame only until the next conversion and
-    // must not outlive the decoder.
+    // must not outlive the decoder. The movie is finished once the file
+    // gives no more pages and the clock is past the last frame and within
+    // the sound's lead of the end of the sound; a file cut short (a
+    // damaged or partly copied one, without end marks) ends the same way.
     virtual ImagePtr update(float fSeconds);
     virtual void play();
     virtual void pause();

@@ -235,6 +235,18 @@ protected:
         m_pMode->addSprite(SpritePtr(pSprite.getObject()));
         return pSprite;
     }
+
+    // The frame number of the movie "shapes" shown with its top left corner
+    // at (nX, nY): eight squares along its top.
+    int shownNumber(int nX, int nY)
+    {
+        int nNumber = 0;
+        for (int i = 0; i < 8; ++i) {
+            tilestest::RGB c = pixel(nX + 16 * (i + 1) + 8, nY + 24);
+            nNumber = 2 * nNumber + ((c.r + c.g + c.b) / 3 > 128 ? 1 : 0);
+        }
+        return nNumber;
+    }
 };
 
 TEST_F(VideoSpriteDrawTest, TheSolidMovieShowsItsConvertedColourOnTheScreen)
@@ -256,19 +268,41 @@ TEST_F(VideoSpriteDrawTest, TheSolidMovieShowsItsConvertedColourOnTheScreen)
 TEST_F(VideoSpriteDrawTest, EveryNewFrameReachesTheScreen)
 {
     KEL::SmartPtr<VideoSprite> pSprite = addMovie("shapes.ogv", 200.0f, 100.0f);
-    // The frame number in binary along the top of the movie.
-    auto shownNumber = [this]() {
-        int nNumber = 0;
-        for (int i = 0; i < 8; ++i) {
-            tilestest::RGB c = pixel(200 + 16 * (i + 1) + 8, 100 + 24);
-            nNumber = 2 * nNumber + ((c.r + c.g + c.b) / 3 > 128 ? 1 : 0);
-        }
-        return nNumber;
-    };
     for (float fTime : {0.05f, 0.41f, 1.01f, 1.53f}) {
         SCOPED_TRACE(fTime);
         pSprite->update(fTime - pSprite->getTime());
         frame();
-        EXPECT_EQ((int)(fTime * 25.0f), shownNumber());
+        EXPECT_EQ((int)(fTime * 25.0f), shownNumber(200, 100));
     }
+}
+
+TEST_F(VideoSpriteDrawTest, AMovieCutShortEndsWithItsLastWholeFrameOnTheScreen)
+{
+    // A copy of "shapes" that stops in the middle of a page, with neither
+    // stream's end mark.
+    std::string const sShapes = enginetest::readFile(TAV_BINARY_DIR "/gamedata/shapes.ogv");
+    std::vector<size_t> ends = pageEnds(sShapes);
+    ASSERT_GT(ends.size(), 4u);
+    size_t nMiddle = ends.size() / 2;
+    std::string const sCut = sShapes.substr(0, ends[nMiddle] + (ends[nMiddle + 1] - ends[nMiddle]) / 2);
+    int const nFrames = contentsOf(sCut).nFrames;
+    ASSERT_GT(nFrames, 5);
+    ASSERT_LT(nFrames, 45);
+    writeFile(m_sFolder + "/cut.ogv", sCut);
+    m_pApp->addResourceFolder(m_sFolder.c_str(), true);
+
+    KEL::SmartPtr<VideoSprite> pSprite = addMovie("cut.ogv", 200.0f, 100.0f);
+    int nUpdates = 0;
+    while (!pSprite->isFinished() && nUpdates < 100) {
+        pSprite->update(0.03f);
+        ++nUpdates;
+        frame();
+    }
+    ASSERT_TRUE(pSprite->isFinished());
+    EXPECT_FALSE(pSprite->isPlaying());
+    // Audio is not enabled: the end comes with the first update past the
+    // last frame's time.
+    EXPECT_GT(nUpdates * 0.03, nFrames / 25.0);
+    EXPECT_LT((nUpdates - 1) * 0.03, nFrames / 25.0 + 1e-4);
+    EXPECT_EQ(nFrames - 1, shownNumber(200, 100));
 }

@@ -50,6 +50,30 @@ int peakOf(std::vector<int16_t> const& samples, int nChannel)
     return nPeak;
 }
 
+// Places where a damaged or partly copied copy of the movie "shapes" may
+// end, and whether a test with sound plays it too.
+struct Cut {
+    char const* psWhere;
+    size_t nBytes;
+    bool bWithSound;
+};
+
+std::vector<Cut> cutsOfShapes(std::string const& sShapes)
+{
+    std::vector<size_t> ends = pageEnds(sShapes);
+    size_t nHeaders = headerLength(sShapes);
+    size_t nMiddle = ends.size() / 2;
+    return {
+        {"in the middle of a page", ends[nMiddle] + (ends[nMiddle + 1] - ends[nMiddle]) / 2, true},
+        {"at a page boundary", ends[3 * ends.size() / 4], false},
+        // The last page, the end of the sound, is lost with its end mark.
+        {"one byte short of the end", sShapes.size() - 1, true},
+        {"in the first page of pictures", nHeaders + 100, false},
+        {"right after the headers", nHeaders, true},
+        {"one byte before the headers end", nHeaders - 1, false},
+    };
+}
+
 } // namespace
 
 class TheoraTest : public MovieFixture {
@@ -576,6 +600,68 @@ TEST_F(TheoraTest, SeekingForwardSkipsToTheFrameOfTheNewTime)
     EXPECT_EQ(49, nLast);
 }
 
+TEST_F(TheoraTest, AMovieCutShortShowsItsWholeFramesAndEnds)
+{
+    std::string const sShapes = enginetest::readFile(sampleMovie("shapes.ogv"));
+    ASSERT_EQ(sShapes.size(), pageEnds(sShapes).back());
+    ASSERT_GT(pageEnds(sShapes).size(), 8u);
+    int nCut = 0;
+    for (Cut const& cut : cutsOfShapes(sShapes)) {
+        SCOPED_TRACE(cut.psWhere);
+        std::string const sBytes = sShapes.substr(0, cut.nBytes);
+        std::string const sName = "cut" + std::to_string(nCut++) + ".ogv";
+        writeFile(m_temp.file(sName.c_str()), sBytes);
+        if (cut.nBytes < headerLength(sShapes)) {
+            SDLTheoraVideo movie;
+            EXPECT_EQ("End of file while searching for codec headers",
+                      exceptionMessage([&] { movie.open(sName.c_str()); }));
+            continue;
+        }
+        int const nFrames = contentsOf(sBytes).nFrames;
+        std::unique_ptr<SDLTheoraVideo> pMovie = openMovie(sName.c_str());
+        // Audio is not enabled: 20 ms steps of the video clock show every
+        // frame of 40 ms.
+        std::vector<int> shown;
+        for (int i = 0; i < 150 && !pMovie->isFinished(); ++i) {
+            if (pMovie->update(0.02f))
+                shown.push_back(shapesFrameNumber(pMovie->getPicture()));
+        }
+        ASSERT_TRUE(pMovie->isFinished());
+        std::vector<int> expected((size_t)nFrames);
+        for (int i = 0; i < nFrames; ++i)
+            expected[(size_t)i] = i;
+        EXPECT_EQ(expected, shown);
+        // The end comes with the first update past the last frame's time.
+        float const fLastEnd = (float)nFrames / 25.0f;
+        EXPECT_GT(pMovie->getTime(), fLastEnd);
+        EXPECT_LE(pMovie->getTime(), fLastEnd + 0.0201f);
+        EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
+        EXPECT_TRUE(pMovie->isFinished());
+    }
+}
+
+TEST_F(TheoraTest, DamagedDataBeforeTheLastPagesIsSkippedAndTheMoviePlaysOn)
+{
+    std::string const sShapes = enginetest::readFile(sampleMovie("shapes.ogv"));
+    std::vector<size_t> ends = pageEnds(sShapes);
+    // Runs of bytes that look like the start of a page but are none, in
+    // front of the last three pages.
+    std::string sJunk;
+    for (int i = 0; i < 40; ++i)
+        sJunk += "OggS" + std::string(30, (char)(i + 1));
+    size_t nAt = ends[ends.size() - 4];
+    writeFile(m_temp.file("damaged.ogv"), sShapes.substr(0, nAt) + sJunk + sShapes.substr(nAt));
+    std::unique_ptr<SDLTheoraVideo> pMovie = openMovie("damaged.ogv");
+    int nLast = -1;
+    for (int i = 0; i < 150 && !pMovie->isFinished(); ++i) {
+        if (pMovie->update(0.02f))
+            nLast = shapesFrameNumber(pMovie->getPicture());
+    }
+    EXPECT_TRUE(pMovie->isFinished());
+    EXPECT_EQ(49, nLast);
+    EXPECT_GT(pMovie->getTime(), 2.0f);
+}
+
 TEST_F(TheoraTest, StopIsNotImplemented)
 {
     SDLTheoraVideo movie;
@@ -776,6 +862,51 @@ TEST_F(TheoraSoundTest, WhilePausedTheAudioClockStandsStill)
     EXPECT_EQ(fStopped, pMovie->getTime());
     pMovie->play();
     EXPECT_TRUE(audiotest::waitFor([&] { return pMovie->getTime() > fStopped; }));
+}
+
+TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
+{
+    openDriver(2048, 44100);
+    std::string const sShapes = enginetest::readFile(sampleMovie("shapes.ogv"));
+    int nCut = 0;
+    for (Cut const& cut : cutsOfShapes(sShapes)) {
+        if (!cut.bWithSound)
+            continue;
+        SCOPED_TRACE(cut.psWhere);
+        std::string const sBytes = sShapes.substr(0, cut.nBytes);
+        std::string const sName = "cut" + std::to_string(nCut++) + ".ogv";
+        writeFile(m_temp.file(sName.c_str()), sBytes);
+        Contents const contents = contentsOf(sBytes);
+        std::unique_ptr<SDLTheoraVideo> pMovie = openMovie(sName.c_str());
+        pMovie->setExclusiveAudio(true);
+        pMovie->play();
+        std::vector<int> shown;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!pMovie->isFinished() && std::chrono::steady_clock::now() < end) {
+            if (pMovie->update(0.016f))
+                shown.push_back(shapesFrameNumber(pMovie->getPicture()));
+            audiotest::sleepMs(2);
+        }
+        ASSERT_TRUE(pMovie->isFinished());
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        if (contents.nFrames > 0) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_GE(shown.back(), contents.nFrames - 2);
+        }
+        EXPECT_LE((int)shown.size(), contents.nFrames);
+        // The end comes once the clock is past the last frame and what is
+        // left of the sound is no more than the quarter second decoded
+        // ahead, as at the end of a whole movie: a couple of frames later
+        // at most.
+        float const fLastEnd = (float)contents.nFrames / 25.0f;
+        float const fDue = std::max(fLastEnd, (float)contents.fSoundEnd - 0.25f);
+        EXPECT_GE(pMovie->getTime(), fLastEnd);
+        EXPECT_LE(pMovie->getTime(), fDue + 0.1f);
+        EXPECT_LE(pMovie->getQueuedBytes(), (int)(0.25f * 176400.0f) + 4096);
+        EXPECT_TRUE(audiotest::waitFor([&] { return pMovie->getQueuedBytes() == 0; }));
+        EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
+        EXPECT_TRUE(pMovie->isFinished());
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <map>
 #include <stdint.h>
 #include <stdio.h>
@@ -118,11 +119,11 @@ struct Packet {
     int64_t nPacketNo;
 };
 
-// Every packet of every logical stream, in the order of the file's pages.
-inline std::vector<Packet> readPackets(std::string const& sPath)
+// Every packet of every logical stream, in the order of the pages of the
+// Ogg data; what follows the last whole page is left out.
+inline std::vector<Packet> packetsOf(std::string const& sBytes)
 {
     std::vector<Packet> packets;
-    std::string sBytes = enginetest::readFile(sPath);
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* pBuffer = ogg_sync_buffer(&sync, (long)sBytes.size());
@@ -146,6 +147,12 @@ inline std::vector<Packet> readPackets(std::string const& sPath)
         ogg_stream_clear(&entry.second);
     ogg_sync_clear(&sync);
     return packets;
+}
+
+// The packets of an Ogg file.
+inline std::vector<Packet> readPackets(std::string const& sPath)
+{
+    return packetsOf(enginetest::readFile(sPath));
 }
 
 // Writes the packets as an Ogg file: the beginning-of-stream packets first,
@@ -200,6 +207,26 @@ inline void writePackets(std::string const& sPath, std::vector<Packet> const& pa
     writeFile(sPath, sOut);
 }
 
+// Where each page of an Ogg file ends, in bytes from the start of the file
+// (a file of whole pages, as the sample movies are).
+inline std::vector<size_t> pageEnds(std::string const& sBytes)
+{
+    std::vector<size_t> ends;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* pBuffer = ogg_sync_buffer(&sync, (long)sBytes.size());
+    memcpy(pBuffer, sBytes.data(), sBytes.size());
+    ogg_sync_wrote(&sync, (long)sBytes.size());
+    ogg_page page;
+    size_t nEnd = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        nEnd += (size_t)(page.header_len + page.body_len);
+        ends.push_back(nEnd);
+    }
+    ogg_sync_clear(&sync);
+    return ends;
+}
+
 // The serial number of the stream whose first packet starts with the
 // signature ("\x80theora", "\x01vorbis"); -1 when there is none.
 inline int findStream(std::vector<Packet> const& packets, char const* psSignature, size_t nLength)
@@ -229,6 +256,43 @@ inline Packet& packetOf(std::vector<Packet>& packets, int nSerial, int64_t nPack
             return p;
     }
     throw std::runtime_error("no such packet");
+}
+
+// The length of the header pages at the start of an Ogg file: the longest
+// run of whole pages that holds header packets only.
+inline size_t headerLength(std::string const& sBytes)
+{
+    size_t nLength = 0;
+    for (size_t nEnd : pageEnds(sBytes)) {
+        std::vector<Packet> packets = packetsOf(sBytes.substr(0, nEnd));
+        if (std::any_of(packets.begin(), packets.end(), [](Packet const& p) { return p.nPacketNo >= 3; }))
+            break;
+        nLength = nEnd;
+    }
+    return nLength;
+}
+
+// What the whole pages of a movie hold: its Theora frames, and the end of
+// its Vorbis sound in seconds (44100 Hz).
+struct Contents {
+    int nFrames;
+    double fSoundEnd;
+};
+
+inline Contents contentsOf(std::string const& sBytes)
+{
+    std::vector<Packet> packets = packetsOf(sBytes);
+    int nTheora = theoraSerial(packets), nVorbis = vorbisSerial(packets);
+    Contents contents{0, 0.0};
+    for (Packet const& p : packets) {
+        if (p.nPacketNo < 3)
+            continue;
+        if (p.nSerial == nTheora)
+            ++contents.nFrames;
+        else if (p.nSerial == nVorbis && p.nGranule >= 0)
+            contents.fSoundEnd = std::max(contents.fSoundEnd, (double)p.nGranule / 44100.0);
+    }
+    return contents;
 }
 
 // ---------------------------------------------------------------------------
