@@ -56,6 +56,7 @@ SDLTheoraVideo* SDLTheoraVideo::s_pPostMixOwner = nullptr;
 SDLTheoraVideo::SDLTheoraVideo()
     : m_bPlaying(false), m_fVideoClock(0.0f), m_bFinished(false), m_nWidth(0), m_nHeight(0), m_bClosing(false),
       m_bOpened(false), m_fFrameTime(0.0), m_bFrameReady(false), m_fSoundDecoded(0.0f), m_fAudioClock(0.0f),
+      m_fMixStart(0.0f), m_fMixStep(0.0f), m_nMixTicks(0),
       m_nMixerBytesPerSecond(0), m_nMovieBytesPerSecond(0), m_bExclusiveAudio(false), m_fVolume(1.0f),
       m_bConvert(false), m_fRateRatio(1.0f), m_bMonoToStereo(false), m_nChromaRows(2), m_bFullWidthChroma(false),
       m_nPixelFormat(0), m_pPicture(nullptr), m_nPPLevelMax(0), m_nPPLevel(0), m_nPPChange(0), m_nTheoraHeaders(0),
@@ -399,8 +400,29 @@ float SDLTheoraVideo::getTime()
 {
     KEL_FUNC();
     if (hasVorbis() && isAudioOn())
-        return m_fAudioClock.load();
+        return getSoundPosition();
     return m_fVideoClock;
+}
+
+float SDLTheoraVideo::getSoundPosition()
+{
+    KEL_FUNC();
+    SDL_LockAudio();
+    float fClock = m_fAudioClock.load();
+    float fStart = m_fMixStart;
+    float fStep = m_fMixStep;
+    uint32_t nMixTicks = m_nMixTicks;
+    SDL_UnlockAudio();
+    // With the movie or the device paused no new sound goes out: what was
+    // mixed last plays out, and the clock stands at its end.
+    if (fStep <= 0.0f || !m_bPlaying.load() || SDL_GetAudioStatus() != SDL_AUDIO_PLAYING)
+        return fClock;
+    // The last step mixed has been playing since its callback ran; a step
+    // that is late (the audio thread stalls) holds the clock at its end,
+    // which is the audio clock (the same sum), so the position never goes
+    // back when the next step comes.
+    float fSince = (float)(uint32_t)(SDL_GetTicks() - nMixTicks) / 1000.0f;
+    return fStart + (fSince < fStep ? fSince : fStep);
 }
 
 void SDLTheoraVideo::seek(float fTarget)
@@ -411,6 +433,7 @@ void SDLTheoraVideo::seek(float fTarget)
         KEL_THROW(FatalErrorException, "Theora : Backwards seek not implemented\n");
     SDL_LockAudio();
     m_fAudioClock.store(m_fAudioClock.load() + fDelta);
+    m_fMixStart += fDelta;
     clearQueue();
     SDL_UnlockAudio();
     m_fVideoClock += fDelta;
@@ -444,7 +467,9 @@ ImagePtr SDLTheoraVideo::update(float fSeconds)
         return ImagePtr();
     m_fVideoClock += fSeconds;
     float fTime = getTime();
-    float fSoundTarget = fTime + kSoundLead;
+    // The lead of the sound counts from what the mixer has taken, which is
+    // up to one mixing step ahead of the position heard.
+    float fSoundTarget = (hasVorbis() && isAudioOn() ? m_fAudioClock.load() : fTime) + kSoundLead;
     float fVideoTarget = fTime;
     m_bFinished = false;
     for (int nRound = 0; nRound < MAX_UPDATE_ROUNDS; ++nRound) {
@@ -669,8 +694,12 @@ void SDLTheoraVideo::mixAudio(void* pUserData, unsigned char* pStream, int nLeng
     if (!pMovie || !pMovie->m_bPlaying.load())
         return;
     if (pMovie->m_nMixerBytesPerSecond > 0) {
-        pMovie->m_fAudioClock.store(pMovie->m_fAudioClock.load() +
-                                    (float)nLength / (float)pMovie->m_nMixerBytesPerSecond);
+        float fStep = (float)nLength / (float)pMovie->m_nMixerBytesPerSecond;
+        float fStart = pMovie->m_fAudioClock.load();
+        pMovie->m_fAudioClock.store(fStart + fStep);
+        pMovie->m_fMixStart = fStart;
+        pMovie->m_fMixStep = fStep;
+        pMovie->m_nMixTicks = SDL_GetTicks();
     }
     bool bExclusive = pMovie->m_bExclusiveAudio.load();
     KEL::List<SDLTHAudio*>& lQueue = pMovie->m_lSoundQueue;

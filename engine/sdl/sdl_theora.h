@@ -9,8 +9,9 @@
 // file, decodes sound a quarter of a second ahead of the movie clock and
 // video up to the clock. While the movie has sound and audio is enabled the
 // movie clock is the amount of sound the mixer has consumed, so the picture
-// follows the sound; otherwise it is the sum of the elapsed times given to
-// the updates.
+// follows the sound (between the mixer's steps the clock runs on with the
+// time since the last one); otherwise it is the sum of the elapsed times
+// given to the updates.
 //
 // Threads: the sound queue is shared with the audio thread; the main thread
 // touches it only between SDL_LockAudio and SDL_UnlockAudio. The audio
@@ -84,8 +85,8 @@ public:
     virtual void setVolume(float fVolume);
     virtual void setExclusiveAudio(bool bExclusive);
     virtual bool isExclusiveAudio();
-    // The audio clock for a movie with sound while audio is enabled, else
-    // the video clock.
+    // For a movie with sound while audio is enabled, the position of the
+    // sound being heard (see getSoundPosition); else the video clock.
     virtual float getTime();
     // Forward only: a target before the current time throws
     // KEL::FatalErrorException "Theora : Backwards seek not implemented\n".
@@ -128,6 +129,14 @@ public:
     unsigned char const* getPicture() const { return m_pPicture; }
     // The queued sound, in bytes; takes the audio lock.
     int getQueuedBytes();
+    // The audio clock counts whole mixing steps (46 ms with a 2048-sample
+    // buffer at 44100 Hz), longer than a frame of a 25 fps movie. While the
+    // movie plays, the position is the start of the step mixed last plus
+    // the time since it was mixed, at most that step, so it runs smoothly
+    // and never passes the sound the mixer has taken; while the movie or
+    // the audio device is paused it is the audio clock. Takes the audio
+    // lock.
+    float getSoundPosition();
 
     // ---- Colour conversion (exposed for tests and benchmarks)
     static void buildYUVTables();
@@ -191,6 +200,12 @@ private:
     // Written by the callback (and by seek under the audio lock), read by
     // the main thread.
     std::atomic<float> m_fAudioClock;
+    // The last mixing step while playing: the audio clock before it, its
+    // length in seconds (0 before the first) and SDL's ticks when it was
+    // mixed. Written by the callback (and seek), read under the audio lock.
+    float m_fMixStart;
+    float m_fMixStep;
+    uint32_t m_nMixTicks;
     int32_t m_nMixerBytesPerSecond;
     int32_t m_nMovieBytesPerSecond;
     std::atomic<bool> m_bExclusiveAudio;

@@ -683,6 +683,15 @@ protected:
         SDL_UnlockAudio();
     }
 
+    // The mixer on the dummy device, running in real time: 2048 samples a
+    // step, 46 ms. The device runs its first steps back to back; a movie
+    // starts after them, as in the game, where the mixer opens long before.
+    void openRunningMixer()
+    {
+        openDriver(2048, 44100);
+        audiotest::sleepMs(200);
+    }
+
     // The first nBytes of the movie's sound, as the callback hands them on.
     std::vector<int16_t> mixed(SDLTheoraVideo& movie, int nBytes, int16_t nFill, bool bExclusive)
     {
@@ -866,7 +875,7 @@ TEST_F(TheoraSoundTest, WhilePausedTheAudioClockStandsStill)
 
 TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
 {
-    openDriver(2048, 44100);
+    openRunningMixer();
     std::string const sShapes = enginetest::readFile(sampleMovie("shapes.ogv"));
     int nCut = 0;
     for (Cut const& cut : cutsOfShapes(sShapes)) {
@@ -888,12 +897,10 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
             audiotest::sleepMs(2);
         }
         ASSERT_TRUE(pMovie->isFinished());
-        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-        if (contents.nFrames > 0) {
-            ASSERT_FALSE(shown.empty());
-            EXPECT_GE(shown.back(), contents.nFrames - 2);
-        }
-        EXPECT_LE((int)shown.size(), contents.nFrames);
+        std::vector<int> expected((size_t)contents.nFrames);
+        for (int i = 0; i < contents.nFrames; ++i)
+            expected[(size_t)i] = i;
+        EXPECT_EQ(expected, shown);
         // The end comes once the clock is past the last frame and what is
         // left of the sound is no more than the quarter second decoded
         // ahead, as at the end of a whole movie: a couple of frames later
@@ -907,6 +914,80 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
         EXPECT_TRUE(pMovie->isFinished());
     }
+}
+
+TEST_F(TheoraSoundTest, WithTheGamesBufferEveryFrameIsShownInStepWithTheSound)
+{
+    // The game's mixer: a step of 2048 samples is 46 ms of sound, longer
+    // than a frame of the 25 fps movie.
+    openRunningMixer();
+    std::unique_ptr<SDLTheoraVideo> pMovie = openMovie("shapes.ogv");
+    pMovie->setExclusiveAudio(true);
+    pMovie->play();
+    std::vector<int> shown;
+    int nOutOfStep = 0, nBackwards = 0, nAhead = 0;
+    float fLast = 0.0f;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pMovie->isFinished() && std::chrono::steady_clock::now() < end) {
+        float fBefore = pMovie->getTime();
+        ImagePtr pFrame = pMovie->update(0.016f);
+        float fAfter = pMovie->getTime();
+        nBackwards += fBefore < fLast || fAfter < fBefore;
+        // The clock never passes the sound the mixer has taken.
+        nAhead += fAfter > pMovie->getAudioClock();
+        fLast = fAfter;
+        if (pFrame && !pMovie->isFinished()) {
+            int nFrame = shapesFrameNumber(pMovie->getPicture());
+            shown.push_back(nFrame);
+            // The frame shown is the one of the clock: frame n from n / 25
+            // to (n + 1) / 25 seconds.
+            nOutOfStep += nFrame > fAfter * 25.0f + 0.01f || nFrame + 1 < fBefore * 25.0f - 0.01f;
+        }
+        audiotest::sleepMs(2);
+    }
+    ASSERT_TRUE(pMovie->isFinished());
+    std::vector<int> every(50);
+    for (int i = 0; i < 50; ++i)
+        every[(size_t)i] = i;
+    EXPECT_EQ(every, shown);
+    EXPECT_EQ(0, nOutOfStep);
+    EXPECT_EQ(0, nBackwards);
+    EXPECT_EQ(0, nAhead);
+}
+
+TEST_F(TheoraSoundTest, AStalledAudioClockHoldsThePicture)
+{
+    openRunningMixer();
+    std::unique_ptr<SDLTheoraVideo> pMovie = openMovie("shapes.ogv");
+    pMovie->play();
+    ASSERT_TRUE(audiotest::waitFor([&] {
+        pMovie->update(0.016f);
+        return pMovie->getTime() > 0.5f;
+    }));
+    // The audio thread waits for the lock before its next step.
+    SDL_LockAudio();
+    float const fClock = pMovie->getAudioClock();
+    // The step mixed last plays out, then the clock stands at its end.
+    for (int i = 0; i < 8; ++i) {
+        pMovie->update(0.016f);
+        audiotest::sleepMs(10);
+    }
+    EXPECT_EQ(fClock, pMovie->getTime());
+    int const nFrames = factory().m_nFrames;
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(nullptr, pMovie->update(0.016f).getObject());
+        audiotest::sleepMs(10);
+    }
+    EXPECT_EQ(nFrames, factory().m_nFrames);
+    EXPECT_EQ(fClock, pMovie->getTime());
+    // The picture shown is the frame of the sound mixed last.
+    EXPECT_GE(pMovie->getFrameTime(), fClock);
+    EXPECT_LE(pMovie->getFrameTime(), fClock + 1.0 / 25.0 + 1e-4);
+    SDL_UnlockAudio();
+    EXPECT_TRUE(audiotest::waitFor([&] {
+        pMovie->update(0.016f);
+        return pMovie->getTime() > fClock && factory().m_nFrames > nFrames;
+    }));
 }
 
 // ---------------------------------------------------------------------------
@@ -963,12 +1044,12 @@ TEST_F(MovieOutputTest, AMoviePlaysToItsEndWithItsSoundInTheOutput)
         // The queue empties into the output before the movie goes.
         audiotest::waitFor([&] { return pMovie->getQueuedBytes() == 0; });
     }
-    // The frames follow the sound, in order, up to the last one.
-    ASSERT_FALSE(frameNumbers.empty());
-    EXPECT_TRUE(std::is_sorted(frameNumbers.begin(), frameNumbers.end()));
-    // The last frame lasts 40 ms, one mixer buffer 46: it may go by unseen.
-    EXPECT_GE(frameNumbers.back(), 47);
-    EXPECT_GT(frameNumbers.size(), 10u);
+    // The frames follow the sound, every one in order up to the last,
+    // though a mixer step (46 ms) is longer than a frame (40 ms).
+    std::vector<int> every(50);
+    for (int i = 0; i < 50; ++i)
+        every[(size_t)i] = i;
+    EXPECT_EQ(every, frameNumbers);
 
     std::vector<int16_t> samples = output();
     // The sound: 2 s of 440 Hz left and 660 Hz right.
