@@ -8,6 +8,7 @@
 
 #include <limits.h>
 #include <stdint.h>
+#include <string.h>
 
 namespace {
 
@@ -70,6 +71,119 @@ KEL::List<KEL::String> tokensFrom(KEL::List<KEL::String> const& lTokens, int nFi
     return lResult;
 }
 
+// One piece of a template body prepared for a call: a run of the line's own
+// text, or what one $ of the line stands for in this call. Each body line
+// starts with a head piece that gives the length of the line's text apart
+// from range numbers, how many range numbers it has and how many pieces
+// follow, so that a line is put together walking forwards only.
+struct BodyPiece {
+    char const* m_psText;
+    long long m_nLength;
+    // The number of the current range step goes here instead of the text.
+    bool m_bRangeNumber;
+    // In a head piece: the range numbers and pieces of the line.
+    int m_nRangeNumbers;
+    int m_nPieces;
+};
+
+BodyPiece makePiece(char const* psText, long long nLength, bool bRangeNumber)
+{
+    BodyPiece piece = {psText, nLength, bRangeNumber, 0, 0};
+    return piece;
+}
+
+// The texts of $0 ... $N of one call, by number.
+class ParameterTexts {
+public:
+    explicit ParameterTexts(int nCount) : m_apTexts(new char const*[nCount]), m_nCount(nCount)
+    {
+        for (int i = 0; i < nCount; ++i)
+            m_apTexts[i] = "";
+    }
+    ~ParameterTexts() { delete[] m_apTexts; }
+
+    char const*& operator[](int nNumber) { return m_apTexts[nNumber]; }
+    int getCount() const { return m_nCount; }
+
+private:
+    ParameterTexts(ParameterTexts const&) = delete;
+    ParameterTexts& operator=(ParameterTexts const&) = delete;
+
+    char const** m_apTexts;
+    int m_nCount;
+};
+
+// The $ at p: "$0" is the name, "$<number>" up to the highest number the
+// texts know is that text (the range number when the number is nRangeArg),
+// "$@" is psRest. Returns false for any other $, which stays as written.
+// psAfter is set to where the text goes on.
+bool readSlot(char const* p, ParameterTexts& texts, int nRangeArg, char const* psRest, BodyPiece& slot,
+              char const*& psAfter)
+{
+    char const* psText = nullptr;
+    bool bRangeNumber = false;
+    psAfter = p + 1;
+    if (*psAfter == '0') {
+        psText = texts[0];
+        ++psAfter;
+    } else if (*psAfter == '@') {
+        psText = psRest;
+        ++psAfter;
+    } else if (*psAfter >= '1' && *psAfter <= '9') {
+        int nNumber = readParameterNumber(psAfter);
+        while (*psAfter >= '0' && *psAfter <= '9')
+            ++psAfter;
+        // A number beyond the template's parameter count is left as written.
+        if (nNumber >= texts.getCount())
+            return false;
+        psText = texts[nNumber];
+        bRangeNumber = nNumber == nRangeArg;
+    } else {
+        return false;
+    }
+    slot = makePiece(psText, (long long)strlen(psText), bRangeNumber);
+    return true;
+}
+
+// Cuts the body lines into pieces, in one pass over each line. The pieces
+// point into the lines, the texts and psRest, which must outlive them.
+void cutBody(KEL::List<KEL::String> const& lBody, ParameterTexts& texts, int nRangeArg, char const* psRest,
+             KEL::List<BodyPiece>& lPieces)
+{
+    KEL_FUNC();
+    for (int nLine = 0; nLine < lBody.getLength(); ++nLine) {
+        KEL::List<BodyPiece> lLine;
+        BodyPiece head = makePiece("", 0, false);
+        // The line's own text from psRun up to p is not cut yet.
+        char const* psRun = lBody.getAtRef(nLine);
+        char const* p = psRun;
+        for (;;) {
+            char const* psAfter = p + 1;
+            BodyPiece slot = makePiece("", 0, false);
+            bool bEnd = *p == 0;
+            if (!bEnd && (*p != '$' || !readSlot(p, texts, nRangeArg, psRest, slot, psAfter))) {
+                p = psAfter;
+                continue;
+            }
+            if (p > psRun) {
+                lLine.addTail(makePiece(psRun, p - psRun, false));
+                head.m_nLength += p - psRun;
+            }
+            if (bEnd)
+                break;
+            lLine.addTail(slot);
+            if (slot.m_bRangeNumber)
+                ++head.m_nRangeNumbers;
+            else
+                head.m_nLength += slot.m_nLength;
+            psRun = p = psAfter;
+        }
+        head.m_nPieces = lLine.getLength();
+        lPieces.addTail(head);
+        lPieces.append(lLine);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -109,11 +223,11 @@ ScriptReaderContext::~ScriptReaderContext()
 // ---------------------------------------------------------------------------
 // Scope guards
 
-// One level of Include while it lives.
-class ScriptReader::IncludeScope {
+// One level of a depth counter (Include, runs of lines) while it lives.
+class ScriptReader::DepthScope {
 public:
-    explicit IncludeScope(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
-    ~IncludeScope() { --m_nDepth; }
+    explicit DepthScope(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+    ~DepthScope() { --m_nDepth; }
 
 private:
     int& m_nDepth;
@@ -151,7 +265,10 @@ ScriptReader::ScriptReader()
       m_pSavedContext(nullptr),
       m_bErrorOnUnknownCommand(true),
       m_bGroupTokens(true),
-      m_bOwnSavedContext(false)
+      m_bOwnSavedContext(false),
+      m_nActiveRuns(0),
+      m_nExpandedLines(0),
+      m_nExpandedBytes(0)
 {
 }
 
@@ -219,6 +336,12 @@ void ScriptReader::readLines(KEL::TokenFileReader* pReader, ScriptReaderContext*
 {
     KEL_FUNC();
     KEL_ASSERT(pReader != nullptr);
+    // A read of its own (not an Include inside a read): its count of
+    // expanded lines starts here and goes on through its resumes.
+    if (m_nActiveRuns == 0) {
+        m_nExpandedLines = 0;
+        m_nExpandedBytes = 0;
+    }
     bool bOwnContext = pContext == nullptr;
     if (bOwnContext)
         pContext = new ScriptReaderContext;
@@ -229,6 +352,7 @@ void ScriptReader::runLines(KEL::TokenFileReader* pReader, ScriptReaderContext* 
 {
     KEL_FUNC();
     KEL_ASSERT(pReader != nullptr && pContext != nullptr);
+    DepthScope run(m_nActiveRuns);
     // Releases the reader (and an owned context) when a line throws; a pause
     // made by the failing line is dropped with them.
     struct FailureGuard {
@@ -404,7 +528,7 @@ bool ScriptReader::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
             KEL_THROW(FatalErrorException,
                       KEL::String::format("Include of '%s' nested deeper than %d levels%s", (char const*)sName,
                                           (int)SR_MAX_INCLUDE_DEPTH, (char const*)describeLocation(pReader)));
-        IncludeScope scope(m_nIncludeDepth);
+        DepthScope scope(m_nIncludeDepth);
         readFile(sName, pContext);
         return true;
     }
@@ -493,25 +617,63 @@ void ScriptReader::runTemplate(ScriptReaderContext* pContext, KEL::List<KEL::Str
 
     bool bRange = pTemplate->m_nRangeCount > 0;
     int nIterations = bRange ? pTemplate->m_nRangeCount : 1;
-    int nRangeArg = pTemplate->m_nRangeArg;
+    int nRangeArg = bRange ? pTemplate->m_nRangeArg : 0;
     int nRangeFirst = pTemplate->m_nRangeFirst;
     int nRangeWidth = pTemplate->m_nRangeWidth;
+    // The body as it was when the call started, whatever its lines define.
     KEL::List<KEL::String> lBody(pTemplate->m_lLines);
 
+    // Nested ranges multiply: the whole call is counted before it runs.
+    long long nLines = (long long)nIterations * lBody.getLength();
+    if (nLines > SR_MAX_EXPANDED_LINES - m_nExpandedLines)
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("Template '%s' expands the read to more than %d lines%s",
+                                      (char const*)pTemplate->m_sName, (int)SR_MAX_EXPANDED_LINES,
+                                      (char const*)describeLocation(pReader)));
+    m_nExpandedLines += nLines;
+
+    // $0 is the name, $1 ... $N the arguments; a parameter with no argument
+    // stands for nothing.
+    ParameterTexts texts(nParams + 1);
+    texts[0] = pTemplate->m_sName;
+    for (int k = 1; k <= nArgs && k <= nParams; ++k)
+        texts[k] = lArgs.getAtRef(k);
+    KEL::List<BodyPiece> lPieces;
+    cutBody(lBody, texts, nRangeArg, sRest, lPieces);
+
     for (int nIteration = 0; nIteration < nIterations; ++nIteration) {
-        for (int nLine = 0; nLine < lBody.getLength(); ++nLine) {
-            KEL::String sLine = lBody.getAt(nLine).replace("$0", pTemplate->m_sName);
-            for (int k = nParams; k > nArgs; --k)
-                sLine = sLine.replace(KEL::String::format("$%d", k), "");
-            for (int k = nArgs; k >= 1; --k) {
-                KEL::String sValue;
-                if (bRange && k == nRangeArg)
-                    sValue = KEL::String::format("%0*lld", nRangeWidth, (long long)nRangeFirst + nIteration);
-                else
-                    sValue = lArgs.getAt(k);
-                sLine = sLine.replace(KEL::String::format("$%d", k), sValue);
+        KEL::String sNumber;
+        if (bRange)
+            sNumber = KEL::String::format("%0*lld", nRangeWidth, (long long)nRangeFirst + nIteration);
+        int nNumberLength = sNumber.getLength();
+        // The pieces are walked forwards only, one step each.
+        int nPiece = 0;
+        while (nPiece < lPieces.getLength()) {
+            BodyPiece const& head = lPieces.getAtRef(nPiece++);
+            // A $ used many times over with a long argument makes long
+            // lines: the text the read expands has a cap of its own.
+            long long nLength = head.m_nLength + (long long)head.m_nRangeNumbers * nNumberLength;
+            if (nLength > SR_MAX_EXPANDED_BYTES - m_nExpandedBytes)
+                KEL_THROW(FatalErrorException,
+                          KEL::String::format("Template '%s' expands the read to more than %d bytes%s",
+                                              (char const*)pTemplate->m_sName, (int)SR_MAX_EXPANDED_BYTES,
+                                              (char const*)describeLocation(pReader)));
+            m_nExpandedBytes += nLength;
+            KEL::String sLine;
+            sLine.allocate((int)nLength + 1);
+            char* pOut = sLine.getBuffer();
+            for (int i = 0; i < head.m_nPieces; ++i) {
+                BodyPiece const& piece = lPieces.getAtRef(nPiece++);
+                if (piece.m_bRangeNumber) {
+                    memcpy(pOut, (char const*)sNumber, (size_t)nNumberLength);
+                    pOut += nNumberLength;
+                } else {
+                    memcpy(pOut, piece.m_psText, (size_t)piece.m_nLength);
+                    pOut += piece.m_nLength;
+                }
             }
-            sLine = sLine.replace("$@", sRest);
+            *pOut = 0;
+
             KEL::List<KEL::String> lParts = sLine.split(" ");
             if (lParts.isEmpty())
                 continue;

@@ -27,6 +27,14 @@
 // Includes nest at most SR_MAX_INCLUDE_DEPTH levels and template calls at
 // most SR_MAX_TEMPLATE_DEPTH levels; a template that calls itself, directly
 // or through other templates, is an error that names the script and line.
+// Ranges and calls inside template bodies multiply, so one read (with its
+// includes and resumes) expands at most SR_MAX_EXPANDED_LINES template body
+// lines; a call that would go beyond is refused before any of its lines run,
+// with an error naming the script and line. The text of those lines has a
+// cap as well (SR_MAX_EXPANDED_BYTES), checked before each line is made.
+//
+// The substitution is one pass over each body line: the text that a $
+// stands for is inserted as it is and never searched for $ again.
 #ifndef ENGINE_SCRIPTREADER_H
 #define ENGINE_SCRIPTREADER_H
 
@@ -50,7 +58,12 @@ enum {
     // Highest $N a template body may use.
     SR_MAX_TEMPLATE_PARAMETER = 999,
     // Most iterations of one numbered range.
-    SR_MAX_RANGE_COUNT = 100000
+    SR_MAX_RANGE_COUNT = 100000,
+    // Most template body lines that one read runs: every body line once per
+    // iteration of every call, counted when the call starts.
+    SR_MAX_EXPANDED_LINES = 1000000,
+    // Most bytes of text those lines may add up to in one read.
+    SR_MAX_EXPANDED_BYTES = 256 * 1024 * 1024
 };
 
 // One named template: its body lines and, while one of its calls runs, the
@@ -187,7 +200,7 @@ private:
     ScriptReader(ScriptReader const&) = delete;
     ScriptReader& operator=(ScriptReader const&) = delete;
 
-    class IncludeScope;
+    class DepthScope;
     class TemplateScope;
 
     // The loop of readLines; bOwnContext says the read created the context.
@@ -203,6 +216,13 @@ private:
     KEL::List<KEL::TokenFileReader*> m_lSuspendedReaders;
     // The template calls running now, outermost first.
     KEL::List<KEL::String> m_lRunningTemplates;
+    // Runs of lines in progress (a read and the includes inside it); a read
+    // started while none is in progress starts the count of expanded lines.
+    int m_nActiveRuns;
+    // Template body lines the current read has expanded (or is about to).
+    long long m_nExpandedLines;
+    // Bytes of text of the template lines made so far in the current read.
+    long long m_nExpandedBytes;
 };
 
 #endif // ENGINE_SCRIPTREADER_H

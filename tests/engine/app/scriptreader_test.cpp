@@ -142,6 +142,10 @@ struct ScriptCase {
 
 TEST_F(ScriptFixture, TemplatesExpandParametersRangesAndRest)
 {
+    // The highest parameter there may be, with a range on another one.
+    std::string sWide = "DefTemplate wide\nNote $999 $1 $500 $10x $2\nEndTemplate\n@wide";
+    for (int i = 1; i <= SR_MAX_TEMPLATE_PARAMETER; ++i)
+        sWide += i == 2 ? std::string(" {8,9}") : " a" + std::to_string(i);
     ScriptCase const cases[] = {
         {"DEFTEMPLATE Door\nOpen $1\nendtemplate\n@DOOR left\nTemplate door left",
          dots({"Open|left", "Open|left"})},
@@ -161,6 +165,12 @@ TEST_F(ScriptFixture, TemplatesExpandParametersRangesAndRest)
         // a $ with neither number nor @ stays.
         {"DefTemplate Tpl\nNote $0 $12 $1x $z\nEndTemplate\n@tpl a 2 3 4 5 6 7 8 9 10 11 L",
          dots({"Note|tpl|L|ax|$z"})},
+        {sWide.c_str(), dots({"Note|a999|a1|a500|a10x|8", "Note|a999|a1|a500|a10x|9"})},
+        // What a $ stands for goes in as written: a $ in an argument, in the
+        // rest or in the name is not replaced again.
+        {"DefTemplate t\nNote $2 $@\nEndTemplate\n@t a $1 $0 $@", dots({"Note|$1|$0|$@"})},
+        {"DefTemplate $1\nNote $0 $1\nEndTemplate\n@$1 x", dots({"Note|$1|x"})},
+        {"DefTemplate t\nNote $$1 $$@ $\nEndTemplate\n@t 2 b", dots({"Note|$2|$b|$"})},
         // Arguments are text: they are split again at blanks, unless the body groups them.
         {"DefTemplate t\nShow $1\nSay [$1]\nEndTemplate\n@t [big red] ball", dots({"Show|big|red", "Say|big red"})},
         // Bodies use other templates, which run when their line runs.
@@ -359,6 +369,62 @@ TEST_F(ScriptFixture, ReaderRecoversAfterAFailedTemplateCall)
     // Nothing of the failed read is left running.
     m_reader.run("DefTemplate loop\nNote once\nEndTemplate\n@loop");
     EXPECT_EQ(dots({"Note|once", "finished"}), m_reader.m_lines);
+}
+
+// ---------------------------------------------------------------------------
+// The cap on expanded lines
+
+TEST_F(ScriptFixture, HostileTemplatesStopAtTheCaps)
+{
+    // 86 bytes that would expand to 9,003,000 lines. Each call is counted
+    // as it starts: b's 2 x 3,000 lines, then 3,000 per call of a (lines
+    // that end up empty count too), so the 332nd call of a is refused
+    // before it runs.
+    addScript("bomb.txt", "DefTemplate a\n$2\nEndTemplate\nDefTemplate b\n@a {1,3000}\nNote $1\nEndTemplate\n"
+                          "@b {1,3000}");
+    EXPECT_EQ("Template 'a' expands the read to more than 1000000 lines in 'bomb.txt' at line 8",
+              failureOfFile<KEL::FatalErrorException>("bomb.txt"));
+    ASSERT_EQ(331u, m_reader.m_lines.size());
+    EXPECT_EQ(dots({"Note|331"}).front(), m_reader.m_lines.back());
+
+    // A call too big for what is left is refused before its first line runs.
+    m_reader.m_lines.clear();
+    std::string sBig = "Note first\nDefTemplate big\n";
+    for (int i = 0; i < 11; ++i)
+        sBig += "Note $1\n";
+    addScript("big.txt", sBig + "EndTemplate\n@big {1,100000}");
+    EXPECT_EQ("Template 'big' expands the read to more than 1000000 lines in 'big.txt' at line 15",
+              failureOfFile<KEL::FatalErrorException>("big.txt"));
+    EXPECT_EQ(dots({"Note|first"}), m_reader.m_lines);
+
+    // One argument of 100,000 bytes used 3,000 times in a line: 300 MB of
+    // text, refused before the line is made.
+    std::string sLong = "DefTemplate long\nNote";
+    for (int i = 0; i < 3000; ++i)
+        sLong += " $1";
+    addScript("long.txt", sLong + "\nEndTemplate\n@long " + std::string(100000, 'x'));
+    EXPECT_EQ("Template 'long' expands the read to more than 268435456 bytes in 'long.txt' at line 4",
+              failureOfFile<KEL::FatalErrorException>("long.txt"));
+}
+
+TEST_F(ScriptFixture, CapHoldsForOneReadWithItsIncludes)
+{
+    // t runs 10 x 100,000 lines, exactly the cap.
+    addScript("full.txt", "DefTemplate t\n$2\n$2\n$2\n$2\n$2\n$2\n$2\n$2\n$2\n$2\nEndTemplate\n"
+                          "DefTemplate one\nNote one\nEndTemplate\n@t {1,100000}\nNote full");
+    m_reader.readFile("full.txt", nullptr);
+    EXPECT_EQ(dots({"Note|full", "finished"}), m_reader.m_lines);
+
+    // The included file's lines count for the read that includes it: one
+    // more line is too many.
+    addScript("over.txt", "Include full.txt\n@one");
+    EXPECT_EQ("Template 'one' expands the read to more than 1000000 lines in 'over.txt' at line 2",
+              failureOfFile<KEL::FatalErrorException>("over.txt"));
+
+    // The next read counts afresh.
+    m_reader.m_lines.clear();
+    m_reader.run("DefTemplate one\nNote one\nEndTemplate\n@one");
+    EXPECT_EQ(dots({"Note|one", "finished"}), m_reader.m_lines);
 }
 
 // ---------------------------------------------------------------------------
