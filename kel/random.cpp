@@ -98,10 +98,14 @@ double Random::wordToDouble(uint32_t nWord) const
 
 int Random::scaleToRange(double dUnit, int nMin, int nMax)
 {
-    // The span wraps as a 32-bit integer (so max below min gives a span of
-    // 0 or less, and the result is then max).
-    int32_t nSpan = (int32_t)((uint32_t)nMax - (uint32_t)nMin + 1u);
-    int64_t nResult = (int64_t)nMin + (int32_t)(dUnit * (double)nSpan);
+    // The span is worked out in 64 bits: a range wider than 2^31 (up to the
+    // 2^32 numbers of the whole int range) does not wrap. Max below min
+    // gives a span of 0 or less, and the result is then max.
+    int64_t nSpan = (int64_t)nMax - (int64_t)nMin + 1;
+    if (nSpan <= 0)
+        return nMax;
+    // dUnit is at most 1 - 2^-32, so the product stays below the span.
+    int64_t nResult = (int64_t)nMin + (int64_t)(dUnit * (double)nSpan);
     return nResult <= nMax ? (int)nResult : nMax;
 }
 

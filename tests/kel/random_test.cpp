@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <random>
@@ -92,6 +93,58 @@ TEST_F(RandomTest, GetIntEdgeRanges)
     Random generator;
     for (int i = 0; i < 100; ++i)
         generator.getInt(INT32_MIN, INT32_MAX);
+}
+
+TEST_F(RandomTest, WideRangesStayInsideTheirEnds)
+{
+    struct Case {
+        int32_t nMin, nMax;
+    } const cases[] = {
+        {INT32_MIN, INT32_MAX},     // 2^32 numbers: the draw is the output itself
+        {INT32_MIN + 1, INT32_MAX}, // 2^32 - 1
+        {INT32_MIN, 0},             // 2^31 + 1
+        {-1, INT32_MAX},            // 2^31 + 1
+        {INT32_MIN, INT32_MAX / 2}, // 3 x 2^30
+        {-1000, INT32_MAX - 7},
+        {0, INT32_MAX},             // 2^31, the widest range that worked before
+        {-3, 9},                    // an ordinary range draws as before
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nMin << ".." << c.nMax);
+        int64_t nSpan = (int64_t)c.nMax - c.nMin + 1;
+        Random generator;
+        std::mt19937 reference(kSeed);
+        int64_t nLowest = INT64_MAX, nHighest = INT64_MIN;
+        for (int i = 0; i < 4000; ++i) {
+            uint32_t nWord = reference();
+            int64_t nExpected = c.nMin + (int64_t)((double)nWord / kTwo32 * (double)nSpan);
+            int n = generator.getInt(c.nMin, c.nMax);
+            ASSERT_EQ(nExpected, n) << "draw " << i;
+            ASSERT_GE(n, c.nMin) << "draw " << i;
+            ASSERT_LE(n, c.nMax) << "draw " << i;
+            nLowest = std::min(nLowest, (int64_t)n);
+            nHighest = std::max(nHighest, (int64_t)n);
+        }
+        // The draws spread over the whole range, not one end of it.
+        EXPECT_LE(nLowest, c.nMin + nSpan / 100);
+        EXPECT_GE(nHighest, c.nMax - nSpan / 100);
+    }
+    // The whole int range maps every output to one number of its own, and
+    // its ends come from the lowest and highest output.
+    std::mt19937 reference(kSeed);
+    Random generator;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ((int64_t)reference() + INT32_MIN, generator.getInt(INT32_MIN, INT32_MAX));
+    OpenRandom open;
+    double const dMax = open.wordToDouble(0xFFFFFFFFu);
+    EXPECT_EQ(INT32_MIN, OpenRandom::scaleToRange(0.0, INT32_MIN, INT32_MAX));
+    EXPECT_EQ(INT32_MAX, OpenRandom::scaleToRange(dMax, INT32_MIN, INT32_MAX));
+    EXPECT_EQ(0, OpenRandom::scaleToRange(0.5, INT32_MIN, INT32_MAX));
+    EXPECT_EQ(0, OpenRandom::scaleToRange(dMax, INT32_MIN, 0));
+    EXPECT_EQ(INT32_MAX, OpenRandom::scaleToRange(dMax, -1, INT32_MAX));
+    // Max below min still gives max, also where the span would wrap.
+    EXPECT_EQ(INT32_MIN, OpenRandom::scaleToRange(dMax, INT32_MAX, INT32_MIN));
+    EXPECT_EQ(-2, OpenRandom::scaleToRange(0.0, INT32_MAX, -2));
 }
 
 TEST_F(RandomTest, DrawsAgreeWithTheOutputTheyUse)
