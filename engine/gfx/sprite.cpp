@@ -7,6 +7,8 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+#include <math.h>
+
 IVideoDriver* Sprite::s_pVideoDriver = nullptr;
 
 // ---------------------------------------------------------------------------
@@ -316,9 +318,16 @@ void Sprite::updateClippedImage()
     }
     if (i == r)
         return;
-    Point tl = screenToImage(i.getTopLeft());
-    Point br = screenToImage(i.getBottomRight()) + Point(1.0f, 1.0f);
-    Rect s(tl, br, true);
+    // The image pixels that lie at least partly inside: the corners of i
+    // (its right and bottom edges are exclusive, as every Rect's) rounded
+    // outwards, after a negative scale may have swapped them. The video
+    // driver cuts at the exact edges.
+    Point a = screenToImage(i.getTopLeft());
+    Point b = screenToImage(i.getBottomRight());
+    // A conversion that lands within this much of a pixel edge is on it.
+    float const fEdge = 1.0f / 1024.0f;
+    Rect s((int)floorf((a.x < b.x ? a.x : b.x) + fEdge), (int)floorf((a.y < b.y ? a.y : b.y) + fEdge),
+           (int)ceilf((a.x < b.x ? b.x : a.x) - fEdge), (int)ceilf((a.y < b.y ? b.y : a.y) - fEdge));
     m_pClippedImage = m_pImage->createSubImage(s, false);
     // The cut lands where that part of the image was.
     m_pClippedImage->setInsPoint(m_pImage->getInsPointX() - s.left, m_pImage->getInsPointY() - s.top);

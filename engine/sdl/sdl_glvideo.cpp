@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <math.h>
 #include <string.h>
 
 namespace {
@@ -42,7 +43,7 @@ SpriteDrawState::SpriteDrawState()
 {
 }
 
-OGLVideoDriver::OGLVideoDriver() : m_pScreenSurf(nullptr)
+OGLVideoDriver::OGLVideoDriver() : m_pScreenSurf(nullptr), m_nOriginX(0), m_nOriginY(0)
 {
     KEL_FUNC();
 }
@@ -233,6 +234,8 @@ void OGLVideoDriver::clearAndPresent(Color const& color)
 void OGLVideoDriver::setOrigin(int nX, int nY)
 {
     KEL_FUNC();
+    m_nOriginX = nX;
+    m_nOriginY = nY;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho((double)nX, (double)(m_nWidth + nX), (double)(m_nHeight + nY), (double)nY, -1.0, 1.0);
@@ -376,7 +379,37 @@ void OGLVideoDriver::drawSprite(Sprite* pSprite)
     state.m_nMaskMode = pSprite->getMaskMode();
     state.m_bMasked = pSprite->isMasked();
     DrvImageData* pData = pImage->getDriverData();
-    drawTiles(state, pData ? pData->m_pTiles : nullptr, &pSprite->getPolygon());
+    // The clipped copy leaves out only the image pixels wholly outside the
+    // clip rectangle; the scissor box cuts at its exact edges, whatever the
+    // scale, rotation or position.
+    bool bClip = pSprite->hasClipRect();
+    if (bClip)
+        setScissor(pSprite->getClipRect());
+    try {
+        drawTiles(state, pData ? pData->m_pTiles : nullptr, &pSprite->getPolygon());
+    } catch (...) {
+        if (bClip)
+            glDisable(GL_SCISSOR_TEST);
+        throw;
+    }
+    if (bClip)
+        glDisable(GL_SCISSOR_TEST);
+}
+
+void OGLVideoDriver::setScissor(Rect const& clip)
+{
+    KEL_FUNC();
+    // Logical pixels to window pixels through the projection and the
+    // viewport; OpenGL counts window rows from the bottom.
+    Rect viewport = getViewport();
+    float fScaleX = (float)viewport.getWidth() / (float)m_nWidth;
+    float fScaleY = (float)viewport.getHeight() / (float)m_nHeight;
+    int nLeft = viewport.getLeft() + (int)lroundf((float)(clip.left - m_nOriginX) * fScaleX);
+    int nRight = viewport.getLeft() + (int)lroundf((float)(clip.right - m_nOriginX) * fScaleX);
+    int nBottom = viewport.getTop() + (int)lroundf((float)(m_nHeight - (clip.bottom - m_nOriginY)) * fScaleY);
+    int nTop = viewport.getTop() + (int)lroundf((float)(m_nHeight - (clip.top - m_nOriginY)) * fScaleY);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(nLeft, nBottom, nRight > nLeft ? nRight - nLeft : 0, nTop > nBottom ? nTop - nBottom : 0);
 }
 
 DrvImageData* OGLVideoDriver::createImageData()

@@ -106,7 +106,14 @@ public:
     SDL_Surface* getScreenSurface() const { return m_pScreenSurf; }
 
 private:
+    // Confines drawing to the clip rectangle (logical pixels) until
+    // GL_SCISSOR_TEST is disabled again.
+    void setScissor(Rect const& clip);
+
     SDL_Surface* m_pScreenSurf;
+    // The logical pixel at the top-left corner (setOrigin).
+    int m_nOriginX;
+    int m_nOriginY;
 };
 
 #endif // ENGINE_SDL_SDL_GLVIDEO_H

@@ -253,6 +253,42 @@ TEST_F(SpriteDrawTest, AClipRectangleCutsWhatIsDrawn)
     expectAt(RED, {{180, 100}, {279, 199}});
 }
 
+TEST_F(SpriteDrawTest, NothingIsDrawnOutsideTheClipRectangleScaledOrNot)
+{
+    // Each sprite covers the screen from (100, 100) to (299, 299); the clip
+    // cuts it on all four sides, on edges that need not fall on the
+    // image's own pixels. Read back: the pixel just inside and just
+    // outside each edge.
+    struct {
+        int nSize;
+        float fScaleX, fScaleY;
+        Rect clip;
+    } const aCases[] = {
+        {200, 1.0f, 1.0f, Rect(130, 120, 170, 160)},
+        {200, 1.0f, 1.0f, Rect(101, 101, 299, 299)},
+        {100, 2.0f, 2.0f, Rect(131, 121, 171, 161)},
+        {100, 2.0f, 2.0f, Rect(130, 120, 170, 160)},
+        {400, 0.5f, 0.5f, Rect(133, 121, 171, 167)},
+        {100, 2.0f, 2.0f, Rect(101, 103, 297, 299)},
+    };
+    for (auto const& c : aCases) {
+        Rect const& r = c.clip;
+        SCOPED_TRACE(::testing::Message() << "size " << c.nSize << " scale " << c.fScaleX << " clip " << r.left << ","
+                                          << r.top << " - " << r.right << "," << r.bottom);
+        m_pMode->removeAllSprites();
+        SpritePtr pSprite = add(solid(c.nSize, c.nSize, Color(255, 0, 0, 255)), 100.0f, 100.0f);
+        pSprite->setScale(c.fScaleX, c.fScaleY);
+        pSprite->setClipRect(r);
+        frame();
+        int nMidX = (r.left + r.right) / 2;
+        int nMidY = (r.top + r.bottom) / 2;
+        expectAt(RED, {{r.left, nMidY}, {r.right - 1, nMidY}, {nMidX, r.top}, {nMidX, r.bottom - 1},
+                       {r.left, r.top}, {r.right - 1, r.bottom - 1}}, 0);
+        expectAt(BLACK, {{r.left - 1, nMidY}, {r.right, nMidY}, {nMidX, r.top - 1}, {nMidX, r.bottom},
+                         {r.right, r.bottom}, {r.left - 1, r.top - 1}}, 0);
+    }
+}
+
 // ---- Stencil masks
 
 TEST_F(SpriteDrawTest, AMaskSpriteLimitsTheMaskedOnes)

@@ -354,6 +354,29 @@ TEST_F(ClipTest, ClipThatCutsTheSpriteShowsThePartInPlace)
     // Only the covered part answers hit tests.
     EXPECT_TRUE(m_pSprite->hitTest(Point(115.0f, 60.0f)));
     EXPECT_FALSE(m_pSprite->hitTest(Point(105.0f, 60.0f)));
+
+    // The right and bottom edges are exclusive, as the clip's own: the cut
+    // ends with the last column and row inside it.
+    m_pSprite->setClipRect(Rect(110, 55, 120, 65));
+    pCut = m_pSprite->getDisplayImage();
+    ASSERT_TRUE(notNULL(pCut));
+    EXPECT_EQ(10, pCut->getWidth());
+    EXPECT_EQ(10, pCut->getHeight());
+    expectRect(Rect(110, 55, 120, 65), m_pSprite->getBoundingRect());
+    EXPECT_TRUE(m_pSprite->hitTest(Point(119.5f, 64.5f)));
+    EXPECT_FALSE(m_pSprite->hitTest(Point(120.0f, 60.0f)));
+    EXPECT_FALSE(m_pSprite->hitTest(Point(115.0f, 65.0f)));
+
+    // Scaled, the cut keeps every image pixel that is at least partly
+    // inside: at scale 2 the edges 111 and 121 fall inside columns 5 and
+    // 10, the edges 55 and 65 inside rows 2 and 7.
+    m_pSprite->setScale(2.0f);
+    m_pSprite->setClipRect(Rect(111, 55, 121, 65));
+    pCut = m_pSprite->getDisplayImage();
+    ASSERT_TRUE(notNULL(pCut));
+    EXPECT_EQ(m_pImage->getPixel(5, 2), pCut->getPixel(0, 0));
+    EXPECT_EQ(6, pCut->getWidth());
+    EXPECT_EQ(6, pCut->getHeight());
 }
 
 TEST_F(ClipTest, ClippedImageFollowsPositionScaleAndVisibility)
