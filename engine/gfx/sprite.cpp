@@ -546,16 +546,54 @@ bool Sprite::pointInsideOpaque(Point const& point, int nThreshold)
 }
 
 // ---------------------------------------------------------------------------
+// Overlap
+
+void Sprite::toScreenBox(Rect const& r, Point* pCenter, Point* pSize)
+{
+    KEL_FUNC();
+    Point center(((float)r.left + (float)r.right) * 0.5f * m_fScaleX,
+                 ((float)r.top + (float)r.bottom) * 0.5f * m_fScaleY);
+    *pCenter = rotatePoint(center, m_fAngle) + Point(m_fX, m_fY);
+    *pSize = Point(fabsf((float)r.getWidth() * m_fScaleX), fabsf((float)r.getHeight() * m_fScaleY));
+}
+
+bool Sprite::overlapsContents(SpritePtr pOther)
+{
+    KEL_FUNC();
+    ImagePtr pImage = getDisplayImage();
+    ImagePtr pOtherImage = pOther ? pOther->getDisplayImage() : ImagePtr();
+    if (isNULL(pImage) || isNULL(pOtherImage))
+        return false;
+    Point c1, s1, c2, s2;
+    toScreenBox(pImage->getContentsRect(), &c1, &s1);
+    pOther->toScreenBox(pOtherImage->getContentsRect(), &c2, &s2);
+    return boxesOverlap(c1, s1, m_fAngle, c2, s2, pOther->m_fAngle);
+}
+
+bool Sprite::overlaps(SpritePtr pOther)
+{
+    KEL_FUNC();
+    ImagePtr pImage = getDisplayImage();
+    ImagePtr pOtherImage = pOther ? pOther->getDisplayImage() : ImagePtr();
+    if (isNULL(pImage) || isNULL(pOtherImage))
+        return false;
+    Point c1, s1, c2, s2;
+    toScreenBox(pImage->getRect(), &c1, &s1);
+    pOther->toScreenBox(pOtherImage->getRect(), &c2, &s2);
+    return boxesOverlap(c1, s1, m_fAngle, c2, s2, pOther->m_fAngle);
+}
+
+// ---------------------------------------------------------------------------
 // Controllers
 
 void Sprite::addController(SpriteController* pController)
 {
     KEL_FUNC();
     m_lControllers.addTail(pController);
-    if (!m_hControlledLayer) {
-        KEL_ASSERT(m_pMode);
+    // Without a mode there is nothing to register with; GameMode::addSprite
+    // registers a sprite that already has controllers.
+    if (!m_hControlledLayer && m_pMode)
         m_pMode->addControlledSprite(this);
-    }
     pController->start(this);
 }
 

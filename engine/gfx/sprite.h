@@ -117,8 +117,9 @@ public:
 
     // Controllers: owned from addController on; every controller that
     // leaves the list is deleted.
-    // Appends, registers the sprite for controller updates with its mode
-    // (which it needs), then starts the controller.
+    // Appends, registers the sprite for controller updates with its mode,
+    // then starts the controller. A sprite of no mode only appends and
+    // starts: its mode registers it when the sprite is added to one.
     virtual void addController(SpriteController* pController);
     // Removes and deletes it; nothing for a controller not in the list.
     virtual void removeController(SpriteController* pController);
@@ -134,6 +135,17 @@ public:
     virtual bool areControllersPaused();
     virtual void pauseControllers();
     virtual void resumeControllers();
+    // The first controller at nStart or later that is a T (or derives from
+    // T), else null. T must be a complete controller class where this is
+    // used.
+    template <class T>
+    T* findController(int nStart)
+    {
+        for (int i = nStart < 0 ? 0 : nStart; i < m_lControllers.getLength(); ++i)
+            if (T* pFound = dynamic_cast<T*>(m_lControllers.getAt(i)))
+                return pFound;
+        return nullptr;
+    }
 
     // Input hooks, called by the owning mode's input routing; the button
     // is a flag (1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down).
@@ -219,6 +231,13 @@ public:
     // On a stored pixel whose alpha is above the threshold.
     bool pointInsideOpaque(Point const& point, int nThreshold);
 
+    // ---- Overlap of screen boxes: each sprite's display image rectangle
+    // (the stored pixels, respectively the whole canvas) scaled and turned
+    // with its sprite. Touching counts; a sprite without a display image
+    // overlaps nothing.
+    bool overlapsContents(SpritePtr pOther);
+    bool overlaps(SpritePtr pOther);
+
     // ---- User data: named pointers the sprite never frees; names are
     // compared exactly. A name never stored raises the table's error.
     void setUserData(char const* psName, void* pData);
@@ -256,6 +275,9 @@ private:
     Point screenToImageOf(Point const& point, Image* pImage);
     // The screen rectangle of r, given relative to the insertion point.
     Rect toScreenRect(Rect const& r);
+    // The screen box (centre, size, angle) of r, given relative to the
+    // insertion point.
+    void toScreenBox(Rect const& r, Point* pCenter, Point* pSize);
 
     static IVideoDriver* s_pVideoDriver;
 

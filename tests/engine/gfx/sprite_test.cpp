@@ -471,6 +471,37 @@ TEST_F(HitTest, HitTestsFollowRotationAndScale)
     EXPECT_FALSE(pSprite->hitTest(Point(101.0f, 101.0f)));
 }
 
+TEST_F(HitTest, OverlapsOfTurnedAndScaledBoxes)
+{
+    // The fixture's sprite: canvas (0, 0) to (40, 20), stored pixels (5, 4)
+    // to (25, 14). The other: a 10 x 10 image centred on its position.
+    SpritePtr pOther = new Sprite(makeImage(10, 10, 5, 5), 0, 0, 0);
+    struct {
+        char const* psName;
+        float fX, fY, fAngle, fScale;
+        bool bOverlaps, bContents;
+    } const cases[] = {
+        {"over the block", 15, 9, 0, 1, true, true},
+        {"over the border only", 33, 9, 0, 1, true, false},
+        {"touching the block", 30, 9, 0, 1, true, true},
+        {"beyond the canvas", 46, 9, 0, 1, false, false},
+        {"scaled to reach the canvas", 46, 9, 0, 1.4f, true, false},
+        // A quarter turn about (0, 0) puts the canvas at x -20 to 0.
+        {"turned away", 15, 9, 90, 1, false, false},
+        {"turned towards", -10, 20, 90, 1, true, true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.psName);
+        m_pSprite->setAngle(c.fAngle);
+        pOther->setPosition(c.fX, c.fY);
+        pOther->setScale(c.fScale);
+        EXPECT_EQ(c.bOverlaps, m_pSprite->overlaps(pOther));
+        EXPECT_EQ(c.bOverlaps, pOther->overlaps(m_pSprite));
+        EXPECT_EQ(c.bContents, m_pSprite->overlapsContents(pOther));
+    }
+    EXPECT_FALSE(m_pSprite->overlaps(new Sprite()));
+}
+
 TEST_F(HitTest, HiddenSpritesStillAnswer)
 {
     m_pSprite->setHitMode(Sprite::HIT_IMAGE);
@@ -566,17 +597,49 @@ TEST_F(SpriteTest, RemovingAndFinishingControllers)
     EXPECT_EQ((Events{"foreign.deleted", "second.deleted"}), takeEvents());
 }
 
+TEST_F(SpriteTest, ASpriteWithoutAModeKeepsAndStartsItsControllers)
+{
+    SpritePtr pSprite = new Sprite(makeImage(4, 4), 0, 0, 0);
+    pSprite->addController(new RecordingController("lonely"));
+    EXPECT_EQ((Events{"lonely.start"}), takeEvents());
+    EXPECT_EQ(1, pSprite->getControllerCount());
+    // The mode registers it when it is added, and drives it from then on.
+    m_pMode->addSprite(pSprite);
+    EXPECT_TRUE(m_pMode->getControlledSprites().containsValue(pSprite));
+    m_pMode->update(0.01f);
+    EXPECT_EQ((Events{"M.onUpdate", "lonely.update 10"}), takeEvents());
+    m_pMode->removeSprite(pSprite);
+    pSprite = SpritePtr();
+    EXPECT_EQ((Events{"lonely.deleted"}), takeEvents());
+}
+
+namespace {
+class OtherController : public RecordingController {
+public:
+    OtherController() : RecordingController("other") {}
+};
+} // namespace
+
+TEST_F(SpriteTest, FindControllerByKindFromAnIndex)
+{
+    SpritePtr pSprite = m_pMode->addSprite(new Sprite(makeImage(4, 4), 0, 0, 0));
+    OtherController* pFirst = new OtherController;
+    RecordingController* pPlain = new RecordingController("plain");
+    OtherController* pLast = new OtherController;
+    pSprite->addController(pFirst);
+    pSprite->addController(pPlain);
+    pSprite->addController(pLast);
+    EXPECT_EQ(pFirst, pSprite->findController<OtherController>(0));
+    EXPECT_EQ(pLast, pSprite->findController<OtherController>(1));
+    EXPECT_EQ(nullptr, pSprite->findController<OtherController>(3));
+    // A base class finds derived kinds too.
+    EXPECT_EQ(pPlain, pSprite->findController<RecordingController>(1));
+}
+
 TEST_F(SpriteTest, ControllerErrors)
 {
     SpritePtr pSprite = new Sprite(makeImage(4, 4), 0, 0, 0);
-    try {
-        pSprite->addController(new RecordingController("lonely"));
-        FAIL() << "a sprite without a mode took a controller";
-    } catch (KEL::AssertFailException& e) {
-        EXPECT_STREQ("Assertion failed : m_pMode", e.getMessage());
-    }
-    // The sprite owns it all the same and deletes it.
-    EXPECT_EQ(1, pSprite->getControllerCount());
+    pSprite->addController(new RecordingController("lonely"));
     try {
         pSprite->getController(3);
         FAIL() << "index 3 was accepted";
