@@ -1,0 +1,191 @@
+#include "engine/anim/sccomposite.h"
+
+#include "kel/callstack.h"
+
+namespace {
+
+// Finish of every member, first to last, answers ignored.
+void finishAll(KEL::List<SpriteController*>& lMembers, SpritePtr pSprite)
+{
+    KEL_FUNC();
+    for (int i = 0; i < lMembers.getLength(); ++i)
+        lMembers.getAt(i)->finish(pSprite);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// SCQueue
+
+SCQueue::SCQueue()
+{
+}
+
+SCQueue::SCQueue(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers)
+{
+}
+
+SCQueue::~SCQueue()
+{
+    KEL_FUNC();
+    m_lMembers.deleteAll();
+}
+
+void SCQueue::start(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    if (!m_lMembers.isEmpty())
+        m_lMembers.getHead()->start(pSprite);
+}
+
+bool SCQueue::update(float fSeconds, SpritePtr pSprite)
+{
+    KEL_FUNC();
+    if (m_lMembers.isEmpty())
+        return true;
+    SpriteController* pFirst = m_lMembers.getHead();
+    if (!pFirst->update(fSeconds, pSprite))
+        return false;
+    m_lMembers.remove(0);
+    delete pFirst;
+    if (!m_lMembers.isEmpty())
+        m_lMembers.getHead()->start(pSprite);
+    return false;
+}
+
+bool SCQueue::finish(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    finishAll(m_lMembers, pSprite);
+    return true;
+}
+
+int SCQueue::getCount()
+{
+    return m_lMembers.getLength();
+}
+
+SpriteController* SCQueue::getAt(int nIndex)
+{
+    KEL_FUNC();
+    return m_lMembers.getAt(nIndex);
+}
+
+void SCQueue::add(SpriteController* pController)
+{
+    KEL_FUNC();
+    m_lMembers.addTail(pController);
+}
+
+// ---------------------------------------------------------------------------
+// SCSet
+
+SCSet::SCSet()
+{
+}
+
+SCSet::SCSet(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers)
+{
+}
+
+SCSet::~SCSet()
+{
+    KEL_FUNC();
+    m_lMembers.deleteAll();
+}
+
+void SCSet::start(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    for (int i = 0; i < m_lMembers.getLength(); ++i)
+        m_lMembers.getAt(i)->start(pSprite);
+}
+
+bool SCSet::update(float fSeconds, SpritePtr pSprite)
+{
+    KEL_FUNC();
+    int i = 0;
+    while (i < m_lMembers.getLength()) {
+        SpriteController* pMember = m_lMembers.getAt(i);
+        if (pMember->update(fSeconds, pSprite)) {
+            m_lMembers.remove(i);
+            delete pMember;
+        } else {
+            ++i;
+        }
+    }
+    return m_lMembers.isEmpty();
+}
+
+bool SCSet::finish(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    finishAll(m_lMembers, pSprite);
+    return true;
+}
+
+int SCSet::getCount()
+{
+    return m_lMembers.getLength();
+}
+
+SpriteController* SCSet::getAt(int nIndex)
+{
+    KEL_FUNC();
+    return m_lMembers.getAt(nIndex);
+}
+
+void SCSet::add(SpriteController* pController)
+{
+    KEL_FUNC();
+    m_lMembers.addTail(pController);
+}
+
+// ---------------------------------------------------------------------------
+// SCLoop
+
+SCLoop::SCLoop() : m_nCurrent(0)
+{
+}
+
+SCLoop::SCLoop(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers), m_nCurrent(0)
+{
+}
+
+SCLoop::~SCLoop()
+{
+    KEL_FUNC();
+    m_lMembers.deleteAll();
+}
+
+void SCLoop::start(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    if (!m_lMembers.isEmpty())
+        m_lMembers.getHead()->start(pSprite);
+}
+
+bool SCLoop::update(float fSeconds, SpritePtr pSprite)
+{
+    KEL_FUNC();
+    if (m_lMembers.getAt(m_nCurrent)->update(fSeconds, pSprite)) {
+        m_nCurrent = (m_nCurrent + 1) % m_lMembers.getLength();
+        SpriteController* pNext = m_lMembers.getAt(m_nCurrent);
+        pNext->getTimer()->setElapsed(0.0f);
+        pNext->start(pSprite);
+    }
+    return false;
+}
+
+bool SCLoop::finish(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    finishAll(m_lMembers, pSprite);
+    return true;
+}
+
+void SCLoop::add(SpriteController* pController)
+{
+    KEL_FUNC();
+    m_lMembers.addTail(pController);
+}
