@@ -14,46 +14,46 @@ IVideoDriver* Sprite::s_pVideoDriver = nullptr;
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-Sprite::Sprite() : m_hUserData(97)
+Sprite::Sprite()
 {
     KEL_FUNC();
     init(0.0f, 0.0f, 0);
 }
 
-Sprite::Sprite(int nX, int nY, int nZOrder) : m_hUserData(97)
+Sprite::Sprite(int nX, int nY, int nZOrder)
 {
     KEL_FUNC();
     init((float)nX, (float)nY, nZOrder);
 }
 
-Sprite::Sprite(Point const& position, int nZOrder) : m_hUserData(97)
+Sprite::Sprite(Point const& position, int nZOrder)
 {
     KEL_FUNC();
     init(position.x, position.y, nZOrder);
 }
 
-Sprite::Sprite(char const* psImage, int nX, int nY, int nZOrder) : m_hUserData(97)
+Sprite::Sprite(char const* psImage, int nX, int nY, int nZOrder)
 {
     KEL_FUNC();
     init((float)nX, (float)nY, nZOrder);
     setImage(psImage);
 }
 
-Sprite::Sprite(char const* psImage, Point const& position, int nZOrder) : m_hUserData(97)
+Sprite::Sprite(char const* psImage, Point const& position, int nZOrder)
 {
     KEL_FUNC();
     init(position.x, position.y, nZOrder);
     setImage(psImage);
 }
 
-Sprite::Sprite(ImagePtr pImage, int nX, int nY, int nZOrder) : m_hUserData(97)
+Sprite::Sprite(ImagePtr pImage, int nX, int nY, int nZOrder)
 {
     KEL_FUNC();
     init((float)nX, (float)nY, nZOrder);
     setImage(pImage);
 }
 
-Sprite::Sprite(ImagePtr pImage, Point const& position, int nZOrder) : m_hUserData(97)
+Sprite::Sprite(ImagePtr pImage, Point const& position, int nZOrder)
 {
     KEL_FUNC();
     init(position.x, position.y, nZOrder);
@@ -767,22 +767,32 @@ void Sprite::updateTooltip()
 // ---------------------------------------------------------------------------
 // User data
 
+KEL::Hash<KEL::String, void*>& Sprite::userData() const
+{
+    KEL_FUNC();
+    // Made on first use: most sprites never carry user data, and an empty
+    // table of 97 buckets is many times the size of the sprite itself.
+    if (!m_pUserData)
+        m_pUserData = new KEL::Hash<KEL::String, void*>(97);
+    return *m_pUserData;
+}
+
 void Sprite::setUserData(char const* psName, void* pData)
 {
     KEL_FUNC();
-    m_hUserData.setAt(KEL::String(psName), pData);
+    userData().setAt(KEL::String(psName), pData);
 }
 
 void* Sprite::getUserData(char const* psName) const
 {
     KEL_FUNC();
-    return m_hUserData.getAt(KEL::String(psName));
+    return userData().getAt(KEL::String(psName));
 }
 
 bool Sprite::hasUserData(char const* psName) const
 {
     KEL_FUNC();
-    return m_hUserData.hasKey(KEL::String(psName));
+    return m_pUserData && m_pUserData->hasKey(KEL::String(psName));
 }
 
 // ---------------------------------------------------------------------------

@@ -275,6 +275,8 @@ private:
     Point screenToImageOf(Point const& point, Image* pImage);
     // The screen rectangle of r, given relative to the insertion point.
     Rect toScreenRect(Rect const& r);
+    // The user-data table, made when first needed.
+    KEL::Hash<KEL::String, void*>& userData() const;
     // The screen box (centre, size, angle) of r, given relative to the
     // insertion point.
     void toScreenBox(Rect const& r, Point* pCenter, Point* pSize);
@@ -291,7 +293,8 @@ private:
     void* m_hControlledLayer;
     void* m_hControlledNode;
     GameMode* m_pMode;                          // not counted
-    KEL::Hash<KEL::String, void*> m_hUserData;  // pointers not owned
+    // Named pointers (not owned), in 97 buckets; made on first use.
+    mutable KEL::SmartPtr<KEL::Hash<KEL::String, void*>> m_pUserData;
     ImagePtr m_pImage;
     int32_t m_nZOrder;
     bool m_bVisible;
