@@ -659,6 +659,13 @@ TEST_F(SpriteTest, UserDataIsKeptByExactName)
     SpritePtr pSprite = new Sprite();
     int nValue = 3;
     EXPECT_FALSE(pSprite->hasUserData("item"));
+    // A sprite that never stored anything answers as an empty table does.
+    try {
+        pSprite->getUserData("item");
+        FAIL() << "a name never stored was found";
+    } catch (KEL::FatalErrorException& e) {
+        EXPECT_STREQ("Hash key not found : \"item\"", e.getMessage());
+    }
     pSprite->setUserData("item", &nValue);
     pSprite->setUserData("other", nullptr);
     EXPECT_TRUE(pSprite->hasUserData("item"));
