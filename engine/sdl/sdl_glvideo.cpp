@@ -14,7 +14,9 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <dlfcn.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -71,9 +73,46 @@ void OGLVideoDriver::init(KEL::SmartPtr<Image> pIcon)
     m_pIcon = dynamic_cast<SDLImage*>(pIcon.getObject());
 }
 
+KEL::String OGLVideoDriver::getGLLibraryName()
+{
+    KEL_FUNC();
+    char const* psName = getenv("SDL_VIDEO_GL_DRIVER");
+    return KEL::String(psName && *psName ? psName : "libGL.so.1");
+}
+
+bool OGLVideoDriver::holdGLLibrary()
+{
+    KEL_FUNC();
+    // SDL loads the OpenGL library when it sets a mode and unloads it when
+    // its video stops, which happens at every mode change. The program
+    // itself does not keep the library loaded: it calls OpenGL through the
+    // dispatch library, and the linker drops the GLX library because no
+    // code of ours calls it (builds with sanitizers keep every library
+    // named on the link, which hid the fault there). So each mode change
+    // unloaded the GLX side and loaded it anew beside the dispatch and
+    // vendor libraries that stayed loaded, and the new one found no visual
+    // for the next mode ("Couldn't find matching GLX visual"): switching
+    // to full screen and back failed. Held here once for the whole
+    // process, the library stays what it was at the first mode. It is
+    // never unloaded, so that a driver made later in the same process
+    // finds it as the first one left it.
+    static void* s_pLibrary = nullptr;
+    if (!s_pLibrary) {
+        KEL::String sName = getGLLibraryName();
+        s_pLibrary = dlopen(sName, RTLD_LAZY | RTLD_GLOBAL);
+        if (!s_pLibrary) {
+            char const* psError = dlerror();
+            GameApp::log("O: Could not load %s : %s\n", (char const*)sName, psError ? psError : "unknown error");
+        }
+    }
+    return s_pLibrary != nullptr;
+}
+
 void OGLVideoDriver::startVideo()
 {
     KEL_FUNC();
+    // Without it SDL reports its own error when the mode is set.
+    holdGLLibrary();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
         KEL_THROW(FatalErrorException, KEL::String::format("Could not initialize SDL video : %s", SDL_GetError()));
     m_sCaption = "";

@@ -100,6 +100,12 @@ public:
     // when it cannot), clears the caption, logs the SDL driver and the
     // desktop resolution.
     void startVideo();
+    // The OpenGL library SDL loads for a window: SDL_VIDEO_GL_DRIVER when
+    // it is set, else "libGL.so.1".
+    static KEL::String getGLLibraryName();
+    // Loads that library once for the rest of the process (startVideo does
+    // it first); true when it is loaded.
+    static bool holdGLLibrary();
     // Logs and clears every pending OpenGL error; true when there was one.
     static bool checkGLError();
     // The surface of the last mode set; null before.

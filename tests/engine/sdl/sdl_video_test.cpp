@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -557,6 +558,26 @@ TEST_F(VideoTest, SystemHiddenAndCustomCursor)
 }
 
 // ---- Full-screen toggle and quit requests through real input
+
+// SDL unloads its OpenGL library whenever its video stops, at every mode
+// change; loaded anew, the GLX side found no visual for the next mode and
+// full screen could not be entered. The driver keeps the library loaded
+// for good, through mode changes and after it stopped.
+TEST_F(VideoTest, TheOpenGLLibraryStaysLoadedThroughModeChanges)
+{
+    ASSERT_TRUE(openWindow(800, 600, 12 | 32, false));
+    for (int nFlags : {1 | 12 | 32, 12 | 32, 1 | 12 | 32, 12 | 32}) {
+        ASSERT_TRUE(m_pDriver->setVideoMode(800, 600, nFlags)) << nFlags;
+        EXPECT_EQ(nFlags, m_pDriver->getFlags());
+    }
+    m_pDriver->shutdown();
+    KEL::String sLibrary = OGLVideoDriver::getGLLibraryName();
+    EXPECT_STREQ("libGL.so.1", sLibrary);
+    void* pLibrary = dlopen(sLibrary, RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(nullptr, pLibrary);
+    if (pLibrary)
+        dlclose(pLibrary);
+}
 
 TEST_F(VideoTest, AltReturnTogglesFullScreen)
 {
