@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, compiles everything optimised with warnings as
-# errors, builds every test and benchmark under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# Installs what is missing, builds everything optimised with warnings as
+# errors and again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test in both builds: the optimised one is what a player
+# runs, the sanitizer one finds memory faults.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
@@ -13,5 +14,8 @@ top=$(cd "$(dirname "$0")" && pwd)
   -DTAV_SANITIZE=ON -DTAV_WERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$top/build-test"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Both builds run every test, the second even when the first fails.
+status=0
+(cd "$top/build-release" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+(cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+exit $status
