@@ -8,7 +8,8 @@
 // It runs from the folder of the sample content:
 //     cd build/gamedata && ../tools/spritedemo [--frames N]
 // Escape or closing the window ends it; with --frames N it ends by itself
-// after N frames (exit status 0).
+// after N frames (exit status 0). Without a usable display it says which
+// display it could not open and ends with status 1.
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_glvideo.h"
@@ -127,7 +128,7 @@ private:
 
 class DemoApp : public GameApp {
 public:
-    explicit DemoApp(int nFrames) : m_nFrames(nFrames) {}
+    explicit DemoApp(int nFrames) : m_nFrames(nFrames), m_bVideoStarted(false) {}
 
     void init() override
     {
@@ -139,7 +140,9 @@ public:
         pPlatform->init();
         addResourceFolder(".", false);
         getImageCache().setLoader(pPlatform->getImageFactory());
+        // Throws, naming the display, when there is no usable one.
         pDriver->init(ImagePtr());
+        m_bVideoStarted = true;
         pDriver->setVideoMode(800, 600, IVideoDriver::bppToFlags(32) | IVideoDriver::VMF_STENCIL);
         pDriver->setCaption("Sprite demo");
         pDriver->setCustomCursor(false);
@@ -147,9 +150,13 @@ public:
     }
     // Nothing to save.
     void onExit() override {}
+    // Whether the failure came after video started (when the pictures of
+    // the sample content are loaded).
+    bool isVideoStarted() const { return m_bVideoStarted; }
 
 private:
     int m_nFrames;
+    bool m_bVideoStarted;
 };
 
 } // namespace
@@ -176,7 +183,11 @@ int main(int argc, char** argv)
     try {
         nResult = pApp->run();
     } catch (KEL::Exception& e) {
-        fprintf(stderr, "spritedemo: %s\n(run it from the sample content folder, build/gamedata)\n", e.getMessage());
+        // Without a display the message says so; the sample content is
+        // only looked for once the window is open.
+        fprintf(stderr, "spritedemo: %s\n", e.getMessage());
+        if (pApp->isVideoStarted())
+            fprintf(stderr, "(run it from the sample content folder, build/gamedata)\n");
     }
     delete pApp;
     return nResult;

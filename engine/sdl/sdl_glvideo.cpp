@@ -37,6 +37,37 @@ void throwOnGLError(char const* psCall)
         KEL_THROW(FatalErrorException, psCall);
 }
 
+// SDL 1.2 falls back from X11 to any video driver it can start, the
+// text-mode ones (aalib, caca) among them: they draw over the terminal and
+// can never give an OpenGL window. The driver a user chose with
+// SDL_VIDEODRIVER is used as it is; otherwise X11 is the only one tried.
+const char* const DEFAULT_SDL_VIDEO_DRIVER = "x11";
+
+void chooseSDLVideoDriver()
+{
+    KEL_FUNC();
+    char const* psDriver = getenv("SDL_VIDEODRIVER");
+    if (!psDriver || !*psDriver)
+        setenv("SDL_VIDEODRIVER", DEFAULT_SDL_VIDEO_DRIVER, 1);
+}
+
+// Why SDL video did not start, naming the display (or the driver the user
+// chose) the program could not use.
+KEL::String describeVideoFailure(char const* psSDLError)
+{
+    KEL_FUNC();
+    KEL::String sDriver(getenv("SDL_VIDEODRIVER"));
+    if (sDriver != DEFAULT_SDL_VIDEO_DRIVER)
+        return KEL::String::format(
+            "OGLVideoDriver::startVideo : Could not start the SDL video driver \"%s\" (SDL_VIDEODRIVER) : %s",
+            (char const*)sDriver, psSDLError);
+    char const* psDisplay = getenv("DISPLAY");
+    if (!psDisplay || !*psDisplay)
+        return KEL::String("OGLVideoDriver::startVideo : Could not open a display : DISPLAY is not set");
+    return KEL::String::format("OGLVideoDriver::startVideo : Could not open the display \"%s\" : %s", psDisplay,
+                               psSDLError);
+}
+
 } // namespace
 
 SpriteDrawState::SpriteDrawState()
@@ -113,17 +144,24 @@ void OGLVideoDriver::startVideo()
     KEL_FUNC();
     // Without it SDL reports its own error when the mode is set.
     holdGLLibrary();
+    chooseSDLVideoDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
-        KEL_THROW(FatalErrorException, KEL::String::format("Could not initialize SDL video : %s", SDL_GetError()));
+        KEL_THROW(FatalErrorException, describeVideoFailure(SDL_GetError()));
     m_sCaption = "";
     char acDriver[128];
     if (SDL_VideoDriverName(acDriver, sizeof(acDriver)))
         GameApp::log("O: Driver : %s\n", acDriver);
     m_ptDesktopSize = getDesktopSize();
-    m_fDesktopAspect = m_ptDesktopSize.x / m_ptDesktopSize.y;
-    m_bWideDesktop = m_fDesktopAspect > 1.3333334f;
-    GameApp::log("O: Desktop resolution is %d x %d, aspect %.3lf (%s)\n", (int)m_ptDesktopSize.x,
-                 (int)m_ptDesktopSize.y, (double)m_fDesktopAspect, m_bWideDesktop ? "wide" : "not wide");
+    if (isDesktopSizeKnown()) {
+        m_fDesktopAspect = m_ptDesktopSize.x / m_ptDesktopSize.y;
+        m_bWideDesktop = m_fDesktopAspect > 1.3333334f;
+        GameApp::log("O: Desktop resolution is %d x %d, aspect %.3lf (%s)\n", (int)m_ptDesktopSize.x,
+                     (int)m_ptDesktopSize.y, (double)m_fDesktopAspect, m_bWideDesktop ? "wide" : "not wide");
+    } else {
+        m_fDesktopAspect = 0.0f;
+        m_bWideDesktop = false;
+        GameApp::log("O: Desktop resolution is unknown\n");
+    }
     m_bInitialized = true;
 }
 
@@ -151,7 +189,8 @@ Point OGLVideoDriver::getDesktopSize()
 {
     KEL_FUNC();
     if (m_ptDesktopSize.x < 0.0f && m_ptDesktopSize.y < 0.0f) {
-        // Before any mode is set the current size is the desktop's.
+        // Before any mode is set the current size is the desktop's. A
+        // driver that does not know it says 0 x 0.
         const SDL_VideoInfo* pInfo = SDL_GetVideoInfo();
         if (pInfo)
             m_ptDesktopSize = Point((float)pInfo->current_w, (float)pInfo->current_h);
@@ -169,6 +208,9 @@ bool OGLVideoDriver::trySetMode(int nWidth, int nHeight, int nBPP, bool bFullscr
     Uint32 nSDLFlags = SDL_OPENGL;
     if (bFullscreen)
         nSDLFlags |= SDL_FULLSCREEN;
+    // SDL's mode query crashes without video (the display went away).
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
     if (SDL_VideoModeOK(nWidth, nHeight, nBPP, nSDLFlags) != nBPP)
         return false;
 

@@ -65,8 +65,11 @@ public:
     virtual void setOrigin(int nX, int nY);
     virtual void invalidateTextures();
     virtual void onBeforeSetMode();
+    // Restarts SDL video for the try; false without trying when video is
+    // not running (SDL's mode query would crash) or does not start again.
     virtual bool trySetMode(int nWidth, int nHeight, int nBPP, bool bFullscreen, int nFlags, int nWindowFlags);
-    // Read from SDL once, before the first mode hides the desktop's size.
+    // Read from SDL once, before the first mode hides the desktop's size;
+    // 0 x 0 when the driver does not know it.
     virtual Point getDesktopSize();
     virtual bool beginScene();
     virtual void endScene();
@@ -95,10 +98,16 @@ public:
     // filled polygon without texture) with the state.
     void drawTiles(SpriteDrawState const& state, Drv3DTileData* pTiles, KEL::List<Point> const* pPolygon);
 
-    // The first part of init: starts SDL video (throws
-    // KEL::FatalErrorException "Could not initialize SDL video : <error>"
-    // when it cannot), clears the caption, logs the SDL driver and the
-    // desktop resolution.
+    // The first part of init: holds the OpenGL library (holdGLLibrary),
+    // starts SDL video with the driver SDL_VIDEODRIVER names (set to "x11"
+    // when it names none, for this and every later start of SDL video;
+    // SDL's fallbacks are text-mode drivers), clears the caption, logs the SDL driver and the desktop
+    // resolution ("unknown" when the driver knows no desktop size). When
+    // video cannot start it throws KEL::FatalErrorException naming the
+    // display: "OGLVideoDriver::startVideo : Could not open the display
+    // "<DISPLAY>" : <SDL error>", "... Could not open a display : DISPLAY
+    // is not set", or for a driver the user chose "... Could not start the
+    // SDL video driver "<name>" (SDL_VIDEODRIVER) : <SDL error>".
     void startVideo();
     // The OpenGL library SDL loads for a window: SDL_VIDEO_GL_DRIVER when
     // it is set, else "libGL.so.1".

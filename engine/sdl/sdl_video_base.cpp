@@ -112,8 +112,10 @@ bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
     int nGotHeight = 0;
     for (int i = 0; i < 2 && !bDone; ++i) {
         bool bTryFullscreen = abFullscreen[i];
-        // A window as large as the desktop is never opened.
-        if (!bTryFullscreen && ((float)m_nPhysWidth >= ptDesktop.x || (float)m_nPhysHeight >= ptDesktop.y))
+        // A window as large as the desktop is never opened (a desktop of
+        // unknown size sets no limit).
+        if (!bTryFullscreen && isDesktopSizeKnown() &&
+            ((float)m_nPhysWidth >= ptDesktop.x || (float)m_nPhysHeight >= ptDesktop.y))
             continue;
         int nTryWidth = m_nPhysWidth;
         int nTryHeight = m_nPhysHeight;
@@ -122,8 +124,15 @@ bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
             nTryHeight = (int)ptDesktop.y;
         }
         for (int j = 0; j < 4; ++j) {
-            if (!trySetMode(nTryWidth, nTryHeight, anDepths[j], bTryFullscreen, nFlags, nWindowFlags))
+            if (!trySetMode(nTryWidth, nTryHeight, anDepths[j], bTryFullscreen, nFlags, nWindowFlags)) {
+                // A try restarts video; when it could not, the display is
+                // gone and no other mode can be tried.
+                if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+                    GameApp::log("V: No video : %s\n", SDL_GetError());
+                    return false;
+                }
                 continue;
+            }
             if (bTryFullscreen)
                 m_nFlags |= VMF_FULLSCREEN;
             else
@@ -156,6 +165,11 @@ bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
     setCustomCursor(m_bCustomCursor);
     setOrigin(0, 0);
     return true;
+}
+
+bool SDLVideoDriverBase::isDesktopSizeKnown() const
+{
+    return m_ptDesktopSize.x > 0.0f && m_ptDesktopSize.y > 0.0f;
 }
 
 bool SDLVideoDriverBase::isFullscreen()

@@ -37,9 +37,10 @@ public:
     // (width, height) x the video factor. Tries the requested depth first,
     // then the others and finally any depth, each in the requested
     // full-screen state first and then in the other one; a window as large
-    // as the desktop is never tried. False when nothing could be set;
-    // throws KEL::FatalErrorException when the mode set is not 16, 24 or
-    // 32 bits deep.
+    // as the desktop is never tried. The search ends at the first try that
+    // leaves SDL video stopped (the display went away). False when nothing
+    // could be set; throws KEL::FatalErrorException when the mode set is
+    // not 16, 24 or 32 bits deep.
     virtual bool setVideoMode(int nWidth, int nHeight, int nFlags);
     virtual bool isFullscreen();
     virtual void setFullscreen(bool bFullscreen);
@@ -88,7 +89,11 @@ public:
     int getPhysWidth() const { return m_nPhysWidth; }
     int getPhysHeight() const { return m_nPhysHeight; }
     bool isWideDesktop() const { return m_bWideDesktop; }
+    // Width over height of the desktop; 0 when its size is unknown.
     float getDesktopAspect() const { return m_fDesktopAspect; }
+    // Whether the desktop's size was read and is not 0 x 0 (a driver that
+    // knows no desktop).
+    bool isDesktopSizeKnown() const;
     int getDriverFlags() const { return m_nDriverFlags; }
     void setDriverFlags(int nFlags) { m_nDriverFlags = nFlags; }
     KEL::String const& getCaption() const { return m_sCaption; }
