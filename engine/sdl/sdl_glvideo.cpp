@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
+#include <X11/Xlib.h>
 
 #include <dlfcn.h>
 #include <math.h>
@@ -76,7 +77,7 @@ SpriteDrawState::SpriteDrawState()
 {
 }
 
-OGLVideoDriver::OGLVideoDriver() : m_pScreenSurf(nullptr), m_nOriginX(0), m_nOriginY(0)
+OGLVideoDriver::OGLVideoDriver() : m_pScreenSurf(nullptr), m_nOriginX(0), m_nOriginY(0), m_pDisplayHold(nullptr)
 {
     KEL_FUNC();
 }
@@ -95,6 +96,9 @@ OGLVideoDriver::~OGLVideoDriver()
     m_pDefaultCursor = nullptr;
     m_pCursorSprite = KEL::SmartPtr<Sprite>();
     OGLVideoDriver::shutdown();
+    if (m_pDisplayHold)
+        XCloseDisplay(m_pDisplayHold);
+    m_pDisplayHold = nullptr;
 }
 
 void OGLVideoDriver::init(KEL::SmartPtr<Image> pIcon)
@@ -139,6 +143,24 @@ bool OGLVideoDriver::holdGLLibrary()
     return s_pLibrary != nullptr;
 }
 
+void OGLVideoDriver::holdDisplayConnection()
+{
+    KEL_FUNC();
+    // SDL's video closes every connection to the X server when it stops,
+    // which it does at every mode change, and opens new ones when it starts
+    // again. A server that resets when its last client leaves (Xvfb as
+    // xvfb-run starts it, say) went through a reset in the middle of each
+    // mode change and refused or half served the new connections: the
+    // mode, or the connection itself, failed at random. With a connection
+    // of its own the program stays a client all along.
+    if (m_pDisplayHold)
+        return;
+    char acDriver[32];
+    if (!SDL_VideoDriverName(acDriver, sizeof(acDriver)) || strcmp(acDriver, "x11") != 0)
+        return;
+    m_pDisplayHold = XOpenDisplay(nullptr);
+}
+
 void OGLVideoDriver::startVideo()
 {
     KEL_FUNC();
@@ -147,6 +169,7 @@ void OGLVideoDriver::startVideo()
     chooseSDLVideoDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
         KEL_THROW(FatalErrorException, describeVideoFailure(SDL_GetError()));
+    holdDisplayConnection();
     m_sCaption = "";
     char acDriver[128];
     if (SDL_VideoDriverName(acDriver, sizeof(acDriver)))

@@ -12,6 +12,7 @@
 #include "kel/list_impl.h"
 
 struct SDL_Surface;
+struct _XDisplay;
 
 // What one sprite is drawn with: the transform about its position, the
 // offset of its quads from that position (the hotspot), the colour that
@@ -43,7 +44,7 @@ public:
     };
 
     OGLVideoDriver();
-    // Stops SDL video.
+    // Stops SDL video and closes the driver's connection to the X server.
     virtual ~OGLVideoDriver();
 
     // Starts SDL video and learns the desktop size (startVideo), keeping
@@ -101,13 +102,15 @@ public:
     // The first part of init: holds the OpenGL library (holdGLLibrary),
     // starts SDL video with the driver SDL_VIDEODRIVER names (set to "x11"
     // when it names none, for this and every later start of SDL video;
-    // SDL's fallbacks are text-mode drivers), clears the caption, logs the SDL driver and the desktop
-    // resolution ("unknown" when the driver knows no desktop size). When
-    // video cannot start it throws KEL::FatalErrorException naming the
-    // display: "OGLVideoDriver::startVideo : Could not open the display
-    // "<DISPLAY>" : <SDL error>", "... Could not open a display : DISPLAY
-    // is not set", or for a driver the user chose "... Could not start the
-    // SDL video driver "<name>" (SDL_VIDEODRIVER) : <SDL error>".
+    // SDL's fallbacks are text-mode drivers), holds a connection to the X
+    // server (holdDisplayConnection), clears the caption, logs the SDL
+    // driver and the desktop resolution ("unknown" when the driver knows no
+    // desktop size). When video cannot start it throws
+    // KEL::FatalErrorException naming the display: "OGLVideoDriver::
+    // startVideo : Could not open the display "<DISPLAY>" : <SDL error>",
+    // "... Could not open a display : DISPLAY is not set", or for a driver
+    // the user chose "... Could not start the SDL video driver "<name>"
+    // (SDL_VIDEODRIVER) : <SDL error>".
     void startVideo();
     // The OpenGL library SDL loads for a window: SDL_VIDEO_GL_DRIVER when
     // it is set, else "libGL.so.1".
@@ -115,6 +118,11 @@ public:
     // Loads that library once for the rest of the process (startVideo does
     // it first); true when it is loaded.
     static bool holdGLLibrary();
+    // Opens the driver's own connection to the X server SDL video uses,
+    // once, when that is SDL's X11 driver; it stays open until the driver
+    // is deleted (startVideo does it).
+    void holdDisplayConnection();
+    bool isHoldingDisplay() const { return m_pDisplayHold != nullptr; }
     // Logs and clears every pending OpenGL error; true when there was one.
     static bool checkGLError();
     // The surface of the last mode set; null before.
@@ -129,6 +137,7 @@ private:
     // The logical pixel at the top-left corner (setOrigin).
     int m_nOriginX;
     int m_nOriginY;
+    _XDisplay* m_pDisplayHold; // owned
 };
 
 #endif // ENGINE_SDL_SDL_GLVIDEO_H

@@ -6,8 +6,9 @@
 // The demonstration program run on a display that does not exist ends with
 // that message and status 1.
 //
-// No X server is started here: the display named is one that does not
-// exist, and what needs video running uses SDL's dummy driver.
+// The display named is one that does not exist, and what needs video
+// running uses SDL's dummy driver; only the test of mode changes on a
+// server that resets starts an X server (one of its own).
 #include "engine/testutil/xvfb.h"
 
 #include "engine/app/gameapp.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <errno.h>
 #include <stdio.h>
@@ -244,6 +247,60 @@ TEST_F(DisplayTest, TheModeSearchNeverQueriesSDLWithoutVideo)
 
     // A forked child, so that a crash in SDL fails this test alone.
     EXPECT_EXIT(exit(pDriver->trySetMode(800, 600, 32, true, 12 | 32, 0) ? 2 : 0), ::testing::ExitedWithCode(0), "");
+}
+
+// ---- A server that resets when its last client leaves
+
+// SDL's video closes every connection to the X server at each mode change.
+// On a server that resets when its last client leaves (Xvfb's default, and
+// how xvfb-run starts it) that reset the server in the middle of the mode
+// change, and the new connections or the mode failed at random. The
+// driver's own connection keeps the program a client throughout: a mark
+// left on the root window survives the mode changes, as it survives
+// anything but a reset.
+TEST_F(DisplayTest, ModeChangesDoNotResetTheServer)
+{
+    keepMesaLoaded();
+    int nDisplay = -1;
+    pid_t nServer = startXvfb({"1280x1024x24"}, &nDisplay, true);
+    ASSERT_GT(nServer, 0) << "Xvfb did not start";
+    std::string sDisplay = ":" + std::to_string(nDisplay);
+    {
+        ScopedEnv display("DISPLAY", sDisplay.c_str());
+        ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+        OGLVideoDriver* pDriver = new OGLVideoDriver;
+        start(pDriver);
+        pDriver->init(ImagePtr());
+        EXPECT_TRUE(pDriver->isHoldingDisplay());
+        ASSERT_TRUE(pDriver->setVideoMode(800, 600, 12 | 32));
+
+        Display* pMarker = XOpenDisplay(sDisplay.c_str());
+        ASSERT_NE(nullptr, pMarker);
+        Atom nMark = XInternAtom(pMarker, "TAV_TEST_MARK", False);
+        unsigned char acValue[] = "kept";
+        XChangeProperty(pMarker, DefaultRootWindow(pMarker), nMark, XA_STRING, 8, PropModeReplace, acValue, 4);
+        XCloseDisplay(pMarker);
+
+        for (int nFlags : {1 | 12 | 32, 12 | 32, 1 | 12 | 32, 12 | 32})
+            ASSERT_TRUE(pDriver->setVideoMode(800, 600, nFlags)) << nFlags;
+
+        Display* pCheck = XOpenDisplay(sDisplay.c_str());
+        ASSERT_NE(nullptr, pCheck);
+        Atom nType = None;
+        int nFormat = 0;
+        unsigned long nItems = 0;
+        unsigned long nAfter = 0;
+        unsigned char* pValue = nullptr;
+        XGetWindowProperty(pCheck, DefaultRootWindow(pCheck), XInternAtom(pCheck, "TAV_TEST_MARK", False), 0, 16,
+                           False, XA_STRING, &nType, &nFormat, &nItems, &nAfter, &pValue);
+        EXPECT_EQ(std::string("kept"), pValue ? std::string((char const*)pValue, nItems) : std::string("(none)"));
+        if (pValue)
+            XFree(pValue);
+        XCloseDisplay(pCheck);
+        m_pPlatform->shutdown();
+    }
+    kill(nServer, SIGTERM);
+    waitpid(nServer, nullptr, 0);
 }
 
 // ---- The demonstration program

@@ -81,12 +81,7 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("SDL_VIDEO_CENTERED");
         unsetenv("SDL_VIDEO_WINDOW_POS");
-        // Mesa unloads its OpenGL driver with the last context and loads it
-        // again for the next; kept loaded, what it keeps for good stays
-        // attributable (and suppressed above) instead of lying in a module
-        // that is gone.
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        keepMesaLoaded();
         start();
         useScreen(SCREEN_DESKTOP);
     }

@@ -7,6 +7,7 @@
 #ifndef TESTS_ENGINE_XVFB_H
 #define TESTS_ENGINE_XVFB_H
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,12 +32,24 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libdbus\n";
 }
 
+// Mesa unloads its OpenGL driver with the last context and loads it again
+// for the next; kept loaded, what it keeps for good stays reachable or
+// attributable (and suppressed above) instead of lying in a module that is
+// gone. Called before the first window of a program.
+inline void keepMesaLoaded()
+{
+    dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+}
+
 // Starts Xvfb on a free display with one screen of each given size (such as
 // "1280x1024x24"), accepting any local client. The server ends with the
 // process that started it, however that ends (a crash, or ctest killing it
 // on a time-out). Returns the server's process id and sets *pDisplay to its
-// display number, or returns -1 when it did not start.
-inline pid_t startXvfb(std::vector<std::string> const& screens, int* pDisplay)
+// display number, or returns -1 when it did not start. With bReset the
+// server resets whenever its last client leaves, as Xvfb does by default
+// (and as xvfb-run starts it); otherwise it never resets.
+inline pid_t startXvfb(std::vector<std::string> const& screens, int* pDisplay, bool bReset = false)
 {
     int anPipe[2];
     if (pipe(anPipe) != 0)
@@ -66,8 +79,10 @@ inline pid_t startXvfb(std::vector<std::string> const& screens, int* pDisplay)
             args.push_back(std::to_string(i));
             args.push_back(screens[i]);
         }
-        for (char const* psOption : {"-nolisten", "tcp", "-noreset", "-ac"})
+        for (char const* psOption : {"-nolisten", "tcp", "-ac"})
             args.push_back(psOption);
+        if (!bReset)
+            args.push_back("-noreset");
         std::vector<char*> argv;
         for (std::string& sArg : args)
             argv.push_back(&sArg[0]);
