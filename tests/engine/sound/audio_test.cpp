@@ -8,6 +8,8 @@
 #include "kel/error.h"
 #include "kel/resource.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <string.h>
 #include <string>
@@ -600,9 +602,12 @@ protected:
 TEST_F(MixedOutputTest, PanningToOneSideSilencesTheOther)
 {
     KEL::SmartPtr<Sample> pChime = m_pApp->getSample("chime");
+    // The mixer must not take a buffer of the sound before it is panned.
+    SDL_LockAudio();
     int nChannel = m_pApp->playSample(pChime, false, -1);
-    ASSERT_EQ(0, nChannel);
     m_pDriver->setChannelPanning(nChannel, 255, 0);
+    SDL_UnlockAudio();
+    ASSERT_EQ(0, nChannel);
     std::vector<int16_t> samples = mixUntilSilent(nChannel);
     // 1.5 s of sound, mixed in 2048-frame buffers.
     EXPECT_GE(samples.size(), (size_t)(1.5 * 44100 * 2));
