@@ -7,6 +7,7 @@
 #include "engine/app/platform.h"
 #include "engine/gfx/point.h"
 #include "engine/sound/soundtrackmanager.h"
+#include "engine/ui/theme.h"
 #include "engine/app/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -151,6 +152,8 @@ GameApp::~GameApp()
     // Modes ended after the last frame (a frame left by an exception, or
     // no frame at all) have not been deleted yet.
     m_lEndedModes.deleteAll();
+    // The theme's fonts and images go while their platform still exists.
+    m_pTheme = KEL::SmartPtr<Theme>();
 
     log("G: ...resources\n");
     m_lResourceProviders.deleteAll();
@@ -173,6 +176,7 @@ void GameApp::resetState()
 {
     KEL_FUNC();
     m_nConfigStatus = 0;
+    m_pTheme = KEL::SmartPtr<Theme>();
     m_bStackChanged = false;
     m_bRender = true;
     m_nRunState = 0;

@@ -29,6 +29,7 @@ class Music;
 class Point;
 class Sample;
 class SoundtrackManager;
+class Theme;
 
 namespace KEL {
 class LogFile;
@@ -352,6 +353,48 @@ public:
     ResCache<Sample>& getSampleCache() { return m_cSampleCache; }
     ResCache<Music>& getMusicCache() { return m_cMusicCache; }
 
+    // ---- Theme and cursor
+    // A copy of the current theme (null until one is set).
+    KEL::SmartPtr<Theme> getTheme() const;
+    // Makes the theme current and shows its default cursor.
+    void setTheme(KEL::SmartPtr<Theme> pTheme);
+    // A new theme loaded from the file becomes current; every control on
+    // the modes' input layers takes its style anew.
+    void reloadTheme(char const* psFileName);
+    // The video driver's cursor image (nothing without a driver).
+    void setCursorImage(KEL::SmartPtr<Image> pImage);
+    // The pinned system images ("greyoverlaypatch", "empty") and the
+    // built-in resources (the system font's picture) at the head of the
+    // provider list.
+    void initSystemImages();
+
+    // ---- String tables and language
+    // Adds the pairs of a string table: spreadsheet XML when the name ends
+    // in ".xml" (any case), else key-value text.
+    void loadStringTable(char const* psName);
+    // The text of the upper-cased key, else the key exactly as passed.
+    char const* getString(char const* psKey) const;
+    bool hasString(char const* psKey) const;
+    KEL::List<KEL::String> getStringKeys() const;
+    void dumpStringNames();
+    // The argument after the first "--lang", else "en".
+    KEL::String getCommandLineLanguage() const;
+    // Language code to the folder entries that match each pattern (an
+    // empty slot where none did); without bKeepIncomplete, codes missing
+    // an entry are dropped.
+    KEL::Hash<KEL::String, KEL::List<KEL::String> > getInstalledLanguages(KEL::List<KEL::String> const& lPatterns,
+                                                                           char const* psDefault,
+                                                                           bool bKeepIncomplete);
+    KEL::String pickLanguage(KEL::Hash<KEL::String, KEL::List<KEL::String> > const& hInstalled,
+                             KEL::List<KEL::String> const& lPreferred);
+    // Chooses and stores the language; returns its entry names in pattern
+    // order. No complete language throws FatalErrorException.
+    KEL::List<KEL::String> chooseLanguage(KEL::List<KEL::String> const& lPatterns,
+                                          KEL::List<KEL::String> const& lPreferred, char const* psDefault);
+    KEL::String getPreferredLanguage(KEL::List<KEL::String> const& lPatterns,
+                                     KEL::List<KEL::String> const& lPreferred, char const* psDefault);
+    KEL::String getLanguage() const;
+
     // ---- Log
     // Opens <per-user folder of psFolder>/<psBase>.log.
     static void setLogFile(char const* psBase, char const* psFolder);
@@ -410,9 +453,21 @@ protected:
     KEL::String m_sLanguage;
     KEL::List<KEL::String> m_lArgs;
     KEL::Hash<KEL::String, KEL::String> m_hConfig;
+    KEL::SmartPtr<Theme> m_pTheme;
     KEL::List<KEL::String> m_lWarningHistory;
     KEL::List<KEL::String> m_lWarningQueue;
     int32_t m_nWarningThreshold;
 };
+
+// The two readers of string tables: the pairs of a text go into the table.
+// psName names the table in errors. The text form: "KEY value" lines with
+// "#" comments, the escapes \n \r \t \\ and "\#" decoded in one pass, a
+// key "." continuing the previous key. The XML form: the texts of the data
+// elements of a spreadsheet's rows and cells, in pairs of key and value.
+void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable,
+                         char const* psName = nullptr);
+void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable);
+// The escapes of a value in one left-to-right pass.
+KEL::String decodeStringEscapes(KEL::String const& sValue);
 
 #endif // ENGINE_GAMEAPP_H

@@ -6,6 +6,7 @@
 #include "engine/gfx/color.h"
 #include "engine/gfx/image.h"
 #include "engine/app/platform.h"
+#include "engine/ui/theme.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/file.h"
@@ -197,10 +198,17 @@ KEL::SmartPtr<Image> GameApp::getImage(char const* psName)
             KEL_THROW(FatalErrorException, sMessage);
     }
 
-    // A placeholder that shows the missing name. The theme's default font
-    // measures and writes the name here once themes exist; without a theme
-    // the placeholder is a blank 100 x 25.
-    KEL::SmartPtr<Image> pImage = createImage(100, 25, true);
+    // A placeholder that shows the missing name in the theme's default
+    // font; without a theme it is a blank 100 x 25.
+    KEL::SmartPtr<Image> pImage;
+    if (notNULL(m_pTheme)) {
+        KEL::SmartPtr<Font> pFont = m_pTheme->getFont("System::DefaultFont");
+        pImage = createImage(pFont->getTextWidth(psName) + 10, pFont->getLineHeight() + 10, true);
+        KEL_ASSERT(pImage);
+        pFont->drawLine(pImage, 5, 5, psName);
+    } else {
+        pImage = createImage(100, 25, true);
+    }
     KEL_ASSERT(pImage);
     int nWidth = pImage->getWidth();
     int nHeight = pImage->getHeight();

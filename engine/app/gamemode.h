@@ -19,6 +19,7 @@
 #ifndef ENGINE_GAMEMODE_H
 #define ENGINE_GAMEMODE_H
 
+#include "engine/app/methodshortcuts.h"
 #include "engine/app/callbacktarget.h"
 #include "engine/app/gameapp.h"
 #include "engine/anim/particle.h"
@@ -54,7 +55,8 @@ class GameMode : public ICallbackTarget,
                  public IUpdateTarget,
                  public UpdateTargetHolder,
                  public IGlobalEventListener,
-                 public GlobalEventListenerHolder {
+                 public GlobalEventListenerHolder,
+                 public MethodShortcuts {
 public:
     // Mode flags.
     enum {

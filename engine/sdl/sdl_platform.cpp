@@ -9,6 +9,8 @@
 #include "engine/sdl/sdl_image.h"
 #include "engine/sdl/sdl_theora.h"
 #include "engine/sdl/sdl_threads.h"
+#include "engine/sdl/sdl_truetype.h"
+#include "engine/ui/theme.h"
 #include "engine/sdl/sdl_video_base.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -40,6 +42,8 @@ SDLPlatform::SDLPlatform()
 {
     KEL_FUNC();
     m_pApp = GameApp::getInstance();
+    m_pTTFFactory = new SDLTTFFactory();
+    Theme::registerFontFactory("TrueType", m_pTTFFactory.getObject());
 }
 
 SDLPlatform::~SDLPlatform()
@@ -90,7 +94,18 @@ void SDLPlatform::init()
 void SDLPlatform::shutdown()
 {
     KEL_FUNC();
+    if (GameApp::getInstance() != nullptr) {
+        int nHits = SDLTTFFactory::s_nFontCacheHits;
+        int nMisses = SDLTTFFactory::s_nFontCacheMisses;
+        float fRatio = nHits + nMisses > 0 ? (float)(nHits * 100.0 / (nHits + nMisses)) : 0.0f;
+        GameApp::log("S: Font cache : %d hits (%.1lf%%), %d misses\n", nHits, (double)fRatio, nMisses);
+    }
     IMG_Quit();
+    // The cached fonts hold the factory; they go first.
+    if (notNULL(m_pTTFFactory))
+        m_pTTFFactory->clearCache();
+    m_pTTFFactory = KEL::SmartPtr<SDLTTFFactory>();
+    Theme::unregisterFontFactory("TrueType");
     if (m_pVideoDriver)
         m_pVideoDriver->shutdown();
     if (m_pAudioDriver)

@@ -15,6 +15,8 @@ struct _SDL_Joystick;
 
 class SDLImageFactory;
 
+class SDLTTFFactory;
+
 class SDLPlatform : public IPlatform {
 public:
     // Bits of the input flags.
@@ -111,6 +113,9 @@ private:
     bool m_bActive;
     int32_t m_nInputFlags;
     KEL::Hash<int, _SDL_Joystick*> m_hJoysticks;
+    // The factory of the font class "TrueType", registered while the
+    // platform lives.
+    KEL::SmartPtr<SDLTTFFactory> m_pTTFFactory;
 };
 
 #endif // ENGINE_SDL_SDL_PLATFORM_H

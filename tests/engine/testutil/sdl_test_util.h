@@ -25,10 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+// X11 calls its font handle Font, the name of the engine's font class.
+#define Font X11Font
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#undef Font
 
 #include <dlfcn.h>
 #include <errno.h>

@@ -1,0 +1,352 @@
+// GameApp: the theme and cursor, the system images and built-in resources,
+// the string tables and the choice of language.
+#include "engine/app/gameapp.h"
+
+#include "engine/app/videodriver.h"
+#include "engine/gfx/image.h"
+#include "engine/ui/systemfont.h"
+#include "engine/ui/theme.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+#include "kel/file.h"
+#include "kel/resource.h"
+#include "kel/xml.h"
+
+// ---------------------------------------------------------------------------
+// Theme and cursor
+
+KEL::SmartPtr<Theme> GameApp::getTheme() const
+{
+    return m_pTheme;
+}
+
+void GameApp::setTheme(KEL::SmartPtr<Theme> pTheme)
+{
+    KEL_FUNC();
+    m_pTheme = pTheme;
+    if (notNULL(pTheme))
+        setCursorImage(pTheme->getDefaultCursor());
+}
+
+void GameApp::reloadTheme(char const* psFileName)
+{
+    KEL_FUNC();
+    KEL::SmartPtr<Theme> pTheme(new Theme());
+    pTheme->load(psFileName);
+    setTheme(pTheme);
+}
+
+void GameApp::setCursorImage(KEL::SmartPtr<Image> pImage)
+{
+    KEL_FUNC();
+    IVideoDriver* pDriver = getVideoDriver();
+    if (pDriver != nullptr)
+        pDriver->setCursorImage(pImage.getObject());
+}
+
+void GameApp::initSystemImages()
+{
+    KEL_FUNC();
+    KEL::SmartPtr<Image> pOverlay = createImage(80, 60, false);
+    KEL_ASSERT(pOverlay);
+    pOverlay->setSurfaceAlpha(128);
+    addImage("greyoverlaypatch", pOverlay, true);
+    addImage("empty", createImage(2, 2, true), true);
+    KEL::MemoryResourceProvider* pProvider = new KEL::MemoryResourceProvider();
+    // The bytes are the program's own; the resource does not own them.
+    pProvider->addResource("Corvane::SystemFont.png",
+                           new KEL::Resource(g_nSystemFontPngSize, (void*)g_acSystemFontPng, false));
+    addResourceProvider(pProvider, true);
+}
+
+// ---------------------------------------------------------------------------
+// String-table readers
+
+KEL::String decodeStringEscapes(KEL::String const& sValue)
+{
+    KEL_FUNC();
+    KEL::String sResult;
+    char const* p = sValue;
+    int nLength = sValue.getLength();
+    sResult.allocate(nLength + 1);
+    char* pOut = sResult.getBuffer();
+    for (int i = 0; i < nLength; ++i) {
+        char c = p[i];
+        if (c == '\\' && i + 1 < nLength) {
+            char n = p[i + 1];
+            char cDecoded = 0;
+            if (n == 'n')
+                cDecoded = '\n';
+            else if (n == 'r')
+                cDecoded = '\r';
+            else if (n == 't')
+                cDecoded = '\t';
+            else if (n == '\\')
+                cDecoded = '\\';
+            if (cDecoded != 0) {
+                *pOut++ = cDecoded;
+                ++i;
+                continue;
+            }
+        }
+        *pOut++ = c;
+    }
+    *pOut = 0;
+    return KEL::String(sResult.getBuffer());
+}
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The line without its comment: "#" starts one unless it is escaped;
+// "\#" becomes "#", and "\\" is kept whole so that the backslash it stands
+// for protects nothing after it.
+KEL::String stripComment(char const* psLine, int nLength)
+{
+    KEL::String sOut;
+    sOut.allocate(nLength + 1);
+    char* pOut = sOut.getBuffer();
+    for (int i = 0; i < nLength; ++i) {
+        char c = psLine[i];
+        if (c == '\\' && i + 1 < nLength && (psLine[i + 1] == '\\' || psLine[i + 1] == '#')) {
+            if (psLine[i + 1] == '\\')
+                *pOut++ = '\\';
+            *pOut++ = psLine[i + 1];
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        *pOut++ = c;
+    }
+    *pOut = 0;
+    return KEL::String(sOut.getBuffer());
+}
+
+} // namespace
+
+void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable, char const* psName)
+{
+    KEL_FUNC();
+    KEL_ASSERT(pTable);
+    if (psText == nullptr)
+        return;
+    unsigned char const* pStart = (unsigned char const*)psText;
+    if (pStart[0] == 0xEF && pStart[1] == 0xBB && pStart[2] == 0xBF)
+        pStart += 3;
+    KEL::String sPrevKey;
+    bool bHavePrev = false;
+    int nLine = 0;
+    char const* p = (char const*)pStart;
+    while (*p) {
+        char const* pEnd = p;
+        while (*pEnd && *pEnd != '\r' && *pEnd != '\n')
+            ++pEnd;
+        ++nLine;
+        KEL::String sLine = stripComment(p, (int)(pEnd - p));
+        p = pEnd;
+        while (*p == '\r' || *p == '\n')
+            ++p;
+        if (sLine.trim().getLength() == 0)
+            continue;
+        char const* q = sLine;
+        while (isBlank(*q))
+            ++q;
+        char const* pKeyEnd = q;
+        while (*pKeyEnd && !isBlank(*pKeyEnd))
+            ++pKeyEnd;
+        KEL::String sKey = KEL::String(q, (int)(pKeyEnd - q)).toUpper().trim();
+        char const* pValue = pKeyEnd;
+        while (isBlank(*pValue))
+            ++pValue;
+        KEL::String sValue = decodeStringEscapes(pValue);
+        if (sKey == ".") {
+            if (!bHavePrev)
+                KEL_THROW(FatalErrorException,
+                          KEL::String::format("loadStringTableText : '%s' line %d continues no key",
+                                              psName ? psName : "", nLine));
+            KEL::String sJoined = pTable->getAt(sPrevKey) + sValue;
+            pTable->setAt(sPrevKey, sJoined);
+            continue;
+        }
+        pTable->setAt(sKey, sValue);
+        sPrevKey = sKey;
+        bHavePrev = true;
+    }
+}
+
+void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable)
+{
+    KEL_FUNC();
+    KEL_ASSERT(pTable);
+    KEL::XMLParser parser;
+    parser.setText(psText);
+    KEL::String sKey;
+    bool bHaveKey = false;
+    while (parser.next()) {
+        if (parser.getType() != KEL::XMLParser::NODE_TEXT)
+            continue;
+        KEL::List<KEL::String> const& lStack = parser.getTagStack();
+        if (lStack.getLength() < 3 || lStack.getAt(0).toLower() != "data" || lStack.getAt(1).toLower() != "cell" ||
+            lStack.getAt(2).toLower() != "row")
+            continue;
+        KEL::String sText = parser.getValue();
+        if (!bHaveKey) {
+            sKey = sText.toUpper();
+            bHaveKey = true;
+        } else {
+            pTable->setAt(sKey, decodeStringEscapes(sText.trimLeft()));
+            bHaveKey = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// String lookups
+
+void GameApp::loadStringTable(char const* psName)
+{
+    KEL_FUNC();
+    KEL::setCallStackNote(psName);
+    KEL::SmartPtr<KEL::Resource> pResource = getResource(psName);
+    KEL::String sText = pResource->toString();
+    KEL::String sName(psName);
+    if (sName.right(4).toLower() == ".xml")
+        loadStringTableXml(sText, &m_hStrings);
+    else
+        loadStringTableText(sText, &m_hStrings, psName);
+}
+
+char const* GameApp::getString(char const* psKey) const
+{
+    KEL::String sKey = KEL::String(psKey).toUpper();
+    if (KEL::Hash<KEL::String, KEL::String>::Node* pNode = m_hStrings.findNode(sKey))
+        return pNode->value;
+    return psKey;
+}
+
+bool GameApp::hasString(char const* psKey) const
+{
+    return m_hStrings.hasKey(KEL::String(psKey).toUpper());
+}
+
+KEL::List<KEL::String> GameApp::getStringKeys() const
+{
+    return m_hStrings.getKeys();
+}
+
+void GameApp::dumpStringNames()
+{
+    KEL_FUNC();
+    log("U: ----- String names -----\n");
+    KEL::List<KEL::String> lKeys = m_hStrings.getKeys();
+    for (int i = 0; i < lKeys.getLength(); ++i)
+        log("U: %s\n", (char const*)lKeys.getAt(i));
+    log("U: ------------------------\n");
+}
+
+// ---------------------------------------------------------------------------
+// Language
+
+KEL::String GameApp::getCommandLineLanguage() const
+{
+    int nCount = m_lArgs.getLength();
+    for (int i = 0; i < nCount; ++i) {
+        if (m_lArgs.getAt(i) == "--lang")
+            return i + 1 < nCount ? m_lArgs.getAt(i + 1) : KEL::String("en");
+    }
+    return "en";
+}
+
+KEL::Hash<KEL::String, KEL::List<KEL::String> > GameApp::getInstalledLanguages(
+    KEL::List<KEL::String> const& lPatterns, char const* psDefault, bool bKeepIncomplete)
+{
+    KEL_FUNC();
+    KEL::Hash<KEL::String, KEL::List<KEL::String> > hInstalled(97);
+    int nPatterns = lPatterns.getLength();
+    KEL::SmartPtr<KEL::Directory> pFolder(new KEL::Directory("."));
+    KEL::List<KEL::SmartPtr<KEL::DirEntry> > lEntries = pFolder->getEntries();
+    for (int i = 0; i < lEntries.getLength(); ++i) {
+        KEL::String sName = lEntries.getAt(i)->m_sName;
+        KEL::String sShort = sName.replace(".dat", "").toLower();
+        KEL::String sCode(psDefault);
+        int nUnderscore = sShort.find('_');
+        if (nUnderscore >= 0)
+            sCode = sShort.substring(nUnderscore + 1);
+        int nSlot = -1;
+        for (int j = 0; j < nPatterns && nSlot < 0; ++j) {
+            KEL::String const& sPattern = lPatterns.getAtRef(j);
+            if (sShort.left(sPattern.getLength()) == sPattern)
+                nSlot = j;
+        }
+        if (nSlot < 0)
+            continue;
+        if (!hInstalled.hasKey(sCode)) {
+            KEL::List<KEL::String> lSlots;
+            for (int j = 0; j < nPatterns; ++j)
+                lSlots.addTail("");
+            hInstalled.setAt(sCode, lSlots);
+        }
+        hInstalled.getAt(sCode).setAt(nSlot, sName);
+    }
+    if (!bKeepIncomplete) {
+        KEL::List<KEL::String> lCodes = hInstalled.getKeys();
+        for (int i = 0; i < lCodes.getLength(); ++i) {
+            if (hInstalled.getAt(lCodes.getAt(i)).containsValue(""))
+                hInstalled.removeKey(lCodes.getAt(i));
+        }
+    }
+    return hInstalled;
+}
+
+KEL::String GameApp::pickLanguage(KEL::Hash<KEL::String, KEL::List<KEL::String> > const& hInstalled,
+                                  KEL::List<KEL::String> const& lPreferred)
+{
+    KEL_FUNC();
+    for (int i = 0; i < lPreferred.getLength(); ++i) {
+        if (hInstalled.hasKey(lPreferred.getAt(i)))
+            return lPreferred.getAt(i);
+    }
+    KEL::List<KEL::String> lCodes = hInstalled.getKeys();
+    if (lCodes.getLength() > 0)
+        return lCodes.getAt(0);
+    return KEL::String();
+}
+
+KEL::String GameApp::getPreferredLanguage(KEL::List<KEL::String> const& lPatterns,
+                                          KEL::List<KEL::String> const& lPreferred, char const* psDefault)
+{
+    KEL_FUNC();
+    KEL::Hash<KEL::String, KEL::List<KEL::String> > hInstalled = getInstalledLanguages(lPatterns, psDefault, false);
+    KEL::List<KEL::String> lWanted(lPreferred);
+    if (lWanted.getLength() == 0)
+        lWanted.addTail(getCommandLineLanguage());
+    KEL::String sCode = pickLanguage(hInstalled, lWanted);
+    if (sCode.getLength() == 0)
+        KEL_THROW(FatalErrorException, "No installed languages found");
+    return sCode;
+}
+
+KEL::List<KEL::String> GameApp::chooseLanguage(KEL::List<KEL::String> const& lPatterns,
+                                               KEL::List<KEL::String> const& lPreferred, char const* psDefault)
+{
+    KEL_FUNC();
+    KEL::Hash<KEL::String, KEL::List<KEL::String> > hInstalled = getInstalledLanguages(lPatterns, psDefault, false);
+    KEL::List<KEL::String> lWanted(lPreferred);
+    if (lWanted.getLength() == 0)
+        lWanted.addTail(getCommandLineLanguage());
+    KEL::String sCode = pickLanguage(hInstalled, lWanted);
+    if (sCode.getLength() == 0)
+        KEL_THROW(FatalErrorException, "No installed languages found");
+    m_sLanguage = sCode.toLower();
+    return KEL::List<KEL::String>(hInstalled.getAt(sCode));
+}
+
+KEL::String GameApp::getLanguage() const
+{
+    return m_sLanguage;
+}

@@ -1,0 +1,96 @@
+// The font class "TrueType": SDLTTFFactory makes SDLTrueTypeFont objects
+// that measure and draw UTF-8 text with SDL_ttf from font files read
+// through the resource lookups, and keeps the 15 fonts used last open.
+// SDLTTFData holds one opened SDL_ttf font and keeps SDL_ttf initialised
+// while any font is open.
+//
+// Arguments of the class: the font file, the point size, then any of the
+// words "bold", "italic", "underline".
+#ifndef ENGINE_SDL_TRUETYPE_H
+#define ENGINE_SDL_TRUETYPE_H
+
+#include "engine/ui/font.h"
+#include "kel/hash_impl.h"
+#include "kel/list_impl.h"
+
+#include <SDL_ttf.h>
+
+namespace KEL {
+class Resource;
+}
+
+class SDLTTFData : public KEL::RefCountedObject {
+public:
+    SDLTTFData();
+    virtual ~SDLTTFData();
+
+    TTF_Font* m_pFont;
+    SDL_RWops* m_pRWOps;
+    KEL::SmartPtr<KEL::Resource> m_pResource;
+
+    // The number of SDLTTFData objects alive.
+    static int s_nTTFUseCount;
+
+private:
+    SDLTTFData(SDLTTFData const&) = delete;
+    SDLTTFData& operator=(SDLTTFData const&) = delete;
+};
+
+class SDLTrueTypeFont : public Font {
+public:
+    SDLTrueTypeFont();
+    virtual ~SDLTrueTypeFont();
+
+    // Opens the named resource at a point size; style bits 1 bold, 2
+    // italic, 4 underline. A file SDL_ttf cannot read throws
+    // FatalErrorException naming it.
+    void open(char const* psName, int nSize, int nStyle);
+
+    virtual KEL::SmartPtr<Font> clone();
+    virtual void drawLine(ImagePtr pImage, int nX, int nY, char const* psText);
+    // Always true.
+    virtual bool hasGlyph(unsigned char c);
+    virtual int getTextWidth(char const* psText);
+    virtual int getLineHeight();
+    virtual int getSize();
+    virtual KEL::String getSourceName();
+    // copySettings from the other font, then its point size.
+    virtual void copyFrom(SDLTrueTypeFont* pOther);
+
+    KEL::SmartPtr<SDLTTFData> getData() const { return m_pData; }
+    KEL::String getFileName() const { return m_sFileName; }
+
+private:
+    KEL::SmartPtr<SDLTTFData> m_pData;
+    int m_nSize;
+    KEL::String m_sFileName;
+};
+
+class SDLTTFFactory : public FontFactory {
+public:
+    enum { CACHE_SIZE = 15 };
+
+    SDLTTFFactory();
+    virtual ~SDLTTFFactory();
+
+    // A clone of the cached font of the arguments, opened on a miss.
+    virtual KEL::SmartPtr<Font> createFont(KEL::List<KEL::String>& lArgs);
+    // Index 0 is the point size, the list's second element.
+    virtual bool setIntArg(KEL::List<KEL::String>& lArgs, int nIndex, int nValue);
+    virtual int getIntArg(KEL::List<KEL::String> const& lArgs, int nIndex);
+
+    // Drops the cached fonts (they hold this factory: the owner of the
+    // factory calls this before letting it go).
+    void clearCache();
+    // The cache keys, least recently used first.
+    KEL::List<KEL::String> getCacheKeys() const { return m_lFontKeys; }
+
+    static int s_nFontCacheHits;
+    static int s_nFontCacheMisses;
+
+private:
+    KEL::Hash<KEL::String, KEL::SmartPtr<Font> > m_hFonts;
+    KEL::List<KEL::String> m_lFontKeys;
+};
+
+#endif // ENGINE_SDL_TRUETYPE_H
