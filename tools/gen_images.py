@@ -21,6 +21,8 @@ import sys
 
 from PIL import Image, ImageDraw
 
+import gen_fontimage
+
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
 SUPERSAMPLE = 4
@@ -196,6 +198,68 @@ def labelled(colour, mark):
     return img
 
 
+def button_face(fill, edge):
+    """96 x 32 rounded button face of one state, soft edged."""
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, 95 * s - 1, 31 * s - 1), radius=8 * s,
+                            fill=fill, outline=edge, width=2 * s)
+    return smooth((96, 32), draw)
+
+
+def frame_piece(w, h, part):
+    """One piece of the sample frame style: a dark wood edge with a light
+    inner line; the corners get a brass dot, the back is plain."""
+    img = Image.new("RGBA", (w, h), (96, 62, 30, 255))
+    d = ImageDraw.Draw(img)
+    light = (190, 150, 90, 255)
+    if part == "h":
+        d.line((0, h - 3, w - 1, h - 3), fill=light)
+    elif part == "v":
+        d.line((w - 3, 0, w - 3, h - 1), fill=light)
+    elif part == "corner":
+        d.ellipse((3, 3, w - 4, h - 4), fill=(220, 180, 60, 255))
+    else:
+        img = Image.new("RGBA", (w, h), (236, 226, 200, 235))
+    return img
+
+
+def arrow_cursor():
+    """24 x 24 arrow pointer with its tip at (1, 1)."""
+    def draw(d, s):
+        d.polygon([(1 * s, 1 * s), (1 * s, 19 * s), (6 * s, 14 * s), (10 * s, 22 * s),
+                   (13 * s, 21 * s), (9 * s, 13 * s), (16 * s, 13 * s)],
+                  fill=(255, 255, 255, 255), outline=(0, 0, 0, 255))
+    return smooth((24, 24), draw)
+
+
+def bar(w, h, colour):
+    """A w x h rounded bar (slider track, separator)."""
+    def draw(d, s):
+        d.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=min(w, h) * s // 2, fill=colour)
+    return smooth((w, h), draw)
+
+
+def disc(size, fill, dot):
+    """A size x size ring, with a dot in it when dot is set (radio button)."""
+    def draw(d, s):
+        d.ellipse((1 * s, 1 * s, (size - 1) * s, (size - 1) * s), fill=fill, outline=(60, 40, 20, 255),
+                  width=2 * s)
+        if dot:
+            m = size * s // 3
+            d.ellipse((m, m, size * s - m, size * s - m), fill=(60, 40, 20, 255))
+    return smooth((size, size), draw)
+
+
+def simple_font():
+    """The sample SimpleFont picture: DejaVu Sans Bold at 16 pixels."""
+    return gen_fontimage.font_image(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), 16)
+
+
+def gold_font():
+    """The sample BitmapFont picture: DejaVu Serif Bold at 20 pixels in gold."""
+    return gen_fontimage.font_image(gen_fontimage.face_path("DejaVuSerif-Bold.ttf"), 20, gen_fontimage.gold)
+
+
 # Blue: the copy of shadowed.png in the folder, which wins over the red copy
 # in the pack because the folder is asked first.
 FOLDER_BLUE = (40, 60, 220, 255)
@@ -233,6 +297,24 @@ PICTURES = [
     ("loose", "shadowed.png", lambda: labelled(FOLDER_BLUE, "F"), save_png),
     ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),
     ("pack", "shadowed.png", lambda: labelled(PACK_RED, "P"), save_png),
+    # The sample theme's pictures and glyph fonts.
+    ("loose", "ui_button_normal.png", lambda: button_face((120, 80, 40, 255), (60, 40, 20, 255)), save_png),
+    ("loose", "ui_button_pushed.png", lambda: button_face((90, 60, 30, 255), (40, 25, 10, 255)), save_png),
+    ("loose", "ui_button_highlight.png", lambda: button_face((160, 110, 55, 255), (60, 40, 20, 255)), save_png),
+    ("loose", "ui_button_disabled.png", lambda: button_face((130, 130, 130, 255), (80, 80, 80, 255)), save_png),
+    ("loose", "ui_frame_corner.png", lambda: frame_piece(12, 12, "corner"), save_png),
+    ("loose", "ui_frame_h.png", lambda: frame_piece(32, 12, "h"), save_png),
+    ("loose", "ui_frame_v.png", lambda: frame_piece(12, 32, "v"), save_png),
+    ("loose", "ui_frame_back.png", lambda: frame_piece(32, 32, "back"), save_png),
+    ("loose", "ui_cursor.png", arrow_cursor, save_png),
+    ("loose", "ui_slider_empty.png", lambda: bar(120, 12, (90, 90, 90, 255)), save_png),
+    ("loose", "ui_slider_full.png", lambda: bar(120, 12, (220, 170, 60, 255)), save_png),
+    ("loose", "ui_slider_thumb.png", lambda: disc(20, (240, 230, 210, 255), False), save_png),
+    ("loose", "ui_radio_off.png", lambda: disc(20, (240, 230, 210, 255), False), save_png),
+    ("loose", "ui_radio_on.png", lambda: disc(20, (240, 230, 210, 255), True), save_png),
+    ("loose", "ui_separator.png", lambda: bar(300, 4, (96, 62, 30, 255)), save_png),
+    ("loose", "font_sans16.png", simple_font, save_png),
+    ("loose", "font_gold20.png", gold_font, save_png),
 ]
 
 
