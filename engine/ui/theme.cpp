@@ -444,7 +444,8 @@ int Theme::stateOf(KEL::String const& sName)
         if (sKey == s_apsStates[i])
             return i;
     }
-    KEL_THROW(FatalErrorException, "Hash key not found : " + sKey);
+    // The same words as a failed lookup of the state table would give.
+    KEL_THROW(FatalErrorException, "Hash key not found : " + KEL::HashKeyTraits<KEL::String>::text(sKey));
 }
 
 void Theme::load(char const* psFileName)

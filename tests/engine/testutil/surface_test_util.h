@@ -161,6 +161,9 @@ class ImageApp : public TestApp {
 public:
     using GameApp::m_nFrameCount;
     using GameApp::m_nWarningThreshold;
+    using GameApp::m_pSoundtrackManager;
+    using GameApp::m_sLanguage;
+    using GameApp::m_lArgs;
 };
 
 // Files served from memory, each resource owning a copy of its bytes.

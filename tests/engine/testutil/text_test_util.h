@@ -8,6 +8,8 @@
 #include "engine/testutil/surface_test_util.h"
 
 #include "engine/sdl/sdl_truetype.h"
+#include "engine/sound/dummyaudio.h"
+#include "engine/sound/soundtrackmanager.h"
 #include "engine/ui/bitmapfont.h"
 #include "engine/ui/font.h"
 #include "engine/ui/theme.h"
@@ -131,10 +133,23 @@ protected:
         return pTheme;
     }
 
+    // Silent samples and music, and a soundtrack manager, as the platform
+    // start-up gives them.
+    void enableSound()
+    {
+        m_audio.init();
+        m_pApp->m_pAudioDriver = &m_audio;
+        m_pApp->getSampleCache().setLoader(m_audio.getSampleLoader());
+        m_pApp->getMusicCache().setLoader(m_audio.getMusicLoader());
+        if (!m_pApp->m_pSoundtrackManager)
+            m_pApp->m_pSoundtrackManager = new SoundtrackManager();
+    }
+
     // A blank image with an alpha channel.
     ImagePtr canvas(int nWidth, int nHeight) { return m_pApp->createImage(nWidth, nHeight, true); }
 
     KEL::SmartPtr<SDLTTFFactory> m_pTTF;
+    DummyAudioDriver m_audio;
 };
 
 template <class E, class F>
