@@ -140,17 +140,19 @@ void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>
         pStart += 3;
     KEL::String sPrevKey;
     bool bHavePrev = false;
-    int nLine = 0;
+    int nLine = 1;
     char const* p = (char const*)pStart;
+    while (*p == '\r' || *p == '\n')
+        nLine += *p++ == '\n';
     while (*p) {
         char const* pEnd = p;
         while (*pEnd && *pEnd != '\r' && *pEnd != '\n')
             ++pEnd;
-        ++nLine;
+        int nThisLine = nLine;
         KEL::String sLine = stripComment(p, (int)(pEnd - p));
         p = pEnd;
         while (*p == '\r' || *p == '\n')
-            ++p;
+            nLine += *p++ == '\n';
         if (sLine.trim().getLength() == 0)
             continue;
         char const* q = sLine;
@@ -168,7 +170,7 @@ void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>
             if (!bHavePrev)
                 KEL_THROW(FatalErrorException,
                           KEL::String::format("loadStringTableText : '%s' line %d continues no key",
-                                              psName ? psName : "", nLine));
+                                              psName ? psName : "", nThisLine));
             KEL::String sJoined = pTable->getAt(sPrevKey) + sValue;
             pTable->setAt(sPrevKey, sJoined);
             continue;
