@@ -277,6 +277,7 @@ KEL::SmartPtr<Font> BitmapFont::clone()
     pFont->copyBitmapSettings(this);
     pFont->m_sName = m_sName;
     pFont->m_nLineHeight = m_nLineHeight;
+    pFont->setFactory(getFactory(), getFactoryArgs());
     return pResult;
 }
 
@@ -442,6 +443,7 @@ KEL::SmartPtr<Font> SimpleFont::clone()
     pFont->setCore(m_pCore);
     pFont->copyBitmapSettings(this);
     pFont->m_sName = m_sName;
+    pFont->setFactory(getFactory(), getFactoryArgs());
     return pResult;
 }
 

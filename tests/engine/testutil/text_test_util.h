@@ -38,6 +38,7 @@ public:
         pFont->m_nCharWidth = m_nCharWidth;
         pFont->m_nLineHeight = m_nLineHeight;
         pFont->copySettings(this);
+        pFont->setFactory(getFactory(), getFactoryArgs());
         return pFont;
     }
     void drawLine(ImagePtr, int nX, int nY, char const* psText) override
