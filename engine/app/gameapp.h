@@ -358,8 +358,7 @@ public:
     KEL::SmartPtr<Theme> getTheme() const;
     // Makes the theme current and shows its default cursor.
     void setTheme(KEL::SmartPtr<Theme> pTheme);
-    // A new theme loaded from the file becomes current; every control on
-    // the modes' input layers takes its style anew.
+    // A new theme loaded from the file becomes current.
     void reloadTheme(char const* psFileName);
     // The video driver's cursor image (nothing without a driver).
     void setCursorImage(KEL::SmartPtr<Image> pImage);
