@@ -120,6 +120,23 @@ TEST_F(ThemeTest, FontLookupsPreferTheLanguageAndFallBack)
     EXPECT_FALSE(m_pTheme->hasFont("menu"));
 }
 
+TEST_F(ThemeTest, AMissingPictureShowsItsNameInTheSystemFont)
+{
+    m_pApp->m_nWarningThreshold = 5;
+    KEL::SmartPtr<Font> pFont = m_pTheme->getFont("System::DefaultFont");
+    ImagePtr pImage = m_pApp->getImage("No_Such_Picture");
+    ASSERT_TRUE(pImage);
+    EXPECT_EQ(pFont->getTextWidth("No_Such_Picture") + 10, pImage->getWidth());
+    EXPECT_EQ(pFont->getLineHeight() + 10, pImage->getHeight());
+    EXPECT_EQ(Color(255, 255, 255, 255), pImage->getPixel(0, 0));
+    // The name is written inside the border.
+    int nInk = 0;
+    for (int y = 1; y < pImage->getHeight() - 1; ++y)
+        for (int x = 1; x < pImage->getWidth() - 1; ++x)
+            nInk += pImage->getPixel(x, y).a > 128;
+    EXPECT_GT(nInk, 30);
+}
+
 TEST_F(ThemeTest, CommentsOnlyLeaveTheDefaultsAndFreshUnnamedStyles)
 {
     load("# nothing here\n\n   # still nothing\n");
