@@ -268,11 +268,22 @@ TEST_F(DisplayTest, ModeChangesDoNotResetTheServer)
     {
         ScopedEnv display("DISPLAY", sDisplay.c_str());
         ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+        // Until the driver holds its own connection, a client of the test's
+        // keeps the server from resetting under the start (a client that
+        // came and went before may just have set a reset going: wait it out).
+        Display* pKeeper = nullptr;
+        for (int nTry = 0; nTry < 500 && !pKeeper; ++nTry) {
+            pKeeper = XOpenDisplay(sDisplay.c_str());
+            if (!pKeeper)
+                usleep(10000);
+        }
+        ASSERT_NE(nullptr, pKeeper);
         OGLVideoDriver* pDriver = new OGLVideoDriver;
         start(pDriver);
         pDriver->init(ImagePtr());
         EXPECT_TRUE(pDriver->isHoldingDisplay());
         ASSERT_TRUE(pDriver->setVideoMode(800, 600, 12 | 32));
+        XCloseDisplay(pKeeper);
 
         Display* pMarker = XOpenDisplay(sDisplay.c_str());
         ASSERT_NE(nullptr, pMarker);

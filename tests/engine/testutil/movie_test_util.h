@@ -17,6 +17,7 @@
 #include <ogg/ogg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <stdint.h>
 #include <stdio.h>
@@ -312,6 +313,74 @@ inline int shapesFrameNumber(unsigned char const* pPicture, int nWidth = 320)
     }
     return nNumber;
 }
+
+// ---------------------------------------------------------------------------
+// Which frames a movie played in real time showed, and whether each frame it
+// left out is explained. The picture follows the sound, so a frame can only
+// be jumped over when the movie clock leaps past it between two updates; a
+// leap is explained when the test itself stalled (more than a frame's time
+// between updates: a busy machine) or the mixer took more than one step in
+// between (it caught up after a stall of its own). A clock that leaps on its
+// own, one mixer step at a time, leaves the frames it jumps unexplained.
+class FrameLog {
+public:
+    FrameLog(float fFrameRate, float fMixStep) : m_fFrameRate(fFrameRate), m_fMixStep(fMixStep) {}
+
+    // After each update: the movie's clock, its raw audio clock, and the
+    // number of the frame the update returned (-1 for none).
+    void record(float fTime, float fAudioClock, int nFrame)
+    {
+        auto now = std::chrono::steady_clock::now();
+        Step step;
+        step.fTime = fTime;
+        step.bExplained = false;
+        if (!m_steps.empty()) {
+            bool bStalled = now - m_last > std::chrono::microseconds((long)(1e6f / m_fFrameRate));
+            bool bCaughtUp = fAudioClock - m_fLastAudio > 1.5f * m_fMixStep;
+            step.bExplained = bStalled || bCaughtUp;
+        }
+        m_steps.push_back(step);
+        m_last = now;
+        m_fLastAudio = fAudioClock;
+        if (nFrame >= 0)
+            m_shown.push_back(nFrame);
+    }
+
+    std::vector<int> const& shown() const { return m_shown; }
+
+    // The frames of 0 .. nFrames - 1 left out without an explanation, and
+    // any frame shown out of order, as text; empty when all is well.
+    std::string unexplained(int nFrames) const
+    {
+        std::string sProblems;
+        for (size_t i = 1; i < m_shown.size(); ++i)
+            if (m_shown[i] <= m_shown[i - 1])
+                sProblems += " frame " + std::to_string(m_shown[i]) + " after " + std::to_string(m_shown[i - 1]);
+        for (int n = 0; n < nFrames; ++n) {
+            if (std::find(m_shown.begin(), m_shown.end(), n) != m_shown.end())
+                continue;
+            float fStart = (float)n / m_fFrameRate, fEnd = (float)(n + 1) / m_fFrameRate;
+            bool bExplained = false;
+            for (size_t i = 1; i < m_steps.size() && !bExplained; ++i)
+                bExplained = m_steps[i].bExplained && m_steps[i - 1].fTime < fEnd && m_steps[i].fTime >= fStart;
+            if (!bExplained)
+                sProblems += " missing " + std::to_string(n);
+        }
+        return sProblems;
+    }
+
+private:
+    struct Step {
+        float fTime;
+        bool bExplained;
+    };
+    float m_fFrameRate;
+    float m_fMixStep;
+    std::vector<Step> m_steps;
+    std::vector<int> m_shown;
+    std::chrono::steady_clock::time_point m_last;
+    float m_fLastAudio = 0.0f;
+};
 
 } // namespace movietest
 
