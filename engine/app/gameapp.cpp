@@ -128,7 +128,10 @@ GameApp::GameApp()
       m_fMaxFrameTime(100.0f),
       m_nLongFramePolicy(0),
       m_hConfig(97),
-      m_nWarningThreshold(0)
+      m_nWarningThreshold(0),
+      m_hAnimations(97),
+      m_hAnimationPreloads(97),
+      m_bAnimationPreloadPending(false)
 {
     KEL_FUNC();
     s_pInstance = this;
@@ -156,6 +159,9 @@ GameApp::~GameApp()
     m_pTheme = KEL::SmartPtr<Theme>();
 
     log("G: ...resources\n");
+    m_pAnimationPreload = KEL::SmartPtr<AnimationLoader>();
+    m_hAnimationPreloads.removeAll();
+    m_hAnimations.removeAll();
     m_lResourceProviders.deleteAll();
 
     log("G: ...platform\n");

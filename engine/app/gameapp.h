@@ -11,6 +11,8 @@
 #ifndef ENGINE_GAMEAPP_H
 #define ENGINE_GAMEAPP_H
 
+#include "engine/anim/animation.h"
+#include "engine/anim/animationrw.h"
 #include "engine/app/callbacktarget.h"
 #include "engine/app/rescache.h"
 #include "kel/hash_impl.h"
@@ -350,6 +352,30 @@ public:
     void purgeUnusedResources();
     void dumpCacheStats();
     ResCache<Image>& getImageCache() { return m_cImageCache; }
+
+    // ---- Animations
+    // The cached animation of the key, else the script loaded whole (or the
+    // preload of the key finished at once), named by the key and cached.
+    // Without a key the key is the script name followed by "-" and each
+    // parameter. Loader errors pass to the caller and nothing is cached.
+    KEL::SmartPtr<Animation> getAnimation(char const* psScript);
+    KEL::SmartPtr<Animation> getAnimation(char const* psScript, KEL::List<KEL::String> const& lParams);
+    KEL::SmartPtr<Animation> getAnimation(char const* psScript, char const* psKey,
+                                          KEL::List<KEL::String> const& lParams);
+    // Queues the script for loading a step at a time, unless its key is
+    // cached or queued already.
+    void preloadAnimation(char const* psScript);
+    void preloadAnimation(char const* psScript, KEL::List<KEL::String> const& lParams);
+    void preloadAnimation(char const* psScript, char const* psKey, KEL::List<KEL::String> const& lParams);
+    // One loading step of the queue; the frame does not call it.
+    void updateAnimationPreload();
+    bool isAnimationCached(char const* psKey);
+    KEL::List<KEL::String> getCachedAnimationNames();
+    // Drops the key, held elsewhere or not.
+    void removeCachedAnimation(char const* psKey);
+    // Drops the animations that nothing but the cache holds.
+    void purgeUnusedAnimations();
+    static KEL::String makeAnimationKey(char const* psScript, KEL::List<KEL::String> const& lParams);
     ResCache<Sample>& getSampleCache() { return m_cSampleCache; }
     ResCache<Music>& getMusicCache() { return m_cMusicCache; }
 
@@ -456,6 +482,11 @@ protected:
     KEL::List<KEL::String> m_lWarningHistory;
     KEL::List<KEL::String> m_lWarningQueue;
     int32_t m_nWarningThreshold;
+    KEL::Hash<KEL::String, KEL::SmartPtr<Animation> > m_hAnimations;
+    KEL::Hash<KEL::String, KEL::SmartPtr<AnimationLoader> > m_hAnimationPreloads;
+    KEL::SmartPtr<AnimationLoader> m_pAnimationPreload;
+    KEL::String m_sAnimationPreloadKey;
+    bool m_bAnimationPreloadPending;
 };
 
 // The two readers of string tables: the pairs of a text go into the table.

@@ -1,5 +1,5 @@
 // GameApp: resource providers, alias files and name lookups, and the
-// caches of images, samples and music.
+// caches of images, samples, music and animations.
 #include "engine/app/gameapp.h"
 
 #include "engine/sound/audiodriver.h"
@@ -394,8 +394,8 @@ void GameApp::purgeUnusedMusic()
 void GameApp::purgeUnusedResources()
 {
     KEL_FUNC();
-    // The animation cache is purged first, once it exists: animations hold
-    // the images that the image purge then finds unused.
+    // Animations hold the images that the image purge then finds unused.
+    purgeUnusedAnimations();
     purgeUnusedSamples();
     purgeUnusedMusic();
     purgeUnusedImages();
@@ -422,9 +422,169 @@ void GameApp::dumpCacheStats()
     log("Total size = %d KB\n", nTotal / 1024);
     log("\n\n");
 
-    // The animations' lines (each animation's frame images, then the
-    // animation dropped from its cache) come here with the animation cache.
+    // Each animation's frame images, counted once for the unique total;
+    // every animation listed leaves the cache.
     log("========== Animation cache stats ==========\n");
-    log("Total size = %d KB (%d KB unique)\n", 0, 0);
+    int nAnimTotal = 0;
+    int nUnique = 0;
+    KEL::Hash<Image*, bool> hCounted(97);
+    KEL::List<KEL::String> lKeys = getCachedAnimationNames();
+    for (int i = 0; i < lKeys.getLength(); ++i) {
+        KEL::String sKey = lKeys.getAt(i);
+        KEL::SmartPtr<Animation> pAnimation = getAnimation(sKey);
+        KEL::List<KEL::SmartPtr<Image> > lImages = pAnimation->getAllImages();
+        int nBytes = 0;
+        for (int j = 0; j < lImages.getLength(); ++j) {
+            Image* pImage = lImages[j].getObject();
+            int nImageBytes = pImage->getPhysWidth() * pImage->getPhysHeight() * (pImage->getPixelFormat().m_nBPP / 8);
+            nBytes += nImageBytes;
+            if (!hCounted.hasKey(pImage)) {
+                hCounted.setAt(pImage, true);
+                nUnique += nImageBytes;
+            }
+        }
+        nAnimTotal += nBytes;
+        log("%5d KB %30s\n", nBytes / 1024, (char const*)sKey);
+        removeCachedAnimation(sKey);
+    }
+    log("Total size = %d KB (%d KB unique)\n", nAnimTotal / 1024, nUnique / 1024);
     log("\n\n");
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+KEL::String GameApp::makeAnimationKey(char const* psScript, KEL::List<KEL::String> const& lParams)
+{
+    KEL_FUNC();
+    KEL::String sKey(psScript);
+    for (int i = 0; i < lParams.getLength(); ++i)
+        sKey = sKey + "-" + lParams.getAt(i);
+    return sKey;
+}
+
+KEL::SmartPtr<Animation> GameApp::getAnimation(char const* psScript)
+{
+    KEL_FUNC();
+    return getAnimation(psScript, psScript, KEL::List<KEL::String>());
+}
+
+KEL::SmartPtr<Animation> GameApp::getAnimation(char const* psScript, KEL::List<KEL::String> const& lParams)
+{
+    KEL_FUNC();
+    return getAnimation(psScript, makeAnimationKey(psScript, lParams), lParams);
+}
+
+KEL::SmartPtr<Animation> GameApp::getAnimation(char const* psScript, char const* psKey,
+                                               KEL::List<KEL::String> const& lParams)
+{
+    KEL_FUNC();
+    KEL::String sKey(psKey);
+    if (KEL::HashNode<KEL::String, KEL::SmartPtr<Animation> >* pNode = m_hAnimations.findNode(sKey))
+        return pNode->value;
+    KEL::SmartPtr<Animation> pAnimation;
+    if (m_pAnimationPreload && m_sAnimationPreloadKey == sKey) {
+        // The loader already under way is finished rather than started again.
+        KEL::SmartPtr<AnimationLoader> pLoader = m_pAnimationPreload;
+        m_pAnimationPreload = KEL::SmartPtr<AnimationLoader>();
+        while (!pLoader->isDone())
+            pLoader->step();
+        pAnimation = pLoader->getAnimation();
+    } else {
+        if (m_hAnimationPreloads.hasKey(sKey))
+            m_hAnimationPreloads.removeKey(sKey);
+        KEL::SmartPtr<AnimationLoader> pLoader(new AnimationLoader());
+        pLoader->setParams(lParams);
+        pAnimation = pLoader->load(psScript);
+    }
+    pAnimation->setName(sKey);
+    m_hAnimations.setAt(sKey, pAnimation);
+    return pAnimation;
+}
+
+void GameApp::preloadAnimation(char const* psScript)
+{
+    KEL_FUNC();
+    preloadAnimation(psScript, psScript, KEL::List<KEL::String>());
+}
+
+void GameApp::preloadAnimation(char const* psScript, KEL::List<KEL::String> const& lParams)
+{
+    KEL_FUNC();
+    preloadAnimation(psScript, makeAnimationKey(psScript, lParams), lParams);
+}
+
+void GameApp::preloadAnimation(char const* psScript, char const* psKey, KEL::List<KEL::String> const& lParams)
+{
+    KEL_FUNC();
+    KEL::String sKey(psKey);
+    if (m_hAnimations.hasKey(sKey) || m_hAnimationPreloads.hasKey(sKey) ||
+        (m_pAnimationPreload && m_sAnimationPreloadKey == sKey))
+        return;
+    KEL::SmartPtr<AnimationLoader> pLoader(new AnimationLoader());
+    pLoader->setParams(lParams);
+    pLoader->begin(psScript);
+    m_hAnimationPreloads.setAt(sKey, pLoader);
+    m_bAnimationPreloadPending = true;
+}
+
+void GameApp::updateAnimationPreload()
+{
+    KEL_FUNC();
+    if (!m_bAnimationPreloadPending)
+        return;
+    if (!m_pAnimationPreload) {
+        KEL::List<KEL::String> lKeys = m_hAnimationPreloads.getKeys();
+        if (lKeys.isEmpty()) {
+            m_bAnimationPreloadPending = false;
+            return;
+        }
+        m_sAnimationPreloadKey = lKeys.getAt(0);
+        m_pAnimationPreload = m_hAnimationPreloads.removeKey(m_sAnimationPreloadKey);
+    }
+    try {
+        m_pAnimationPreload->step();
+    } catch (...) {
+        // A loader that failed is of no further use.
+        m_pAnimationPreload = KEL::SmartPtr<AnimationLoader>();
+        throw;
+    }
+    if (m_pAnimationPreload->isDone()) {
+        KEL::SmartPtr<Animation> pAnimation = m_pAnimationPreload->getAnimation();
+        pAnimation->setName(m_sAnimationPreloadKey);
+        m_hAnimations.setAt(m_sAnimationPreloadKey, pAnimation);
+        m_pAnimationPreload = KEL::SmartPtr<AnimationLoader>();
+    }
+}
+
+bool GameApp::isAnimationCached(char const* psKey)
+{
+    KEL_FUNC();
+    return m_hAnimations.hasKey(KEL::String(psKey));
+}
+
+KEL::List<KEL::String> GameApp::getCachedAnimationNames()
+{
+    KEL_FUNC();
+    return m_hAnimations.getKeys();
+}
+
+void GameApp::removeCachedAnimation(char const* psKey)
+{
+    KEL_FUNC();
+    KEL::String sKey(psKey);
+    if (m_hAnimations.hasKey(sKey))
+        m_hAnimations.removeKey(sKey);
+}
+
+void GameApp::purgeUnusedAnimations()
+{
+    KEL_FUNC();
+    KEL::List<KEL::SmartPtr<Animation> > lAnimations = m_hAnimations.getValues();
+    for (int i = 0; i < lAnimations.getLength(); ++i) {
+        KEL::SmartPtr<Animation> pAnimation = lAnimations.getAt(i);
+        // The table, the list and this reference.
+        if (pAnimation.getRefCount() < 4)
+            removeCachedAnimation(pAnimation->getName());
+    }
 }
