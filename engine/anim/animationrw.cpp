@@ -95,11 +95,13 @@ KEL::String evalExpression(KEL::List<KEL::String>& lToks)
 bool evalCondition(KEL::List<KEL::String> lToks)
 {
     KEL_FUNC();
-    for (int i = lToks.getLength() - 1; i >= 0; --i) {
-        if (lToks[i] == "(" || lToks[i] == ")")
-            lToks.remove(i);
+    KEL::List<KEL::String> lBare;
+    for (lToks.seekFirst(); !lToks.atEnd(); lToks.seekNext()) {
+        KEL::String sToken = lToks.getCurrent();
+        if (sToken != "(" && sToken != ")")
+            lBare.addTail(sToken);
     }
-    return toBool(evalExpression(lToks));
+    return toBool(evalExpression(lBare));
 }
 
 // ---------------------------------------------------------------------------
