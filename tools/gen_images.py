@@ -182,6 +182,46 @@ def trimmed():
     return img
 
 
+WALK_BODY = (70, 110, 190, 255)
+WALK_SKIN = (240, 200, 160, 255)
+
+
+def walk():
+    """192 x 48 sheet of four 48 x 48 cells: a stick figure walking to the
+    right, one pose a cell (legs apart, passing, apart the other way,
+    passing), on transparency. walk1.subimage to walk4.subimage cut the
+    cells; the figure stands on row 44 and faces right (its nose points to
+    larger x), so a horizontal flip makes it face left."""
+    poses = [(-9, 9, 6, -6), (-2, 2, 1, -1), (9, -9, -6, 6), (2, -2, -1, 1)]
+
+    def draw(d, s):
+        for i, (leg_a, leg_b, arm_a, arm_b) in enumerate(poses):
+            x0 = i * 48 + 24
+            lift = 1 if i % 2 else 0
+            hip = (x0 * s, (30 - lift) * s)
+            neck = (x0 * s, (16 - lift) * s)
+            w = 3 * s
+            for dx in (leg_a, leg_b):
+                d.line((hip, ((x0 + dx) * s, 44 * s)), fill=WALK_BODY, width=w)
+            for dx in (arm_a, arm_b):
+                d.line((neck, ((x0 + dx) * s, (26 - lift) * s)), fill=WALK_BODY, width=w)
+            d.line((hip, neck), fill=WALK_BODY, width=w)
+            d.ellipse(((x0 - 5) * s, (5 - lift) * s, (x0 + 5) * s, (15 - lift) * s), fill=WALK_SKIN)
+            # The nose shows which way the figure faces.
+            d.polygon([((x0 + 4) * s, (9 - lift) * s), ((x0 + 8) * s, (11 - lift) * s),
+                       ((x0 + 4) * s, (12 - lift) * s)], fill=WALK_SKIN)
+    return smooth((192, 48), draw)
+
+
+def shadow():
+    """36 x 6 soft dark ellipse (alpha up to 128); shadow.spec places it at
+    (6, 41) in a 48 x 48 canvas, under the feet of a walk cell, as a picture
+    trimmed of its transparent border would be."""
+    def draw(d, s):
+        d.ellipse((0, 0, 36 * s - 1, 6 * s - 1), fill=(0, 0, 0, 128))
+    return smooth((36, 6), draw)
+
+
 def labelled(colour, mark):
     """32 x 32 opaque square of one colour with a white mark drawn from
     straight lines: "F" (folder), "P" (pack)."""
@@ -293,6 +333,8 @@ PICTURES = [
     ("loose", "masked.alpha.png", masked_alpha, save_png),
     ("loose", "frames.png", frames, save_png),
     ("loose", "trimmed.png", trimmed, save_png),
+    ("loose", "walk.png", walk, save_png),
+    ("loose", "shadow.png", shadow, save_png),
     ("loose", "folderonly.png", lambda: labelled(FOLDER_GREEN, "F"), save_png),
     ("loose", "shadowed.png", lambda: labelled(FOLDER_BLUE, "F"), save_png),
     ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),

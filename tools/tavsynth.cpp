@@ -46,6 +46,22 @@ void renderClick(float* pOut, int nFrames, int nChannels, int nRate)
     }
 }
 
+// A footstep: a low thump (a 90 Hz sine falling to 60 Hz) under a soft,
+// quickly dying noise scuff; about a tenth of a second.
+void renderStep(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    TavMedia::Noise noise(0x5EED57E9u);
+    double fPhase = 0.0;
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double fFreq = 60.0 + 30.0 * exp(-t / 0.02);
+        fPhase += 2.0 * kPi * fFreq / nRate;
+        double v = 0.7 * sin(fPhase) * exp(-t / 0.03) + 0.25 * noise.next() * exp(-t / 0.01);
+        for (int c = 0; c < nChannels; ++c) pOut[i * nChannels + c] = (float)v;
+    }
+}
+
 // A bell: three inharmonic partials over C6 with their own decays; the
 // right channel is detuned a little for width.
 void renderChime(float* pOut, int nFrames, int nChannels, int nRate)
@@ -150,6 +166,7 @@ void renderTrack2(float* pOut, int nFrames, int nChannels, int nRate)
 
 SoundSpec const s_sounds[] = {
     {"click", 1, 44100, 0.04, renderClick, "short click (mono)"},
+    {"step", 1, 44100, 0.12, renderStep, "footstep (mono)"},
     {"chime", 2, 44100, 1.5, renderChime, "bell chime"},
     {"wind", 2, 44100, 3.0, renderWind, "seamless wind loop"},
     {"track1", 2, 44100, 4.0, renderTrack1, "music: C major melody"},
