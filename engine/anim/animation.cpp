@@ -7,25 +7,28 @@
 // ---------------------------------------------------------------------------
 // PropHolder
 
-PropHolder::PropHolder() : m_pParent(nullptr), m_hProps(97)
+PropHolder::PropHolder() : m_pParent(nullptr), m_pProps(nullptr)
 {
 }
 
 PropHolder::~PropHolder()
 {
+    delete m_pProps;
 }
 
 void PropHolder::setProp(char const* psKey, char const* psValue)
 {
     KEL_FUNC();
-    m_hProps.setAt(KEL::String(psKey), KEL::String(psValue));
+    if (!m_pProps)
+        m_pProps = new KEL::Hash<KEL::String, KEL::String>(97);
+    m_pProps->setAt(KEL::String(psKey), KEL::String(psValue));
 }
 
 bool PropHolder::hasProp(char const* psKey, bool bInherit) const
 {
     KEL_FUNC();
     for (PropHolder const* pHolder = this; pHolder; pHolder = bInherit ? pHolder->m_pParent : nullptr) {
-        if (pHolder->m_hProps.hasKey(KEL::String(psKey)))
+        if (pHolder->m_pProps && pHolder->m_pProps->hasKey(KEL::String(psKey)))
             return true;
     }
     return false;
@@ -35,7 +38,9 @@ KEL::String PropHolder::getProp(char const* psKey, bool bInherit) const
 {
     KEL_FUNC();
     for (PropHolder const* pHolder = this; pHolder; pHolder = bInherit ? pHolder->m_pParent : nullptr) {
-        if (KEL::HashNode<KEL::String, KEL::String>* pNode = pHolder->m_hProps.findNode(KEL::String(psKey)))
+        if (!pHolder->m_pProps)
+            continue;
+        if (KEL::HashNode<KEL::String, KEL::String>* pNode = pHolder->m_pProps->findNode(KEL::String(psKey)))
             return pNode->value;
     }
     return KEL::String();
@@ -44,7 +49,7 @@ KEL::String PropHolder::getProp(char const* psKey, bool bInherit) const
 KEL::List<KEL::String> PropHolder::getPropKeys() const
 {
     KEL_FUNC();
-    return m_hProps.getKeys();
+    return m_pProps ? m_pProps->getKeys() : KEL::List<KEL::String>();
 }
 
 // ---------------------------------------------------------------------------

@@ -44,8 +44,13 @@ public:
     KEL::List<KEL::String> getPropKeys() const;
 
 private:
+    PropHolder(PropHolder const&) = delete;
+    PropHolder& operator=(PropHolder const&) = delete;
+
     PropHolder* m_pParent; // not owned
-    KEL::Hash<KEL::String, KEL::String> m_hProps;
+    // Made (with 97 buckets) by the first setProp: most frames of an
+    // animation carry no property of their own.
+    KEL::Hash<KEL::String, KEL::String>* m_pProps; // owned, null while empty
 };
 
 class FrameData : public PropHolder {

@@ -172,7 +172,7 @@ bool isConditionalWord(KEL::String const& sWord)
 AnimationLoader::AnimationLoader()
     : m_hImages(97), m_nParams(0), m_hDefines(97), m_nCurFrame(-1), m_nLine(0), m_nRangeCur(0), m_nRangeEnd(0),
       m_nRangeWidth(-1), m_bInRange(false), m_nIfBlockNesting(0), m_bRangeStarted(false), m_nStepLines(0),
-      m_nFrames(0)
+      m_nFrames(0), m_nImages(0)
 {
 }
 
@@ -287,6 +287,9 @@ KEL::String AnimationLoader::substitute(KEL::String const& sLine)
 {
     KEL_FUNC();
     KEL::String sResult = sLine;
+    // Every placeholder is in parentheses.
+    if (sResult.find('(') < 0)
+        return sResult;
     for (int i = 0; i < m_nParams && i < m_lParams.getLength(); ++i) {
         KEL::String sPlaceholder = KEL::String::format("(%d)", i);
         if (sResult.find(sPlaceholder) < 0)
@@ -295,7 +298,9 @@ KEL::String AnimationLoader::substitute(KEL::String const& sLine)
         if (sResult.getLength() > MAX_LINE_LENGTH)
             fail("Line", KEL::String::format("longer than %d characters after substitution", MAX_LINE_LENGTH));
     }
-    KEL::List<KEL::String> lKeys = m_hDefines.getKeys();
+    KEL::List<KEL::String> lKeys;
+    if (!m_hDefines.isEmpty())
+        lKeys = m_hDefines.getKeys();
     for (int i = 0; i < lKeys.getLength(); ++i) {
         KEL::String sPlaceholder = KEL::String("(") + lKeys[i] + ")";
         if (sResult.find(sPlaceholder) < 0)
@@ -388,8 +393,11 @@ KEL::List<KEL::String> AnimationLoader::selectNames(int nToken)
 void AnimationLoader::setImage(KEL::String const& sName, KEL::SmartPtr<Image> pImage)
 {
     KEL_FUNC();
-    if (!m_hImages.hasKey(sName) && m_hImages.getKeys().getLength() >= MAX_IMAGES)
-        fail(m_sCommand, KEL::String::format("more than %d images", (int)MAX_IMAGES));
+    if (!m_hImages.hasKey(sName)) {
+        if (m_nImages >= MAX_IMAGES)
+            fail(m_sCommand, KEL::String::format("more than %d images", (int)MAX_IMAGES));
+        ++m_nImages;
+    }
     m_hImages.setAt(sName, pImage);
 }
 
@@ -624,10 +632,13 @@ void AnimationLoader::cmdRemove()
 {
     KEL_FUNC();
     KEL::String sName = token(1);
-    if (sName == "all")
+    if (sName == "all") {
         m_hImages.removeAll();
-    else if (m_hImages.hasKey(sName))
+        m_nImages = 0;
+    } else if (m_hImages.hasKey(sName)) {
         m_hImages.removeKey(sName);
+        --m_nImages;
+    }
 }
 
 void AnimationLoader::cmdHFlip()

@@ -177,7 +177,8 @@ private:
     KEL::List<int> m_lIncludeLinesLeft;
     bool m_bRangeStarted;
     int32_t m_nStepLines;
-    int32_t m_nFrames;
+    int32_t m_nFrames; // frames added by the script
+    int32_t m_nImages; // entries of the image table
 };
 
 class AnimationSaver : public KEL::RefCountedObject {
