@@ -154,6 +154,8 @@ TEST(ContentPictures, HeadersGiveThePromisedSizesAndChannels)
         {"masked.alpha.png", "PNG", 128, 128, 3}, // grey mask without alpha: the byte-copy path
         {"frames.png", "PNG", 128, 32, 4},
         {"trimmed.png", "PNG", 40, 30, 4},
+        {"walk.png", "PNG", 192, 48, 4},
+        {"shadow.png", "PNG", 36, 6, 4},
         {"folderonly.png", "PNG", 32, 32, 4},
         {"shadowed.png", "PNG", 32, 32, 4},
     };
@@ -222,6 +224,30 @@ TEST(ContentPictures, SideFilesFitTheirPictures)
     EXPECT_LE(py + block.height, ch);
     EXPECT_GT(px, 0);
     EXPECT_GT(py, 0);
+
+    // The walking figure's cells: walkN is cell N - 1 of the sheet, and the
+    // shadow's canvas is one cell.
+    PictureInfo sheet = pictureInfo("walk.png");
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        std::string sName = "walk" + std::to_string(n) + ".subimage";
+        std::vector<std::vector<std::string>> cell = lines(readText(kGameData + sName));
+        ASSERT_EQ(1u, cell.size());
+        ASSERT_EQ(5u, cell[0].size());
+        EXPECT_EQ("walk", cell[0][0]);
+        EXPECT_EQ(48 * (n - 1), atoi(cell[0][1].c_str()));
+        EXPECT_EQ(48, atoi(cell[0][3].c_str()));
+        EXPECT_LE(atoi(cell[0][1].c_str()) + 48, sheet.width);
+        EXPECT_EQ(sheet.height, atoi(cell[0][4].c_str()));
+    }
+    PictureInfo shadow = pictureInfo("shadow.png");
+    std::vector<std::vector<std::string>> shadowSpec = lines(readText(kGameData + "shadow.spec"));
+    ASSERT_EQ(1u, shadowSpec.size());
+    ASSERT_EQ(5u, shadowSpec[0].size());
+    EXPECT_EQ(48, atoi(shadowSpec[0][1].c_str()));
+    EXPECT_EQ(48, atoi(shadowSpec[0][2].c_str()));
+    EXPECT_LE(atoi(shadowSpec[0][3].c_str()) + shadow.width, 48);
+    EXPECT_LE(atoi(shadowSpec[0][4].c_str()) + shadow.height, 48);
 }
 
 TEST(ContentScripts, EveryNameResolves)
@@ -297,6 +323,17 @@ TEST(ContentSounds, WavClickIsMono16BitAt44100)
     EXPECT_EQ(0, memcmp(&b[36], "data", 4));
     EXPECT_EQ(1764u * 2u, le32(b, 40));
     EXPECT_EQ(44u + 1764u * 2u, b.size());
+}
+
+TEST(ContentSounds, WavStepIsMono16BitAt44100)
+{
+    Bytes b = readBytes(kGameData + "step.wav");
+    ASSERT_GE(b.size(), 44u);
+    EXPECT_EQ(0, memcmp(b.data(), "RIFF", 4));
+    EXPECT_EQ(1u, le16(b, 22));     // channels
+    EXPECT_EQ(44100u, le32(b, 24)); // rate
+    EXPECT_EQ(16u, le16(b, 34));    // bits
+    EXPECT_EQ(5292u * 2u, le32(b, 40)); // 0.12 s
 }
 
 // Decodes an Ogg Vorbis file completely with libvorbisfile.
