@@ -20,7 +20,7 @@
 // includes nest at most 32 deep and never include a script that is still
 // being read, repeat counts and ranges hold at most 10,000 runs, lines
 // after substitution at most 65,536 characters, conditions nest at most
-// 64 deep, and an animation gets at most 100,000 frames and 100,000 named
+// 64 deep, and an animation gets at most 10,000 frames and 10,000 named
 // images. Every script error is an AnimationParserException (or the
 // model's, the application's and the containers' errors), naming the
 // script and the line.
@@ -58,8 +58,8 @@ public:
         MAX_INCLUDE_DEPTH = 32,
         MAX_REPEAT = 10000,
         MAX_LINE_LENGTH = 65536,
-        MAX_FRAMES = 100000,
-        MAX_IMAGES = 100000
+        MAX_FRAMES = 10000,
+        MAX_IMAGES = 10000
     };
 
     AnimationLoader();

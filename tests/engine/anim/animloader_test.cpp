@@ -569,10 +569,18 @@ TEST_F(AnimLoaderTest, GrowthIsBounded)
     std::string sError = errorOf(sText + "seq (d0)\n");
     EXPECT_NE(std::string::npos, sError.find("longer than 65536 characters after substitution")) << sError;
 
-    // A sequence copied onto itself doubles; the frames stop at 100,000.
+    // A sequence copied onto itself doubles, properties and all; the frames
+    // of an animation stop at 10,000.
     picture("a");
-    sError = errorOf("load a\nseq s\nadd a\nrepeat 40 copyseq s\n");
-    EXPECT_EQ("AnimationParserException: AnimationLoader : copyseq in t.anim, line 4 : more than 100000 frames", sError);
+    sError = errorOf("load a\nseq s\nadd a\nprop sound a.wav\nrepeat 40 copyseq s\n");
+    EXPECT_EQ("AnimationParserException: AnimationLoader : copyseq in t.anim, line 5 : more than 10000 frames", sError);
+    EXPECT_EQ("(loaded)", errorOf("load a\nseq s\nrepeat 10000 add a\n"));
+    EXPECT_EQ("AnimationParserException: AnimationLoader : add in t.anim, line 4 : more than 10000 frames",
+              errorOf("load a\nseq s\nrepeat 10000 add a\nadd all\n"));
+
+    // The image table stops at 10,000 names.
+    sError = errorOf("load a\nmclone a b$ 1 9999\nclone a c\n");
+    EXPECT_EQ("AnimationParserException: AnimationLoader : clone in t.anim, line 3 : more than 10000 images", sError);
 }
 
 } // namespace
