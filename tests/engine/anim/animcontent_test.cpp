@@ -5,6 +5,9 @@
 #include "engine/testutil/surface_test_util.h"
 
 #include "engine/anim/animationrw.h"
+#include "engine/anim/scimage.h"
+#include "engine/gfx/animsprite.h"
+#include "engine/sdl/sdl_audio.h"
 #include "kel/error.h"
 #include "kel/memstream.h"
 #include "kel/resourcefile.h"
@@ -114,9 +117,9 @@ TEST_F(AnimContentTest, TheWalkingFigure)
         EXPECT_TRUE(pWalk->getSequenceLoop(psSeq));
         ASSERT_EQ(4, pWalk->getFrameCount(psSeq));
         EXPECT_EQ(1, pWalk->getFrameRepeat(psSeq, 0));
-        EXPECT_EQ("step.wav", pWalk->getFrameProp(psSeq, 0, "sound"));
+        EXPECT_EQ("step", pWalk->getFrameProp(psSeq, 0, "sound"));
         EXPECT_FALSE(pWalk->hasFrameProp(psSeq, 1, "sound"));
-        EXPECT_EQ("step.wav", pWalk->getFrameProp(psSeq, 2, "sound"));
+        EXPECT_EQ("step", pWalk->getFrameProp(psSeq, 2, "sound"));
         ImagePtr pPose = pWalk->getFrameImage(psSeq, 0);
         EXPECT_EQ(48, pPose->getWidth());
         EXPECT_EQ(24, pPose->getInsPointX()) << "between the feet";
@@ -150,6 +153,33 @@ TEST_F(AnimContentTest, TheWalkingFigure)
     EXPECT_EQ(16.0f, pFast->getFps());
     EXPECT_EQ(2, pFast->getFrameRepeat("right", 3));
     EXPECT_EQ(2, pFast->getFrameRepeat("left", 1));
+}
+
+TEST_F(AnimContentTest, TheWalkSoundsItsStepsThroughTheAudioDriver)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDLAudioDriver driver;
+    ASSERT_TRUE(driver.init()) << SDL_GetError();
+    m_pApp->m_pAudioDriver = &driver;
+    m_pApp->m_bAudioEnabled = true;
+    m_pApp->getSampleCache().setLoader(driver.getSampleLoader());
+
+    // Right: poses 1 and 3 (frames 0 and 2) sound a step, at 8 frames a
+    // second. Two frame times from the start pass frames 1 and 2.
+    AnimSpritePtr pWalk = new AnimSprite("walk.anim", Point(100.0f, 100.0f), 0);
+    SCPlayAnimation play(false, false);
+    play.start(pWalk);
+    EXPECT_FALSE(play.update(0.26f, pWalk));
+    EXPECT_EQ(2, pWalk->getFrame());
+    EXPECT_EQ(KEL::String("step"), driver.getChannelSampleName(0));
+    EXPECT_TRUE(driver.isChannelPlaying(0));
+    EXPECT_EQ(KEL::String(), driver.getChannelSampleName(1)) << "one step for the two frames";
+
+    m_pApp->getSampleCache().removeAll();
+    driver.shutdown();
+    m_pApp->m_pAudioDriver = nullptr;
+    m_pApp->m_bAudioEnabled = false;
 }
 
 class AnimSaverTest : public SurfaceFixture {
