@@ -15,97 +15,21 @@
 // something in a release build without sanitizers.
 #include "engine/anim/animationrw.h"
 #include "engine/app/gameapp.h"
-#include "engine/app/platform.h"
-#include "engine/app/videodriver.h"
 #include "engine/gfx/pngwriter.h"
-#include "engine/gfx/sprite.h"
-#include "engine/sdl/sdl_image.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
 #include "kel/memstream.h"
 #include "kel/resource.h"
 
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <chrono>
 #include <string.h>
 #include <string>
 
 namespace {
-
-class BenchVideoDriver : public IVideoDriver {
-public:
-    void init(KEL::SmartPtr<Image>) override {}
-    void shutdown() override {}
-    char const* getName() override { return "bench video"; }
-    bool isAccelerated() override { return false; }
-    bool setVideoMode(int, int, int) override { return true; }
-    bool isFullscreen() override { return false; }
-    void setFullscreen(bool) override {}
-    int getBPP() override { return 32; }
-    void setBPP(int) override {}
-    PixelFormatInfo getOpaqueFormat() override { return PixelFormatInfo{24, 0, 0xFF, 0xFF00, 0xFF0000}; }
-    PixelFormatInfo getAlphaFormat() override
-    {
-        return PixelFormatInfo{32, (int32_t)0xFF000000u, 0xFF, 0xFF00, 0xFF0000};
-    }
-    void setCaption(char const*) override {}
-    void iconify() override {}
-    void render() override {}
-    void present() override {}
-    void clear(Color const&) override {}
-    void clearAndPresent(Color const&) override {}
-    int getWidth() override { return 800; }
-    int getHeight() override { return 600; }
-    void getSize(int* pWidth, int* pHeight) override
-    {
-        *pWidth = 800;
-        *pHeight = 600;
-    }
-    void setCursorImage(Image*) override {}
-    KEL::SmartPtr<Sprite> getCursorSprite() override { return KEL::SmartPtr<Sprite>(); }
-    void setCursorVisible(bool) override {}
-    bool isCursorVisible() override { return false; }
-    void setCustomCursor(bool) override {}
-    bool isCustomCursor() override { return false; }
-    void setOrigin(int, int) override {}
-    void prepareImage(Image*) override {}
-};
-
-class BenchPlatform : public IPlatform {
-public:
-    void createDefaultDrivers() override {}
-    void init() override {}
-    void shutdown() override {}
-    char const* getName() override { return "bench"; }
-    void pumpEvents() override {}
-    uint32_t getTicks() override { return 0; }
-    void delay(uint32_t) override {}
-    bool isMouseButtonDown(int) override { return false; }
-    bool isKeyDown(int) override { return false; }
-    int getModState() override { return 0; }
-    int getDelayConstant() override { return 0; }
-    void getMousePosition(int* pX, int* pY) override
-    {
-        *pX = 0;
-        *pY = 0;
-    }
-    void setMousePosition(int, int) override {}
-    int getJoystickCount() override { return 0; }
-    char const* getJoystickName(int) override { return ""; }
-    int getJoystickAxisCount(int) override { return 0; }
-    int getJoystickButtonCount(int) override { return 0; }
-    float getJoystickAxis(int, int) override { return 0.0f; }
-    bool isJoystickButtonDown(int, int) override { return false; }
-    void openURL(char const*) override {}
-    MutexImpl* createMutex() override { return nullptr; }
-    IVideoSpriteImpl* createVideoStream() override { return nullptr; }
-    IVideoDriver* getVideoDriver() override { return &m_video; }
-    IAudioDriver* getAudioDriver() override { return nullptr; }
-    ImageFactory* getImageFactory() override { return &m_factory; }
-
-private:
-    BenchVideoDriver m_video;
-    SDLImageFactory m_factory;
-};
 
 int const CELLS = 100;
 int const FRAMES = 250;
@@ -123,20 +47,27 @@ void addText(KEL::MemoryResourceProvider* pProvider, std::string const& sName, s
     addResource(pProvider, sName, sText.data(), (int)sText.size());
 }
 
-// The application with the sheet, its side files and the script.
+// The application over the SDL platform and an OpenGL driver that only
+// knows its pixel formats (no window), with the sheet, its side files and
+// the script.
 GameApp* world()
 {
     static GameApp* s_pApp = nullptr;
     if (s_pApp)
         return s_pApp;
+    SDL_Init(SDL_INIT_NOPARACHUTE);
+    GameApp::openLog("/dev/null");
     s_pApp = new GameApp();
-    BenchPlatform* pPlatform = new BenchPlatform();
+    SDLPlatform* pPlatform = new SDLPlatform();
     s_pApp->setPlatform(pPlatform);
+    OGLVideoDriver* pDriver = new OGLVideoDriver();
+    pDriver->setupPixelFormats();
+    pPlatform->setVideoDriver(pDriver);
     s_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
     KEL::MemoryResourceProvider* pProvider = new KEL::MemoryResourceProvider();
     s_pApp->addResourceProvider(pProvider, true);
 
-    ImagePtr pSheet = pPlatform->getImageFactory()->createImage(CELLS * 10, 40, true);
+    ImagePtr pSheet = s_pApp->createImage(CELLS * 10, 40, true);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < CELLS * 10; ++x)
             pSheet->setPixel(x, y, Color((unsigned char)(x * 7), (unsigned char)(y * 5), (unsigned char)(x ^ y),

@@ -1,0 +1,99 @@
+// The animation script loader: each input is the script "fuzz.anim", served
+// from memory and loaded whole with two parameters, over the SDL platform
+// and an OpenGL driver that only knows its pixel formats (no window), with a
+// few small pictures ("a", "b", "f1" to "f3") that its load commands find.
+// What was built is read back as the players read it.
+#include "engine/anim/animationrw.h"
+#include "engine/app/gameapp.h"
+#include "engine/gfx/pngwriter.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+#include "kel/memstream.h"
+#include "kel/resource.h"
+
+#include "testutil/fuzz_util.h"
+
+#include <SDL.h>
+
+#include <string.h>
+
+namespace {
+
+class World {
+public:
+    static World& get()
+    {
+        static World* s_pWorld = new World();
+        return *s_pWorld;
+    }
+
+    // Serves the bytes under the name until the next call (a copy).
+    void serve(char const* psName, void const* pData, size_t nSize)
+    {
+        unsigned char* pBytes = new unsigned char[nSize + 1];
+        if (nSize > 0)
+            memcpy(pBytes, pData, nSize);
+        pBytes[nSize] = 0;
+        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
+    }
+    // Missing names leave placeholders in the image cache: every input
+    // starts from the pictures alone.
+    void forget()
+    {
+        m_pApp->getImageCache().removeAll();
+    }
+
+private:
+    World()
+    {
+        SDL_Init(SDL_INIT_NOPARACHUTE);
+        GameApp::openLog("/dev/null");
+        m_pApp = new GameApp();
+        SDLPlatform* pPlatform = new SDLPlatform();
+        m_pApp->setPlatform(pPlatform);
+        OGLVideoDriver* pDriver = new OGLVideoDriver();
+        pDriver->setupPixelFormats();
+        pPlatform->setVideoDriver(pDriver);
+        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
+        m_pFiles = new KEL::MemoryResourceProvider();
+        m_pApp->addResourceProvider(m_pFiles, false);
+        struct {
+            char const* psName;
+            int nWidth;
+            int nHeight;
+        } const pictures[] = {{"a.png", 8, 6}, {"b.png", 3, 5}, {"f1.png", 4, 4}, {"f2.png", 4, 4}, {"f3.png", 6, 2}};
+        for (auto const& picture : pictures) {
+            ImagePtr pImage = m_pApp->createImage(picture.nWidth, picture.nHeight, true);
+            for (int y = 0; y < picture.nHeight; ++y)
+                for (int x = 0; x < picture.nWidth; ++x)
+                    pImage->setPixel(x, y, Color((unsigned char)(x * 30), (unsigned char)(y * 40), 90,
+                                                 (unsigned char)(255 - x * 20)));
+            KEL::MemStream png;
+            writePNG(pImage.getObject(), &png);
+            serve(picture.psName, png.getBuffer(), (size_t)png.getSize());
+        }
+    }
+
+    GameApp* m_pApp;
+    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
+{
+    World& world = World::get();
+    world.serve("fuzz.anim", pData, nSize);
+    fuzzutil::guarded([&] {
+        KEL::SmartPtr<AnimationLoader> pLoader(new AnimationLoader());
+        pLoader->setParams(KEL::List<KEL::String>("red", "5"));
+        AnimationPtr pAnimation = pLoader->load("fuzz.anim");
+        KEL::List<KEL::String> lNames = pAnimation->getSequenceNames();
+        for (int i = 0; i < lNames.getLength(); ++i)
+            for (int f = 0; f < pAnimation->getFrameCount(lNames[i]); ++f)
+                pAnimation->getFrameProp(lNames[i], f, "sound");
+        pAnimation->getAllImages();
+    });
+    world.forget();
+    return 0;
+}
