@@ -373,6 +373,7 @@ TEST_F(AnimLoaderTest, ConditionalBlocksChooseTheirBranch)
 
     EXPECT_EQ("AssertFailException: Assertion failed : m_nIfBlockNesting > 0", errorOf("seq s\nendif\n"));
     EXPECT_EQ("AssertFailException: Assertion failed : m_nIfBlockNesting > 0", errorOf("else\n"));
+    EXPECT_EQ("AssertFailException: Assertion failed : m_nIfBlockNesting > 0", errorOf("if true\nendif\nelif true\n"));
     EXPECT_EQ("FatalErrorException: Condition doesn't evaluate to bool", errorOf("if a\nendif\n"));
     EXPECT_EQ("(loaded)", errorOf("if false\nseq s\n")) << "a block left open ends with the script";
     EXPECT_EQ("(loaded)", errorOf("if true\nseq s\n"));
