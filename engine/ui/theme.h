@@ -24,7 +24,9 @@
 #include "kel/refcount.h"
 #include "kel/str.h"
 
+class GameMode;
 class Sample;
+class Table;
 
 namespace KEL {
 class TokenFileReader;
@@ -169,6 +171,50 @@ public:
     void addFramePart(FrameStyle* pStyle, KEL::String const& sPart, ImagePtr pImage, bool bFixed);
     // The process-wide table of frame-part names.
     static KEL::Hash<KEL::String, int>& getFramePartTable();
+
+    // ---- Framed panels (theme_frames.cpp)
+    // Edges are read from their first corner to their second: top (ul, tl,
+    // top, tr, ur) and bottom (ll, bl, bottom, br, lr) along x, left (ul,
+    // lt, left, lb, ll) and right (ur, rt, right, rb, lr) along y. A piece's
+    // length is its size along the edge, its thickness the size across.
+    void setFramePart(FrameStyle* pStyle, char const* psPart, ImagePtr pImage, bool bFixed);
+    ImagePtr getFrameBackground(char const* psStyle) const;
+    // No part but "back", and a "back" image.
+    bool isFrameBackgroundOnly(char const* psStyle) const;
+    bool hasFrameBorderParts(char const* psStyle) const;
+    // The real length of one edge asked for nLength, with its number of
+    // side pieces (even, half at each end) and of middle pieces. An edge
+    // without fixed pieces keeps the length and repeats its middle; one with
+    // fixed pieces is made of whole pieces and can come out longer. Pieces
+    // of zero length are left out with a runtime warning.
+    void fitFrameEdge(FrameStyle* pStyle, bool bIsY, int nLCorner, int nLSide, int nMid, int nRSide, int nRCorner,
+                      int nLength, int& nFitted, int& nSides, int& nMids);
+    // The size the style's edges can build for the one wanted; a style
+    // without border parts builds any size.
+    void fitFrameSize(int& nWidth, int& nHeight, char const* psStyle);
+    // The piece cut to a thickness on the frame's outer side: the top rows
+    // (left columns) with bKeepFirst, else the bottom rows (right columns).
+    ImagePtr cutFramePart(ImagePtr pImage, int nThickness, bool bIsY, bool bKeepFirst);
+    // A new image filled from (0, 0) with copies of the style's back piece.
+    ImagePtr buildFrameBackground(int nWidth, int nHeight, char const* psStyle);
+    // One edge as a one-row (horizontal, corners included) or one-column
+    // (vertical, corners left out) table of piece sprites.
+    KEL::SmartPtr<Table> buildFrameStrip(GameMode* pMode, bool bIsY, int nLength, int nThickness, int nLCorner,
+                                         int nLSide, int nMid, int nRSide, int nRCorner, char const* psStyle);
+    // The whole framed panel as a table of sprites of the mode: edge strips
+    // around a tiled centre, with one random decoration per decorated part.
+    KEL::SmartPtr<Table> buildFramedTable(GameMode* pMode, int nWidth, int nHeight, char const* psStyle);
+    // The frame that framed tables put around their content.
+    KEL::SmartPtr<Table> buildFrameTable(GameMode* pMode, int nWidth, int nHeight, char const* psStyle);
+    // One edge drawn into the panel image, from the first corner on: half
+    // the side pieces, the middles, the other half; each piece a random one
+    // of the images given for its part.
+    void drawFrameEdge(FrameStyle* pStyle, bool bIsY, int nLCorner, int nLSide, int nMid, int nRSide,
+                       ImagePtr pTarget, int nSides, int nMids, int nFixed);
+    // The framed panel as one image, cached by the application under
+    // "Frm::<style>::<w>x<h>" of the fitted size.
+    ImagePtr buildFrameImage(int nWidth, int nHeight, char const* psStyle);
+    void setCacheFrames(bool bCache) { m_bCacheFrames = bCache; }
 
     // ---- Separators, sliders, radio buttons
     // A missing long separator becomes a blank 10 x 10 image, a missing
