@@ -247,15 +247,20 @@ def button_face(fill, edge):
 
 
 def frame_piece(w, h, part):
-    """One piece of the sample frame style: a dark wood edge with a light
-    inner line; the corners get a brass dot, the back is plain."""
+    """One piece of the sample frame styles: a dark wood edge with a light
+    inner line; the side pieces ("hside", "vside") add a brass stud in
+    their middle, the corners a brass dot; the back is plain."""
     img = Image.new("RGBA", (w, h), (96, 62, 30, 255))
     d = ImageDraw.Draw(img)
     light = (190, 150, 90, 255)
-    if part == "h":
+    if part in ("h", "hside"):
         d.line((0, h - 3, w - 1, h - 3), fill=light)
-    elif part == "v":
+        if part == "hside":
+            d.rectangle((w // 2 - 2, 3, w // 2 + 1, 6), fill=(220, 180, 60, 255))
+    elif part in ("v", "vside"):
         d.line((w - 3, 0, w - 3, h - 1), fill=light)
+        if part == "vside":
+            d.rectangle((3, h // 2 - 2, 6, h // 2 + 1), fill=(220, 180, 60, 255))
     elif part == "corner":
         d.ellipse((3, 3, w - 4, h - 4), fill=(220, 180, 60, 255))
     else:
@@ -348,6 +353,8 @@ PICTURES = [
     ("loose", "ui_frame_h.png", lambda: frame_piece(32, 12, "h"), save_png),
     ("loose", "ui_frame_v.png", lambda: frame_piece(12, 32, "v"), save_png),
     ("loose", "ui_frame_back.png", lambda: frame_piece(32, 32, "back"), save_png),
+    ("loose", "ui_frame_hside.png", lambda: frame_piece(16, 12, "hside"), save_png),
+    ("loose", "ui_frame_vside.png", lambda: frame_piece(12, 16, "vside"), save_png),
     ("loose", "ui_cursor.png", arrow_cursor, save_png),
     ("loose", "ui_slider_empty.png", lambda: bar(120, 12, (90, 90, 90, 255)), save_png),
     ("loose", "ui_slider_full.png", lambda: bar(120, 12, (220, 170, 60, 255)), save_png),

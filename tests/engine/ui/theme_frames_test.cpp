@@ -458,3 +458,32 @@ TEST_F(FrameTest, FrameImagesDrawEdgesCornersAndCornerDecorations)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, EveryShippedFrameStyleBuildsPanelsAndImagesOfOneSize)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    enableSound();
+    m_pTheme->load("tav.theme");
+    for (char const* psStyle : {"TAV::Panel", "TAV::Journal", "TAV::Studded", "System::DefaultFrame"}) {
+        for (int nSize : {40, 100, 237}) {
+            ImagePtr pImage = m_pTheme->buildFrameImage(nSize, nSize / 2 + 3, psStyle);
+            EXPECT_GE(pImage->getWidth(), nSize) << psStyle;
+            EXPECT_GE(pImage->getHeight(), nSize / 2 + 3) << psStyle;
+            TablePtr pPanel = m_pTheme->buildFramedTable(m_pMode, nSize, nSize / 2 + 3, psStyle);
+            pPanel->setPosition(0, 0);
+            EXPECT_EQ(pImage->getWidth(), pPanel->getWidth()) << psStyle << " " << nSize;
+            EXPECT_EQ(pImage->getHeight(), pPanel->getHeight()) << psStyle << " " << nSize;
+            pPanel->releaseAll();
+        }
+    }
+    // The studded style: corners 24, then one 32-px middle, then pairs of
+    // 16-px studs.
+    int nW = 100, nH = 57;
+    m_pTheme->fitFrameSize(nW, nH, "TAV::Studded");
+    EXPECT_EQ(24 + 32 + 2 * 16 * 2, nW);
+    EXPECT_EQ(24 + 32 + 2 * 16, nH);
+}
+
+} // namespace
