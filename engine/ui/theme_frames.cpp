@@ -55,6 +55,17 @@ ImagePtr cutAlong(ImagePtr const& pImage, bool bIsY, int nStart, int nLength)
     return pImage->createSubImage(nStart, 0, nLength, pImage->getHeight(), false);
 }
 
+// The thickness of an edge: its middle piece's size across the edge, or,
+// for an edge of side pieces only, the first side's, else the corner's.
+int thicknessOf(FrameStyle* pStyle, int nMid, int nSide, int nCorner, bool bHorizontalEdge)
+{
+    int const aParts[3] = {nMid, nSide, nCorner};
+    for (int i = 0; i < 3; ++i)
+        if (notNULL(pStyle->lFramePart[aParts[i]]))
+            return pStyle->lFramePart[aParts[i]]->getDimension(bHorizontalEdge);
+    return 0;
+}
+
 // Tried from a random start, wrapping round: the first decoration of the
 // part whose image exists and that ignores size or fits the panel.
 Decoration* chooseDecoration(FrameStyle* pStyle, int nPart, int nWidth, int nHeight, KEL::Random& random)
@@ -312,15 +323,15 @@ KEL::SmartPtr<Table> Theme::buildFramedTable(GameMode* pMode, int nWidth, int nH
     pPanel->setLayerZOrder(0, 1);
 
     // Thicknesses, squeezed on their inner side when they meet.
-    int nTop = lengthOf(pStyle->lFramePart[FP_TOP], true);
-    int nBottom = lengthOf(pStyle->lFramePart[FP_BOTTOM], true);
+    int nTop = thicknessOf(pStyle, FP_TOP, FP_TL, FP_UL, true);
+    int nBottom = thicknessOf(pStyle, FP_BOTTOM, FP_BL, FP_LL, true);
     if (nTop + nBottom > nHeight) {
         int nExcess = nTop + nBottom - nHeight;
         nTop -= nExcess / 2;
         nBottom -= nExcess - nExcess / 2;
     }
-    int nLeft = lengthOf(pStyle->lFramePart[FP_LEFT], false);
-    int nRight = lengthOf(pStyle->lFramePart[FP_RIGHT], false);
+    int nLeft = thicknessOf(pStyle, FP_LEFT, FP_LT, FP_UL, false);
+    int nRight = thicknessOf(pStyle, FP_RIGHT, FP_RT, FP_UR, false);
     if (nLeft + nRight > nWidth) {
         int nExcess = nLeft + nRight - nWidth;
         nLeft -= nExcess / 2;
@@ -335,10 +346,17 @@ KEL::SmartPtr<Table> Theme::buildFramedTable(GameMode* pMode, int nWidth, int nH
         buildFrameStrip(pMode, false, nWidth, nTop, t[0], t[1], t[2], t[3], t[4], psStyle);
     KEL::SmartPtr<Table> pBottomStrip =
         buildFrameStrip(pMode, false, nWidth, nBottom, b[0], b[1], b[2], b[3], b[4], psStyle);
+    // The side edges fill what the top and bottom strips leave: there the
+    // corners are as high as those strips' thicknesses, which can differ
+    // from the corners' own heights.
+    ImagePtr* p = pStyle->lFramePart;
+    int nBetween = nHeight - nTop - nBottom;
     KEL::SmartPtr<Table> pLeftStrip =
-        buildFrameStrip(pMode, true, nHeight, nLeft, l[0], l[1], l[2], l[3], l[4], psStyle);
+        buildFrameStrip(pMode, true, nBetween + lengthOf(p[FP_UL], true) + lengthOf(p[FP_LL], true), nLeft, l[0],
+                        l[1], l[2], l[3], l[4], psStyle);
     KEL::SmartPtr<Table> pRightStrip =
-        buildFrameStrip(pMode, true, nHeight, nRight, r[0], r[1], r[2], r[3], r[4], psStyle);
+        buildFrameStrip(pMode, true, nBetween + lengthOf(p[FP_UR], true) + lengthOf(p[FP_LR], true), nRight, r[0],
+                        r[1], r[2], r[3], r[4], psStyle);
 
     int nInnerW = nWidth - pLeftStrip->getWidth() - pRightStrip->getWidth();
     int nInnerH = nHeight - pTopStrip->getHeight() - pBottomStrip->getHeight();

@@ -78,8 +78,11 @@ void Table::reflow()
             int nContentW = 0;
             int nContentH = 0;
             for (int l = 0; l < pCell->lLayers.getLength(); ++l) {
+                IVisualObject* pObject = pCell->lLayers.getAt(l)->pObject.getObject();
+                if (pObject == nullptr) // released
+                    continue;
                 int nW = 0, nH = 0;
-                measureObject(pCell->lLayers.getAt(l)->pObject.getObject(), &nW, &nH);
+                measureObject(pObject, &nW, &nH);
                 TABLE_TRACE("%sLayer : %d x %d\n", indent(), nW, nH);
                 if (nW > nContentW)
                     nContentW = nW;
@@ -182,7 +185,8 @@ void Table::reflow()
         for (int c = 0; c < row.getLength(); ++c) {
             Cell* pCell = row.getAt(c).getObject();
             for (int l = 0; l < pCell->lLayers.getLength(); ++l)
-                resizeObject(pCell->lLayers.getAt(l)->pObject.getObject(), pCell->nWidth, pCell->nHeight);
+                if (notNULL(pCell->lLayers.getAt(l)->pObject))
+                    resizeObject(pCell->lLayers.getAt(l)->pObject.getObject(), pCell->nWidth, pCell->nHeight);
         }
     }
 

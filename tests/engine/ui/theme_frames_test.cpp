@@ -326,6 +326,29 @@ TEST_F(FrameTest, SideRestsAreTheEndOfTheFirstSideAndTheStartOfTheLast)
     EXPECT_EQ(10, pLeft->getWidth());
 }
 
+TEST_F(FrameTest, EdgesOfSidePiecesOnlyTakeTheSidesThickness)
+{
+    for (char const* psCorner : {"ul", "ur", "ll", "lr"})
+        part(psCorner, 10, 10);
+    for (char const* psSide : {"tl", "tr", "bl", "br"})
+        part(psSide, 20, 8, true);
+    for (char const* psSide : {"lt", "lb", "rt", "rb"})
+        part(psSide, 6, 20, true);
+    part("back", 16, 16);
+    // 20, 60, 100: two pairs of sides on every edge.
+    TablePtr pPanel = m_pTheme->buildFramedTable(m_pMode, 70, 70, "test");
+    pPanel->setPosition(0, 0);
+    EXPECT_EQ(100, pPanel->getWidth());
+    EXPECT_EQ(100, pPanel->getHeight());
+    TablePtr pTop = KEL::dynamicCast<TablePtr>(pPanel->getLayerObject(0, 0, 0));
+    TablePtr pLeft = KEL::dynamicCast<TablePtr>(pPanel->getLayerObject(1, 0, 0));
+    EXPECT_EQ(8, pTop->getHeight());
+    EXPECT_EQ(6, pLeft->getWidth());
+    // Between the 8-px top and bottom strips, although the corners are 10 high.
+    EXPECT_EQ(84, pLeft->getHeight());
+    EXPECT_EQ(84, KEL::dynamicCast<TablePtr>(pPanel->getLayerObject(1, 1, 0))->getHeight());
+}
+
 TEST_F(FrameTest, ZeroLengthPiecesAreLeftOutWithAWarning)
 {
     part("ul", 10, 10);
