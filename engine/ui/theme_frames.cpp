@@ -322,48 +322,54 @@ KEL::SmartPtr<Table> Theme::buildFramedTable(GameMode* pMode, int nWidth, int nH
     KEL::SmartPtr<Table> pPanel(new Table(pMode));
     pPanel->setLayerZOrder(0, 1);
 
-    // Thicknesses, squeezed on their inner side when they meet.
-    int nTop = thicknessOf(pStyle, FP_TOP, FP_TL, FP_UL, true);
-    int nBottom = thicknessOf(pStyle, FP_BOTTOM, FP_BL, FP_LL, true);
-    if (nTop + nBottom > nHeight) {
-        int nExcess = nTop + nBottom - nHeight;
-        nTop -= nExcess / 2;
-        nBottom -= nExcess - nExcess / 2;
-    }
-    int nLeft = thicknessOf(pStyle, FP_LEFT, FP_LT, FP_UL, false);
-    int nRight = thicknessOf(pStyle, FP_RIGHT, FP_RT, FP_UR, false);
-    if (nLeft + nRight > nWidth) {
-        int nExcess = nLeft + nRight - nWidth;
-        nLeft -= nExcess / 2;
-        nRight -= nExcess - nExcess / 2;
-    }
+    // A style of only a back piece is just the tiled centre.
+    KEL::SmartPtr<Table> pTopStrip, pBottomStrip, pLeftStrip, pRightStrip;
+    int nInnerW = nWidth;
+    int nInnerH = nHeight;
+    if (pStyle->bHasBorder) {
+        // Thicknesses, squeezed on their inner side when they meet.
+        int nTop = thicknessOf(pStyle, FP_TOP, FP_TL, FP_UL, true);
+        int nBottom = thicknessOf(pStyle, FP_BOTTOM, FP_BL, FP_LL, true);
+        if (nTop + nBottom > nHeight) {
+            int nExcess = nTop + nBottom - nHeight;
+            nTop -= nExcess / 2;
+            nBottom -= nExcess - nExcess / 2;
+        }
+        int nLeft = thicknessOf(pStyle, FP_LEFT, FP_LT, FP_UL, false);
+        int nRight = thicknessOf(pStyle, FP_RIGHT, FP_RT, FP_UR, false);
+        if (nLeft + nRight > nWidth) {
+            int nExcess = nLeft + nRight - nWidth;
+            nLeft -= nExcess / 2;
+            nRight -= nExcess - nExcess / 2;
+        }
 
-    int const* t = s_aTopEdge;
-    int const* b = s_aBottomEdge;
-    int const* l = s_aLeftEdge;
-    int const* r = s_aRightEdge;
-    KEL::SmartPtr<Table> pTopStrip =
-        buildFrameStrip(pMode, false, nWidth, nTop, t[0], t[1], t[2], t[3], t[4], psStyle);
-    KEL::SmartPtr<Table> pBottomStrip =
-        buildFrameStrip(pMode, false, nWidth, nBottom, b[0], b[1], b[2], b[3], b[4], psStyle);
-    // The side edges fill what the top and bottom strips leave: there the
-    // corners are as high as those strips' thicknesses, which can differ
-    // from the corners' own heights.
-    ImagePtr* p = pStyle->lFramePart;
-    int nBetween = nHeight - nTop - nBottom;
-    KEL::SmartPtr<Table> pLeftStrip =
-        buildFrameStrip(pMode, true, nBetween + lengthOf(p[FP_UL], true) + lengthOf(p[FP_LL], true), nLeft, l[0],
-                        l[1], l[2], l[3], l[4], psStyle);
-    KEL::SmartPtr<Table> pRightStrip =
-        buildFrameStrip(pMode, true, nBetween + lengthOf(p[FP_UR], true) + lengthOf(p[FP_LR], true), nRight, r[0],
-                        r[1], r[2], r[3], r[4], psStyle);
+        int const* t = s_aTopEdge;
+        int const* b = s_aBottomEdge;
+        int const* l = s_aLeftEdge;
+        int const* r = s_aRightEdge;
+        pTopStrip =
+            buildFrameStrip(pMode, false, nWidth, nTop, t[0], t[1], t[2], t[3], t[4], psStyle);
+        pBottomStrip =
+            buildFrameStrip(pMode, false, nWidth, nBottom, b[0], b[1], b[2], b[3], b[4], psStyle);
+        // The side edges fill what the top and bottom strips leave: there the
+        // corners are as high as those strips' thicknesses, which can differ
+        // from the corners' own heights.
+        ImagePtr* p = pStyle->lFramePart;
+        int nBetween = nHeight - nTop - nBottom;
+        pLeftStrip =
+            buildFrameStrip(pMode, true, nBetween + lengthOf(p[FP_UL], true) + lengthOf(p[FP_LL], true), nLeft, l[0],
+                            l[1], l[2], l[3], l[4], psStyle);
+        pRightStrip =
+            buildFrameStrip(pMode, true, nBetween + lengthOf(p[FP_UR], true) + lengthOf(p[FP_LR], true), nRight, r[0],
+                            r[1], r[2], r[3], r[4], psStyle);
 
-    int nInnerW = nWidth - pLeftStrip->getWidth() - pRightStrip->getWidth();
-    int nInnerH = nHeight - pTopStrip->getHeight() - pBottomStrip->getHeight();
-    if (nInnerW < 0)
-        nInnerW = 0;
-    if (nInnerH < 0)
-        nInnerH = 0;
+        nInnerW = nWidth - pLeftStrip->getWidth() - pRightStrip->getWidth();
+        nInnerH = nHeight - pTopStrip->getHeight() - pBottomStrip->getHeight();
+        if (nInnerW < 0)
+            nInnerW = 0;
+        if (nInnerH < 0)
+            nInnerH = 0;
+    }
 
     // The tiled centre: whole back pieces, then the rests cut from the
     // back's top-left corner; the last row is always made.
@@ -399,6 +405,10 @@ KEL::SmartPtr<Table> Theme::buildFramedTable(GameMode* pMode, int nWidth, int nH
     }
 
     int const nAlign = ALIGN_LEFT | ALIGN_TOP;
+    if (!pStyle->bHasBorder) {
+        pPanel->addObject(pCentre.getObject(), nAlign);
+        return pPanel;
+    }
     pPanel->newCell(3);
     pPanel->addObject(pTopStrip.getObject(), nAlign);
     pPanel->newRow();

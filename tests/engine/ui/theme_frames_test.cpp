@@ -240,6 +240,13 @@ TEST_F(FrameTest, StyleQueriesAndPartNames)
     ASSERT_EQ(40, pPanel->getWidth());
     EXPECT_EQ(Color(8, 3, 0, 255), pPanel->getPixel(16 + 8, 16 + 3));
     EXPECT_EQ(m_pTheme->getFrameBackground("back_only"), pBack->lFramePart[FP_BACK]);
+    // As a panel: only the tiled centre, two whole tiles and a rest in
+    // each of a whole row and a 4-px rest row.
+    TablePtr pPlain = m_pTheme->buildFramedTable(m_pMode, 40, 20, "back_only");
+    pPlain->setPosition(0, 0);
+    EXPECT_EQ(40, pPlain->getWidth());
+    EXPECT_EQ(20, pPlain->getHeight());
+    EXPECT_EQ(6, pPlain->getSprites(true).getLength());
 }
 
 TEST_F(FrameTest, SqueezedEdgesAreCutOnTheirInnerSide)
