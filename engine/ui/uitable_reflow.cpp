@@ -306,7 +306,7 @@ void Table::updateFrame()
     int nBuiltW = nWantedW;
     int nBuiltH = nWantedH;
     pTheme->fitFrameSize(nBuiltW, nBuiltH, m_sFrameStyle);
-    // The style's name is part of the spec: another style of the same
+    // The style's name is in the change key: another style of the same
     // border and size is another frame.
     KEL::String sSpec = rBorder.toString() + KEL::String::format(" %d %d ", nBuiltW, nBuiltH) + m_sFrameStyle;
     KEL_ASSERT(notNULL(m_pFrameTable) || m_sOldFrameSpec == "");
