@@ -336,10 +336,13 @@ inline bool pumpUntil(std::function<void()> const& step, std::function<bool()> c
 // Runs the step for a while, for events that must not arrive.
 inline void pumpFor(std::function<void()> const& step, int nMilliseconds)
 {
-    for (int nWaited = 0; nWaited < nMilliseconds; nWaited += 5) {
+    // Real time, not a count of steps: on a busy machine a step and its
+    // delay take longer, and a held key must not repeat more for it.
+    Uint32 nStart = SDL_GetTicks();
+    do {
         step();
         SDL_Delay(5);
-    }
+    } while ((int)(SDL_GetTicks() - nStart) < nMilliseconds);
 }
 
 // The application of the window tests: it records the activation and
