@@ -4,6 +4,7 @@
 #include "engine/ui/uitable.h"
 
 #include "engine/app/gameapp.h"
+#include "engine/anim/scimage.h"
 #include "engine/app/gamemode.h"
 #include "engine/ui/theme.h"
 #include "kel/callstack.h"
@@ -356,6 +357,12 @@ void Table::attachSprite(SpritePtr pSprite, int nFlags, int nZOffset)
     pRecord->pSprite = pSprite;
     pRecord->nFlags = nFlags;
     pRecord->nZOffset = nZOffset;
+    // An animated sprite plays its current sequence where it is attached:
+    // neither removed at its end nor restarted from frame 0.
+    if (AnimSprite* pAnimSprite = dynamic_cast<AnimSprite*>(pSprite.getObject())) {
+        pRecord->pAnimSprite = pAnimSprite;
+        pSprite->addController(new SCPlayAnimation(false, false));
+    }
     m_lAttachedSprites.addTail(pRecord);
     placeAttachedSprites();
 }

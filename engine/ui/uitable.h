@@ -12,6 +12,7 @@
 #ifndef ENGINE_UITABLE_H
 #define ENGINE_UITABLE_H
 
+#include "engine/gfx/animsprite.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/gfx/sprite.h"
@@ -62,6 +63,8 @@ struct Constraint : public KEL::RefCountedObject {
 // A sprite placed against the table's content box rather than in a cell.
 struct AttachedSprite {
     SpritePtr pSprite;
+    // The same sprite when it is animated (it plays while attached), else null.
+    KEL::SmartPtr<AnimSprite> pAnimSprite;
     int nFlags;   // AlignFlags against the content box
     int nZOffset; // z-order above the table's
 };

@@ -1,8 +1,10 @@
 // The layout table: column widths from plain and spanning cells, free
 // space, cell boxes and placement by alignment, layer z-orders, nested and
 // framed tables, attached and named objects, visibility and release.
+#include "engine/testutil/image_test_util.h"
 #include "engine/testutil/text_test_util.h"
 
+#include "engine/anim/scimage.h"
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/ui/uitable.h"
@@ -314,6 +316,29 @@ TEST_F(TableTest, AttachedSpritesSitOnTheContentBox)
     m_pTable->releaseAttachedSprites();
     EXPECT_FALSE(m_pMode->hasSprite(pSide));
     EXPECT_EQ(0, m_pTable->getAttachedSprites().getLength());
+}
+
+TEST_F(TableTest, AttachedAnimatedSpritesPlayTheirSequenceWhereTheyAre)
+{
+    cell(1, 60, 40);
+    AnimationPtr pAnim = new Animation(10.0f);
+    pAnim->addSequence("default", true, 10.0f);
+    for (int i = 0; i < 3; ++i)
+        pAnim->addFrame("default", new imagetest::MemImage(4 + i, 4, true), 1);
+    KEL::SmartPtr<AnimSprite> pWalker = new AnimSprite(pAnim, 0, 0, 0);
+    pWalker->setFrame(1, -1.0f);
+    m_pMode->addSprite(pWalker);
+    m_pTable->attachSprite(pWalker, ALIGN_LEFT | ALIGN_TOP, 1);
+    ASSERT_NE(nullptr, pWalker->findController<SCPlayAnimation>(0));
+    // Not restarted at frame 0: the next frame comes after its time.
+    pWalker->updateControllers(0.05f);
+    EXPECT_EQ(1, pWalker->getFrame());
+    pWalker->updateControllers(0.06f);
+    EXPECT_EQ(2, pWalker->getFrame());
+    // A plain sprite gets no controller.
+    SpritePtr pSide = box(4, 4);
+    m_pTable->attachSprite(pSide, ALIGN_LEFT, 0);
+    EXPECT_EQ(nullptr, pSide->findController<SCPlayAnimation>(0));
 }
 
 TEST_F(TableTest, FramedTablesSitInsideTheirFrame)
