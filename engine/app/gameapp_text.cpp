@@ -2,8 +2,10 @@
 // the string tables and the choice of language.
 #include "engine/app/gameapp.h"
 
+#include "engine/app/gamemode.h"
 #include "engine/app/videodriver.h"
 #include "engine/gfx/image.h"
+#include "engine/ui/control.h"
 #include "engine/ui/systemfont.h"
 #include "engine/ui/theme.h"
 #include "kel/callstack.h"
@@ -26,6 +28,14 @@ void GameApp::setTheme(KEL::SmartPtr<Theme> pTheme)
     m_pTheme = pTheme;
     if (notNULL(pTheme))
         setCursorImage(pTheme->getDefaultCursor());
+    // Every control of every mode on the stack redraws itself in the new
+    // look (over a snapshot: a redraw may change what a mode holds).
+    for (int i = 0; i < m_lModes.getLength(); ++i) {
+        KEL::List<SpritePtr> lSprites = m_lModes.getAt(i)->getSprites();
+        for (int j = 0; j < lSprites.getLength(); ++j)
+            if (Control* pControl = dynamic_cast<Control*>(lSprites.getAt(j).getObject()))
+                pControl->onThemeChanged();
+    }
 }
 
 void GameApp::reloadTheme(char const* psFileName)

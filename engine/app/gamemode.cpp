@@ -1,6 +1,8 @@
 #include "engine/app/gamemode.h"
 
+#include "engine/app/gameapp.h"
 #include "engine/gfx/image.h"
+#include "engine/ui/theme.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -29,9 +31,13 @@ GameMode::GameMode()
       m_fTooltipDelay(0.25f),
       m_ptTooltipOffset(25.0f, 25.0f)
 {
-    // The default tooltip style becomes "Tooltip" here when the
-    // application's theme defines a button style of that name; until
-    // themes exist it stays empty.
+    // Tooltips look like the theme's "Tooltip" buttons when it has them.
+    GameApp* pApp = GameApp::getInstance();
+    if (pApp != nullptr) {
+        KEL::SmartPtr<Theme> pTheme = pApp->getTheme();
+        if (notNULL(pTheme) && pTheme->hasButtonStyle("Tooltip"))
+            m_sDefaultTooltipStyle = "Tooltip";
+    }
 }
 
 GameMode::~GameMode()
@@ -475,12 +481,21 @@ void* GameMode::addTooltip(Rect const& area, char const* psText, Point const& po
     return hTooltip;
 }
 
-void GameMode::rebuildTooltipImage(Tooltip*)
+void GameMode::rebuildTooltipImage(Tooltip* pTooltip)
 {
-    // A tooltip's image is the theme's button image of its text in its
-    // style (the mode's default style when it has none), set on its sprite
-    // with the sprite's visibility kept. That joins here with the theme's
-    // button styles; until then a tooltip's sprite keeps the image it has.
+    KEL_FUNC();
+    // A tooltip's image is the theme's natural-width normal button face of
+    // its text in its style (the mode's default when it has none); without
+    // a theme the sprite keeps the image it has.
+    GameApp* pApp = GameApp::getInstance();
+    KEL::SmartPtr<Theme> pTheme = pApp != nullptr ? pApp->getTheme() : KEL::SmartPtr<Theme>();
+    if (isNULL(pTheme))
+        return;
+    KEL::String sStyle = pTooltip->m_sStyle.getLength() > 0 ? pTooltip->m_sStyle : m_sDefaultTooltipStyle;
+    ImagePtr pImage = pTheme->buildButtonImage(pTooltip->m_sText, BS_NORMAL, -1, sStyle);
+    bool bVisible = pTooltip->m_pSprite->isVisible();
+    pTooltip->m_pSprite->setImage(pImage);
+    pTooltip->m_pSprite->setVisible(bVisible);
 }
 
 void GameMode::setTooltipText(void* hTooltip, char const* psText)

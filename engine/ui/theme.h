@@ -162,6 +162,17 @@ public:
     void setButtonTextColor(Color const& color, int nState, char const* psStyle);
     int getButtonStyleCount() const;
 
+    // ---- Button faces and sounds (theme_buttons.cpp)
+    // The face of a button for a caption, a ButtonState, a width (-1: the
+    // natural width; honoured only by resizing styles) and a style, built
+    // once and kept in the application's image cache. An unknown style
+    // throws FatalErrorException "Unknown button style '<name>'".
+    ImagePtr buildButtonImage(char const* psCaption, int nState, int nWidth, char const* psStyle);
+    // One sample of the style's "highlighted" (respectively "clicked")
+    // sounds, or of the unnamed style's when the style has none of its own.
+    void playButtonHoverSound(char const* psStyle);
+    void playButtonClickSound(char const* psStyle);
+
     // ---- Frame styles
     bool hasFrameStyle(char const* psName) const;
     FrameStyle* getFrameStyle(char const* psName) const;
@@ -250,6 +261,9 @@ private:
     static int stateOf(KEL::String const& sName);
     // Reads one theme-file line; false for an unknown keyword.
     bool applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader);
+    // The caption image of a button face, from the cache or found or drawn.
+    ImagePtr buttonCaption(KEL::String const& sKey, KEL::String const& sCaption, int nState, ButtonStyle* pStyle);
+    void playButtonSound(char const* psStyle, char const* psEvent);
 
     KEL::Hash<KEL::String, ButtonStyle*> m_hBtnStyle;
     KEL::Hash<KEL::String, FrameStyle*> m_hFrmStyle;
