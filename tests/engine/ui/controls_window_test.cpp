@@ -1,0 +1,409 @@
+// Buttons, toggle buttons and labels in a real OpenGL window under the
+// sample theme: real X pointer events move them through their states, the
+// sounds go to SDL_mixer on SDL's silent dummy device, and what each frame
+// drew is read back.
+#include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/tiles_test_util.h"
+
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_truetype.h"
+#include "engine/sound/soundtrackmanager.h"
+#include "engine/ui/bitmapfont.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/theme.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sdltest;
+using namespace tilestest;
+
+namespace {
+
+class ControlsApp : public GameApp {
+public:
+    using GameApp::m_bAudioEnabled;
+    using GameApp::m_pAudioDriver;
+    using GameApp::m_pSoundtrackManager;
+};
+
+// The mixer driver that also notes the name of every sample it plays.
+class NotingAudio : public SDLAudioDriver {
+public:
+    std::vector<std::string> m_played;
+    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
+    {
+        m_played.push_back((char const*)pSample->getName());
+        return SDLAudioDriver::playSample(pSample, bLoop, nChannel);
+    }
+};
+
+// A mode that notes the callbacks its buttons fire.
+class ButtonMode : public GameMode {
+public:
+    std::vector<int> m_callbacks;
+    void onCallback(int nId, void*) override { m_callbacks.push_back(nId); }
+};
+
+// Every byte is a filled box of the text colour, 10 wide and 20 high.
+class BlockFont : public Font {
+public:
+    KEL::SmartPtr<Font> clone() override
+    {
+        BlockFont* pFont = new BlockFont();
+        pFont->copySettings(this);
+        return pFont;
+    }
+    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
+    {
+        for (int i = 0; psText[i]; ++i)
+            for (int y = nY; y < nY + 20; ++y)
+                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
+                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
+                        pImage->setPixel(x, y, getTextColor());
+    }
+    bool hasGlyph(unsigned char) override { return true; }
+    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
+    int getLineHeight() override { return 20; }
+    int getSize() override { return 20; }
+    KEL::String getSourceName() override { return "blocks"; }
+};
+
+class ControlsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        XServer::instance()->useScreen(SCREEN_DESKTOP);
+        m_pInput.reset(new XInput);
+        char acFolder[] = "/tmp/controls_test_XXXXXX";
+        ASSERT_TRUE(mkdtemp(acFolder));
+        m_sFolder = acFolder;
+        GameApp::openLog((m_sFolder + "/test.log").c_str());
+        m_pApp = new ControlsApp;
+        m_pPlatform = new SDLPlatform;
+        m_pApp->setPlatform(m_pPlatform);
+        m_pDriver = new CapturingDriver;
+        m_pPlatform->setVideoDriver(m_pDriver);
+        m_pPlatform->init();
+        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
+        m_pApp->getImageCache().setLoader(m_pPlatform->getImageFactory());
+        m_pDriver->init(ImagePtr());
+        ASSERT_TRUE(m_pDriver->setVideoMode(800, 600, 12 | 32));
+        m_pDriver->setCustomCursor(false);
+        m_pApp->initSystemImages();
+
+        m_pAudio = new NotingAudio;
+        ASSERT_TRUE(m_pAudio->init()) << SDL_GetError();
+        m_pApp->m_pAudioDriver = m_pAudio;
+        m_pApp->m_bAudioEnabled = true;
+        m_pApp->getSampleCache().setLoader(m_pAudio->getSampleLoader());
+        m_pApp->getMusicCache().setLoader(m_pAudio->getMusicLoader());
+        m_pApp->m_pSoundtrackManager = new SoundtrackManager();
+
+        BitmapFont::registerFactory();
+        SimpleFont::registerFactory();
+        m_pTTF = new SDLTTFFactory();
+        Theme::registerFontFactory("TrueType", m_pTTF.getObject());
+        KEL::SmartPtr<Theme> pTheme(new Theme());
+        pTheme->load("tav.theme");
+        m_pApp->setTheme(pTheme);
+
+        m_pMode = new ButtonMode;
+        m_pApp->pushMode(m_pMode);
+        m_pInput->focusSdlWindow();
+        m_pInput->moveInWindow(10, 10);
+        pumpFor([this] { pump(); }, 100);
+    }
+
+    void TearDown() override
+    {
+        if (m_pApp)
+            m_pApp->setTheme(KEL::SmartPtr<Theme>());
+        m_pAudio->shutdown();
+        delete m_pApp;
+        m_pApp = nullptr;
+        delete m_pAudio;
+        m_pTTF->clearCache();
+        m_pTTF = KEL::SmartPtr<SDLTTFFactory>();
+        Theme::unregisterFontFactory("TrueType");
+        Theme::unregisterFontFactory("BitmapFont");
+        Theme::unregisterFontFactory("SimpleFont");
+        GameApp::closeLog();
+        m_pInput.reset();
+        std::string sCommand = "rm -rf '" + m_sFolder + "'";
+        if (system(sCommand.c_str()) != 0) {
+        }
+    }
+
+    void pump() { m_pPlatform->pumpEvents(); }
+
+    // The input, then events pumped until the condition holds.
+    bool after(std::function<void()> const& input, std::function<bool()> const& condition)
+    {
+        input();
+        return pumpUntil([this] { pump(); }, condition);
+    }
+    // The input, then events pumped for a while (for what must not happen).
+    void settleAfter(std::function<void()> const& input)
+    {
+        input();
+        pumpFor([this] { pump(); }, 150);
+    }
+
+    void frame()
+    {
+        m_pDriver->clear(Color(0, 0, 0, 255));
+        uint32_t nLast = m_pApp->getTicks();
+        uint32_t nNext = nLast;
+        m_pApp->frame(nLast, nNext, false);
+    }
+
+    RGB pixel(int nX, int nY) const
+    {
+        size_t nAt = ((size_t)(CapturingDriver::HEIGHT - 1 - nY) * CapturingDriver::WIDTH + (size_t)nX) * 4;
+        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
+        return RGB{p[0], p[1], p[2]};
+    }
+
+    // The box of the frame's pixels near a colour within a screen area;
+    // left > right when there are none.
+    Rect inkBox(Rect const& area, RGB const& colour, int nTolerance = 12) const
+    {
+        Rect box(10000, 10000, -1, -1);
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (near(colour, pixel(x, y), nTolerance)) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+        return box;
+    }
+
+    KEL::SmartPtr<Button> addButton(Button* pButton)
+    {
+        KEL::SmartPtr<Button> p(pButton);
+        m_pMode->addInputSprite(p.getObject());
+        return p;
+    }
+
+    int count(std::string const& sSample) const
+    {
+        int n = 0;
+        for (std::string const& s : m_pAudio->m_played)
+            if (s.find(sSample) != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    std::unique_ptr<XInput> m_pInput;
+    std::string m_sFolder;
+    ControlsApp* m_pApp = nullptr;
+    SDLPlatform* m_pPlatform = nullptr;
+    CapturingDriver* m_pDriver = nullptr;
+    NotingAudio* m_pAudio = nullptr;
+    KEL::SmartPtr<SDLTTFFactory> m_pTTF;
+    ButtonMode* m_pMode = nullptr;
+};
+
+// The Button font's text colour in the sample theme.
+RGB const CAPTION{250, 240, 210};
+
+TEST_F(ControlsWindow, ButtonGoesThroughItsStatesAndClicksOnce)
+{
+    KEL::SmartPtr<Button> pButton = addButton(new Button("Play", 5, 100, 100, 0, -1));
+    ASSERT_TRUE(notNULL(pButton->getImage()));
+    int nWidth = pButton->getWidth();
+    EXPECT_EQ(32, pButton->getHeight());
+    EXPECT_EQ(m_pApp->getTheme()->getFont("Theme::Button")->getTextWidth("Play") + 40, nWidth);
+    Rect area(100, 100, 100 + nWidth, 132);
+
+    frame();
+    EXPECT_TRUE(near(fileRGB("ui_button_normal.png", 5, 16), pixel(105, 116)));
+    Rect normalInk = inkBox(area, CAPTION);
+    ASSERT_LT(normalInk.left, normalInk.right);
+
+    // Over it: the hover sound, then highlight.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(110, 110); }, [&] { return pButton->getState() == BS_HIGHLIGHT; }));
+    EXPECT_EQ(1, count("chime"));
+    frame();
+    EXPECT_TRUE(near(fileRGB("ui_button_highlight.png", 5, 16), pixel(105, 116)));
+    EXPECT_EQ(normalInk, inkBox(area, CAPTION));
+
+    // Pressed: pushed, the caption 3 right and down; no callback yet.
+    ASSERT_TRUE(after([&] { m_pInput->button(1, true); }, [&] { return pButton->getState() == BS_PUSHED; }));
+    frame();
+    EXPECT_TRUE(near(fileRGB("ui_button_pushed.png", 5, 16), pixel(105, 116)));
+    Rect pushedInk = inkBox(area, CAPTION);
+    EXPECT_EQ(normalInk.left + 3, pushedInk.left);
+    EXPECT_EQ(normalInk.top + 3, pushedInk.top);
+    EXPECT_TRUE(m_pMode->m_callbacks.empty());
+
+    // Released: highlight, the click sound and one callback.
+    ASSERT_TRUE(after([&] { m_pInput->button(1, false); }, [&] { return !m_pMode->m_callbacks.empty(); }));
+    settleAfter([] {});
+    EXPECT_EQ(std::vector<int>{5}, m_pMode->m_callbacks);
+    EXPECT_EQ(BS_HIGHLIGHT, pButton->getState());
+    EXPECT_EQ(1, count("click"));
+    EXPECT_EQ(1, count("chime"));
+
+    // Away: normal again.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(10, 10); }, [&] { return pButton->getState() == BS_NORMAL; }));
+
+    // Pressed on it, dragged out and released outside: no click.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(110, 110); }, [&] { return pButton->getState() == BS_HIGHLIGHT; }));
+    ASSERT_TRUE(after([&] { m_pInput->button(1, true); }, [&] { return pButton->getState() == BS_PUSHED; }));
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(10, 10); }, [&] { return pButton->getState() == BS_NORMAL; }));
+    settleAfter([&] { m_pInput->button(1, false); });
+    EXPECT_EQ(std::vector<int>{5}, m_pMode->m_callbacks);
+
+    // Pressed elsewhere, dragged on (pushed, no hover sound), released on it.
+    int nChimes = count("chime");
+    settleAfter([&] { m_pInput->button(1, true); });
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(112, 112); }, [&] { return pButton->getState() == BS_PUSHED; }));
+    EXPECT_EQ(nChimes, count("chime"));
+    ASSERT_TRUE(after([&] { m_pInput->button(1, false); }, [&] { return m_pMode->m_callbacks.size() == 2; }));
+    EXPECT_EQ((std::vector<int>{5, 5}), m_pMode->m_callbacks);
+
+    // A right click changes nothing and fires nothing.
+    settleAfter([&] { m_pInput->click(3); });
+    EXPECT_EQ(BS_HIGHLIGHT, pButton->getState());
+    EXPECT_EQ(2u, m_pMode->m_callbacks.size());
+}
+
+TEST_F(ControlsWindow, DisabledButtonNeitherHighlightsNorClicks)
+{
+    KEL::SmartPtr<Button> pButton = addButton(new Button("Play", 6, 100, 100, 0, -1));
+    pButton->setEnabled(false);
+    EXPECT_EQ(BS_DISABLED, pButton->getState());
+    EXPECT_FALSE(m_pMode->isInputSprite(pButton.getObject()));
+    Rect area(100, 100, 100 + pButton->getWidth(), 132);
+
+    settleAfter([&] { m_pInput->moveInWindow(110, 110); });
+    settleAfter([&] { m_pInput->click(1); });
+    EXPECT_EQ(BS_DISABLED, pButton->getState());
+    EXPECT_TRUE(m_pMode->m_callbacks.empty());
+    EXPECT_EQ(0, count("chime"));
+    EXPECT_EQ(0, count("click"));
+    frame();
+    EXPECT_TRUE(near(fileRGB("ui_button_disabled.png", 5, 16), pixel(105, 116)));
+    // The caption at half opacity: no pixel shows its full colour.
+    Rect ink = inkBox(area, CAPTION);
+    EXPECT_GT(ink.left, ink.right);
+
+    // Enabled under the pointer: normal until the pointer comes back.
+    pButton->setEnabled(true);
+    settleAfter([] {});
+    EXPECT_EQ(BS_NORMAL, pButton->getState());
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(10, 10); }, [] { return true; }));
+    settleAfter([] {});
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(112, 112); }, [&] { return pButton->getState() == BS_HIGHLIGHT; }));
+    ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return !m_pMode->m_callbacks.empty(); }));
+    EXPECT_EQ(std::vector<int>{6}, m_pMode->m_callbacks);
+}
+
+TEST_F(ControlsWindow, StyleFontsColourEachState)
+{
+    KEL::SmartPtr<Button> pButton = addButton(new Button("Go", 7, 100, 100, 0, -1));
+    pButton->setStyle("TAV::MainMenu");
+    Rect area(100, 100, 100 + pButton->getWidth(), 100 + pButton->getHeight());
+    RGB const title{255, 220, 120};
+    RGB const lit{255, 255, 200};
+    frame();
+    EXPECT_LT(inkBox(area, title, 6).left, inkBox(area, title, 6).right);
+    EXPECT_GT(inkBox(area, lit, 6).left, inkBox(area, lit, 6).right);
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(110, 110); }, [&] { return pButton->getState() == BS_HIGHLIGHT; }));
+    frame();
+    EXPECT_LT(inkBox(area, lit, 6).left, inkBox(area, lit, 6).right);
+    EXPECT_GT(inkBox(area, title, 6).left, inkBox(area, title, 6).right);
+    // The style's own click sound; the hover sound of the unnamed style.
+    ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return !m_pMode->m_callbacks.empty(); }));
+    EXPECT_EQ(1, count("click"));
+    EXPECT_EQ(1, count("chime"));
+}
+
+TEST_F(ControlsWindow, ToggleButtonFiresOnThePressAndStaysPushed)
+{
+    KEL::SmartPtr<Button> p = addButton(new ToggleButton("Mute", 9, 300, 100, 0, -1));
+    ToggleButton* pToggle = static_cast<ToggleButton*>(p.getObject());
+
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(310, 110); }, [&] { return pToggle->getState() == BS_HIGHLIGHT; }));
+    ASSERT_TRUE(after([&] { m_pInput->button(1, true); }, [&] { return !m_pMode->m_callbacks.empty(); }));
+    EXPECT_TRUE(pToggle->isChecked());
+    EXPECT_EQ(BS_PUSHED, pToggle->getState());
+    EXPECT_EQ(1, count("click"));
+    settleAfter([&] { m_pInput->button(1, false); });
+    EXPECT_EQ(std::vector<int>{9}, m_pMode->m_callbacks);
+    EXPECT_EQ(BS_PUSHED, pToggle->getState());
+    frame();
+    EXPECT_TRUE(near(fileRGB("ui_button_pushed.png", 5, 16), pixel(305, 116)));
+
+    // Leaving and coming back while checked: still pushed, no hover sound.
+    int nChimes = count("chime");
+    settleAfter([&] { m_pInput->moveInWindow(10, 10); });
+    settleAfter([&] { m_pInput->moveInWindow(310, 110); });
+    EXPECT_EQ(BS_PUSHED, pToggle->getState());
+    EXPECT_EQ(nChimes, count("chime"));
+
+    // A second press unchecks it and shows normal under the pointer.
+    ASSERT_TRUE(after([&] { m_pInput->button(1, true); }, [&] { return m_pMode->m_callbacks.size() == 2; }));
+    settleAfter([&] { m_pInput->button(1, false); });
+    EXPECT_FALSE(pToggle->isChecked());
+    EXPECT_EQ(BS_NORMAL, pToggle->getState());
+    EXPECT_EQ((std::vector<int>{9, 9}), m_pMode->m_callbacks);
+}
+
+TEST_F(ControlsWindow, TooltipsShowTheThemesTooltipFace)
+{
+    EXPECT_EQ("Tooltip", std::string(m_pMode->getDefaultTooltipStyle()));
+    void* hTip = m_pMode->addTooltip(Rect(0, 0, 50, 50), "Hint", Sprite::noPosition());
+    ImagePtr pFace = m_pApp->getTheme()->buildButtonImage("Hint", BS_NORMAL, -1, "Tooltip");
+    EXPECT_EQ(pFace.getObject(), m_pMode->getTooltipRecord(hTip)->m_pSprite->getImage().getObject());
+    EXPECT_FALSE(m_pMode->getTooltipRecord(hTip)->m_pSprite->isVisible());
+}
+
+TEST_F(ControlsWindow, LabelsShowTextMarginsBackgroundsAndMasks)
+{
+    m_pApp->getTheme()->setFont("Theme::Default", new BlockFont());
+    RGB const green{0, 255, 0};
+    RGB const blue{0, 0, 255};
+    auto label = [&](Label* pLabel) {
+        LabelPtr p(pLabel);
+        p->setTextColor(Color(0, 255, 0, 255));
+        m_pMode->addSprite(p.getObject());
+        return p;
+    };
+    auto solid = [&](int nWidth, int nHeight) {
+        ImagePtr pImage = m_pApp->createImage(nWidth, nHeight, true);
+        pImage->fill(Color(0, 0, 255, 255));
+        return pImage;
+    };
+
+    // A 20-pixel font: margin 3 on every side.
+    LabelPtr pPlain = label(new Label("ab", 100, 300, 0));
+    // A 40-pixel background: the line centred, margin 10.
+    LabelPtr pTall = label(new Label("ab", 200, 300, 0, solid(80, 40), false));
+    // A 15-pixel background: margin 0, the text cut at its bottom.
+    LabelPtr pLow = label(new Label("abcdefghijkl", 400, 300, 0, solid(80, 15), false));
+    // A mask: three characters, three stars.
+    LabelPtr pMasked = label(new Label("", 100, 400, 0));
+    pMasked->setMaskText("*");
+    pMasked->setText("abc");
+    frame();
+
+    EXPECT_EQ(Rect(103, 303, 123, 323), inkBox(Rect(90, 290, 190, 340), green));
+    EXPECT_EQ(26, pPlain->getWidth());
+    EXPECT_EQ(Rect(210, 310, 230, 330), inkBox(Rect(190, 290, 300, 350), green));
+    EXPECT_EQ(Rect(200, 300, 280, 340), inkBox(Rect(190, 290, 300, 350), blue));
+    EXPECT_TRUE(near(blue, pixel(209, 310)));
+    EXPECT_TRUE(near(blue, pixel(230, 329)));
+    EXPECT_EQ(Rect(400, 300, 480, 315), inkBox(Rect(390, 290, 500, 330), green));
+    EXPECT_EQ(Rect(103, 403, 133, 423), inkBox(Rect(90, 390, 200, 440), green));
+    EXPECT_EQ("abc", std::string(pMasked->getText()));
+}
+
+} // namespace
