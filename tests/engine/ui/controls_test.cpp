@@ -346,6 +346,48 @@ TEST_F(ControlsTest, ControlsAndButtonsInNoMode)
     EXPECT_EQ(BS_NORMAL, pToggle->getState());
 }
 
+class NotedTarget : public ICallbackTarget {
+public:
+    std::vector<int> m_ids;
+    void onCallback(int nId, void*) override { m_ids.push_back(nId); }
+};
+
+TEST_F(ControlsTest, ButtonTargetsAndTheQuietHover)
+{
+    GameMode* pMode = new GameMode;
+    m_pApp->pushMode(pMode);
+    NotedTarget own;
+    KEL::SmartPtr<Button> pOwn(new Button("cap30", 1, 300, 300, 0, -1)); // away from the pointer
+    pOwn->setCallbackTarget(&own);
+    KEL::SmartPtr<Button> pPlain(new Button("cap30", 2, 200, 200, 0, -1));
+    pMode->addInputSprite(pOwn.getObject());
+    pMode->addInputSprite(pPlain.getObject());
+    EXPECT_EQ(&own, pOwn->getCallbackTarget());
+    EXPECT_EQ(static_cast<ICallbackTarget*>(pMode), pPlain->getCallbackTarget());
+    EXPECT_EQ(BS_NORMAL, pPlain->getState());
+    EXPECT_TRUE(notNULL(pPlain->getImage()));
+
+    // Flag 0x100: no hover sound, but the highlight all the same.
+    pPlain->setFlags(Button::BF_NO_HOVER_SOUND);
+    pPlain->onMouseEnter();
+    EXPECT_EQ(BS_HIGHLIGHT, pPlain->getState());
+    EXPECT_TRUE(m_recorder.m_played.empty());
+    pOwn->onMouseEnter();
+    EXPECT_EQ(1u, m_recorder.m_played.size());
+    // Only the left button presses.
+    EXPECT_FALSE(pOwn->onMouseButtonDown(4));
+    EXPECT_FALSE(pOwn->onMouseButtonUp(2));
+    EXPECT_EQ(BS_HIGHLIGHT, pOwn->getState());
+    EXPECT_TRUE(pOwn->onMouseButtonDown(1));
+    EXPECT_TRUE(pOwn->onMouseButtonUp(1));
+    EXPECT_EQ(std::vector<int>{1}, own.m_ids);
+
+    pMode->removeSprite(pOwn.getObject());
+    pMode->removeSprite(pPlain.getObject());
+    EXPECT_EQ(&own, pOwn->getCallbackTarget());
+    EXPECT_EQ(nullptr, pPlain->getCallbackTarget());
+}
+
 // ---------------------------------------------------------------------------
 // Labels
 
