@@ -299,8 +299,7 @@ TEST_F(ControlsWindow, DisabledButtonNeitherHighlightsNorClicks)
     pButton->setEnabled(true);
     settleAfter([] {});
     EXPECT_EQ(BS_NORMAL, pButton->getState());
-    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(10, 10); }, [] { return true; }));
-    settleAfter([] {});
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(10, 10); }, [&] { return isNULL(m_pMode->getHoverSprite()); }));
     ASSERT_TRUE(after([&] { m_pInput->moveInWindow(112, 112); }, [&] { return pButton->getState() == BS_HIGHLIGHT; }));
     ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return !m_pMode->m_callbacks.empty(); }));
     EXPECT_EQ(std::vector<int>{6}, m_pMode->m_callbacks);
