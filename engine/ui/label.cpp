@@ -156,6 +156,17 @@ void Label::setBackground(ImagePtr pBackground)
     updateImage();
 }
 
+void Label::setFrameBackground(int nWidth, int nHeight, char const* psStyle, int nX, int nY)
+{
+    KEL_FUNC();
+    GameApp* pApp = GameApp::getInstance();
+    if (pApp == nullptr || isNULL(pApp->getTheme()))
+        return;
+    ImagePtr pPanel = pApp->getTheme()->buildFrameImage(nWidth, nHeight, psStyle)->clone(false);
+    pPanel->setInsPoint(nX, nY);
+    setBackground(pPanel);
+}
+
 void Label::setLineCount(int nLines)
 {
     KEL_FUNC();

@@ -52,8 +52,11 @@ public:
     // Null removes the background.
     void setBackground(ImagePtr pBackground);
     ImagePtr getBackground() const { return m_pBackground; }
-    // The framed background joins here once the theme builds framed
-    // panels: (width, height, frame style, insertion point x and y).
+    // A framed panel of the theme's frame style as the background, its
+    // insertion point at (x, y). The label keeps an image object of its own
+    // over the panel's pixels, so the insertion point does not move the
+    // panel that the image cache shares with others.
+    void setFrameBackground(int nWidth, int nHeight, char const* psStyle, int nX, int nY);
 
     void setLineCount(int nLines);
     int getLineCount() const { return m_nLineCount; }

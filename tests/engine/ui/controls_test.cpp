@@ -437,6 +437,22 @@ TEST_F(LabelTest, SizesAndMargins)
     EXPECT_EQ(3, pLabel->getMargin());
 }
 
+TEST_F(LabelTest, FramedBackgroundHasItsOwnInsertionPoint)
+{
+    LabelPtr pLabel(new Label("ab", 0, 0, 0));
+    pLabel->setFrameBackground(120, 60, "System::DefaultFrame", 4, 5);
+    ASSERT_TRUE(notNULL(pLabel->getBackground()));
+    EXPECT_EQ(120, pLabel->getImage()->getWidth());
+    EXPECT_EQ(60, pLabel->getImage()->getHeight());
+    EXPECT_EQ(4, pLabel->getImage()->getInsPointX());
+    EXPECT_EQ(5, pLabel->getImage()->getInsPointY());
+    EXPECT_EQ(20, pLabel->getMargin());
+    // The cached panel stays where it was for everyone else.
+    ImagePtr pPanel = m_pApp->getImage("Frm::System::DefaultFrame::120x60");
+    EXPECT_EQ(0, pPanel->getInsPointX());
+    EXPECT_EQ(0, pPanel->getInsPointY());
+}
+
 TEST_F(LabelTest, WrappedTextIsCappedByTheLineCount)
 {
     // "aaa bbb ccc" at 100 pixels wraps into three lines of 10-pixel bytes.
