@@ -1,0 +1,329 @@
+// HiddenObjectCore: construction and destruction, the mode hooks, the
+// per-frame update and the small operations. The scene script, the command
+// queue, the events and the find list have sources of their own.
+#include "ho/ho-core.h"
+
+#include "engine/app/gameapp.h"
+#include "ho/suspendablemodemanager.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+
+HiddenObjectCore::HiddenObjectCore()
+    : m_bEndActionsDone(false),
+      m_nPoolSize(-1),
+      m_bGroupPool(false),
+      m_hAllItems(97),
+      m_nFoundCount(0),
+      m_hSceneItems(97),
+      m_hInventory(97),
+      m_hActions(97),
+      m_ptLastClick(0.0f, 0.0f),
+      m_bBusy(0),
+      m_bProcessingCommand(false),
+      m_bInProcessCommands(false),
+      m_bScopeEffectsEnabled(false),
+      m_pMiniGameHost(nullptr),
+      m_bClickTolerance(false),
+      m_nClickSpacingX(5),
+      m_nClickSpacingY(5),
+      m_nClickGridX(3),
+      m_nClickGridY(3),
+      m_nLoopCommands(0)
+{
+    KEL_FUNC();
+    // Done from the start: nothing refreshes the scope effects until a
+    // found effect gives the timer a duration.
+    m_pScopeRefreshTimer = new Timer(0.0f, 0);
+    m_pScopeRefreshTimer->setDuration(0.0f, true);
+}
+
+HiddenObjectCore::~HiddenObjectCore()
+{
+    KEL_FUNC();
+    // Items and their groups hold each other.
+    for (int i = 0; i < m_lAllItems.getLength(); ++i) {
+        HOItemPtr pItem = m_lAllItems.getAt(i);
+        if (pItem->pGroup) {
+            pItem->pGroup->lItems.removeAll();
+            pItem->pGroup = nullptr;
+        }
+    }
+    m_lSceneItems.removeAll();
+    m_lSceneGroups.removeAll();
+    // The tables of the items and groups hold raw views of the actions.
+    m_hActions.removeAll();
+    for (int i = 0; i < m_lAllItems.getLength(); ++i)
+        m_lAllItems.getAt(i)->lActions.removeAll();
+    for (int i = 0; i < m_lAllGroups.getLength(); ++i)
+        m_lAllGroups.getAt(i)->lActions.removeAll();
+    m_lActions.deleteAll();
+    delete m_pMiniGameHost;
+    m_pMiniGameHost = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Mode hooks
+
+void HiddenObjectCore::onInit()
+{
+    KEL_FUNC();
+    m_pSelectedItem = nullptr;
+    m_bBusy = 0;
+    m_bGroupPool = false;
+}
+
+void HiddenObjectCore::onEnd()
+{
+    KEL_FUNC();
+    GameApp::getInstance()->setCursorVisible(true);
+}
+
+void HiddenObjectCore::onActivated()
+{
+    KEL_FUNC();
+    updateCursor();
+    if (m_pSelectedSprite)
+        m_pSelectedSprite->setPosition(GameApp::getInstance()->getMousePosition());
+    setScopeEffectsVisible(m_bScopeEffectsEnabled);
+}
+
+void HiddenObjectCore::onCovered(GameMode*)
+{
+    KEL_FUNC();
+    setScopeEffectsVisible(false);
+    GameApp::getInstance()->setCursorVisible(true);
+}
+
+namespace {
+
+// Drops the samples of the list that no longer play, keeping the order.
+template <class T>
+void dropFinished(KEL::List<KEL::SmartPtr<T> >& lSamples)
+{
+    for (int i = lSamples.getLength() - 1; i >= 0; --i)
+        if (!lSamples.getAt(i)->isPlaying())
+            lSamples.remove(i);
+}
+
+} // namespace
+
+void HiddenObjectCore::onUpdate(float fSeconds)
+{
+    KEL_FUNC();
+    dropFinished(m_lRandomSamples);
+    dropFinished(m_lPlayingSamples);
+    dropFinished(m_lLoopedSamples);
+    for (int i = 0; i < m_lRandomSamples.getLength(); ++i)
+        m_lRandomSamples.getAt(i)->update(fSeconds);
+    if (m_pWaitSample && !m_pWaitSample->isPlaying()) {
+        m_pWaitSample = nullptr;
+        onCallback(CB_COMMAND_DONE, m_pProcessingItem.getObject());
+    }
+    if (m_pWaitTimer && m_pWaitTimer->update(fSeconds)) {
+        m_pWaitTimer = nullptr;
+        onCallback(CB_COMMAND_DONE, m_pProcessingItem.getObject());
+    }
+    if (!m_pScopeRefreshTimer->update(fSeconds))
+        refreshScopeEffects();
+}
+
+bool HiddenObjectCore::onKeyDown(int, int)
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+HOItemPtr HiddenObjectCore::activateItem(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    pItem->bActivated = true;
+    return pItem;
+}
+
+void HiddenObjectCore::activateGroup(HOGroupPtr pGroup)
+{
+    KEL_FUNC();
+    for (int i = 0; i < pGroup->lItems.getLength(); ++i)
+        activateItem(pGroup->lItems.getAt(i));
+}
+
+void HiddenObjectCore::updateCursor()
+{
+    KEL_FUNC();
+    if (getSelectedItem()) {
+        GameApp::getInstance()->setCursorVisible(false);
+        if (m_pSelectedSprite)
+            m_pSelectedSprite->setVisible(true);
+    } else {
+        GameApp::getInstance()->setCursorVisible(true);
+    }
+    refreshScopeEffects();
+}
+
+void HiddenObjectCore::runCommand(HOItemPtr, KEL::List<KEL::String>& lTokens)
+{
+    KEL_FUNC();
+    KEL::String sWord = lTokens.isEmpty() ? KEL::String() : lTokens.getAt(0).toLower();
+    KEL_THROW(FatalErrorException, KEL::String::format("processCommand : unknown command %s", (char const*)sWord));
+}
+
+void HiddenObjectCore::applyCommand(HOItemPtr, KEL::List<KEL::String>&)
+{
+}
+
+void HiddenObjectCore::showItemEffect(HOItemPtr, char const*)
+{
+}
+
+void HiddenObjectCore::hideItemEffect(HOItemPtr, char const*)
+{
+}
+
+HOItemPtr HiddenObjectCore::markItemFound(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    pItem->nState = HOItem::STATE_FOUND;
+    ++m_nFoundCount;
+    return pItem;
+}
+
+void HiddenObjectCore::playFoundEffect(HOItemPtr)
+{
+}
+
+void HiddenObjectCore::refreshScopeEffects()
+{
+}
+
+void HiddenObjectCore::setScopeEffectsVisible(bool)
+{
+}
+
+void HiddenObjectCore::addSpriteToScopeEffects(SpritePtr)
+{
+}
+
+void HiddenObjectCore::removeSpriteFromScopeEffects(SpritePtr)
+{
+}
+
+bool HiddenObjectCore::acceptsScopeEffect(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    return !pItem->hTags.hasKey("noscopeeffect");
+}
+
+void HiddenObjectCore::setItemInScene(HOItemPtr pItem, bool bInScene)
+{
+    KEL_FUNC();
+    pItem->nState = bInScene ? HOItem::STATE_SHOWN : HOItem::STATE_HIDDEN;
+    if (pItem->pSprite)
+        pItem->pSprite->setVisible(bInScene);
+    if (pItem->pAnimSprite)
+        pItem->pAnimSprite->setVisible(bInScene);
+}
+
+bool HiddenObjectCore::isClickable(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    return !pItem->hTags.hasKey("notclickable");
+}
+
+HOItemPtr HiddenObjectCore::getSelectedItem()
+{
+    return m_pSelectedItem;
+}
+
+bool HiddenObjectCore::onHeldItemMiss()
+{
+    KEL_FUNC();
+    onMisclick();
+    return true;
+}
+
+bool HiddenObjectCore::onMisclick()
+{
+    KEL_FUNC();
+    m_lMisclickTimes.addTail((int)GameApp::getInstance()->getTicks());
+    if (m_lMisclickTimes.getLength() > 5)
+        m_lMisclickTimes.remove(0);
+    if (m_lMisclickTimes.getLength() == 5) {
+        int32_t nSpan = (int32_t)((uint32_t)m_lMisclickTimes.getTail() - (uint32_t)m_lMisclickTimes.getHead());
+        if (nSpan <= 4999) {
+            onMisclickPenalty();
+            return true;
+        }
+    }
+    return false;
+}
+
+void HiddenObjectCore::clearMisclicks()
+{
+    m_lMisclickTimes.removeAll();
+}
+
+void HiddenObjectCore::onMisclickPenalty()
+{
+    KEL_FUNC();
+    clearMisclicks();
+}
+
+bool HiddenObjectCore::isHintable(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    return pItem->hTags.hasKey("hintable") &&
+           (pItem->nState == HOItem::STATE_INSCENE || pItem->nState == HOItem::STATE_POSTPONED);
+}
+
+Point HiddenObjectCore::getItemCenter(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    KEL_ASSERT(notNULL(pItem->pSprite));
+    if (!pItem->pHotspotImage)
+        return pItem->pSprite->getContentsBoundingRect().getCenter();
+    return pItem->pSprite->imageToScreen(pItem->pHotspotImage->getContentsRect().getCenter());
+}
+
+void HiddenObjectCore::setMiniGameHost(SuspendableModeManager* pHost)
+{
+    m_pMiniGameHost = pHost;
+}
+
+SuspendableModeManager* HiddenObjectCore::getMiniGameHost()
+{
+    return m_pMiniGameHost;
+}
+
+void HiddenObjectCore::setItemTag(HOItemPtr pItem, char const* psName, char const* psValue)
+{
+    KEL_FUNC();
+    pItem->hTags.setAt(KEL::String(psName).toLower(), KEL::String(psValue).toLower());
+}
+
+void HiddenObjectCore::removeItemTag(HOItemPtr pItem, char const* psName)
+{
+    KEL_FUNC();
+    KEL::String sName = KEL::String(psName).toLower();
+    if (pItem->hTags.hasKey(sName))
+        pItem->hTags.removeKey(sName);
+}
+
+void HiddenObjectCore::dump()
+{
+    KEL_FUNC();
+    for (int i = 0; i < m_lPendingItems.getLength(); ++i) {
+        HOItemPtr pItem = m_lPendingItems.getAt(i);
+        GameApp::log("Item: %s\n", (char const*)pItem->sId);
+        for (int j = 0; j < pItem->lPendingActions.getLength(); ++j)
+            GameApp::log("\tAction: %s\n", (char const*)pItem->lPendingActions.getAt(j));
+        for (int j = 0; j < pItem->lActionCommands.getLength(); ++j)
+            GameApp::log("\t\tCommand: %s\n", (char const*)pItem->lActionCommands.getAt(j).join(" "));
+    }
+}
+
+KEL::String HiddenObjectCore::getLocalizedString(char const* psKey)
+{
+    return KEL::String(psKey);
+}

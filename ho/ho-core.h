@@ -1,0 +1,240 @@
+// HiddenObjectCore: the mode in which a hidden-object scene runs, and the
+// base of every mode that shows one (the game's play mode, the scene-based
+// puzzles).
+//
+// The scene is read from a scene script (the mode is also a ScriptReader)
+// into items, groups and actions (ho-structs.h). Items are placed in the
+// scene by the find list or by a subclass; events on items (a click, a
+// found item, a selection, an item added or removed, the scene's start and
+// end) only queue action names, and the command queue runs the commands of
+// those actions strictly one at a time. A command is started by runCommand
+// and reports its end with the callback CB_COMMAND_DONE; the queue then
+// applies its lasting effect (applyCommand) and starts the next command.
+// While an item is processed the scene is busy.
+//
+// GameMode and ScriptReader are virtual bases: a puzzle built on a scene
+// reaches both again through the puzzle framework, and the most-derived
+// class constructs them once (before any member of this class) and destroys
+// them last, after this class's destructor has released the scene.
+#ifndef HO_HO_CORE_H
+#define HO_HO_CORE_H
+
+#include "engine/app/gamemode.h"
+#include "engine/app/scriptreader.h"
+#include "engine/app/timer.h"
+#include "engine/sound/soundsample.h"
+#include "ho/ho-structs.h"
+#include "kel/random.h"
+
+class SuspendableModeManager;
+
+class HiddenObjectCore : public virtual GameMode, public virtual ScriptReader {
+public:
+    // Callback ids of a scene.
+    enum {
+        CB_COMMAND_DONE = 3000,  // a command ended; data: the processing item
+        CB_ITEM_FADED_OUT = 3002, // a fade-out has run; data: the item to remove
+        CB_TOGGLE_SCOPE = 3003,  // toggle the scope effects
+        // From a mini-game the scene started.
+        CB_MINIGAME_SOLVED = 501,
+        CB_MINIGAME_LATER = 502, // data: the mini-game's mode
+        CB_MINIGAME_SKIPPED = 503,
+        CB_MINIGAME_FINISHED = 506
+    };
+    // Places of an item in its group (getGroupPlace).
+    enum { PLACE_FIRST = 1, PLACE_MID = 2, PLACE_LAST = 4, PLACE_ONLY = 7 };
+    // Image types of getItemImageName.
+    enum { IMAGE_FOUND = 0, IMAGE_PLACED = 1, IMAGE_HOTSPOT = 2 };
+    // Most commands one run of the queue loop starts (see processCommands).
+    enum { MAX_COMMANDS_PER_RUN = 10000 };
+
+    HiddenObjectCore();
+    // Cuts the item-group cycles, deletes the actions and the mini-game host.
+    virtual ~HiddenObjectCore();
+
+    // ---- Mode hooks
+    // Releases the selection and clears the busy flag and the group pool.
+    virtual void onInit();
+    // Shows the system cursor; the sprites stay.
+    virtual void onEnd();
+    virtual void onActivated();
+    virtual void onCovered(GameMode* pMode);
+    virtual void onUpdate(float fSeconds);
+    // Keys are not the scene's: false.
+    virtual bool onKeyDown(int nKey, int nModifiers);
+    virtual void onCallback(int nId, void* pData);
+
+    // ---- Items
+    virtual HOItemPtr activateItem(HOItemPtr pItem);
+    virtual void activateGroup(HOGroupPtr pGroup);
+    // The selected item's picture replaces the system cursor.
+    virtual void updateCursor();
+    // Starts one command (tokens already expanded). Exactly one
+    // CB_COMMAND_DONE with the item must follow, at once or later.
+    virtual void runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens);
+    // The lasting effect of a command that has ended; starts nothing.
+    virtual void applyCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens);
+    // Every "$ITEM" (any case) becomes the item's id; in place.
+    virtual KEL::List<KEL::String>& expandItemToken(HOItemPtr pItem, KEL::List<KEL::String>& lTokens);
+    virtual void showItemEffect(HOItemPtr pItem, char const* psEffect);
+    virtual void hideItemEffect(HOItemPtr pItem, char const* psEffect);
+    // The processing item has nothing left (or was postponed): its outcome.
+    virtual void onItemProcessed(HOItemPtr pItem);
+    // After a saved state was loaded: restarts the tail item's command.
+    virtual void processNextItem();
+    virtual void onItemClicked(HOItemPtr pItem);
+    virtual void onItemFound(HOItemPtr pItem);
+    virtual bool onItemUsedWith(HOItemPtr pItem);
+    // A click on nothing while an item is held: a misclick; true.
+    virtual bool onHeldItemMiss();
+    virtual HOItemPtr markItemFound(HOItemPtr pItem);
+    virtual void playFoundEffect(HOItemPtr pItem);
+    // Scope effects: the scene has none of its own yet; these are the
+    // hooks the scene calls for them.
+    virtual void refreshScopeEffects();
+    virtual void setScopeEffectsVisible(bool bVisible);
+    virtual void addSpriteToScopeEffects(SpritePtr pSprite);
+    virtual void removeSpriteFromScopeEffects(SpritePtr pSprite);
+    // True unless the item is tagged "noscopeeffect".
+    virtual bool acceptsScopeEffect(HOItemPtr pItem);
+
+    // ---- The scene script
+    virtual HOLoadCtx* createLoadContext();
+    virtual HOItemPtr createItem();
+    virtual HOGroupPtr createGroup();
+    // Into the scene lists (an inventory item into the inventory).
+    virtual void insertItem(HOItemPtr pItem);
+    virtual void buildFindList();
+    // true: STATE_SHOWN and sprites shown; false: STATE_HIDDEN and hidden.
+    virtual void setItemInScene(HOItemPtr pItem, bool bInScene);
+    virtual void loadScene(char const* psName);
+    virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
+                                KEL::TokenFileReader* pReader);
+    virtual void createItemSprite(HOItemPtr pItem);
+    virtual KEL::String getItemImageName(HOItemPtr pItem, int nImageType);
+    // The pending items with their pending actions and commands, to the log.
+    virtual void dump();
+    // The items a selector names ("tag:", "tag:name=value", "nottag:", ids).
+    virtual HOItemList selectItems(char const* psSelector);
+    virtual bool isClickable(HOItemPtr pItem);
+    // Null deselects.
+    virtual void selectItem(HOItemPtr pItem);
+    virtual HOItemPtr getSelectedItem();
+    // Counts a misclick; true when this one called the penalty hook.
+    virtual bool onMisclick();
+    virtual void clearMisclicks();
+    virtual void onMisclickPenalty();
+    virtual bool isHintable(HOItemPtr pItem);
+    virtual Point getItemCenter(HOItemPtr pItem);
+    // The scene owns the host from now on.
+    virtual void setMiniGameHost(SuspendableModeManager* pHost);
+    virtual SuspendableModeManager* getMiniGameHost();
+    virtual void setItemTag(HOItemPtr pItem, char const* psName, char const* psValue);
+    virtual void removeItemTag(HOItemPtr pItem, char const* psName);
+    virtual void removeItem(HOItemPtr pItem, char const* psEffect);
+    virtual void addItem(HOItemPtr pItem, char const* psEffect);
+
+    // ---- Not virtual
+    SpritePtr getBackground() const { return m_pBackground; }
+    void setClickToleranceEnabled(bool bEnabled) { m_bClickTolerance = bEnabled; }
+    Point getLastClickPoint() const { return m_ptLastClick; }
+
+    // Action table
+    HOAction* addAction(char const* psKey);
+    bool hasAction(char const* psKey);
+    HOAction* getAction(char const* psKey);
+    void setAction(char const* psKey, HOAction* pAction);
+    bool evaluateCondition(KEL::Expression* pNode);
+    bool fetchNextAction(HOItemPtr pItem);
+    bool itemHasCommand(HOItemPtr pItem, char const* psWord);
+
+    // Events
+    void triggerAction(HOItemPtr pItem, char const* psEvent, HOItemPtr pSelectedItem);
+    void runStartActions();
+    void runEndActions();
+    int countRemainingItems(HOGroupPtr pGroup);
+    int getGroupPlace(HOItemPtr pItem);
+
+    // Command queue
+    void completeCommand();
+    void startNextCommand(HOItemPtr pItem);
+    void finishCommand();
+    bool processItem(HOItemPtr pItem);
+    void processCommands();
+
+    // Selectors
+    HOItemList selectByTag(HOItemList const& lItems, char const* psTag);
+    HOItemList selectWithoutTag(HOItemList const& lItems, char const* psTag);
+    HOItemList selectByTagValue(HOItemList const& lItems, char const* psTag, char const* psValue);
+
+protected:
+    // The localised text of a key; the key itself while the application
+    // has no string tables.
+    virtual KEL::String getLocalizedString(char const* psKey);
+
+    // Line handlers of the keywords with more than a line of work.
+    void readBackground(KEL::List<KEL::String>& lTokens, int nKind);
+    void readGlobal(HOLoadCtx* pCtx);
+    void readGroup(HOLoadCtx* pCtx, KEL::List<KEL::String>& lTokens);
+    void readItem(HOLoadCtx* pCtx, KEL::List<KEL::String>& lTokens);
+    void readAction(HOLoadCtx* pCtx, KEL::List<KEL::String>& lTokens);
+    // Places the sprite of a scene item or hidden object on the background.
+    void placeItemSprite(HOItemPtr pItem, ImagePtr pPicture);
+    // The picture an image name stands for, as a private copy.
+    ImagePtr copyImage(char const* psName);
+
+    bool m_bEndActionsDone;
+    int m_nPoolSize;
+    bool m_bGroupPool;
+    HOItemList m_lAllItems;
+    KEL::Hash<KEL::String, HOItemPtr> m_hAllItems;
+    HOGroupList m_lAllGroups;
+    KEL::Random m_Random;
+    int m_nFoundCount;
+    HOItemList m_lSceneItems;
+    KEL::Hash<KEL::String, HOItemPtr> m_hSceneItems;
+    HOGroupList m_lSceneGroups;
+    HOGroupList m_lFixedGroups;
+    HOItemList m_lInventory;
+    KEL::Hash<KEL::String, HOItemPtr> m_hInventory;
+    HOItemPtr m_pSelectedItem;
+    SpritePtr m_pSelectedSprite;
+    KEL::List<HOAction*> m_lActions; // owned
+    KEL::Hash<KEL::String, KEL::List<HOAction*> > m_hActions;
+    KEL::List<KEL::String> m_lConditions;
+    KEL::List<KEL::String> m_lGlobalConditions;
+    KEL::List<KEL::SmartPtr<RandomSampleGroup> > m_lRandomSamples;
+    KEL::List<KEL::SmartPtr<SoundSample> > m_lLoopedSamples;
+    KEL::List<KEL::SmartPtr<SoundSample> > m_lPlayingSamples;
+    KEL::SmartPtr<SoundSample> m_pWaitSample;
+    KEL::List<int> m_lMisclickTimes;
+    Point m_ptLastClick;
+    int m_bBusy;
+    HOItemPtr m_pProcessingItem;
+    HOItemList m_lPendingItems;
+    bool m_bProcessingCommand;
+    bool m_bInProcessCommands;
+    KEL::List<SpritePtr> m_lAnimations;
+    SpritePtr m_pBackground;
+    KEL::SmartPtr<Timer> m_pScopeRefreshTimer;
+    bool m_bScopeEffectsEnabled;
+    SuspendableModeManager* m_pMiniGameHost; // owned
+    HOItemPtr m_pGlobalItem;
+    HOGroupPtr m_pGlobalGroup;
+    KEL::SmartPtr<Timer> m_pWaitTimer;
+    bool m_bClickTolerance;
+    int m_nClickSpacingX;
+    int m_nClickSpacingY;
+    int m_nClickGridX;
+    int m_nClickGridY;
+    // Commands the running queue loop has started, and the action key the
+    // queue took last (for the error of a loop that does not end).
+    int m_nLoopCommands;
+    KEL::String m_sLastAction;
+
+private:
+    HiddenObjectCore(HiddenObjectCore const&) = delete;
+    HiddenObjectCore& operator=(HiddenObjectCore const&) = delete;
+};
+
+#endif // HO_HO_CORE_H
