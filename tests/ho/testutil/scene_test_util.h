@@ -41,6 +41,17 @@ inline void addSolidPicture(std::string const& sName, int nWidth, int nHeight, C
     library().mPictures[sName] = imagetest::Picture{nWidth, nHeight, false, [colour](int, int) { return colour; }};
 }
 
+// A found picture ("<id>_f") for each hidden object, each a small square.
+inline void addObjectPictures(std::vector<std::string> const& vIds)
+{
+    int n = 0;
+    for (std::string const& sId : vIds) {
+        int x = (n * 12) % (CANVAS_WIDTH - 10);
+        addItemPicture(sId + "_f", Rect(x, 10, x + 10, 20), Color(200, 100, (unsigned char)(n * 20), 255));
+        ++n;
+    }
+}
+
 inline void addScript(std::string const& sName, std::string const& sText)
 {
     library().mResources[sName] = sText;
@@ -81,7 +92,8 @@ public:
 
 // A scene whose commands the test plays:
 //   find          outcome 2 and the "Found" event, ends at once
-//   wait          ends when the test calls finish()
+//   wait, startgame  end when the test calls finish() (or a mini-game
+//                 callback ends them)
 //   add <id>      addItem of that item, ends at once
 //   fire <event>  queues the event on the item again, ends at once
 //   setcondition <name>   adds a scene condition, ends at once
@@ -119,11 +131,18 @@ public:
     using HiddenObjectCore::m_pProcessingItem;
     using HiddenObjectCore::m_pScopeRefreshTimer;
     using HiddenObjectCore::m_pSelectedSprite;
+    using HiddenObjectCore::m_pWaitSample;
     using HiddenObjectCore::m_pWaitTimer;
+    using HiddenObjectCore::m_bScopeEffectsEnabled;
+    using HiddenObjectCore::m_pSelectedItem;
     using HiddenObjectCore::m_Random;
 
     std::vector<std::string> m_log;
     bool m_bUnknownThrows = false;
+    // Runs first for every command; true when it handled the command.
+    std::function<bool(HOItemPtr, KEL::List<KEL::String>&)> m_onCommand;
+    std::function<void(HOItemPtr, KEL::List<KEL::String>&)> m_onApply;
+    std::vector<std::string> m_effects;
     int m_nScopeRefreshes = 0;
     int m_nFoundEffects = 0;
     int m_nPenalties = 0;
@@ -132,10 +151,12 @@ public:
     {
         m_log.push_back(std::string((char const*)pItem->sId) + ": " + (char const*)lTokens.join(" "));
         KEL::String sWord = lTokens.getAt(0).toLower();
+        if (m_onCommand && m_onCommand(pItem, lTokens))
+            return;
         if (sWord == "find") {
             pItem->nOutcome = 2;
             triggerAction(pItem, "Found", HOItemPtr());
-        } else if (sWord == "wait") {
+        } else if (sWord == "wait" || sWord == "startgame") {
             m_pWaiting = pItem;
             return;
         } else if (sWord == "add") {
@@ -153,6 +174,16 @@ public:
     {
         m_log.push_back(std::string("apply ") + (pItem ? (char const*)pItem->sId : "NULL") + ": " +
                         (char const*)lTokens.join(" "));
+        if (m_onApply)
+            m_onApply(pItem, lTokens);
+    }
+    void showItemEffect(HOItemPtr pItem, char const* psEffect) override
+    {
+        m_effects.push_back(std::string("show ") + (char const*)pItem->sId + " " + psEffect);
+    }
+    void hideItemEffect(HOItemPtr pItem, char const* psEffect) override
+    {
+        m_effects.push_back(std::string("hide ") + (char const*)pItem->sId + " " + psEffect);
     }
     void refreshScopeEffects() override { ++m_nScopeRefreshes; }
     void playFoundEffect(HOItemPtr) override { ++m_nFoundEffects; }
