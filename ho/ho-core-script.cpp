@@ -98,18 +98,18 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         readBackground(lTokens, BG_OFFSETTED);
     } else if (sKeyword == "magglass") {
         KEL_ASSERT(lTokens.size() >= 9);
-        ImagePtr pImage = getImage(lTokens, 1);
-        pImage->setInsPoint(getInt(lTokens), getInt(lTokens));
+        ImagePtr pImage = ScriptReader::getImage(lTokens, 1);
+        pImage->setInsPoint(ScriptReader::getInt(lTokens), ScriptReader::getInt(lTokens));
         // The lens itself (a float and four integers) belongs to the
         // magnifying glass, which scenes cannot make yet.
         KEL_THROW(FatalErrorException, "HiddenObjectCore::processCommand : MagGlass is not available in this build");
     } else if (sKeyword == "pool") {
         KEL_ASSERT(lTokens.size() >= 2);
-        m_nPoolSize = getInt(lTokens);
+        m_nPoolSize = ScriptReader::getInt(lTokens);
         m_bGroupPool = false;
     } else if (sKeyword == "grouppool") {
         KEL_ASSERT(lTokens.size() >= 2);
-        m_nPoolSize = getInt(lTokens);
+        m_nPoolSize = ScriptReader::getInt(lTokens);
         m_bGroupPool = true;
     } else if (sKeyword == "global") {
         readGlobal(pCtx);
@@ -126,7 +126,7 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         KEL_ASSERT(lTokens.size() >= 2);
         if (!pCtx->pGroup || pCtx->pItem)
             KEL_THROW(FatalErrorException, "'Class' must be used in Group scope");
-        KEL::String sClass = getString(lTokens, 1, true);
+        KEL::String sClass = ScriptReader::getString(lTokens, 1, true);
         if (sClass == "inventory") {
             pCtx->nDefaultClass = HOItem::CLASS_INVENTORY;
             pCtx->pGroup->bStarting = false;
@@ -163,12 +163,12 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
     } else if (sKeyword == "layer") {
         KEL_ASSERT(lTokens.size() >= 2);
         KEL_ASSERT(notNULL(pCtx->pItem));
-        pCtx->pItem->nLayer = getInt(lTokens);
+        pCtx->pItem->nLayer = ScriptReader::getInt(lTokens);
     } else if (sKeyword == "starting") {
         KEL_ASSERT(lTokens.size() >= 2);
         KEL_ASSERT(pCtx->pGroup || pCtx->pItem);
         HOGroupPtr pGroup = pCtx->pGroup ? pCtx->pGroup : pCtx->pItem->pGroup;
-        KEL::String sValue = getString(lTokens, 1, true);
+        KEL::String sValue = ScriptReader::getString(lTokens, 1, true);
         if (sValue == "true")
             pGroup->bStarting = true;
         else if (sValue == "false")
@@ -178,7 +178,7 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
     } else if (sKeyword == "hintable") {
         KEL_ASSERT(lTokens.size() >= 2);
         KEL_ASSERT(pCtx->pItem);
-        KEL::String sValue = getString(lTokens, 1, true);
+        KEL::String sValue = ScriptReader::getString(lTokens, 1, true);
         if (sValue == "true")
             pCtx->pItem->hTags.setAt("hintable", KEL::String());
         else if (sValue == "false") {
@@ -188,8 +188,8 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
             KEL_THROW(FatalErrorException, "In valid argument for \"Hintable\", should be \"true\" or \"false\"");
     } else if (sKeyword == "tag") {
         KEL_ASSERT(lTokens.size() >= 2);
-        KEL::String sName = getString(lTokens, 1, true);
-        KEL::String sValue = lTokens.getLength() > 2 ? getString(lTokens, 2, true) : KEL::String();
+        KEL::String sName = ScriptReader::getString(lTokens, 1, true);
+        KEL::String sValue = lTokens.getLength() > 2 ? ScriptReader::getString(lTokens, 2, true) : KEL::String();
         if (pCtx->pItem)
             pCtx->pItem->hTags.setAt(sName, sValue);
         else
@@ -209,8 +209,8 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         KEL_ASSERT(lTokens.size() >= 3);
         if (!pCtx->pItem)
             KEL_THROW(FatalErrorException, "SelectedOffset defined outside Item scope");
-        pCtx->pItem->nSelectedOffsetX = getInt(lTokens);
-        pCtx->pItem->nSelectedOffsetY = getInt(lTokens);
+        pCtx->pItem->nSelectedOffsetX = ScriptReader::getInt(lTokens);
+        pCtx->pItem->nSelectedOffsetY = ScriptReader::getInt(lTokens);
     } else {
         return ScriptReader::processCommand(pContext, lTokens, pReader);
     }
@@ -225,12 +225,12 @@ void HiddenObjectCore::readBackground(KEL::List<KEL::String>& lTokens, int nKind
     if (nKind == BG_PLAIN) {
         pSprite = new Sprite(pApp->getImage(lTokens.getAt(1)), 0, 0, 1);
     } else {
-        KEL::String sName = getString(lTokens, 1, true);
+        KEL::String sName = ScriptReader::getString(lTokens, 1, true);
         int nX = pApp->getScreenWidth() / 2;
         int nY = pApp->getScreenHeight() / 2;
         if (nKind == BG_OFFSETTED) {
-            nX = getInt(lTokens);
-            nY = getInt(lTokens);
+            nX = ScriptReader::getInt(lTokens);
+            nY = ScriptReader::getInt(lTokens);
         }
         pSprite = new Sprite(pApp->getImage(sName), nX, nY, 1);
     }

@@ -325,5 +325,6 @@ void HiddenObjectCore::dump()
 
 KEL::String HiddenObjectCore::getLocalizedString(char const* psKey)
 {
-    return KEL::String(psKey);
+    KEL_FUNC();
+    return KEL::String(GameApp::getInstance()->getString(psKey));
 }

@@ -168,9 +168,9 @@ public:
     HOItemList selectByTagValue(HOItemList const& lItems, char const* psTag, char const* psValue);
 
 protected:
-    // The localised text of a key; the key itself while the application
-    // has no string tables.
-    virtual KEL::String getLocalizedString(char const* psKey);
+    // The localised text of a key from the application's string tables;
+    // the key itself when they lack it.
+    KEL::String getLocalizedString(char const* psKey);
 
     // Line handlers of the keywords with more than a line of work.
     void readBackground(KEL::List<KEL::String>& lTokens, int nKind);

@@ -83,6 +83,18 @@ TEST_F(SceneScriptTest, GroupsAreNamedByTheRestOfTheLineOrByTheirNumber)
     EXPECT_EQ(pScene->m_pGlobalItem, pScene->item("$GlobalItem"));
 }
 
+TEST_F(SceneScriptTest, GroupTextsComeFromTheStringTables)
+{
+    addScript("strings.txt", "KEYS Three keys\nMANY_KEYS Keys: $N$\n");
+    m_pApp->loadStringTable("strings.txt");
+    TestScene* pScene = load("Group keys\nGroup coins\nPlural many_keys\n");
+    EXPECT_EQ(KEL::String("keys"), pScene->group(0)->sName);
+    EXPECT_EQ(KEL::String("Three keys"), pScene->group(0)->sText);
+    EXPECT_EQ(KEL::String("Three keys x$N$"), pScene->group(0)->sPluralText);
+    EXPECT_EQ(KEL::String("coins"), pScene->group(1)->sText);
+    EXPECT_EQ(KEL::String("Keys: $N$"), pScene->group(1)->sPluralText);
+}
+
 TEST_F(SceneScriptTest, ItemsTakeTheirGroupsClassTagsAndStartingFlag)
 {
     addItemPicture("hammer_f", Rect(0, 0, 10, 10), Color(255, 0, 0, 255));
