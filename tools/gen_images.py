@@ -305,6 +305,64 @@ def gold_font():
     return gen_fontimage.font_image(gen_fontimage.face_path("DejaVuSerif-Bold.ttf"), 20, gen_fontimage.gold)
 
 
+# The sample scene "c01_s01.hos": a study. The background is 800 x 600 and
+# every item picture of the scene is drawn on a transparent canvas of the
+# same size with the object at its place, so that the scene engine, which
+# centres each item's canvas on the background's, shows it there. The
+# objects are flat shapes of one colour each (no soft edges), so that the
+# window tests can read their colours back exactly.
+SCENE_SIZE = (800, 600)
+STUDY_WALL = (150, 120, 90)
+STUDY_FLOOR = (90, 60, 40)
+STUDY_DESK = (120, 80, 50)
+STUDY_WINDOW = (170, 200, 230)
+
+# name: (shape, box, colour)
+STUDY_OBJECTS = {
+    "hammer_f": ("rect", (100, 450, 170, 470), (200, 40, 40)),
+    "wrench_f": ("rect", (200, 480, 270, 500), (40, 180, 60)),
+    "apple_f": ("ellipse", (300, 290, 340, 330), (230, 200, 20)),
+    "pear_f": ("ellipse", (420, 290, 450, 330), (150, 210, 60)),
+    "coin_f": ("ellipse", (560, 305, 590, 325), (240, 180, 40)),
+    "clock_f": ("ellipse", (620, 80, 700, 160), (40, 60, 200)),
+    "lamp": ("rect", (500, 180, 540, 330), (250, 250, 200)),
+}
+
+
+def study_background():
+    """800 x 600 opaque study: a wall with a window, a floor and a desk."""
+    img = Image.new("RGB", SCENE_SIZE, STUDY_WALL)
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 400, 799, 599), fill=STUDY_FLOOR)
+    d.rectangle((80, 60, 259, 219), fill=STUDY_WINDOW)
+    d.rectangle((250, 330, 649, 419), fill=STUDY_DESK)
+    return img
+
+
+def study_object(name):
+    """One object of the study on a transparent canvas of the scene's size."""
+    shape, box, colour = STUDY_OBJECTS[name]
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    # PIL boxes include their last row and column.
+    x0, y0, x1, y1 = box
+    if shape == "rect":
+        d.rectangle((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
+    else:
+        d.ellipse((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
+    return img
+
+
+def oilcan():
+    """48 x 48 inventory picture: a grey can with a spout, transparent
+    around it."""
+    img = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((8, 16, 35, 47), fill=(120, 120, 130, 255))
+    d.polygon([(30, 18), (46, 2), (47, 6), (34, 22)], fill=(120, 120, 130, 255))
+    return img
+
+
 # Blue: the copy of shadowed.png in the folder, which wins over the red copy
 # in the pack because the folder is asked first.
 FOLDER_BLUE = (40, 60, 220, 255)
@@ -342,6 +400,12 @@ PICTURES = [
     ("loose", "shadow.png", shadow, save_png),
     ("loose", "folderonly.png", lambda: labelled(FOLDER_GREEN, "F"), save_png),
     ("loose", "shadowed.png", lambda: labelled(FOLDER_BLUE, "F"), save_png),
+    ("loose", "c01_s01.png", study_background, save_png),
+    ("loose", "oilcan.png", oilcan, save_png),
+] + [
+    ("loose", name + ".png", (lambda n=name: study_object(n)), save_png)
+    for name in sorted(STUDY_OBJECTS)
+] + [
     ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),
     ("pack", "shadowed.png", lambda: labelled(PACK_RED, "P"), save_png),
     # The sample theme's pictures and glyph fonts.
