@@ -1,0 +1,189 @@
+// Loading the sample scene against decoding its pictures alone. Two
+// benchmarks in the same run, the same window and the same image factory:
+//
+//   BM_SceneLoad        a new scene mode reads c01_s01.hos, makes every
+//                       item's pictures and sprites (which decodes the nine
+//                       pictures of the study) and builds its find list;
+//                       then the mode is deleted;
+//   BM_DecodePictures   the same nine pictures decoded through the
+//                       application's image lookup, nothing else.
+//
+// The pictures are dropped from the image cache before every iteration, so
+// both decode them every time. The goal is a scene load of at most 1.3
+// times the decode.
+//
+// It needs a display. Without DISPLAY it starts a private Xvfb of its own
+// (the xvfb package). The pictures come from the sample content: the folder
+// in TAV_GAMEDATA, else "gamedata" next to the bench folder of the build.
+// Timings mean something in a release build without sanitizers.
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+#include "ho/ho-core.h"
+#include "kel/error.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/engine/testutil/xvfb.h"
+
+namespace {
+
+pid_t s_nXvfb = -1;
+
+void stopXvfb()
+{
+    if (s_nXvfb > 0) {
+        kill(s_nXvfb, SIGTERM);
+        int nStatus = 0;
+        waitpid(s_nXvfb, &nStatus, 0);
+        s_nXvfb = -1;
+    }
+}
+
+bool startPrivateDisplay()
+{
+    int nDisplay = 0;
+    s_nXvfb = startXvfb({"1280x1024x24"}, &nDisplay);
+    if (s_nXvfb < 0)
+        return false;
+    atexit(&stopXvfb);
+    setenv("DISPLAY", (":" + std::to_string(nDisplay)).c_str(), 1);
+    return true;
+}
+
+std::string gamedataFolder()
+{
+    if (char const* psFolder = getenv("TAV_GAMEDATA"))
+        return psFolder;
+    char acExe[PATH_MAX];
+    ssize_t nLength = readlink("/proc/self/exe", acExe, sizeof(acExe) - 1);
+    if (nLength <= 0)
+        return "gamedata";
+    acExe[nLength] = 0;
+    std::string sExe(acExe);
+    std::string sDir = sExe.substr(0, sExe.rfind('/'));
+    return sDir.substr(0, sDir.rfind('/')) + "/gamedata";
+}
+
+// The pictures of the study.
+char const* const PICTURES[] = {"c01_s01", "hammer_f", "wrench_f", "apple_f", "pear_f",
+                                "coin_f",  "clock_f",  "lamp",     "oilcan"};
+
+// A scene whose commands all end at once (nothing runs while loading).
+class BenchScene : public HiddenObjectCore {
+public:
+    void runCommand(HOItemPtr pItem, KEL::List<KEL::String>&) override
+    {
+        onCallback(CB_COMMAND_DONE, pItem.getObject());
+    }
+};
+
+struct World {
+    GameApp* pApp = nullptr;
+    OGLVideoDriver* pDriver = nullptr;
+    std::string sError;
+
+    World()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
+            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+            return;
+        }
+        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        std::string sData = gamedataFolder();
+        struct stat info;
+        if (stat((sData + "/c01_s01.hos").c_str(), &info) != 0) {
+            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
+            return;
+        }
+        try {
+            GameApp::openLog("/tmp/bench_ho_scene.log");
+            pApp = new GameApp;
+            SDLPlatform* pPlatform = new SDLPlatform;
+            pApp->setPlatform(pPlatform);
+            pDriver = new OGLVideoDriver;
+            pPlatform->setVideoDriver(pDriver);
+            pPlatform->init();
+            pApp->addResourceFolder(sData.c_str(), false);
+            pApp->getImageCache().setLoader(pPlatform->getImageFactory());
+            pDriver->init(ImagePtr());
+            pDriver->setVideoMode(800, 600, 12 | 32);
+            pDriver->setCustomCursor(false);
+        } catch (KEL::Exception& e) {
+            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
+        }
+    }
+
+    ~World()
+    {
+        delete pApp;
+        GameApp::closeLog();
+    }
+
+    void dropPictures()
+    {
+        for (char const* psName : PICTURES)
+            pApp->removeCachedImage(psName);
+    }
+};
+
+World& world()
+{
+    static World s_world;
+    return s_world;
+}
+
+void BM_SceneLoad(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dropPictures();
+        state.ResumeTiming();
+        BenchScene* pScene = new BenchScene;
+        pScene->onInit();
+        pScene->loadScene("c01_s01.hos");
+        pScene->buildFindList();
+        benchmark::DoNotOptimize(pScene);
+        delete pScene;
+    }
+}
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+
+void BM_DecodePictures(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dropPictures();
+        state.ResumeTiming();
+        for (char const* psName : PICTURES) {
+            ImagePtr pImage = w.pApp->getImage(psName);
+            benchmark::DoNotOptimize(pImage.getObject());
+        }
+    }
+}
+BENCHMARK(BM_DecodePictures)->Unit(benchmark::kMillisecond);
+
+} // namespace
