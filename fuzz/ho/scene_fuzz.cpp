@@ -1,0 +1,101 @@
+// The scene script: every keyword of a scene, the pictures and sprites of
+// its items, the find list, and the events and the command queue that its
+// actions drive. Pictures the script names are missing (the application's
+// placeholder stands in for them). Commands end at once; "fire <event>"
+// queues an event on the item again, so that actions can trigger each other
+// up to the queue's bound.
+#include "engine/app/gameapp.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+#include "ho/ho-core.h"
+#include "kel/random.h"
+#include "kel/resource.h"
+
+#include "testutil/fuzz_util.h"
+
+#include <SDL.h>
+
+#include <string.h>
+
+namespace {
+
+// Items clicked per input, at most.
+enum { MAX_CLICKS = 64 };
+
+class FuzzScene : public HiddenObjectCore {
+public:
+    void runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens) override
+    {
+        KEL::String sWord = lTokens.getAt(0).toLower();
+        if (sWord == "fire" && lTokens.getLength() > 1)
+            triggerAction(pItem, lTokens.getAt(1), HOItemPtr());
+        else if (sWord == "select" && lTokens.getLength() > 1)
+            selectItems(lTokens.getAt(1));
+        onCallback(CB_COMMAND_DONE, pItem.getObject());
+    }
+    HOItemList const& sceneItems() const { return m_lSceneItems; }
+};
+
+class World {
+public:
+    static World& get()
+    {
+        static World* s_pWorld = new World();
+        return *s_pWorld;
+    }
+    void serve(char const* psName, uint8_t const* pData, size_t nSize)
+    {
+        unsigned char* pBytes = new unsigned char[nSize + 1];
+        if (nSize > 0)
+            memcpy(pBytes, pData, nSize);
+        pBytes[nSize] = 0;
+        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
+    }
+    void forget() { m_pApp->purgeUnusedImages(); }
+
+private:
+    World()
+    {
+        SDL_Init(SDL_INIT_NOPARACHUTE);
+        GameApp::openLog("/dev/null");
+        m_pApp = new GameApp();
+        SDLPlatform* pPlatform = new SDLPlatform();
+        m_pApp->setPlatform(pPlatform);
+        OGLVideoDriver* pDriver = new OGLVideoDriver();
+        pDriver->setupPixelFormats();
+        pPlatform->setVideoDriver(pDriver);
+        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
+        m_pApp->initSystemImages();
+        // Missing pictures get the placeholder instead of ending the run.
+        m_pApp->setRuntimeWarningThreshold(5);
+        m_pFiles = new KEL::MemoryResourceProvider();
+        m_pApp->addResourceProvider(m_pFiles, false);
+        KEL::Random::setFixedSeed(1);
+    }
+
+    GameApp* m_pApp;
+    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
+{
+    World& world = World::get();
+    world.serve("fuzz.hos", pData, nSize);
+    fuzzutil::guarded([&] {
+        FuzzScene scene;
+        scene.onInit();
+        scene.loadScene("fuzz.hos");
+        scene.buildFindList();
+        scene.runStartActions();
+        HOItemList lItems = scene.sceneItems();
+        for (int i = 0; i < lItems.getLength() && i < MAX_CLICKS; ++i)
+            scene.onItemClicked(lItems.getAt(i));
+        scene.selectItem(HOItemPtr());
+        scene.runEndActions();
+        scene.dump();
+    });
+    world.forget();
+    return 0;
+}
