@@ -84,6 +84,9 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         return ScriptReader::processCommand(pContext, lTokens, pReader);
     HOLoadCtx* pCtx = dynamic_cast<HOLoadCtx*>(pContext);
     KEL_ASSERT(pCtx != nullptr);
+    // Bracket grouping can leave a line without tokens: nothing to do.
+    if (lTokens.isEmpty())
+        return true;
     KEL::String sKeyword = lTokens.getAt(0).toLower();
     KEL::String sRest = restOfLine(lTokens);
 

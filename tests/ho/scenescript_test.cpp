@@ -329,6 +329,9 @@ TEST_F(SceneScriptTest, TemplatesAndIncludesReachTheSceneKeywords)
                              "Background bg\nInclude coins.inc\n");
     EXPECT_EQ("coin1 coin2", TestScene::ids(pScene->group(0)->lItems));
     EXPECT_EQ(KEL::String("2"), pScene->item("coin2")->hTags.getAt("value"));
+    // A bracket left open can leave a line without tokens: it does nothing.
+    EXPECT_EQ("", failure([&] { load("Global\n( open and\nPool 2\n"); }));
+    EXPECT_EQ(2, m_pScene->m_nPoolSize);
 }
 
 } // namespace
