@@ -2,6 +2,7 @@
 // pictures and sprites of the items, placing an item) and the action table.
 #include "ho/ho-core.h"
 
+#include "engine/anim/scimage.h"
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -203,11 +204,14 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         pCtx->pGroup->sPluralText = getLocalizedString(sRest);
     } else if (sKeyword == "animation") {
         KEL_ASSERT(lTokens.size() >= 2);
-        // Looping scene animations need animated sprites, which the engine
-        // does not have yet.
-        KEL_THROW(FatalErrorException,
-                  KEL::String::format("HiddenObjectCore::processCommand : Animation '%s' is not available in this build",
-                                      (char const*)lTokens.getAt(1)));
+        KEL::SmartPtr<AnimSprite> pAnim =
+            new AnimSprite(GameApp::getInstance()->getAnimation(lTokens.getAt(1)), Point(0.0f, 0.0f), 2);
+        addSprite(pAnim);
+        if (lTokens.getLength() > 2)
+            pAnim->setZOrder(ScriptReader::getInt(lTokens, 2) + 1);
+        pAnim->addController(new SCPlayAnimation(false, false));
+        m_lAnimations.addTail(pAnim);
+        pAnim->setSequence("default", 0.0f, -1);
     } else if (sKeyword == "selectedoffset") {
         KEL_ASSERT(lTokens.size() >= 3);
         if (!pCtx->pItem)
@@ -377,8 +381,13 @@ void HiddenObjectCore::createItemSprite(HOItemPtr pItem)
     case HOItem::CLASS_GLOBAL:
         return;
     case HOItem::CLASS_SCENEITEM: {
-        // An animated scene item would get only its animated sprite here;
-        // until the engine has animated sprites it is shown by its picture.
+        KEL::String sAnimation = pItem->sId + ".anim";
+        if (pApp->hasResource(sAnimation)) {
+            // Only the animated sprite, anchored where the background is.
+            pItem->pAnimSprite = new AnimSprite(pApp->getAnimation(sAnimation), m_pBackground->getPosition(), 11);
+            pItem->pSprite = pItem->pAnimSprite;
+            return;
+        }
         pItem->pAnimSprite = nullptr;
         KEL::String sName = pItem->sId;
         if (!pApp->hasImage(sName)) {
@@ -454,11 +463,18 @@ void HiddenObjectCore::insertItem(HOItemPtr pItem)
     m_lSceneItems.addTail(pItem);
     m_hSceneItems.setAt(pItem->sId, pItem);
     // An item without a sprite (a global item) joins the lists only.
-    if (pItem->pSprite) {
-        if (!pItem->pSprite->getMode())
-            addSprite(pItem->pSprite);
-        pItem->pSprite->setZOrder(pItem->nLayer + 11);
+    if (pItem->pSprite && !pItem->pSprite->getMode()) {
+        addSprite(pItem->pSprite);
+        if (pItem->pAnimSprite) {
+            if (!pItem->pAnimSprite->findController<SCPlayAnimation>(0))
+                pItem->pAnimSprite->addController(new SCPlayAnimation(false, false));
+            KEL::String sSequence = pItem->sAnimSequence.getLength() ? pItem->sAnimSequence : KEL::String("default");
+            pItem->pAnimSprite->setSequence(sSequence, 0.0f, -1);
+            pItem->pAnimSprite->setFrame(pItem->nAnimFrame, 0.0f);
+        }
     }
+    if (pItem->pSprite)
+        pItem->pSprite->setZOrder(pItem->nLayer + 11);
 }
 
 // ---------------------------------------------------------------------------

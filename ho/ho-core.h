@@ -214,7 +214,7 @@ protected:
     HOItemList m_lPendingItems;
     bool m_bProcessingCommand;
     bool m_bInProcessCommands;
-    KEL::List<SpritePtr> m_lAnimations;
+    KEL::List<KEL::SmartPtr<AnimSprite> > m_lAnimations;
     SpritePtr m_pBackground;
     KEL::SmartPtr<Timer> m_pScopeRefreshTimer;
     bool m_bScopeEffectsEnabled;

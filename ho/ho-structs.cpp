@@ -45,10 +45,8 @@ void HOItem::persistTo(KEL::ObjectStreamer& rStreamer) const
     rStreamer << (int)nOutcome;
     rStreamer << (int)nSavedState;
     rStreamer << (int)nSavedOutcome;
-    // Animated sprites keep their sequence and frame; until the engine has
-    // them an item has none, which the form writes as "" and 0.
-    rStreamer << KEL::String();
-    rStreamer << (int)0;
+    rStreamer << (pAnimSprite ? pAnimSprite->getSequence() : KEL::String());
+    rStreamer << (int)(pAnimSprite ? pAnimSprite->getFrame() : 0);
     rStreamer << (unsigned char)(bActivated ? 1 : 0);
 }
 
@@ -86,7 +84,7 @@ void HOItem::persistFrom(KEL::ObjectStreamer& rStreamer)
 Point HOItem::getCenter()
 {
     KEL_FUNC();
-    SpritePtr pShown = pAnimSprite ? pAnimSprite : pSprite;
+    SpritePtr pShown = pAnimSprite ? SpritePtr(pAnimSprite) : pSprite;
     if (pShown) {
         Rect rc = pShown->getContentsBoundingRect();
         return rc.getCenter();

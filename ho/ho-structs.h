@@ -9,6 +9,7 @@
 #ifndef HO_HO_STRUCTS_H
 #define HO_HO_STRUCTS_H
 
+#include "engine/gfx/animsprite.h"
 #include "engine/app/scriptreader.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/point.h"
@@ -63,10 +64,9 @@ public:
     SpritePtr pSprite;
     ImagePtr pImage;
     ImagePtr pHotspotImage;
-    // The animated sprite of a scene item with an animation. Animated
-    // sprites are not part of the engine yet: this stays null and the item
-    // is shown by pSprite.
-    SpritePtr pAnimSprite;
+    // The animated sprite of a scene item with an animation (then also
+    // pSprite).
+    KEL::SmartPtr<AnimSprite> pAnimSprite;
     KEL::String sAnimSequence;
     int nAnimFrame;
     KEL::SmartPtr<HOGroup> pGroup;

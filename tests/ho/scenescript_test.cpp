@@ -3,6 +3,9 @@
 // the action table.
 #include "ho/testutil/scene_test_util.h"
 
+#include "kel/memstream.h"
+#include "kel/objectstreamer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +46,7 @@ TEST_F(SceneScriptTest, BadLinesFailWithTheTextsOfTheKeywordTable)
         {"Tag", "Assertion failed : lTokens.size() >= 2"},
         {"Plural keys", "Assertion failed : pCtx->pGroup"},
         {"Animation", "Assertion failed : lTokens.size() >= 2"},
+        {"Animation nothing.anim", "GameApp::getResource() : Resource 'nothing.anim' not found"},
         {"Group\nSelectedOffset 1 2", "SelectedOffset defined outside Item scope"},
         {"Group\nItem key\nSelectedOffset 1", "Assertion failed : lTokens.size() >= 3"},
         {"Group\nItem key\nAction click\nAction select click",
@@ -332,6 +336,91 @@ TEST_F(SceneScriptTest, TemplatesAndIncludesReachTheSceneKeywords)
     // A bracket left open can leave a line without tokens: it does nothing.
     EXPECT_EQ("", failure([&] { load("Global\n( open and\nPool 2\n"); }));
     EXPECT_EQ(2, m_pScene->m_nPoolSize);
+}
+
+} // namespace
+
+namespace {
+
+using namespace scenetest;
+
+class SceneAnimationTest : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        addSolidPicture("flame_a", 8, 8, Color(255, 0, 0, 255));
+        addSolidPicture("flame_b", 8, 8, Color(0, 255, 0, 255));
+        std::string sAnim = "load flame_a\nload flame_b\nseq default loop fps 10\nadd flame_a\nadd flame_b\n"
+                            "seq out fps 10\nadd flame_b\nadd flame_a\nadd flame_b\n";
+        addScript("lamp.anim", sAnim);
+        addScript("fire.anim", sAnim);
+    }
+};
+
+TEST_F(SceneAnimationTest, ASceneItemWithAnAnimationGetsOnlyItsAnimatedSprite)
+{
+    addItemPicture("lamp", Rect(0, 0, 10, 10), Color(1, 2, 3, 255));
+    TestScene* pScene = load("OffsettedBackground bg 30 40\nGroup\nClass sceneitem\nItem lamp\nLayer 2\n");
+    HOItemPtr pLamp = pScene->item("lamp");
+    ASSERT_TRUE(pLamp->pAnimSprite);
+    EXPECT_EQ(pLamp->pSprite.getObject(), static_cast<Sprite*>(pLamp->pAnimSprite.getObject()));
+    EXPECT_FALSE(pLamp->pImage);
+    EXPECT_FALSE(pLamp->pHotspotImage);
+    EXPECT_EQ(pScene->getBackground()->getPosition(), pLamp->pSprite->getPosition());
+    pScene->buildFindList();
+    EXPECT_EQ(pScene, pLamp->pSprite->getMode());
+    EXPECT_EQ(13, pLamp->pSprite->getZOrder());
+    EXPECT_EQ(KEL::String("default"), pLamp->pAnimSprite->getSequence());
+    EXPECT_NE(nullptr, pLamp->pAnimSprite->findController<SpriteController>(0));
+    // Played by the mode's controller pass.
+    pScene->updateControlledSprites(0.15f);
+    EXPECT_EQ(1, pLamp->pAnimSprite->getFrame());
+    // Out and in again: still one player.
+    pScene->removeItem(pLamp, "");
+    pScene->addItem(pLamp, "");
+    EXPECT_EQ(1, pLamp->pAnimSprite->getControllerCount());
+}
+
+TEST_F(SceneAnimationTest, TheSavedFormKeepsTheSequenceAndFrameForThePlacing)
+{
+    TestScene* pScene = load("Background bg\nGroup\nClass sceneitem\nItem lamp\n");
+    HOItemPtr pLamp = pScene->item("lamp");
+    pScene->insertItem(pLamp);
+    pLamp->pAnimSprite->setSequence("out", 0.0f, -1);
+    pLamp->pAnimSprite->setFrame(2, 0.0f);
+    KEL::MemStream stream;
+    {
+        KEL::ObjectStreamer streamer(&stream, false);
+        pLamp->persistTo(streamer);
+    }
+    TestScene* pRestored = load("Background bg\nGroup\nClass sceneitem\nItem lamp\n");
+    HOItemPtr pCopy = pRestored->item("lamp");
+    {
+        KEL::MemStream reader(stream.getBuffer(), stream.getSize());
+        KEL::ObjectStreamer streamer(&reader, false);
+        pCopy->persistFrom(streamer);
+    }
+    EXPECT_EQ(KEL::String("out"), pCopy->sAnimSequence);
+    EXPECT_EQ(2, pCopy->nAnimFrame);
+    pRestored->insertItem(pCopy);
+    EXPECT_EQ(KEL::String("out"), pCopy->pAnimSprite->getSequence());
+    EXPECT_EQ(2, pCopy->pAnimSprite->getFrame());
+}
+
+TEST_F(SceneAnimationTest, SceneAnimationsLoopOnTheirOwn)
+{
+    TestScene* pScene = load("Animation fire.anim\nAnimation fire.anim 6\n");
+    ASSERT_EQ(2, pScene->m_lAnimations.getLength());
+    KEL::SmartPtr<AnimSprite> pFirst = pScene->m_lAnimations.getAt(0);
+    EXPECT_EQ(2, pFirst->getZOrder());
+    EXPECT_EQ(7, pScene->m_lAnimations.getAt(1)->getZOrder());
+    EXPECT_EQ(pScene, pFirst->getMode());
+    EXPECT_EQ(Point(0, 0), pFirst->getPosition());
+    EXPECT_EQ(KEL::String("default"), pFirst->getSequence());
+    pScene->updateControlledSprites(0.25f);
+    EXPECT_EQ(0, pFirst->getFrame()) << "two frames of 0.1 s: back at the first";
+    EXPECT_TRUE(pFirst->isPlaying());
 }
 
 } // namespace

@@ -113,6 +113,7 @@ public:
     using HiddenObjectCore::m_hInventory;
     using HiddenObjectCore::m_hSceneItems;
     using HiddenObjectCore::m_lActions;
+    using HiddenObjectCore::m_lAnimations;
     using HiddenObjectCore::m_lAllGroups;
     using HiddenObjectCore::m_lAllItems;
     using HiddenObjectCore::m_lConditions;
