@@ -833,6 +833,21 @@ ImagePtr ScriptReader::getImage(KEL::List<KEL::String> const& lTokens, int nInde
     return pApp->getImage(sName);
 }
 
+GridPtr ScriptReader::getGrid(KEL::List<KEL::String> const& lTokens)
+{
+    KEL_FUNC();
+    GridPtr pGrid = new Grid;
+    pGrid->columns = getInt(lTokens);
+    pGrid->rows = getInt(lTokens);
+    pGrid->cellWidth = getFloat(lTokens);
+    pGrid->cellHeight = getFloat(lTokens);
+    if (lTokens.getLength() > 5)
+        pGrid->origin = getPoint(lTokens);
+    if (lTokens.getLength() > 7)
+        pGrid->secondPoint = getPoint(lTokens);
+    return pGrid;
+}
+
 KEL::String ScriptReader::joinTokens(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
     KEL_FUNC();

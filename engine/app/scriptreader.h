@@ -38,6 +38,7 @@
 #ifndef ENGINE_SCRIPTREADER_H
 #define ENGINE_SCRIPTREADER_H
 
+#include "engine/gfx/grid.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
@@ -168,6 +169,10 @@ public:
     virtual KEL::String getString(KEL::List<KEL::String> const& lTokens, int nIndex = -1, bool bLower = false);
     // The lower-cased token through the application's image lookup.
     virtual ImagePtr getImage(KEL::List<KEL::String> const& lTokens, int nIndex = -1);
+    // A new grid from the cursor: columns, rows (integers), cell width and
+    // height; then the origin when the line has more than 5 tokens and the
+    // second point when it has more than 7.
+    virtual GridPtr getGrid(KEL::List<KEL::String> const& lTokens);
     // The tokens from the index to the last joined by single blanks; the
     // cursor stays at the index.
     virtual KEL::String joinTokens(KEL::List<KEL::String> const& lTokens, int nIndex = -1);

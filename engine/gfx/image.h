@@ -34,6 +34,7 @@
 
 class Image;
 class ImageFactory;
+class Shape;
 typedef KEL::SmartPtr<Image> ImagePtr;
 
 // Alignment bits (insertion points here; sprites, fonts and tables use the
@@ -162,6 +163,10 @@ public:
     ImagePtr clone(bool bCopy) const;
     // Drops the cached collision shape and its parameters.
     void clearShape();
+    // The collision shape of the stored pixels (cell size, alpha threshold
+    // 0..255, fill fraction), built on the first request and cached until
+    // any of the three differs (compared exactly) or the pixels change.
+    KEL::SmartPtr<Shape> getShape(int nCellSize, int nAlphaThreshold, float fFillFraction);
 
     // ---- Loading and side files ----
     // The pixels of the named picture, or the cut that "<name>.subimage"

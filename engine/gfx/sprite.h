@@ -230,6 +230,10 @@ public:
     bool pointInsideContents(Point const& point);
     // On a stored pixel whose alpha is above the threshold.
     bool pointInsideOpaque(Point const& point, int nThreshold);
+    // Pixel-mask collision through both images' collision shapes (alpha
+    // threshold 0..255, cell size, fill fraction 0.5); false when either
+    // sprite has no image.
+    bool collidesWith(SpritePtr pOther, int nAlphaThreshold, int nCellSize);
 
     // ---- Overlap of screen boxes: each sprite's display image rectangle
     // (the stored pixels, respectively the whole canvas) scaled and turned

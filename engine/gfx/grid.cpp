@@ -1,0 +1,76 @@
+#include "engine/gfx/grid.h"
+
+#include "engine/app/gameapp.h"
+#include "engine/gfx/rect.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+
+Grid::Grid() : columns(0), rows(0), cellWidth(0.0f), cellHeight(0.0f)
+{
+}
+
+Grid::~Grid()
+{
+}
+
+bool Grid::contains(Point const& point)
+{
+    KEL_FUNC();
+    Rect area((int)origin.x, (int)origin.y, (int)(cellWidth * (float)columns + origin.x),
+              (int)(cellHeight * (float)rows + origin.y), true);
+    return area.pointInside(point);
+}
+
+Point Grid::pointToCell(Point const& point)
+{
+    KEL_FUNC();
+    Point d = point - origin;
+    return Point((float)(int)(d.x / cellWidth), (float)(int)(d.y / cellHeight));
+}
+
+Point Grid::cellToPoint(Point const& cell)
+{
+    KEL_FUNC();
+    return origin + Point(cellWidth * cell.x, cellHeight * cell.y) + Point(cellWidth / 2.0f, cellHeight / 2.0f);
+}
+
+KEL::List<SpritePtr> Grid::createLineSprites(int nZOrder)
+{
+    KEL_FUNC();
+    int nLeft = (int)origin.x;
+    int nRight = (int)((float)columns * cellWidth + origin.x);
+    int nTop = (int)origin.y;
+    int nBottom = (int)((float)rows * cellHeight + origin.y);
+
+    GameApp* pApp = GameApp::getInstance();
+    KEL_ASSERT(pApp);
+    ImagePtr pImage = pApp->createImage(1, 1, false);
+    pImage->fill(Color::Red);
+
+    // The counts come from scripts: a grid of millions of lines is bad data.
+    if (columns > MAX_LINES || rows > MAX_LINES)
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("Grid::createLineSprites : %d x %d cells, more than %d lines", (int)columns,
+                                      (int)rows, (int)MAX_LINES));
+    KEL::List<SpritePtr> lSprites;
+    for (int i = 0; i <= columns; ++i) {
+        SpritePtr pSprite = new Sprite(pImage, (int)(cellWidth * (float)i + (float)nLeft), nTop, nZOrder);
+        pSprite->setScale(1.0f, (float)(nBottom - nTop));
+        lSprites.addTail(pSprite);
+    }
+    for (int j = 0; j <= rows; ++j) {
+        SpritePtr pSprite = new Sprite(pImage, nLeft, (int)(cellHeight * (float)j + (float)nTop), nZOrder);
+        pSprite->setScale((float)(nRight - nLeft), 1.0f);
+        lSprites.addTail(pSprite);
+    }
+    return lSprites;
+}
+
+HexGrid::HexGrid()
+    : m_nInt1(0), m_nInt2(0), m_nInt3(0), m_fFloat1(0.0f), m_fFloat2(0.0f), m_nInt4(0), m_nInt5(0)
+{
+}
+
+HexGrid::~HexGrid()
+{
+}
