@@ -43,6 +43,8 @@ GameMode::GameMode()
 GameMode::~GameMode()
 {
     KEL_FUNC();
+    // First, while the sprites they take off the mode are still here.
+    m_lParticles.removeAll();
     removeAllTooltips();
     removeAllSprites();
 }
@@ -177,8 +179,7 @@ void GameMode::update(float fSeconds)
     KEL_FUNC();
     onUpdate(fSeconds);
     updateControlledSprites(fSeconds);
-    // The mode's own particles are advanced here (updateParticleList over
-    // m_lParticles) once particles move.
+    updateParticles(fSeconds);
     updateTooltipTimer(fSeconds);
 }
 
@@ -453,6 +454,12 @@ void GameMode::addParticles(ParticleList const& lParticles)
 {
     KEL_FUNC();
     m_lParticles.append(lParticles);
+}
+
+void GameMode::updateParticles(float fSeconds)
+{
+    KEL_FUNC();
+    updateParticleList(m_lParticles, fSeconds);
 }
 
 // ---------------------------------------------------------------------------

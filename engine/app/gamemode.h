@@ -23,6 +23,7 @@
 #include "engine/app/callbacktarget.h"
 #include "engine/app/gameapp.h"
 #include "engine/anim/particle.h"
+#include "engine/anim/spriteholder.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/gfx/sprite.h"
@@ -50,6 +51,7 @@ struct Tooltip {
 };
 
 class GameMode : public ICallbackTarget,
+                 public ISpriteHolder,
                  public IInputHandler,
                  public InputHandlerHolder,
                  public IUpdateTarget,
@@ -78,7 +80,7 @@ public:
     };
 
     GameMode();
-    // Removes every tooltip, then every sprite.
+    // Drops the particles, then removes every tooltip and every sprite.
     virtual ~GameMode();
 
     // Ends every mode above this one, top first.
@@ -139,6 +141,8 @@ public:
     void addParticle(KEL::SmartPtr<Particle> pParticle);
     void addParticles(ParticleList const& lParticles);
     ParticleList& getParticles() { return m_lParticles; }
+    // Advances them and drops the dead ones (updateParticleList).
+    void updateParticles(float fSeconds);
 
     // ---- Tooltips; a handle is what addTooltip returned
     // A hidden tooltip sprite above every other sprite; the position is
@@ -222,7 +226,8 @@ public:
     void notifyActivated();
     void notifyCovered(GameMode* pMode);
     // The per-frame update of an active mode that the update walk reaches:
-    // IUpdateTarget::onUpdate, the sprite controllers, the tooltip delay.
+    // IUpdateTarget::onUpdate, the sprite controllers, the particles, the
+    // tooltip delay.
     void update(float fSeconds);
 
 private:

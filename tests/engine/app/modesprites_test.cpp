@@ -396,7 +396,12 @@ TEST_F(ModeSpritesTest, DimOverlayCoversTheScreenBelowEverything)
 
 class CountingParticle : public Particle {
 public:
-    explicit CountingParticle(int* pAlive) : m_pAlive(pAlive) { ++*m_pAlive; }
+    // Without sprite or sub-emitter: only its life is counted.
+    explicit CountingParticle(int* pAlive)
+        : Particle(nullptr, 0, 0, static_cast<ParticleEmitter*>(nullptr)), m_pAlive(pAlive)
+    {
+        ++*m_pAlive;
+    }
     ~CountingParticle() override { --*m_pAlive; }
     int* m_pAlive;
 };
