@@ -91,6 +91,35 @@ def glow():
     return img
 
 
+def spark():
+    """12 x 12 white dot with a soft rim (burst and rectangle particles)."""
+    def draw(d, s):
+        d.ellipse((1 * s, 1 * s, 11 * s, 11 * s), fill=(255, 255, 255, 255))
+    return smooth((12, 12), draw)
+
+
+def spark_ramp():
+    """8 x 1 colour ramp over a particle's life, white through yellow and
+    orange to dark red (the palette of the sparkle)."""
+    colours = [(255, 255, 255), (255, 255, 160), (255, 240, 64), (255, 200, 0),
+               (255, 140, 0), (240, 80, 0), (200, 30, 0), (120, 0, 0)]
+    img = Image.new("RGBA", (8, 1))
+    for x, c in enumerate(colours):
+        img.putpixel((x, 0), c + (255,))
+    return img
+
+
+def confetti():
+    """4 x 2 opaque colours, one of which tints each confetti particle:
+    red, green, blue, yellow over magenta, cyan, orange, white."""
+    colours = [(255, 0, 0), (0, 200, 0), (0, 80, 255), (255, 230, 0),
+               (230, 0, 230), (0, 220, 220), (255, 140, 0), (255, 255, 255)]
+    img = Image.new("RGB", (4, 2))
+    for i, c in enumerate(colours):
+        img.putpixel((i % 4, i // 4), c)
+    return img
+
+
 def icon40():
     """40 x 40 round blue button with a white arrow, transparent corners."""
     def draw(d, s):
@@ -390,6 +419,9 @@ PICTURES = [
     ("loose", "star.png", star, save_png),
     ("loose", "glow.png", glow, save_png),
     ("loose", "icon40.png", icon40, save_png),
+    ("loose", "spark.png", spark, save_png),
+    ("loose", "sparkramp.png", spark_ramp, save_png),
+    ("loose", "confetti.png", confetti, save_png),
     ("loose", "badge.tga", badge_tga, save_tga),
     ("loose", "keyed.png", keyed, save_png),
     ("loose", "masked.jpg", masked, save_jpeg),

@@ -148,6 +148,9 @@ TEST(ContentPictures, HeadersGiveThePromisedSizesAndChannels)
         {"star.png", "PNG", 96, 96, 4},
         {"glow.png", "PNG", 64, 64, 4},
         {"icon40.png", "PNG", 40, 40, 4},
+        {"spark.png", "PNG", 12, 12, 4},
+        {"sparkramp.png", "PNG", 8, 1, 4},
+        {"confetti.png", "PNG", 4, 2, 3},
         {"badge.tga", "TGA", 64, 48, 4},
         {"keyed.png", "PNG", 64, 64, 3},        // truecolour without alpha: the colour key applies
         {"masked.jpg", "JPEG", 128, 128, 3},
