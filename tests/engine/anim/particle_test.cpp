@@ -12,6 +12,7 @@
 #include <math.h>
 
 using namespace particletest;
+using modestest::RecordingSpritePtr;
 
 namespace {
 
@@ -459,6 +460,25 @@ TEST_F(ParticleTest, DeadCarrierOfAnEmitterTakesItsParticlesAlong)
     pCarriers->update(1.0f);
     EXPECT_EQ(0, pCarriers->getParticleCount());
     EXPECT_EQ(0, m_pMode->getSprites().getLength());
+}
+
+// The mode's update runs its own hook, then the controllers, then the
+// particles: a particle handed over by a controller ages in the same frame.
+TEST_F(ParticleTest, ModeAdvancesItsParticlesAfterTheControllers)
+{
+    RecordingSpritePtr pSprite = sprite("s", 0, 0, 0);
+    m_pMode->addSprite(pSprite);
+    modestest::RecordingController* pController = new modestest::RecordingController("c", 1);
+    ParticlePtr pParticle = new Particle(m_pMode, 0, 0, m_pApp->getImage("dot"), 0);
+    pParticle->setLifetime(10.0f);
+    float fAgeInHook = -1.0f;
+    m_pMode->m_onUpdate = [&] { fAgeInHook = pParticle->getAge(); };
+    pController->m_onUpdate = [&](SpritePtr) { m_pMode->addParticle(pParticle); };
+    pSprite->addController(pController);
+    m_pMode->update(0.25f);
+    EXPECT_EQ(0.0f, fAgeInHook);
+    EXPECT_EQ(0.25f, pParticle->getAge());
+    ASSERT_EQ(1, m_pMode->getParticles().getLength());
 }
 
 TEST_F(ParticleTest, ModeDropsItsParticlesWhenItGoes)
