@@ -410,9 +410,15 @@ void ParticleEmitter::update(float fSeconds)
         if (m_particles.getLength() <= nBefore)
             break;
     }
+    // The same for the paid emissions: without particle types nothing
+    // ever fills the emitter, and a credit above 2^24 would not even go
+    // down by the 1.0 taken off.
     while (m_fEmissionCredit >= 1.0f && m_particles.getLength() < m_nMaxParticles) {
+        int nBefore = m_particles.getLength();
         m_fEmissionCredit -= 1.0f;
         emit(1);
+        if (m_particles.getLength() <= nBefore)
+            break;
     }
     int i = 0;
     while (i < m_particles.getLength()) {

@@ -76,10 +76,14 @@ TEST_F(ParticleTest, RefillToTheMinimumComesBeforeTheCredit)
     EXPECT_EQ(12, pQuiet->getParticles().getAt(7)->getSprite()->getZOrder());
 }
 
-TEST_F(ParticleTest, MinimumWithoutParticleTypesEndsTheRefill)
+TEST_F(ParticleTest, EmitterWithoutParticleTypesEndsItsEmissions)
 {
     ParticleEmitterPtr pEmitter = new ParticleEmitter(m_pMode);
     pEmitter->setMinParticles(5);
+    pEmitter->update(0.1f);
+    EXPECT_EQ(0, pEmitter->getParticleCount());
+    // Nor does a credit so large that taking 1.0 off changes nothing.
+    pEmitter->setEmissionRate(1e9f);
     pEmitter->update(0.1f);
     EXPECT_EQ(0, pEmitter->getParticleCount());
 }
