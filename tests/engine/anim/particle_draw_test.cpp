@@ -1,12 +1,12 @@
 // Particles on the screen, read back from a real OpenGL window: an emitter
-// that follows a moving sprite leaves a fading trail, and after its
-// particles are handed to the mode they go on fading there while no new
-// ones appear. Also loads and runs every emitter definition of the sample
+// attached to a moving sprite leaves a fading trail, and after its time is
+// up its particles go on fading in the mode while no new ones appear. Also loads and runs every emitter definition of the sample
 // content with its real pictures.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
 #include "engine/anim/particle.h"
+#include "engine/anim/scattach.h"
 #include "engine/app/gamemode.h"
 #include "kel/random.h"
 
@@ -73,15 +73,18 @@ TEST_F(ParticleDrawTest, TrailFollowsAMovingSpriteAndFadesAfterTheHandOver)
                                 "fadefracrange 0 0.5\n");
     SpritePtr pCarrier = add(solid(4, 4, Color(0, 0, 255, 255)), 100.0f, 300.0f, 0);
     pCarrier->getImage()->setInsPoint(2, 2);
-    ParticleEmitterPtr pEmitter = new ParticleEmitter(m_pMode);
-    pEmitter->load("follow.emitter");
-    pEmitter->setZOrder(1);
+    // Attached for 20 frames (and a half, against rounding); its particles
+    // are drawn just above the carrier.
+    SCAttachEmitter* pAttach =
+        new SCAttachEmitter("follow.emitter", 20.5f * DT, m_pMode, 0, SCAttachEmitter::ANCHOR_POSITION);
+    ParticleEmitterPtr pEmitter = pAttach->getEmitter();
+    EXPECT_EQ(1, pEmitter->getZOrder());
+    pCarrier->addController(pAttach);
 
     for (int i = 1; i <= 20; ++i) {
         step([&] {
             pCarrier->setPosition(100.0f + 10.0f * (float)i, 300.0f);
-            pEmitter->setPosition(pCarrier->getPosition());
-            pEmitter->update(DT);
+            m_pMode->update(DT);
         });
     }
     // The carrier is at 300; the newest particle covers it, particles of
@@ -93,16 +96,18 @@ TEST_F(ParticleDrawTest, TrailFollowsAMovingSpriteAndFadesAfterTheHandOver)
     EXPECT_LT(nOld, 230);
     EXPECT_TRUE(near(RGB{0, 0, 0}, pixel(300, 320)));
     EXPECT_EQ(20, pEmitter->getParticleCount());
+    EXPECT_EQ(0, m_pMode->getParticles().getLength());
 
-    // Hand over: the mode keeps the particles, the emitter goes.
-    m_pMode->addParticles(pEmitter->detachParticles());
-    pEmitter = ParticleEmitterPtr();
+    // In the next frame the time is up: the mode takes the particles over.
     for (int i = 21; i <= 30; ++i) {
         step([&] {
             pCarrier->setPosition(100.0f + 10.0f * (float)i, 300.0f);
             m_pMode->update(DT);
         });
     }
+    EXPECT_EQ(0, pCarrier->getControllerCount());
+    EXPECT_EQ(0, pEmitter->getParticleCount());
+    pEmitter = ParticleEmitterPtr();
     // Nothing new where the carrier went: its own blue shows.
     EXPECT_TRUE(near(RGB{0, 0, 255}, pixel(400, 300), 3));
     EXPECT_TRUE(near(RGB{0, 0, 0}, pixel(350, 300)));
