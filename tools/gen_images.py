@@ -120,6 +120,18 @@ def confetti():
     return img
 
 
+def puff(n):
+    """32 x 32 grey smoke puff n (1 to 4): each larger and fainter than the
+    one before (the frames of smoke.anim)."""
+    radius = 5 + 3 * n
+    alpha = 230 - 50 * n
+    def draw(d, s):
+        c = 16 * s
+        r = radius * s
+        d.ellipse((c - r, c - r, c + r, c + r), fill=(180, 180, 180, alpha))
+    return smooth((32, 32), draw)
+
+
 def icon40():
     """40 x 40 round blue button with a white arrow, transparent corners."""
     def draw(d, s):
@@ -422,6 +434,10 @@ PICTURES = [
     ("loose", "spark.png", spark, save_png),
     ("loose", "sparkramp.png", spark_ramp, save_png),
     ("loose", "confetti.png", confetti, save_png),
+    ("loose", "puff1.png", lambda: puff(1), save_png),
+    ("loose", "puff2.png", lambda: puff(2), save_png),
+    ("loose", "puff3.png", lambda: puff(3), save_png),
+    ("loose", "puff4.png", lambda: puff(4), save_png),
     ("loose", "badge.tga", badge_tga, save_tga),
     ("loose", "keyed.png", keyed, save_png),
     ("loose", "masked.jpg", masked, save_jpeg),

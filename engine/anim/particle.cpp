@@ -77,6 +77,20 @@ Particle::Particle(GameMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder
         pMode->addSprite(m_pSprite);
 }
 
+Particle::Particle(GameMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAnimation, int nZOrder)
+{
+    KEL_FUNC();
+    init();
+    m_pMode = pMode;
+    m_fX = (float)nX;
+    m_fY = (float)nY;
+    m_pAnimSprite = new AnimSprite(pAnimation, nX, nY, nZOrder);
+    m_pSprite = m_pAnimSprite;
+    if (pMode)
+        pMode->addSprite(m_pSprite);
+    m_pAnimSprite->setSequence("default", 0.0f, -1);
+}
+
 Particle::Particle(GameMode* pMode, int nX, int nY, ParticleEmitter* pSubEmitter)
 {
     KEL_FUNC();
@@ -110,6 +124,7 @@ Particle::~Particle()
             else
                 GameApp::log("G: WARNING: Particle::~Particle : the particle's sprite has no mode\n");
             m_pSprite = SpritePtr();
+            m_pAnimSprite = AnimSpritePtr();
         }
         delete m_pSubEmitter;
         m_pSubEmitter = nullptr;
@@ -211,6 +226,13 @@ void Particle::update(float fSeconds)
         m_bDead = true;
     }
 
+    // An animation that stops (a sequence played to its end, or none to
+    // play) ends the particle.
+    if (m_pAnimSprite) {
+        m_pAnimSprite->update(dt);
+        if (!m_pAnimSprite->isPlaying())
+            m_bDead = true;
+    }
     if (m_pSubEmitter)
         m_pSubEmitter->update(dt);
 
@@ -502,7 +524,17 @@ void ParticleEmitter::emitOnce()
             pSub->setZOrder(nZ);
             pParticle = new Particle(m_pMode, nX, nY, pSub);
         } else {
-            pParticle = new Particle(m_pMode, nX, nY, pType->m_pImage, nZ);
+            ImagePtr pImage = pType->m_pImage;
+            if (pType->m_nKind == ParticleType::KIND_ANIMATION && pType->m_bRandomFrame && pType->m_pAnimation) {
+                KEL::List<ImagePtr> lImages = pType->m_pAnimation->getAllImages();
+                // An animation without frames plays (and dies) instead.
+                if (!lImages.isEmpty())
+                    pImage = KEL::Random::pick(lImages);
+            }
+            if (pImage || pType->m_nKind == ParticleType::KIND_IMAGE)
+                pParticle = new Particle(m_pMode, nX, nY, pImage, nZ);
+            else
+                pParticle = new Particle(m_pMode, nX, nY, pType->m_pAnimation, nZ);
             pParticle->setBlendMode(m_nBlendMode);
         }
         if (m_bRelative)

@@ -21,6 +21,8 @@
 #ifndef ENGINE_PARTICLE_H
 #define ENGINE_PARTICLE_H
 
+#include "engine/anim/animation.h"
+#include "engine/gfx/animsprite.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/sprite.h"
@@ -44,6 +46,7 @@ struct ParticleType {
 
     int32_t m_nKind;
     int32_t m_nZOffset;     // added to the emitter's z-order
+    KEL::SmartPtr<Animation> m_pAnimation; // animation kind
     bool m_bRandomFrame;    // animation kind: one random frame, not played
     ImagePtr m_pImage;      // image kind
     KEL::String m_sEmitterFile; // emitter kind: the sub-emitter's definition
@@ -55,6 +58,10 @@ public:
     // A static particle: a sprite of the image at (x, y) with that z,
     // added to the mode.
     Particle(GameMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder);
+    // An animated particle: an animated sprite of the animation at (x, y)
+    // with that z, added to the mode, playing the sequence named "default"
+    // at its own rate and loop flag. It dies when the sequence stops.
+    Particle(GameMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAnimation, int nZOrder);
     // A particle that carries a sub-emitter (owned from here on), moved to
     // (x, y); it has no sprite.
     Particle(GameMode* pMode, int nX, int nY, ParticleEmitter* pSubEmitter);
@@ -72,6 +79,8 @@ public:
 
     bool isDead() const { return m_bDead; }
     SpritePtr getSprite() const { return m_pSprite; }
+    // The same object as the sprite for an animated particle, else null.
+    AnimSpritePtr getAnimSprite() const { return m_pAnimSprite; }
     ParticleEmitter* getSubEmitter() const { return m_pSubEmitter; }
     GameMode* getMode() const { return m_pMode; }
     // The stored position (relative to the emitter while relative).
@@ -121,6 +130,7 @@ private:
     ParticleEmitter* m_pRelativeTo;  // not owned
     float m_fDelay;                  // -1: none
     SpritePtr m_pSprite;
+    AnimSpritePtr m_pAnimSprite;
     ParticleEmitter* m_pSubEmitter;  // owned
     GameMode* m_pMode;               // not owned
     float m_fX;
@@ -223,6 +233,9 @@ public:
     void setRandomTint(ImagePtr pImage);
 
     void addImageType(ImagePtr pImage, int nZOffset);
+    // Animated particles, or with bRandomFrame static ones each showing a
+    // random frame image of the animation.
+    void addAnimationType(KEL::SmartPtr<Animation> pAnimation, bool bRandomFrame, int nZOffset);
     // Particles of this type carry a sub-emitter loaded from that file at
     // spawn; the file is read (and checked) here, through the cache.
     void addEmitterType(char const* psEmitterFile, int nZOffset);

@@ -324,6 +324,17 @@ void ParticleEmitter::addImageType(ImagePtr pImage, int nZOffset)
     m_particleTypes.addTail(pType);
 }
 
+void ParticleEmitter::addAnimationType(KEL::SmartPtr<Animation> pAnimation, bool bRandomFrame, int nZOffset)
+{
+    KEL_FUNC();
+    ParticleType* pType = new ParticleType;
+    pType->m_nKind = ParticleType::KIND_ANIMATION;
+    pType->m_nZOffset = nZOffset;
+    pType->m_pAnimation = pAnimation;
+    pType->m_bRandomFrame = bRandomFrame;
+    m_particleTypes.addTail(pType);
+}
+
 void ParticleEmitter::addEmitterType(char const* psEmitterFile, int nZOffset)
 {
     KEL_FUNC();
@@ -483,9 +494,9 @@ void ParticleEmitter::applyLine(KEL::List<KEL::String> const& lTokens)
     } else if (sKey == "emitter") {
         addEmitterType(argString(lTokens, 1), typeZOffset(lTokens));
     } else if (sKey == "animation" || sKey == "randomframe") {
-        KEL_THROW(FatalErrorException,
-                  KEL::String::format("ParticleEmitter::load : animation particles ('%s') are not available",
-                                      (char const*)sKey));
+        GameApp* pApp = GameApp::getInstance();
+        KEL_ASSERT(pApp);
+        addAnimationType(pApp->getAnimation(argString(lTokens, 1)), sKey == "randomframe", typeZOffset(lTokens));
     } else if (sKey == "palette") {
         setPalette(argImage(lTokens, 1));
     } else if (sKey == "randomtint") {

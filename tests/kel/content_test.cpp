@@ -151,6 +151,8 @@ TEST(ContentPictures, HeadersGiveThePromisedSizesAndChannels)
         {"spark.png", "PNG", 12, 12, 4},
         {"sparkramp.png", "PNG", 8, 1, 4},
         {"confetti.png", "PNG", 4, 2, 3},
+        {"puff1.png", "PNG", 32, 32, 4},
+        {"puff4.png", "PNG", 32, 32, 4},
         {"badge.tga", "TGA", 64, 48, 4},
         {"keyed.png", "PNG", 64, 64, 3},        // truecolour without alpha: the colour key applies
         {"masked.jpg", "JPEG", 128, 128, 3},

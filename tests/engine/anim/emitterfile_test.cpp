@@ -182,11 +182,28 @@ TEST_F(EmitterFileTest, EveryErrorOfTheReader)
         {"lifetimerange 0 0", "FatalErrorException: ParticleEmitter::setLifetimeRange : a lifetime must be above 0 (have 0) in 'bad.emitter' at line 1"},
         {"maxparticles 2000000", "FatalErrorException: ParticleEmitter::setMaxParticles : 2000000 particles, more than the limit of 100000 in 'bad.emitter' at line 1"},
         {"minparticles 100001", "FatalErrorException: ParticleEmitter::setMinParticles : 100001 particles, more than the limit of 100000 in 'bad.emitter' at line 1"},
-        {"animation smoke", "FatalErrorException: ParticleEmitter::load : animation particles ('animation') are not available in 'bad.emitter' at line 1"},
-        {"randomframe smoke", "FatalErrorException: ParticleEmitter::load : animation particles ('randomframe') are not available in 'bad.emitter' at line 1"},
+        {"animation", "FatalErrorException: List index out of range : 1 (have 1) in 'bad.emitter' at line 1"},
     };
     for (auto const& c : aCases)
         EXPECT_EQ(c.psExpected, failure(c.psText)) << c.psText;
+}
+
+TEST_F(EmitterFileTest, AnimationKeywordsAddAnimationTypes)
+{
+    file("puff.anim", "load dot\nload ramp\nseq default fps 10\nadd dot\nadd ramp\n");
+    ParticleEmitterPtr p = load("animation puff.anim 2\nRandomFrame puff.anim\n");
+    KEL::List<ParticleType*> lTypes = p->getParticleTypes();
+    ASSERT_EQ(2, lTypes.getLength());
+    EXPECT_EQ(ParticleType::KIND_ANIMATION, lTypes.getAt(0)->m_nKind);
+    EXPECT_FALSE(lTypes.getAt(0)->m_bRandomFrame);
+    EXPECT_EQ(2, lTypes.getAt(0)->m_nZOffset);
+    ASSERT_TRUE(notNULL(lTypes.getAt(0)->m_pAnimation));
+    EXPECT_EQ(2, lTypes.getAt(0)->m_pAnimation->getFrameCount("default"));
+    EXPECT_TRUE(lTypes.getAt(1)->m_bRandomFrame);
+    // One animation, shared through the application's cache.
+    EXPECT_EQ(lTypes.getAt(0)->m_pAnimation.getObject(), lTypes.getAt(1)->m_pAnimation.getObject());
+    // A script that does not exist fails the definition.
+    EXPECT_NE("no failure", failure("animation nosuch.anim\n"));
 }
 
 TEST_F(EmitterFileTest, MissingFilesAndPicturesRaiseTheLookupErrors)

@@ -162,7 +162,7 @@ TEST_F(ParticleDrawTest, EveryShippedDefinitionLoadsAndRuns)
     }
     closedir(pDir);
     std::sort(names.begin(), names.end());
-    for (char const* psExpected : {"burst.emitter", "confetti.emitter", "sparkle.emitter"})
+    for (char const* psExpected : {"burst.emitter", "confetti.emitter", "smoke.emitter", "sparkle.emitter"})
         EXPECT_NE(names.end(), std::find(names.begin(), names.end(), psExpected)) << psExpected;
 
     for (std::string const& sName : names) {

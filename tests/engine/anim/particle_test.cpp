@@ -5,11 +5,14 @@
 // handed to a mode (with the particles of dead carriers taken over).
 #include "engine/testutil/particle_test_util.h"
 
+#include "engine/anim/animation.h"
 #include "engine/app/gamemode.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
+
+#include <set>
 
 using namespace particletest;
 using modestest::RecordingSpritePtr;
@@ -497,6 +500,84 @@ TEST_F(ParticleTest, ModeDropsItsParticlesWhenItGoes)
     pHeld = ParticlePtr();
     delete pMode;
     EXPECT_EQ(nullptr, pSprite->getMode());
+}
+
+// ---------------------------------------------------------------------------
+// Animated particles
+
+// An animation of the dot and the ramp: a sequence "default" of two frames
+// at 10 frames a second, looping or not.
+KEL::SmartPtr<Animation> twoFrames(GameApp* pApp, bool bLoop, char const* psSequence = "default")
+{
+    KEL::SmartPtr<Animation> pAnimation = new Animation(10.0f);
+    pAnimation->addSequence(psSequence, bLoop, 10.0f);
+    pAnimation->addFrame(psSequence, pApp->getImage("dot"), 1);
+    pAnimation->addFrame(psSequence, pApp->getImage("ramp"), 1);
+    return pAnimation;
+}
+
+TEST_F(ParticleTest, AnimatedParticlePlaysItsDefaultSequenceAndDiesWhenItStops)
+{
+    ParticleEmitterPtr pEmitter = new ParticleEmitter(m_pMode);
+    pEmitter->addAnimationType(twoFrames(m_pApp, false), false, 0);
+    pEmitter->setLifetimeRange(100.0f, 100.0f);
+    pEmitter->setEmissionRate(0.0f);
+    pEmitter->emit(1);
+    ParticlePtr p = pEmitter->getParticles().getAt(0);
+    ASSERT_TRUE(notNULL(p->getAnimSprite()));
+    EXPECT_EQ(p->getSprite().getObject(), p->getAnimSprite().getObject());
+    EXPECT_EQ(m_pApp->getImage("dot").getObject(), p->getSprite()->getImage().getObject());
+    pEmitter->update(0.1f);
+    EXPECT_EQ(m_pApp->getImage("ramp").getObject(), p->getSprite()->getImage().getObject());
+    EXPECT_EQ(1, pEmitter->getParticleCount());
+    for (int i = 0; i < 3 && pEmitter->getParticleCount() > 0; ++i)
+        pEmitter->update(0.1f);
+    EXPECT_TRUE(p->isDead());
+    EXPECT_EQ(0, pEmitter->getParticleCount());
+
+    // Looping, it lives out its lifetime.
+    ParticleEmitterPtr pLoop = new ParticleEmitter(m_pMode);
+    pLoop->addAnimationType(twoFrames(m_pApp, true), false, 0);
+    pLoop->setLifetimeRange(1.0f, 1.0f);
+    pLoop->setEmissionRate(0.0f);
+    pLoop->emit(1);
+    for (int i = 0; i < 9; ++i)
+        pLoop->update(0.1f);
+    EXPECT_EQ(1, pLoop->getParticleCount());
+    pLoop->update(0.15f);
+    EXPECT_EQ(0, pLoop->getParticleCount());
+}
+
+TEST_F(ParticleTest, AnimationWithoutADefaultSequenceDiesAtSpawn)
+{
+    ParticleEmitterPtr pEmitter = new ParticleEmitter(m_pMode);
+    pEmitter->addAnimationType(twoFrames(m_pApp, true, "walk"), false, 0);
+    pEmitter->setEmissionRate(0.0f);
+    pEmitter->emit(1);
+    ASSERT_EQ(1, pEmitter->getParticleCount());
+    EXPECT_TRUE(pEmitter->getParticles().getAt(0)->isDead());
+    pEmitter->update(0.1f);
+    EXPECT_EQ(0, pEmitter->getParticleCount());
+}
+
+TEST_F(ParticleTest, RandomFrameParticlesShowOneFrameOfTheAnimation)
+{
+    ParticleEmitterPtr pEmitter = new ParticleEmitter(m_pMode);
+    pEmitter->addAnimationType(twoFrames(m_pApp, false), true, 1);
+    pEmitter->setLifetimeRange(100.0f, 100.0f);
+    pEmitter->setEmissionRate(0.0f);
+    pEmitter->emit(20);
+    std::set<Image*> shown;
+    for (int i = 0; i < 20; ++i) {
+        ParticlePtr p = pEmitter->getParticles().getAt(i);
+        EXPECT_TRUE(isNULL(p->getAnimSprite()));
+        EXPECT_EQ(1, p->getSprite()->getZOrder());
+        shown.insert(p->getSprite()->getImage().getObject());
+    }
+    EXPECT_EQ(2u, shown.size());
+    // Not played: a non-looping animation would have ended by now.
+    pEmitter->update(1.0f);
+    EXPECT_EQ(20, pEmitter->getParticleCount());
 }
 
 } // namespace
