@@ -2,6 +2,7 @@
 
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
+#include "engine/gfx/geometry.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -250,7 +251,7 @@ void Particle::update(float fSeconds)
         fScreenY += (float)nY;
     }
     if (m_pSubEmitter)
-        m_pSubEmitter->setPosition((int)fScreenX, (int)fScreenY);
+        m_pSubEmitter->setPosition(truncToInt(fScreenX), truncToInt(fScreenY));
     if (!m_pSprite)
         return;
     m_pSprite->setPosition(fScreenX, fScreenY);
@@ -270,9 +271,11 @@ void Particle::update(float fSeconds)
     }
     if (m_palette) {
         int nWidth = m_palette->getWidth();
-        int nColumn = (int)((float)nWidth * f);
+        int nColumn = truncToInt((float)nWidth * f);
         if (nColumn > nWidth - 1)
             nColumn = nWidth - 1;
+        if (nColumn < 0)
+            nColumn = 0;
         m_pSprite->setTint(m_palette->getPixel(nColumn, 0));
     }
     m_pSprite->setAngle(m_fRotStart + (m_fRotEnd - m_fRotStart) * f);
@@ -400,8 +403,8 @@ void ParticleEmitter::setPosition(int nX, int nY)
 
 void ParticleEmitter::setPosition(Point const& position)
 {
-    m_nX = (int)position.x;
-    m_nY = (int)position.y;
+    m_nX = truncToInt(position.x);
+    m_nY = truncToInt(position.y);
 }
 
 void ParticleEmitter::getPosition(int* pX, int* pY) const
@@ -473,13 +476,13 @@ void ParticleEmitter::emitOnce()
         float fHalfH = m_fMaxRadius / 2.0f;
         float fDX = m_fEffectScale * draw(-fHalfW, fHalfW);
         float fDY = m_fEffectScale * draw(-fHalfH, fHalfH);
-        nX = (int)((float)m_nX + fDX);
-        nY = (int)((float)m_nY + fDY);
+        nX = truncToInt((float)m_nX + fDX);
+        nY = truncToInt((float)m_nY + fDY);
     } else {
         fDirection = draw(m_fAngleMin, m_fAngleMax);
         float fRadius = m_fEffectScale * draw(m_fMinRadius, m_fMaxRadius);
-        nX = (int)((float)m_nX + cosf(fDirection) * fRadius);
-        nY = (int)((float)m_nY + sinf(fDirection) * fRadius);
+        nX = truncToInt((float)m_nX + cosf(fDirection) * fRadius);
+        nY = truncToInt((float)m_nY + sinf(fDirection) * fRadius);
     }
     float fLifetime = draw(m_fLifetimeMin, m_fLifetimeMax);
     float fFadeInEnd = 0.0f, fFadeOutStart = 0.0f;

@@ -75,4 +75,18 @@ KEL::List<Point> computeConvexHull(KEL::List<Point> const& lPoints);
 // the edge a-b.
 void addHullPoints(Point const& a, Point const& b, KEL::List<Point> const& lSet, KEL::List<Point>& lHull);
 
+// A float truncated toward zero to an int, held within -2e9..2e9 first (a
+// not-a-number gives 0): for coordinates computed from data, whose values
+// may lie beyond an int's range.
+inline int truncToInt(float fValue)
+{
+    if (!(fValue == fValue))
+        return 0;
+    if (fValue >= 2.0e9f)
+        return 2000000000;
+    if (fValue <= -2.0e9f)
+        return -2000000000;
+    return (int)fValue;
+}
+
 #endif // ENGINE_GEOMETRY_H

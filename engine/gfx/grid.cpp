@@ -1,6 +1,7 @@
 #include "engine/gfx/grid.h"
 
 #include "engine/app/gameapp.h"
+#include "engine/gfx/geometry.h"
 #include "engine/gfx/rect.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -16,8 +17,8 @@ Grid::~Grid()
 bool Grid::contains(Point const& point)
 {
     KEL_FUNC();
-    Rect area((int)origin.x, (int)origin.y, (int)(cellWidth * (float)columns + origin.x),
-              (int)(cellHeight * (float)rows + origin.y), true);
+    Rect area(truncToInt(origin.x), truncToInt(origin.y), truncToInt(cellWidth * (float)columns + origin.x),
+              truncToInt(cellHeight * (float)rows + origin.y), true);
     return area.pointInside(point);
 }
 
@@ -25,7 +26,7 @@ Point Grid::pointToCell(Point const& point)
 {
     KEL_FUNC();
     Point d = point - origin;
-    return Point((float)(int)(d.x / cellWidth), (float)(int)(d.y / cellHeight));
+    return Point((float)truncToInt(d.x / cellWidth), (float)truncToInt(d.y / cellHeight));
 }
 
 Point Grid::cellToPoint(Point const& cell)
@@ -37,10 +38,10 @@ Point Grid::cellToPoint(Point const& cell)
 KEL::List<SpritePtr> Grid::createLineSprites(int nZOrder)
 {
     KEL_FUNC();
-    int nLeft = (int)origin.x;
-    int nRight = (int)((float)columns * cellWidth + origin.x);
-    int nTop = (int)origin.y;
-    int nBottom = (int)((float)rows * cellHeight + origin.y);
+    int nLeft = truncToInt(origin.x);
+    int nRight = truncToInt((float)columns * cellWidth + origin.x);
+    int nTop = truncToInt(origin.y);
+    int nBottom = truncToInt((float)rows * cellHeight + origin.y);
 
     GameApp* pApp = GameApp::getInstance();
     KEL_ASSERT(pApp);
@@ -54,12 +55,12 @@ KEL::List<SpritePtr> Grid::createLineSprites(int nZOrder)
                                       (int)rows, (int)MAX_LINES));
     KEL::List<SpritePtr> lSprites;
     for (int i = 0; i <= columns; ++i) {
-        SpritePtr pSprite = new Sprite(pImage, (int)(cellWidth * (float)i + (float)nLeft), nTop, nZOrder);
+        SpritePtr pSprite = new Sprite(pImage, truncToInt(cellWidth * (float)i + (float)nLeft), nTop, nZOrder);
         pSprite->setScale(1.0f, (float)(nBottom - nTop));
         lSprites.addTail(pSprite);
     }
     for (int j = 0; j <= rows; ++j) {
-        SpritePtr pSprite = new Sprite(pImage, nLeft, (int)(cellHeight * (float)j + (float)nTop), nZOrder);
+        SpritePtr pSprite = new Sprite(pImage, nLeft, truncToInt(cellHeight * (float)j + (float)nTop), nZOrder);
         pSprite->setScale((float)(nRight - nLeft), 1.0f);
         lSprites.addTail(pSprite);
     }

@@ -2,7 +2,9 @@
 // asks for (so "emitter" lines reach the nesting checks), read through the
 // definition cache; a definition that loads then emits and runs a few
 // frames in a mode. A few small pictures exist under the names the sample
-// definitions use; any other picture is a missing image, which fails.
+// definitions use; any other picture is a missing image, which fails. An
+// "animation" line naming a ".emitter" file reads the input as an
+// animation script too.
 #include "engine/anim/particle.h"
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"

@@ -145,6 +145,22 @@ TEST_F(ParticleTest, EmitAllMakesTheMaximumAndEachEmissionSharesItsDraws)
     EXPECT_NE(pPair->getParticles().getAt(0)->getLifetime(), pPair->getParticles().getAt(2)->getLifetime());
 }
 
+// Spawn points from huge ranges of a definition stay within the range of
+// the integer positions (and not-a-number gives the emitter's position).
+TEST_F(ParticleTest, SpawnPointsBeyondTheIntegerRangeAreHeld)
+{
+    ParticleEmitterPtr pEmitter = dotEmitter();
+    pEmitter->setRadiusRange(1e30f, 1e30f);
+    pEmitter->emit(10);
+    for (int i = 0; i < 10; ++i) {
+        Point pos = pEmitter->getParticles().getAt(i)->getPosition();
+        EXPECT_LE(fabsf(pos.x), 2e9f);
+        EXPECT_LE(fabsf(pos.y), 2e9f);
+    }
+    pEmitter->setPosition(Point(-1e20f, NAN));
+    EXPECT_EQ(Point(-2e9f, 0.0f), pEmitter->getPosition());
+}
+
 TEST_F(ParticleTest, SameSeedGivesTheSameParticles)
 {
     auto positions = [this]() {

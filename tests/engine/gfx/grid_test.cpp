@@ -90,6 +90,16 @@ TEST_F(GridTest, LineSpritesAreRedColumnsThenRows)
     EXPECT_EQ(Color::Red, pImage->getPixel(0, 0));
 }
 
+TEST_F(GridTest, CellsOfNoSizeOrHugeOnesGiveHeldNumbers)
+{
+    GridPtr pGrid = sample();
+    pGrid->cellWidth = 0.0f;
+    EXPECT_EQ(Point(2000000000.0f, 2.0f), pGrid->pointToCell(Point(125.0f, 95.0f)));
+    EXPECT_EQ(Point(0.0f, 2.0f), pGrid->pointToCell(Point(100.0f, 95.0f))); // 0 / 0
+    pGrid->cellWidth = 1e30f;
+    EXPECT_TRUE(pGrid->contains(Point(1e6f, 60.0f)));
+}
+
 TEST_F(GridTest, GridOfMillionsOfLinesIsBadData)
 {
     GridPtr pGrid = sample();
