@@ -43,7 +43,9 @@ ImagePtr Button::buildImage()
     Theme* pTheme = currentTheme();
     if (pTheme == nullptr)
         return ImagePtr();
-    return pTheme->buildButtonImage(m_sText, m_nState, m_nWidth, m_sStyle);
+    // A state that is none of the four shows the normal face.
+    int nState = m_nState >= BS_NORMAL && m_nState <= BS_DISABLED ? m_nState : BS_NORMAL;
+    return pTheme->buildButtonImage(m_sText, nState, m_nWidth, m_sStyle);
 }
 
 void Button::updateImage()

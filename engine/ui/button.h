@@ -26,7 +26,8 @@ public:
     Button(char const* psText, int nCallbackId, int nX, int nY, int nZOrder, int nWidth);
     virtual ~Button();
 
-    // The face for the current state; null without a theme.
+    // The face for the current state (the normal one for a state that is
+    // none of the four); null without a theme.
     virtual ImagePtr buildImage();
 
     // Always rebuilds the image.
