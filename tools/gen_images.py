@@ -336,6 +336,17 @@ def disc(size, fill, dot):
     return smooth((size, size), draw)
 
 
+def play_button(fill, edge, ring):
+    """48 x 48 round play button of one state: a disc of the state's colour
+    with a white triangle; the pointer-over state adds a light ring."""
+    def draw(d, s):
+        d.ellipse((2 * s, 2 * s, 46 * s - 1, 46 * s - 1), fill=fill, outline=edge, width=3 * s)
+        if ring:
+            d.ellipse((6 * s, 6 * s, 42 * s - 1, 42 * s - 1), outline=(255, 240, 180, 255), width=2 * s)
+        d.polygon([(19 * s, 14 * s), (19 * s, 34 * s), (35 * s, 24 * s)], fill=(255, 255, 255, 255))
+    return smooth((48, 48), draw)
+
+
 def simple_font():
     """The sample SimpleFont picture: DejaVu Sans Bold at 16 pixels."""
     return gen_fontimage.font_image(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), 16)
@@ -468,11 +479,16 @@ PICTURES = [
     ("loose", "ui_frame_hside.png", lambda: frame_piece(16, 12, "hside"), save_png),
     ("loose", "ui_frame_vside.png", lambda: frame_piece(12, 16, "vside"), save_png),
     ("loose", "ui_cursor.png", arrow_cursor, save_png),
-    ("loose", "ui_slider_empty.png", lambda: bar(120, 12, (90, 90, 90, 255)), save_png),
-    ("loose", "ui_slider_full.png", lambda: bar(120, 12, (220, 170, 60, 255)), save_png),
+    ("loose", "ui_slider_empty.png", lambda: bar(129, 12, (90, 90, 90, 255)), save_png),
+    ("loose", "ui_slider_full.png", lambda: bar(129, 12, (220, 170, 60, 255)), save_png),
     ("loose", "ui_slider_thumb.png", lambda: disc(20, (240, 230, 210, 255), False), save_png),
     ("loose", "ui_radio_off.png", lambda: disc(20, (240, 230, 210, 255), False), save_png),
     ("loose", "ui_radio_on.png", lambda: disc(20, (240, 230, 210, 255), True), save_png),
+    # An image button found by its state suffixes: up, dn and o only (the
+    # disabled state shows the normal picture).
+    ("loose", "play_up.png", lambda: play_button((40, 120, 200, 255), (20, 60, 110, 255), False), save_png),
+    ("loose", "play_dn.png", lambda: play_button((20, 80, 150, 255), (10, 40, 80, 255), False), save_png),
+    ("loose", "play_o.png", lambda: play_button((70, 160, 240, 255), (20, 60, 110, 255), True), save_png),
     ("loose", "ui_separator.png", lambda: bar(300, 4, (96, 62, 30, 255)), save_png),
     ("loose", "font_sans16.png", simple_font, save_png),
     ("loose", "font_gold20.png", gold_font, save_png),
