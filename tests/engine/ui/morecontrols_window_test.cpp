@@ -1,0 +1,398 @@
+// Image buttons, the edit box, radio buttons and sliders in a real OpenGL
+// window under the sample theme, driven by real X pointer and key events;
+// what the frames drew is read back.
+#include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/tiles_test_util.h"
+
+#include "engine/sdl/sdl_truetype.h"
+#include "engine/sound/dummyaudio.h"
+#include "engine/sound/soundtrackmanager.h"
+#include "engine/ui/bitmapfont.h"
+#include "engine/ui/custombutton.h"
+#include "engine/ui/editbox.h"
+#include "engine/ui/radiobutton.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/theme.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace sdltest;
+using namespace tilestest;
+
+namespace {
+
+class OptionsApp : public GameApp {
+public:
+    using GameApp::m_bAudioEnabled;
+    using GameApp::m_pAudioDriver;
+    using GameApp::m_pSoundtrackManager;
+};
+
+// Notes the callbacks and the keys that reach the mode's own handler; the
+// radio group keeps its single choice as an options screen does.
+class OptionsMode : public GameMode {
+public:
+    std::vector<int> m_callbacks;
+    std::vector<std::pair<int, int> > m_keys;
+    RadioGroup m_radios;
+    void onCallback(int nId, void*) override
+    {
+        m_callbacks.push_back(nId);
+        m_radios.select(nId);
+    }
+    bool onKeyDown(int nKey, int nModifiers) override
+    {
+        m_keys.push_back(std::make_pair(nKey, nModifiers));
+        return false;
+    }
+    int keysSeen(int nKey) const
+    {
+        int n = 0;
+        for (auto const& k : m_keys)
+            n += k.first == nKey ? 1 : 0;
+        return n;
+    }
+};
+
+// Every byte is a filled box of the text colour, 10 wide and 20 high.
+class BlockFont : public Font {
+public:
+    KEL::SmartPtr<Font> clone() override
+    {
+        BlockFont* pFont = new BlockFont();
+        pFont->copySettings(this);
+        return pFont;
+    }
+    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
+    {
+        for (int i = 0; psText[i]; ++i)
+            for (int y = nY; y < nY + 20; ++y)
+                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
+                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
+                        pImage->setPixel(x, y, getTextColor());
+    }
+    bool hasGlyph(unsigned char) override { return true; }
+    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
+    int getLineHeight() override { return 20; }
+    int getSize() override { return 20; }
+    KEL::String getSourceName() override { return "blocks"; }
+};
+
+class MoreControlsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        XServer::instance()->useScreen(SCREEN_DESKTOP);
+        m_pInput.reset(new XInput);
+        char acFolder[] = "/tmp/morecontrols_test_XXXXXX";
+        ASSERT_TRUE(mkdtemp(acFolder));
+        m_sFolder = acFolder;
+        GameApp::openLog((m_sFolder + "/test.log").c_str());
+        m_pApp = new OptionsApp;
+        m_pPlatform = new SDLPlatform;
+        m_pApp->setPlatform(m_pPlatform);
+        m_pDriver = new CapturingDriver;
+        m_pPlatform->setVideoDriver(m_pDriver);
+        m_pPlatform->init();
+        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
+        m_pApp->getImageCache().setLoader(m_pPlatform->getImageFactory());
+        m_pDriver->init(ImagePtr());
+        ASSERT_TRUE(m_pDriver->setVideoMode(800, 600, 12 | 32));
+        m_pDriver->setCustomCursor(false);
+        m_pApp->initSystemImages();
+        // The theme's button sounds, silent.
+        m_audio.init();
+        m_pApp->m_pAudioDriver = &m_audio;
+        m_pApp->getSampleCache().setLoader(m_audio.getSampleLoader());
+        m_pApp->getMusicCache().setLoader(m_audio.getMusicLoader());
+        m_pApp->m_pSoundtrackManager = new SoundtrackManager();
+
+        BitmapFont::registerFactory();
+        SimpleFont::registerFactory();
+        m_pTTF = new SDLTTFFactory();
+        Theme::registerFontFactory("TrueType", m_pTTF.getObject());
+        KEL::SmartPtr<Theme> pTheme(new Theme());
+        pTheme->load("tav.theme");
+        m_pApp->setTheme(pTheme);
+
+        m_pMode = new OptionsMode;
+        m_pApp->pushMode(m_pMode);
+        m_pInput->focusSdlWindow();
+        m_pInput->moveInWindow(10, 10);
+        pumpFor([this] { pump(); }, 100);
+    }
+
+    void TearDown() override
+    {
+        if (m_pMode)
+            m_pMode->m_radios.removeAll();
+        if (m_pApp)
+            m_pApp->setTheme(KEL::SmartPtr<Theme>());
+        if (m_pApp)
+            m_pApp->m_pAudioDriver = nullptr;
+        delete m_pApp;
+        m_pApp = nullptr;
+        m_pTTF->clearCache();
+        m_pTTF = KEL::SmartPtr<SDLTTFFactory>();
+        Theme::unregisterFontFactory("TrueType");
+        Theme::unregisterFontFactory("BitmapFont");
+        Theme::unregisterFontFactory("SimpleFont");
+        GameApp::closeLog();
+        m_pInput.reset();
+        std::string sCommand = "rm -rf '" + m_sFolder + "'";
+        if (system(sCommand.c_str()) != 0) {
+        }
+    }
+
+    void pump() { m_pPlatform->pumpEvents(); }
+
+    bool after(std::function<void()> const& input, std::function<bool()> const& condition)
+    {
+        input();
+        return pumpUntil([this] { pump(); }, condition);
+    }
+    void settleAfter(std::function<void()> const& input)
+    {
+        input();
+        pumpFor([this] { pump(); }, 150);
+    }
+
+    void frame()
+    {
+        m_pDriver->clear(Color(0, 0, 0, 255));
+        uint32_t nLast = m_pApp->getTicks();
+        uint32_t nNext = nLast;
+        m_pApp->frame(nLast, nNext, false);
+    }
+
+    RGB pixel(int nX, int nY) const
+    {
+        size_t nAt = ((size_t)(CapturingDriver::HEIGHT - 1 - nY) * CapturingDriver::WIDTH + (size_t)nX) * 4;
+        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
+        return RGB{p[0], p[1], p[2]};
+    }
+
+    Rect inkBox(Rect const& area, RGB const& colour, int nTolerance = 12) const
+    {
+        Rect box(10000, 10000, -1, -1);
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (near(colour, pixel(x, y), nTolerance)) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+        return box;
+    }
+
+    std::unique_ptr<XInput> m_pInput;
+    std::string m_sFolder;
+    OptionsApp* m_pApp = nullptr;
+    DummyAudioDriver m_audio;
+    SDLPlatform* m_pPlatform = nullptr;
+    CapturingDriver* m_pDriver = nullptr;
+    KEL::SmartPtr<SDLTTFFactory> m_pTTF;
+    OptionsMode* m_pMode = nullptr;
+};
+
+TEST_F(MoreControlsWindow, ImageButtonShowsTheArtworkFoundByItsSuffixes)
+{
+    KEL::SmartPtr<CustomButton> pButton(new CustomButton(4, "play"));
+    char const* const apsExpected[4] = {"play_up", "play_dn", "play_o", "play_up"};
+    for (int nState = 0; nState < 4; ++nState)
+        EXPECT_EQ(m_pApp->getImage(apsExpected[nState]).getObject(), pButton->getStateImage(nState).getObject())
+            << nState;
+    pButton->setPosition(200, 200);
+    m_pMode->addInputSprite(pButton.getObject());
+    // The disc's colour left of the triangle, in each state's picture.
+    auto shows = [&](char const* psFile) {
+        frame();
+        return near(fileRGB(psFile, 12, 24), pixel(200 + 12, 200 + 24), 6);
+    };
+    EXPECT_TRUE(shows("play_up.png"));
+
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(220, 220); }, [&] { return pButton->getState() == BS_HIGHLIGHT; }));
+    EXPECT_TRUE(shows("play_o.png"));
+    ASSERT_TRUE(after([&] { m_pInput->button(1, true); }, [&] { return pButton->getState() == BS_PUSHED; }));
+    EXPECT_TRUE(shows("play_dn.png"));
+    ASSERT_TRUE(after([&] { m_pInput->button(1, false); }, [&] { return !m_pMode->m_callbacks.empty(); }));
+    EXPECT_EQ(std::vector<int>{4}, m_pMode->m_callbacks);
+    pButton->setEnabled(false);
+    EXPECT_TRUE(shows("play_up.png"));
+}
+
+// The Theme::Default colour of the sample theme.
+RGB const TEXT_WHITE{255, 255, 255};
+
+TEST_F(MoreControlsWindow, EditBoxTypesMovesItsCaretAndPassesReturnOn)
+{
+    m_pApp->getTheme()->setFont("Theme::Default", new BlockFont());
+    KEL::SmartPtr<EditBox> pEdit(new EditBox(100, 300, 0, 0, true));
+    pEdit->setTextColor(Color(255, 255, 255, 255));
+    pEdit->setCallbackId(12);
+    m_pMode->addInputSprite(pEdit.getObject());
+    pEdit->setText("abc");
+    Rect area(90, 290, 300, 340);
+
+    // A click gives it the focus and puts the caret at the end.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(110, 310); }, [&] { return m_pMode->getHoverSprite() == pEdit; }));
+    ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return pEdit->hasFocus(); }));
+    EXPECT_EQ(3, pEdit->getCaretPos());
+    frame();
+    // Three blocks and the caret after them, from the margin 3 on.
+    EXPECT_EQ(Rect(103, 303, 143, 323), inkBox(area, TEXT_WHITE));
+
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_Left); }, [&] { return pEdit->getCaretPos() == 2; }));
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_Left); }, [&] { return pEdit->getCaretPos() == 1; }));
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_x); }, [&] { return pEdit->getText() == "axbc"; }));
+    EXPECT_EQ(2, pEdit->getCaretPos());
+    EXPECT_EQ(std::vector<int>{12}, m_pMode->m_callbacks);
+    EXPECT_EQ(0, m_pMode->keysSeen(EditBox::KEY_LEFT));
+
+    // With Shift the edit box leaves Left to the mode.
+    ASSERT_TRUE(after([&] { m_pInput->chord(XK_Shift_L, XK_Left); },
+                      [&] { return m_pMode->keysSeen(EditBox::KEY_LEFT) == 1; }));
+    EXPECT_EQ(2, pEdit->getCaretPos());
+    EXPECT_NE(0, m_pMode->m_keys.back().second & 0x0003);
+
+    // Caps Lock does not count as a modifier.
+    settleAfter([&] { m_pInput->tap(XK_Caps_Lock); });
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_Left); }, [&] { return pEdit->getCaretPos() == 1; }));
+    EXPECT_EQ(1, m_pMode->keysSeen(EditBox::KEY_LEFT));
+    settleAfter([&] { m_pInput->tap(XK_Caps_Lock); });
+
+    // Return reaches the mode's key handler once: handed on, and consumed.
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_Return); }, [&] { return m_pMode->keysSeen(EditBox::KEY_RETURN) > 0; }));
+    settleAfter([] {});
+    EXPECT_EQ(1, m_pMode->keysSeen(EditBox::KEY_RETURN));
+
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_Home); }, [&] { return pEdit->getCaretPos() == 0; }));
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_End); }, [&] { return pEdit->getCaretPos() == 4; }));
+    frame();
+    EXPECT_EQ(Rect(103, 303, 153, 323), inkBox(area, TEXT_WHITE));
+
+    // Backspace removes the x's neighbour before the caret.
+    ASSERT_TRUE(after([&] { m_pInput->tap(XK_BackSpace); }, [&] { return pEdit->getText() == "axb"; }));
+    EXPECT_EQ(3, pEdit->getCaretPos());
+    EXPECT_EQ((std::vector<int>{12, 12}), m_pMode->m_callbacks);
+
+    // A click elsewhere takes the focus and the caret away.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(600, 500); }, [&] { return isNULL(m_pMode->getHoverSprite()); }));
+    ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return !pEdit->hasFocus(); }));
+    frame();
+    EXPECT_EQ(Rect(103, 303, 133, 323), inkBox(area, TEXT_WHITE));
+}
+
+TEST_F(MoreControlsWindow, RadioPairKeepsOneChoice)
+{
+    RadioButtonPtr pWindowed(new RadioButton(m_pMode, "Windowed", 21));
+    RadioButtonPtr pFull(new RadioButton(m_pMode, "Full screen", 22));
+    m_pMode->m_radios.addTail(pWindowed);
+    m_pMode->m_radios.addTail(pFull);
+    pWindowed->setPosition(Point(100.0f, 100.0f));
+    pFull->setPosition(Point(100.0f, 160.0f));
+    EXPECT_TRUE(m_pMode->m_radios.select(21));
+    EXPECT_TRUE(pWindowed->isChecked());
+    EXPECT_FALSE(pFull->isChecked());
+    EXPECT_EQ("Radio::Full screen", std::string(pFull->getName()));
+
+    ImagePtr pOff = m_pApp->getImage("ui_radio_off");
+    ImagePtr pOn = m_pApp->getImage("ui_radio_on");
+    SpritePtr pFullCheck = pFull->getCheckButton().getObject();
+    SpritePtr pFullText = pFull->getTextButton().getObject();
+    EXPECT_EQ(pOff.getObject(), pFullCheck->getImage().getObject());
+
+    // A press on the second option's text checks its image too; the mode
+    // answers the id and the first option lets go.
+    Rect text = pFullText->getBoundingRect();
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(text.left + 5, (text.top + text.bottom) / 2); },
+                      [&] { return m_pMode->getHoverSprite() == pFullText; }));
+    ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return !m_pMode->m_callbacks.empty(); }));
+    EXPECT_EQ(std::vector<int>{22}, m_pMode->m_callbacks);
+    EXPECT_TRUE(pFull->isChecked());
+    EXPECT_TRUE(pFull->getTextButton()->isChecked());
+    EXPECT_FALSE(pWindowed->isChecked());
+    EXPECT_FALSE(pWindowed->getTextButton()->isChecked());
+    EXPECT_EQ(pOn.getObject(), pFullCheck->getImage().getObject());
+    frame();
+    Rect check = pFullCheck->getBoundingRect();
+    int nMidX = (check.left + check.right) / 2;
+    int nMidY = (check.top + check.bottom) / 2;
+    EXPECT_TRUE(near(fileRGB("ui_radio_on.png", 10, 10), pixel(nMidX, nMidY), 8));
+    Rect windowedCheck = pWindowed->getCheckButton()->getBoundingRect();
+    EXPECT_TRUE(near(fileRGB("ui_radio_off.png", 10, 10),
+                     pixel((windowedCheck.left + windowedCheck.right) / 2, (windowedCheck.top + windowedCheck.bottom) / 2),
+                     8));
+
+    // A press on the first option's image brings the choice back.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow((windowedCheck.left + windowedCheck.right) / 2,
+                                                   (windowedCheck.top + windowedCheck.bottom) / 2); },
+                      [&] { return m_pMode->getHoverSprite() == pWindowed->getCheckButton(); }));
+    ASSERT_TRUE(after([&] { m_pInput->click(1); }, [&] { return m_pMode->m_callbacks.size() == 2; }));
+    EXPECT_TRUE(pWindowed->isChecked());
+    EXPECT_FALSE(pFull->isChecked());
+    EXPECT_FALSE(pFull->getTextButton()->isChecked());
+}
+
+TEST_F(MoreControlsWindow, SliderMapsTheTrackAndFollowsTheDraggedThumb)
+{
+    KEL::SmartPtr<HSlider> pSlider(new HSlider(31, 0, 255, 0));
+    EXPECT_EQ(8, pSlider->getThumbStart());
+    EXPECT_EQ(121, pSlider->getThumbEnd());
+    pSlider->setPosition(200, 450);
+    m_pMode->addInputSprite(pSlider.getObject());
+    KEL::SmartPtr<Control> pThumb = pSlider->getThumb();
+    ASSERT_TRUE(m_pMode->isInputSprite(pThumb.getObject()));
+    EXPECT_EQ(pSlider->getZOrder() + 1, pThumb->getZOrder());
+    int nHalf = pSlider->getThumbImage()->getWidth() / 2;
+    int nTrackY = 450 + pSlider->getHeight() / 2;
+    EXPECT_EQ(200 + nHalf + 8, pThumb->getX());
+
+    // A press on the track at track position 64: 255 * 56 / 113 + 0.5.
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(200 + nHalf + 64, nTrackY); },
+                      [&] { return m_pMode->getHoverSprite() == pSlider; }));
+    ASSERT_TRUE(after([&] { m_pInput->button(1, true); }, [&] { return pSlider->getValue() == 126; }));
+    EXPECT_EQ(std::vector<int>{31}, m_pMode->m_callbacks);
+    EXPECT_TRUE(pSlider->isDragging());
+    EXPECT_TRUE(pThumb->hasFocus());
+    ASSERT_TRUE(after([&] { m_pInput->button(1, false); }, [&] { return !pSlider->isDragging(); }));
+    EXPECT_FALSE(pThumb->hasFocus());
+    EXPECT_EQ(200 + nHalf + 8 + (int)(113.0f * (126.0f / 255.0f)), pThumb->getX());
+    frame();
+    // The full track up to the value, the empty one after it.
+    EXPECT_TRUE(near(fileRGB("ui_slider_full.png", 40, 6), pixel(200 + nHalf + 40, 450 + 6), 8));
+    EXPECT_TRUE(near(fileRGB("ui_slider_empty.png", 100, 6), pixel(200 + nHalf + 100, 450 + 6), 8));
+
+    // The thumb grabbed at its centre and dragged: it stays under the
+    // pointer, and beyond the end the value stops at the maximum.
+    int nThumbX = pThumb->getX();
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(nThumbX, nTrackY); },
+                      [&] { return m_pMode->getHoverSprite() == pThumb; }));
+    size_t nBefore = m_pMode->m_callbacks.size();
+    settleAfter([&] { m_pInput->button(1, true); });
+    // 113 pixels hold no whole number of 255 steps: the thumb's pixel
+    // (track position 63) means 124.
+    EXPECT_EQ(124, pSlider->getValue());
+    EXPECT_EQ(nBefore + 1, m_pMode->m_callbacks.size());
+    EXPECT_TRUE(pSlider->isDragging());
+    for (int nTo : {nThumbX - 30, nThumbX + 25}) {
+        ASSERT_TRUE(after([&] { m_pInput->moveInWindow(nTo, nTrackY + 15); },
+                          [&] { return std::abs(pThumb->getX() - nTo) <= 1; }))
+            << nTo << " " << pThumb->getX();
+    }
+    EXPECT_GT(m_pMode->m_callbacks.size(), nBefore);
+    ASSERT_TRUE(after([&] { m_pInput->moveInWindow(700, nTrackY - 100); }, [&] { return pSlider->getValue() == 255; }));
+    EXPECT_EQ(200 + nHalf + 121, pThumb->getX());
+    // Released far away: the thumb had the focus, so the drag ends.
+    ASSERT_TRUE(after([&] { m_pInput->button(1, false); }, [&] { return !pSlider->isDragging(); }));
+    settleAfter([&] { m_pInput->moveInWindow(300, nTrackY); });
+    EXPECT_EQ(255, pSlider->getValue());
+}
+
+} // namespace
