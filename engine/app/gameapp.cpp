@@ -3,6 +3,7 @@
 #include "engine/sound/audiodriver.h"
 #include "engine/gfx/color.h"
 #include "engine/app/gamemode.h"
+#include "engine/app/modetransition.h"
 #include "engine/gfx/image.h"
 #include "engine/app/platform.h"
 #include "engine/gfx/point.h"
@@ -539,6 +540,14 @@ void GameApp::pushMode(GameMode* pMode)
     if (getTopMode() == pMode && !m_bQuietStackChanges)
         pMode->notifyActivated();
     resendMousePosition();
+}
+
+void GameApp::pushModeWithTransition(GameMode* pTarget, ModeTransition* pTransition)
+{
+    KEL_FUNC();
+    KEL_ASSERT(pTransition);
+    pTransition->setup(true, pTarget, false);
+    pushMode(pTransition);
 }
 
 void GameApp::endMode(GameMode* pMode)

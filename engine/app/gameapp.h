@@ -27,6 +27,7 @@ class IAudioDriver;
 class IPlatform;
 class IVideoDriver;
 class Image;
+class ModeTransition;
 class Music;
 class Point;
 class Sample;
@@ -89,6 +90,15 @@ public:
         RWS_DIALOG_ID = 1234
     };
 
+    // Start-up flags of initPlatform beside the video-mode flags (1 full
+    // screen, 12 the depth bits, 16 borderless, 32 stencil).
+    enum {
+        // Start without sound: the silent driver is used.
+        IPF_NO_SOUND = 2,
+        // Take full screen and depth from the configuration instead.
+        IPF_FROM_CONFIG = (int)0xF0000000
+    };
+
     GameApp();
     virtual ~GameApp();
 
@@ -135,6 +145,24 @@ public:
     KEL::List<KEL::String> getArgs() const;
     void setArgs(KEL::List<KEL::String> const& lArgs);
 
+    // ---- Start-up
+    // Starts the platform, opens the window (or full screen) with the
+    // start-up flags, starts the sound or falls back to the silent driver,
+    // creates the soundtrack manager, connects the caches to their loaders,
+    // registers the glyph-font classes, the system images and the built-in
+    // resources, installs a fresh theme, applies the configured volumes,
+    // seeds the C library's generator and sets 60 frames per second with
+    // frames clamped to 0.05 s. No platform, or a platform without a video
+    // driver, throws FatalErrorException.
+    void initPlatform(int nWidth, int nHeight, int nFlags, KEL::SmartPtr<Image> pIcon);
+    // The platform's joysticks, unchanged.
+    int getJoystickCount();
+    KEL::String getJoystickName(int nIndex);
+    int getJoystickAxisCount(int nJoystick);
+    int getJoystickButtonCount(int nJoystick);
+    float getJoystickAxis(int nAxis, int nJoystick);
+    bool isJoystickButtonDown(int nButton, int nJoystick);
+
     // ---- Run loop and frame
     // Init, frames until quit, exit hook, last picture; returns the exit code.
     int run();
@@ -174,6 +202,9 @@ public:
     // Covers the old top, puts the mode on top, initialises it on its first
     // push and activates it. A mode already on the stack is refused.
     void pushMode(GameMode* pMode);
+    // Pushes the transition, set up to lead to pTarget: the transition
+    // pushes the target itself at its swap.
+    void pushModeWithTransition(GameMode* pTarget, ModeTransition* pTransition);
     // Takes a mode off the stack; called by GameMode::endMode and
     // GameMode::suspendMode only, after they set the mode's state.
     void endMode(GameMode* pMode);

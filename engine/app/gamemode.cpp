@@ -1,6 +1,7 @@
 #include "engine/app/gamemode.h"
 
 #include "engine/app/gameapp.h"
+#include "engine/app/modetransition.h"
 #include "engine/gfx/image.h"
 #include "engine/ui/theme.h"
 #include "kel/callstack.h"
@@ -26,6 +27,7 @@ GameMode::GameMode()
     : m_nFlags(MF_DEFAULT),
       m_nState(MS_NEW),
       m_nMouseButtonMask(-1),
+      m_pExitTransition(nullptr),
       m_pShownTooltip(nullptr),
       m_fTooltipTimer(0.0f),
       m_fTooltipDelay(0.25f),
@@ -47,6 +49,8 @@ GameMode::~GameMode()
     m_lParticles.removeAll();
     removeAllTooltips();
     removeAllSprites();
+    delete m_pExitTransition;
+    m_pExitTransition = nullptr;
 }
 
 void GameMode::closeModesAbove()
@@ -145,6 +149,12 @@ void GameMode::endMode()
 {
     KEL_FUNC();
     checkTopMode("endMode");
+    if (m_pExitTransition) {
+        ModeTransition* pTransition = m_pExitTransition;
+        m_pExitTransition = nullptr;
+        endModeWithTransition(pTransition);
+        return;
+    }
     onEnd();
     setState(MS_ENDED);
     GameApp::getInstance()->endMode(this);
@@ -158,6 +168,24 @@ void GameMode::suspendMode()
     onSuspend();
     setState(MS_SUSPENDED);
     GameApp::getInstance()->endMode(this);
+}
+
+void GameMode::setExitTransition(ModeTransition* pTransition)
+{
+    KEL_FUNC();
+    if (pTransition == m_pExitTransition)
+        return;
+    delete m_pExitTransition;
+    m_pExitTransition = pTransition;
+}
+
+void GameMode::endModeWithTransition(ModeTransition* pTransition)
+{
+    KEL_FUNC();
+    if (!pTransition)
+        KEL_THROW(AssertFailException, "Assertion failed : pTransition");
+    pTransition->setup(true, this, true);
+    GameApp::getInstance()->pushMode(pTransition);
 }
 
 void GameMode::notifyActivated()

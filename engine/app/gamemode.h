@@ -36,6 +36,8 @@ typedef KEL::List<SpritePtr> SpriteLayer;
 typedef KEL::List<SpriteLayer*> SpriteLayers;
 typedef KEL::List<KEL::SmartPtr<Particle> > ParticleList;
 
+class ModeTransition;
+
 // A tooltip of a mode: a hot area in screen pixels and the sprite that
 // shows the text there. Its handle is its node in the mode's list.
 struct Tooltip {
@@ -218,9 +220,18 @@ public:
     int getState() const;
 
     // Only the top mode may end or suspend itself. An ended mode stays a
-    // valid object until the end of the outer frame.
+    // valid object until the end of the outer frame. With an exit
+    // transition held, endMode hands the mode to it instead: the mode stays
+    // on the stack under the transition, which ends it at its swap.
     void endMode();
     void suspendMode();
+    // The mode owns the transition; a second one replaces (deletes) the
+    // first, null drops it.
+    void setExitTransition(ModeTransition* pTransition);
+    ModeTransition* getExitTransition() const { return m_pExitTransition; }
+    // Pushes the transition (set up to end this mode at its swap) over
+    // this mode; the stack owns it from then on.
+    void endModeWithTransition(ModeTransition* pTransition);
 
     // Called by the stack and the run loop. Both hide the tooltips first.
     void notifyActivated();
@@ -249,6 +260,7 @@ private:
     SpritePtr m_pFocusSprite;
     ParticleList m_lParticles;
     int32_t m_nMouseButtonMask;
+    ModeTransition* m_pExitTransition; // owned
     KEL::List<Tooltip*> m_lTooltips; // owned
     Tooltip* m_pShownTooltip;
     float m_fTooltipTimer;           // negative: waiting for the next move
