@@ -39,11 +39,8 @@ public:
     {
         SDLPlatform* pPlatform = new SDLPlatform;
         setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver;
-        pPlatform->setVideoDriver(pDriver);
-        pPlatform->init();
-        pDriver->init(ImagePtr());
-        pDriver->setVideoMode(800, 600, 12 | 32);
+        pPlatform->setVideoDriver(new OGLVideoDriver);
+        initPlatform(800, 600, 12 | 32 | IPF_NO_SOUND, ImagePtr());
         pushMode(new IdleMode(10.0f));
     }
     void onExit() override {}

@@ -138,11 +138,8 @@ struct World {
             pApp->setPlatform(pPlatform);
             pDriver = new OGLVideoDriver;
             pPlatform->setVideoDriver(pDriver);
-            pPlatform->init();
             pApp->addResourceFolder(sData.c_str(), false);
-            pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-            pDriver->init(ImagePtr());
-            pDriver->setVideoMode(800, 600, 12 | 32);
+            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
             pDriver->setCustomCursor(false);
             pMode = new GameMode;
             pApp->pushMode(pMode);

@@ -2,6 +2,7 @@
 // tempering.
 #include "kel/random.h"
 
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -41,6 +42,11 @@ void Random::clearFixedSeed()
 {
     s_bFixedSeed = false;
     s_nFixedSeed = 0;
+}
+
+void Random::seedCLibrary()
+{
+    srand(s_bFixedSeed ? (unsigned int)s_nFixedSeed : (unsigned int)time(nullptr));
 }
 
 void Random::seed(uint32_t nSeed)

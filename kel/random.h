@@ -59,6 +59,9 @@ public:
     // instead of the clock. Not for use by the program itself.
     static void setFixedSeed(uint32_t nSeed);
     static void clearFixedSeed();
+    // Seeds the C library's rand: with the fixed seed while one is set,
+    // else with the calendar time.
+    static void seedCLibrary();
 
 protected:
     // The next tempered 32-bit output.

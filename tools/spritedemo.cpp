@@ -135,17 +135,14 @@ public:
         KEL_FUNC();
         SDLPlatform* pPlatform = new SDLPlatform;
         setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver;
-        pPlatform->setVideoDriver(pDriver);
-        pPlatform->init();
+        pPlatform->setVideoDriver(new OGLVideoDriver);
         addResourceFolder(".", false);
-        getImageCache().setLoader(pPlatform->getImageFactory());
-        // Throws, naming the display, when there is no usable one.
-        pDriver->init(ImagePtr());
+        // Throws, naming the display, when there is no usable one. The
+        // demonstration has no sound: the platform has no audio driver.
+        initPlatform(800, 600, IVideoDriver::bppToFlags(32) | IVideoDriver::VMF_STENCIL, ImagePtr());
         m_bVideoStarted = true;
-        pDriver->setVideoMode(800, 600, IVideoDriver::bppToFlags(32) | IVideoDriver::VMF_STENCIL);
-        pDriver->setCaption("Sprite demo");
-        pDriver->setCustomCursor(false);
+        setCaption("Sprite demo");
+        getVideoDriver()->setCustomCursor(false);
         pushMode(new DemoMode(m_nFrames));
     }
     // Nothing to save.

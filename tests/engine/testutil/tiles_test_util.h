@@ -1,8 +1,9 @@
 // Drawing tests in a real OpenGL window on the private X server (include
 // "engine/testutil/sdl_test_util.h" first, from the test program's one source file): the
 // application over an SDL platform whose image factory makes SDLImages,
-// the OpenGL driver with an 800 x 600 window with stencil, the sample
-// content's working folder as resource folder and one mode on the stack.
+// the OpenGL driver with an 800 x 600 window with stencil, started through
+// GameApp::initPlatform without sound, the sample content's working folder
+// as resource folder and one mode on the stack.
 // Frames run through GameApp::frame; what a frame drew is read back with
 // glReadPixels just before it is presented.
 #ifndef TESTS_ENGINE_TILES_TEST_UTIL_H
@@ -103,6 +104,15 @@ class DrawFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        create();
+        start(12 | 32 | GameApp::IPF_NO_SOUND);
+    }
+
+    // The application over the SDL platform with the capturing driver
+    // attached, the log in a temporary folder and the sample content as
+    // resource folder; nothing started yet.
+    void create()
+    {
         sdltest::XServer::instance()->useScreen(sdltest::SCREEN_DESKTOP);
         char acFolder[] = "/tmp/tiles_test_XXXXXX";
         if (!mkdtemp(acFolder))
@@ -114,11 +124,17 @@ protected:
         m_pApp->setPlatform(m_pPlatform);
         m_pDriver = new CapturingDriver;
         m_pPlatform->setVideoDriver(m_pDriver);
-        m_pPlatform->init();
         m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
-        m_pApp->getImageCache().setLoader(m_pPlatform->getImageFactory());
-        m_pDriver->init(ImagePtr());
-        ASSERT_TRUE(m_pDriver->setVideoMode(800, 600, 12 | 32));
+    }
+
+    // Starts the engine as the game does, an 800 x 600 window with the
+    // start-up flags, then the system cursor (the themed one would be drawn
+    // into every frame) and one empty mode on the stack.
+    void start(int nFlags)
+    {
+        m_pApp->initPlatform(800, 600, nFlags, ImagePtr());
+        ASSERT_EQ(800, m_pDriver->getWidth());
+        ASSERT_EQ(600, m_pDriver->getHeight());
         m_pDriver->setCustomCursor(false);
         m_pMode = new GameMode;
         m_pApp->pushMode(m_pMode);

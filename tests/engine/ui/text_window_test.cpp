@@ -20,14 +20,8 @@ namespace {
 
 class TextWindow : public DrawFixture {
 protected:
-    void SetUp() override
-    {
-        DrawFixture::SetUp();
-        m_pApp->initSystemImages();
-        BitmapFont::registerFactory();
-        SimpleFont::registerFactory();
-        m_pApp->setTheme(new Theme());
-    }
+    // Start-up has registered the glyph-font classes and installed a fresh
+    // theme with the built-in font.
     void TearDown() override
     {
         if (m_pApp)
