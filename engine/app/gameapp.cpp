@@ -2,6 +2,7 @@
 
 #include "engine/sound/audiodriver.h"
 #include "engine/gfx/color.h"
+#include "engine/app/dialogmode.h"
 #include "engine/app/gamemode.h"
 #include "engine/app/modetransition.h"
 #include "engine/gfx/image.h"
@@ -392,8 +393,22 @@ void GameApp::frame(uint32_t& nLast, uint32_t& nNext, bool bNested)
         m_lEndedModes.removeAll();
         lEnded.deleteAll();
     }
-    // Queued runtime warnings are shown here, in a modal message dialog,
-    // once the dialog classes exist; until then they stay queued.
+    // The warnings queued up to now, in one modal message; frames go on
+    // (nested) until the player closes it, and a warning queued meanwhile
+    // opens a further message on top.
+    if (!m_lWarningQueue.isEmpty()) {
+        KEL::String sText("RUNTIME WARNINGS\n\n");
+        for (int i = 0; i < m_lWarningQueue.getLength(); ++i) {
+            sText += m_lWarningQueue.getAt(i);
+            sText += "\n";
+        }
+        m_lWarningQueue.removeAll();
+        DlgMessage* pDialog = new DlgMessage(nullptr, sText, RWS_DIALOG_ID);
+        pDialog->setFrameStyle("System::DefaultFrame");
+        if (notNULL(m_pTheme))
+            pDialog->setFont(m_pTheme->getFont("System::DefaultFont"));
+        runModal(pDialog);
+    }
 }
 
 void GameApp::update(float fSeconds)

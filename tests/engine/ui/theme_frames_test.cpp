@@ -496,7 +496,7 @@ TEST_F(FrameTest, EveryShippedFrameStyleBuildsPanelsAndImagesOfOneSize)
     SKIP_WITHOUT_SAMPLE_CONTENT();
     enableSound();
     m_pTheme->load("tav.theme");
-    for (char const* psStyle : {"TAV::Panel", "TAV::Journal", "TAV::Studded", "System::DefaultFrame"}) {
+    for (char const* psStyle : {"", "TAV::Panel", "TAV::Journal", "TAV::Studded", "System::DefaultFrame"}) {
         for (int nSize : {40, 100, 237}) {
             ImagePtr pImage = m_pTheme->buildFrameImage(nSize, nSize / 2 + 3, psStyle);
             EXPECT_GE(pImage->getWidth(), nSize) << psStyle;
