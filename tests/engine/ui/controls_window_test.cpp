@@ -23,13 +23,6 @@ using namespace tilestest;
 
 namespace {
 
-class ControlsApp : public GameApp {
-public:
-    using GameApp::m_bAudioEnabled;
-    using GameApp::m_pAudioDriver;
-    using GameApp::m_pSoundtrackManager;
-};
-
 // The mixer driver that also notes the name of every sample it plays.
 class NotingAudio : public SDLAudioDriver {
 public:
@@ -82,34 +75,21 @@ protected:
         ASSERT_TRUE(mkdtemp(acFolder));
         m_sFolder = acFolder;
         GameApp::openLog((m_sFolder + "/test.log").c_str());
-        m_pApp = new ControlsApp;
+        m_pApp = new GameApp;
         m_pPlatform = new SDLPlatform;
         m_pApp->setPlatform(m_pPlatform);
         m_pDriver = new CapturingDriver;
         m_pPlatform->setVideoDriver(m_pDriver);
-        m_pPlatform->init();
-        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
-        m_pApp->getImageCache().setLoader(m_pPlatform->getImageFactory());
-        m_pDriver->init(ImagePtr());
-        ASSERT_TRUE(m_pDriver->setVideoMode(800, 600, 12 | 32));
-        m_pDriver->setCustomCursor(false);
-        m_pApp->initSystemImages();
-
         m_pAudio = new NotingAudio;
-        ASSERT_TRUE(m_pAudio->init()) << SDL_GetError();
-        m_pApp->m_pAudioDriver = m_pAudio;
-        m_pApp->m_bAudioEnabled = true;
-        m_pApp->getSampleCache().setLoader(m_pAudio->getSampleLoader());
-        m_pApp->getMusicCache().setLoader(m_pAudio->getMusicLoader());
-        m_pApp->m_pSoundtrackManager = new SoundtrackManager();
-
-        BitmapFont::registerFactory();
-        SimpleFont::registerFactory();
-        m_pTTF = new SDLTTFFactory();
-        Theme::registerFontFactory("TrueType", m_pTTF.getObject());
-        KEL::SmartPtr<Theme> pTheme(new Theme());
-        pTheme->load("tav.theme");
-        m_pApp->setTheme(pTheme);
+        m_pPlatform->setAudioDriver(m_pAudio);
+        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
+        // Started as the game starts it; the sound goes to SDL's dummy
+        // device.
+        m_pApp->initPlatform(800, 600, 12 | 32, ImagePtr());
+        ASSERT_EQ(800, m_pDriver->getWidth());
+        ASSERT_TRUE(m_pApp->isAudioEnabled()) << SDL_GetError();
+        m_pDriver->setCustomCursor(false);
+        m_pApp->reloadTheme("tav.theme");
 
         m_pMode = new ButtonMode;
         m_pApp->pushMode(m_pMode);
@@ -120,15 +100,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_pApp)
-            m_pApp->setTheme(KEL::SmartPtr<Theme>());
-        m_pAudio->shutdown();
+        // The platform takes its drivers and the TrueType factory with it.
         delete m_pApp;
         m_pApp = nullptr;
-        delete m_pAudio;
-        m_pTTF->clearCache();
-        m_pTTF = KEL::SmartPtr<SDLTTFFactory>();
-        Theme::unregisterFontFactory("TrueType");
+        m_pAudio = nullptr;
         Theme::unregisterFontFactory("BitmapFont");
         Theme::unregisterFontFactory("SimpleFont");
         GameApp::closeLog();
@@ -202,11 +177,10 @@ protected:
 
     std::unique_ptr<XInput> m_pInput;
     std::string m_sFolder;
-    ControlsApp* m_pApp = nullptr;
+    GameApp* m_pApp = nullptr;
     SDLPlatform* m_pPlatform = nullptr;
     CapturingDriver* m_pDriver = nullptr;
     NotingAudio* m_pAudio = nullptr;
-    KEL::SmartPtr<SDLTTFFactory> m_pTTF;
     ButtonMode* m_pMode = nullptr;
 };
 
