@@ -26,13 +26,6 @@ using namespace tilestest;
 
 namespace {
 
-class OptionsApp : public GameApp {
-public:
-    using GameApp::m_bAudioEnabled;
-    using GameApp::m_pAudioDriver;
-    using GameApp::m_pSoundtrackManager;
-};
-
 // Notes the callbacks and the keys that reach the mode's own handler; the
 // radio group keeps its single choice as an options screen does.
 class OptionsMode : public GameMode {
@@ -93,32 +86,18 @@ protected:
         ASSERT_TRUE(mkdtemp(acFolder));
         m_sFolder = acFolder;
         GameApp::openLog((m_sFolder + "/test.log").c_str());
-        m_pApp = new OptionsApp;
+        m_pApp = new GameApp;
         m_pPlatform = new SDLPlatform;
         m_pApp->setPlatform(m_pPlatform);
         m_pDriver = new CapturingDriver;
         m_pPlatform->setVideoDriver(m_pDriver);
-        m_pPlatform->init();
         m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
-        m_pApp->getImageCache().setLoader(m_pPlatform->getImageFactory());
-        m_pDriver->init(ImagePtr());
-        ASSERT_TRUE(m_pDriver->setVideoMode(800, 600, 12 | 32));
+        // Started as the game starts it, without sound: the theme's button
+        // sounds go to the silent driver.
+        m_pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
+        ASSERT_EQ(800, m_pDriver->getWidth());
         m_pDriver->setCustomCursor(false);
-        m_pApp->initSystemImages();
-        // The theme's button sounds, silent.
-        m_audio.init();
-        m_pApp->m_pAudioDriver = &m_audio;
-        m_pApp->getSampleCache().setLoader(m_audio.getSampleLoader());
-        m_pApp->getMusicCache().setLoader(m_audio.getMusicLoader());
-        m_pApp->m_pSoundtrackManager = new SoundtrackManager();
-
-        BitmapFont::registerFactory();
-        SimpleFont::registerFactory();
-        m_pTTF = new SDLTTFFactory();
-        Theme::registerFontFactory("TrueType", m_pTTF.getObject());
-        KEL::SmartPtr<Theme> pTheme(new Theme());
-        pTheme->load("tav.theme");
-        m_pApp->setTheme(pTheme);
+        m_pApp->reloadTheme("tav.theme");
 
         m_pMode = new OptionsMode;
         m_pApp->pushMode(m_pMode);
@@ -131,15 +110,9 @@ protected:
     {
         if (m_pMode)
             m_pMode->m_radios.removeAll();
-        if (m_pApp)
-            m_pApp->setTheme(KEL::SmartPtr<Theme>());
-        if (m_pApp)
-            m_pApp->m_pAudioDriver = nullptr;
+        // The platform takes its drivers and the TrueType factory with it.
         delete m_pApp;
         m_pApp = nullptr;
-        m_pTTF->clearCache();
-        m_pTTF = KEL::SmartPtr<SDLTTFFactory>();
-        Theme::unregisterFontFactory("TrueType");
         Theme::unregisterFontFactory("BitmapFont");
         Theme::unregisterFontFactory("SimpleFont");
         GameApp::closeLog();
@@ -193,11 +166,9 @@ protected:
 
     std::unique_ptr<XInput> m_pInput;
     std::string m_sFolder;
-    OptionsApp* m_pApp = nullptr;
-    DummyAudioDriver m_audio;
+    GameApp* m_pApp = nullptr;
     SDLPlatform* m_pPlatform = nullptr;
     CapturingDriver* m_pDriver = nullptr;
-    KEL::SmartPtr<SDLTTFFactory> m_pTTF;
     OptionsMode* m_pMode = nullptr;
 };
 
