@@ -4,9 +4,5 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
 "$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ -x "$top/build/game/tav" ]; then
-  cd "$top/build/game" && exec ./tav "$@"
-fi
-echo "Built everything in build/. The game program itself is not part of the tree yet."
-echo "To see the engine draw the sample content:"
-echo "  (cd build/gamedata && ../tools/spritedemo)"
+# The game runs in its working folder, next to the sample content.
+exec "$top/build/gamedata/tav" "$@"

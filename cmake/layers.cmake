@@ -1,4 +1,4 @@
-# tav_layer(NAME DIRS dir... [DEPS lib...])
+# tav_layer(NAME DIRS dir... [DEPS lib...] [EXCLUDE file...])
 #
 # Builds one layer of the system as a static library from every .cpp file in
 # the given folders (relative to the top of the tree). A layer without sources
@@ -8,11 +8,14 @@
 # factories) must not be dropped by the linker, so programs link the layers
 # through tav_link_layers(), which pulls every object of each archive in.
 function(tav_layer NAME)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(f IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/${f})
   endforeach()
   if(srcs)
     add_library(${NAME} STATIC ${srcs})

@@ -347,6 +347,25 @@ def play_button(fill, edge, ring):
     return smooth((48, 48), draw)
 
 
+def splash(fill, mark):
+    """A 400 x 200 logo: a plain field of the colour (its centre is exactly
+    that colour) with a white mark, a bar above and below the middle."""
+    img = Image.new("RGB", (400, 200), fill)
+    d = ImageDraw.Draw(img)
+    d.rectangle((40, 30, 360, 45), fill=mark)
+    d.rectangle((40, 155, 360, 170), fill=mark)
+    return img
+
+
+def big_icon():
+    """The 64 x 64 window icon: a gold disc with a dark magnifier ring."""
+    def draw(d, s):
+        d.ellipse((2 * s, 2 * s, 62 * s, 62 * s), fill=(220, 170, 60, 255))
+        d.ellipse((16 * s, 14 * s, 44 * s, 42 * s), outline=(60, 40, 20, 255), width=4 * s)
+        d.line((40 * s, 38 * s, 52 * s, 52 * s), fill=(60, 40, 20, 255), width=5 * s)
+    return smooth((64, 64), draw)
+
+
 def simple_font():
     """The sample SimpleFont picture: DejaVu Sans Bold at 16 pixels."""
     return gen_fontimage.font_image(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), 16)
@@ -492,6 +511,11 @@ PICTURES = [
     ("loose", "ui_separator.png", lambda: bar(300, 4, (96, 62, 30, 255)), save_png),
     ("loose", "font_sans16.png", simple_font, save_png),
     ("loose", "font_gold20.png", gold_font, save_png),
+    # The game's start-up pictures, in "common.dat".
+    ("pack", "splash1.png", lambda: splash((200, 160, 40), (255, 255, 255)), save_png),
+    ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),
+    ("pack", "icon_big.png", big_icon, save_png),
+    ("pack", "cursor_default.png", arrow_cursor, save_png),
 ]
 
 

@@ -1,0 +1,240 @@
+// The entry of the game's process: the per-user folder and the log, the
+// working directory, the crash handler, then the application's whole life,
+// and a report in the log when an exception ends it.
+#include "engine/app/gameapp.h"
+#include "engine/app/platform.h"
+#include "engine/app/sighandler.h"
+#include "engine/app/videodriver.h"
+#include "game/tavapp.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+#include "kel/file.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace {
+
+char const* const BASE_NAME = "tav";
+char const* const USER_FOLDER = "Quillmark\\TavishChronicles";
+int const LOG_SIZE_LIMIT = 32768;
+
+// The log as a plain descriptor, opened before the crash handler is
+// installed: the handler writes through it with write(2) alone.
+int s_nCrashLog = -1;
+
+// ---- Output of the crash handler: async-signal-safe pieces only.
+
+void crashWrite(char const* psText)
+{
+    if (s_nCrashLog < 0 || !psText)
+        return;
+    size_t nLength = strlen(psText);
+    while (nLength > 0) {
+        ssize_t nWritten = write(s_nCrashLog, psText, nLength);
+        if (nWritten <= 0)
+            return;
+        psText += nWritten;
+        nLength -= (size_t)nWritten;
+    }
+}
+
+// The number in the base (10 or 16, upper case), at least nMinDigits long.
+void crashWriteNumber(long nValue, int nBase, int nMinDigits)
+{
+    char acDigits[32];
+    int nCount = 0;
+    bool bNegative = nValue < 0;
+    unsigned long nRest = bNegative ? (unsigned long)(-(nValue + 1)) + 1 : (unsigned long)nValue;
+    do {
+        acDigits[nCount++] = "0123456789ABCDEF"[nRest % (unsigned long)nBase];
+        nRest /= (unsigned long)nBase;
+    } while (nRest > 0 && nCount < 30);
+    while (nCount < nMinDigits && nCount < 30)
+        acDigits[nCount++] = '0';
+    char acText[34];
+    int nLength = 0;
+    if (bNegative)
+        acText[nLength++] = '-';
+    while (nCount > 0)
+        acText[nLength++] = acDigits[--nCount];
+    acText[nLength] = 0;
+    crashWrite(acText);
+}
+
+// The recorder's table as it stands, read in place.
+void crashWriteCallStack()
+{
+    crashWrite("M: ----- Stack trace -----\n");
+    int nDepth = KEL::g_nCallStackDepth;
+    if (nDepth > KEL::CALLSTACK_LEVELS)
+        nDepth = KEL::CALLSTACK_LEVELS;
+    if (nDepth < 0)
+        nDepth = 0;
+    for (int i = 0; i < nDepth; ++i) {
+        KEL::CallStackLevel const& level = KEL::g_aCallStack[i];
+        crashWrite("M: [");
+        crashWriteNumber(nDepth - 1 - i, 10, 2);
+        crashWrite("] ");
+        if (level.m_bEncoded)
+            crashWrite("$");
+        crashWrite(level.m_szFunction ? level.m_szFunction : "");
+        crashWrite(" [");
+        crashWrite(level.m_szFile ? level.m_szFile : "");
+        crashWrite(" ");
+        crashWriteNumber(level.m_nLine, 10, 1);
+        crashWrite("]");
+        // The note is a fixed buffer: never read past its end.
+        char acNote[KEL::CALLSTACK_NOTE_SIZE];
+        memcpy(acNote, level.m_szNote, sizeof acNote);
+        acNote[sizeof acNote - 1] = 0;
+        if (acNote[0]) {
+            crashWrite(" - ");
+            crashWrite(acNote);
+        }
+        crashWrite("\n");
+    }
+}
+
+} // namespace
+
+// The call stack of a snapshot, innermost frame numbered 00.
+void logCallStack(KEL::CallStackSnapshot const* pStack)
+{
+    KEL_FUNC();
+    if (!pStack) {
+        GameApp::log("M: ----- Stack trace not available -----\n");
+        return;
+    }
+    GameApp::log("M: ----- Stack trace -----\n");
+    int nDepth = pStack->m_nDepth;
+    for (int i = 0; i < nDepth; ++i) {
+        GameApp::log("M: ");
+        GameApp::log("[%02d] ", nDepth - 1 - i);
+        GameApp::log("%s ", pStack->getFunctionName(i));
+        GameApp::log("[%s ", pStack->m_pSourceFiles[i] ? pStack->m_pSourceFiles[i] : "");
+        GameApp::log("%d]", pStack->m_pLines[i]);
+        if (pStack->m_pNotes[i] && pStack->m_pNotes[i][0]) {
+            GameApp::log(" - ");
+            GameApp::log("%s", pStack->m_pNotes[i]);
+        }
+        GameApp::log("\n");
+    }
+}
+
+// A fatal signal: its number and the call stack go to the log, and the
+// process ends with status 1. Runs on the alternate signal stack and uses
+// nothing but write(2) and _exit(2).
+void onFatalSignal(int nSignal)
+{
+    crashWrite("M: ** SIG ");
+    crashWriteNumber(nSignal, 10, 1);
+    crashWrite(" [");
+    crashWriteNumber(nSignal, 16, 1);
+    crashWrite("]");
+    crashWriteCallStack();
+    crashWrite("**\n");
+    crashWrite("M: == END ==\n");
+    crashWrite("\n");
+    _exit(1);
+}
+
+int main(int argc, char** argv)
+{
+    KEL_FUNC();
+    GameApp::setConfigFile(BASE_NAME, USER_FOLDER);
+    GameApp::setLogFile(BASE_NAME, USER_FOLDER);
+
+    KEL::String sLogPath = GameApp::getLogPath();
+    if (KEL::File::exists(sLogPath)) {
+        int nSize;
+        {
+            KEL::File file(sLogPath, 1);
+            nSize = file.getSize();
+        }
+        if (nSize > LOG_SIZE_LIMIT)
+            KEL::File::remove(sLogPath);
+    }
+
+    // The folder of the executable becomes the working directory; started
+    // through PATH the name has no folder, and the system tells where the
+    // program lies.
+    KEL::String sFolder(argc > 0 && argv[0] ? argv[0] : "");
+    int nSlash = sFolder.findLast('/');
+    if (nSlash < 0) {
+        char acExe[4096];
+        ssize_t nLength = readlink("/proc/self/exe", acExe, sizeof acExe - 1);
+        if (nLength > 0) {
+            acExe[nLength] = 0;
+            KEL::String sExe(acExe);
+            int nExeSlash = sExe.findLast('/');
+            if (nExeSlash >= 0) {
+                sFolder = sExe.left(nExeSlash);
+                nSlash = nExeSlash;
+            }
+        }
+    } else {
+        sFolder = sFolder.left(nSlash);
+    }
+    if (nSlash >= 0)
+        (void)chdir(sFolder);
+
+    GameApp::log("\n");
+    GameApp::log("M: == STARTUP ==\n");
+    GameApp::log("M: chdir(%s)\n", (char const*)sFolder);
+    char acCwd[4096];
+    if (!getcwd(acCwd, sizeof acCwd))
+        acCwd[0] = 0;
+    GameApp::log("M: CWD %s\n", acCwd);
+
+    s_nCrashLog = open(GameApp::getLogPath(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    initSignals();
+    GameApp::log("M: initSignals\n");
+    if (argc > 1)
+        GameApp::log("M: Have args\n");
+
+    KEL::String sError;
+    bool bError = false;
+    KEL::CallStackSnapshot* pStack = nullptr;
+    try {
+        TAVApp* pApp = new TAVApp;
+        KEL::List<KEL::String> lArgs;
+        for (int i = 1; i < argc; ++i)
+            lArgs.addTail(KEL::String(argv[i]));
+        pApp->setArgs(lArgs);
+        pApp->run();
+        delete pApp;
+    } catch (KEL::Exception& e) {
+        sError = KEL::String::format("Error : %s [%s:%d]\n", e.getMessage(), e.getFile(), e.getLine());
+        bError = true;
+        pStack = new KEL::CallStackSnapshot(e.m_callStack);
+    } catch (...) {
+        sError = "An unknown error has occured.\n";
+        bError = true;
+    }
+
+    if (bError) {
+        GameApp::log("\n");
+        GameApp::log("M: ******************** EXCEPTION ********************\n");
+        GameApp::log("M:\n");
+        GameApp::log("M: ");
+        GameApp::log("%s", (char const*)sError);
+        GameApp::log("M:\n");
+        logCallStack(pStack);
+        GameApp::log("M:\n");
+        GameApp::log("M: ***************************************************\n");
+        GameApp* pApp = GameApp::getInstance();
+        if (pApp && pApp->getPlatform())
+            pApp->getPlatform()->shutdown();
+        // The log report stays here: the game sends it nowhere.
+    }
+    delete pStack;
+
+    GameApp::log("M: == END ==\n");
+    GameApp::log("\n");
+    GameApp::closeLog();
+    if (s_nCrashLog >= 0)
+        close(s_nCrashLog);
+    return bError ? 1 : 0;
+}
