@@ -1,0 +1,484 @@
+// The game program as a player starts it: the process tav on a private X
+// server with SDL's dummy sound and a fresh per-user folder. Its log is
+// read line by line, the splash is read back from the screen and skipped
+// with real clicks and keys, and the quit button, a missing pack, the log
+// size rule, the language argument and a fatal signal are checked by the
+// exit status and the log.
+#include "engine/testutil/sdl_test_util.h"
+
+#include <gtest/gtest.h>
+
+#define Font X11Font
+#include <X11/Xutil.h>
+#undef Font
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace sdltest;
+
+namespace {
+
+std::string const kGameData = std::string(TAV_BINARY_DIR) + "/gamedata";
+
+std::string readFile(std::string const& sPath)
+{
+    std::ifstream in(sPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> splitLines(std::string const& sText)
+{
+    std::vector<std::string> lines;
+    std::string sLine;
+    std::istringstream in(sText);
+    while (std::getline(in, sLine))
+        lines.push_back(sLine);
+    return lines;
+}
+
+long nowMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// A colour read back from the screen.
+struct Rgb {
+    int r, g, b;
+};
+
+bool near(Rgb const& c, int r, int g, int b, int nTolerance = 12)
+{
+    return abs(c.r - r) <= nTolerance && abs(c.g - g) <= nTolerance && abs(c.b - b) <= nTolerance;
+}
+
+// One run of the game: its own per-user folder and, when asked, a folder
+// of its own holding links to the sample content.
+class TavProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char acFolder[] = "/tmp/tav_process_XXXXXX";
+        ASSERT_TRUE(mkdtemp(acFolder));
+        m_sTemp = acFolder;
+        m_sConfig = m_sTemp + "/config";
+        mkdir(m_sConfig.c_str(), 0700);
+        m_sLogFolder = m_sConfig + "/Quillmark/TavishChronicles";
+        m_sExe = kGameData + "/tav";
+        m_pX.reset(new XInput);
+    }
+
+    void TearDown() override
+    {
+        if (m_nPid > 0) {
+            kill(m_nPid, SIGKILL);
+            waitpid(m_nPid, nullptr, 0);
+        }
+        m_pX.reset();
+        std::string sCommand = "rm -rf '" + m_sTemp + "'";
+        if (system(sCommand.c_str()) != 0) {
+        }
+    }
+
+    // A game folder of links to every entry of the sample content but one.
+    void useGameFolderWithout(std::string const& sMissing)
+    {
+        std::string sFolder = m_sTemp + "/game";
+        mkdir(sFolder.c_str(), 0700);
+        DIR* pDir = opendir(kGameData.c_str());
+        ASSERT_TRUE(pDir);
+        while (dirent* pEntry = readdir(pDir)) {
+            std::string sName = pEntry->d_name;
+            if (sName == "." || sName == ".." || sName == sMissing)
+                continue;
+            ASSERT_EQ(0, symlink((kGameData + "/" + sName).c_str(), (sFolder + "/" + sName).c_str()));
+        }
+        closedir(pDir);
+        m_sExe = sFolder + "/tav";
+    }
+
+    // A configuration that opens the game in a window: on a server whose
+    // modes cannot change, a full-screen picture lies in the middle of the
+    // screen, where the pointer's mapping does not follow it.
+    void configureWindowed()
+    {
+        std::string sCommand = "mkdir -p '" + m_sLogFolder + "'";
+        ASSERT_EQ(0, system(sCommand.c_str()));
+        GameApp::openLog((m_sTemp + "/writer.log").c_str());
+        {
+            GameApp app;
+            app.clearConfig();
+            app.setConfig("Fullscreen", "FALSE");
+            app.writeConfigFile((m_sLogFolder + "/tav.dat").c_str());
+        }
+        GameApp::closeLog();
+        remove((m_sTemp + "/writer.log").c_str());
+    }
+
+    std::string logPath() const { return m_sLogFolder + "/tav.log"; }
+    std::string log() const { return readFile(logPath()); }
+
+    // Starts the game; with bFromPath it is started by its bare name
+    // through PATH.
+    void start(std::vector<std::string> const& args = {}, bool bFromPath = false)
+    {
+        m_nPid = fork();
+        ASSERT_GE(m_nPid, 0);
+        if (m_nPid == 0) {
+            setenv("XDG_CONFIG_HOME", m_sConfig.c_str(), 1);
+            // The program ends through paths that leave its application
+            // alive on purpose (the exception report), and a signal test
+            // needs the game's own handler.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0", 1);
+            int nNull = open("/dev/null", O_RDWR);
+            dup2(nNull, 1);
+            dup2(nNull, 2);
+            std::vector<std::string> argvStrings;
+            std::string sFolder = m_sExe.substr(0, m_sExe.rfind('/'));
+            if (bFromPath) {
+                setenv("PATH", sFolder.c_str(), 1);
+                argvStrings.push_back("tav");
+            } else {
+                argvStrings.push_back(m_sExe);
+            }
+            for (std::string const& s : args)
+                argvStrings.push_back(s);
+            std::vector<char*> argv;
+            for (std::string& s : argvStrings)
+                argv.push_back(&s[0]);
+            argv.push_back(nullptr);
+            if (bFromPath) {
+                // Started from elsewhere, so the working directory must come
+                // from the program's own location.
+                if (chdir("/") != 0)
+                    _exit(126);
+                execvp("tav", argv.data());
+            } else {
+                execv(m_sExe.c_str(), argv.data());
+            }
+            _exit(127);
+        }
+    }
+
+    // The exit status, or -1 when the program is still running after the
+    // time (or ended by a signal).
+    int waitExit(int nMilliseconds = 20000)
+    {
+        long nEnd = nowMs() + nMilliseconds;
+        while (nowMs() < nEnd) {
+            int nStatus = 0;
+            pid_t n = waitpid(m_nPid, &nStatus, WNOHANG);
+            if (n == m_nPid) {
+                m_nPid = -1;
+                return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+
+    bool waitForLog(std::string const& sText, int nMilliseconds = 20000)
+    {
+        long nEnd = nowMs() + nMilliseconds;
+        while (nowMs() < nEnd) {
+            if (log().find(sText) != std::string::npos)
+                return true;
+            usleep(20000);
+        }
+        return false;
+    }
+
+    // The game's 800 x 600 window, searched through the window tree.
+    bool findGameWindow(Window parent, Window* pFound)
+    {
+        Display* pDisplay = m_pX->display();
+        Window root, up;
+        Window* pChildren = nullptr;
+        unsigned nCount = 0;
+        if (!XQueryTree(pDisplay, parent, &root, &up, &pChildren, &nCount))
+            return false;
+        bool bFound = false;
+        for (unsigned i = nCount; i-- > 0 && !bFound;) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(pDisplay, pChildren[i], &attributes) && attributes.map_state == IsViewable &&
+                attributes.width == 800 && attributes.height == 600) {
+                *pFound = pChildren[i];
+                bFound = true;
+            } else {
+                bFound = findGameWindow(pChildren[i], pFound);
+            }
+        }
+        if (pChildren)
+            XFree(pChildren);
+        return bFound;
+    }
+
+    bool waitForWindow()
+    {
+        long nEnd = nowMs() + 20000;
+        while (nowMs() < nEnd) {
+            if (findGameWindow(DefaultRootWindow(m_pX->display()), &m_window)) {
+                Window child;
+                XTranslateCoordinates(m_pX->display(), m_window, DefaultRootWindow(m_pX->display()), 0, 0,
+                                      &m_nOriginX, &m_nOriginY, &child);
+                return true;
+            }
+            usleep(50000);
+        }
+        return false;
+    }
+
+    Rgb pixel(int nX, int nY)
+    {
+        Display* pDisplay = m_pX->display();
+        XImage* pImage = XGetImage(pDisplay, DefaultRootWindow(pDisplay), m_nOriginX + nX, m_nOriginY + nY, 1, 1,
+                                   AllPlanes, ZPixmap);
+        if (!pImage)
+            return Rgb{-1, -1, -1};
+        unsigned long n = XGetPixel(pImage, 0, 0);
+        XDestroyImage(pImage);
+        return Rgb{(int)((n >> 16) & 255), (int)((n >> 8) & 255), (int)(n & 255)};
+    }
+
+    bool waitForPixel(int nX, int nY, int r, int g, int b, int nMilliseconds = 8000)
+    {
+        long nEnd = nowMs() + nMilliseconds;
+        while (nowMs() < nEnd) {
+            if (near(pixel(nX, nY), r, g, b))
+                return true;
+            usleep(20000);
+        }
+        return false;
+    }
+
+    void clickAt(int nX, int nY)
+    {
+        m_pX->moveOnScreen(m_nOriginX + nX, m_nOriginY + nY);
+        usleep(50000);
+        m_pX->click(1);
+    }
+
+    void tapKey(KeySym nSym)
+    {
+        XSetInputFocus(m_pX->display(), m_window, RevertToParent, CurrentTime);
+        XSync(m_pX->display(), False);
+        usleep(50000);
+        m_pX->tap(nSym);
+    }
+
+    std::string m_sTemp;
+    std::string m_sConfig;
+    std::string m_sLogFolder;
+    std::string m_sExe;
+    std::unique_ptr<XInput> m_pX;
+    pid_t m_nPid = -1;
+    Window m_window = 0;
+    int m_nOriginX = 0;
+    int m_nOriginY = 0;
+};
+
+// Colours of the sample logos and of the stand-in menu.
+int const kSplash1[3] = {200, 160, 40};
+int const kSplash2[3] = {60, 160, 200};
+int const kMenu[3] = {40, 60, 90};
+
+TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndReturnAndQuits)
+{
+    configureWindowed();
+    start();
+    ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
+    std::vector<std::string> lines = splitLines(log());
+
+    // The start-up lines in their order; between them the application
+    // core's own lines may come.
+    std::vector<std::string> expected = {"", "M: == STARTUP ==", "M: chdir(" + kGameData + ")",
+                                         "M: CWD " + kGameData, "M: initSignals", "P: >oIA",
+                                         "P: Tavish Chronicles 1.0 (1)", "P: CFG OK"};
+    size_t nAt = 0;
+    for (std::string const& sLine : expected) {
+        while (nAt < lines.size() && lines[nAt] != sLine)
+            ++nAt;
+        ASSERT_LT(nAt, lines.size()) << "missing or out of order: " << sLine;
+        ++nAt;
+    }
+    // The providers: ".", the 16 packs in order, the language pack and its
+    // cutscene folder, one after another.
+    std::vector<std::string> providers = {
+        "G: +.", "G: +common.dat", "G: +scripts.dat", "G: +case1.dat", "G: +case2.dat", "G: +case3.dat",
+        "G: +case4.dat", "G: +case5.dat", "G: +casemenu.dat", "G: +puzzles.dat", "G: +map.dat",
+        "G: +audio.dat", "G: +vo_case1.dat", "G: +vo_case2.dat", "G: +vo_case3.dat", "G: +vo_case4.dat",
+        "G: +vo_case5.dat", "G: +lang_en.dat", "G: +cutscenes_en", "P: Installed language 'en'"};
+    ASSERT_LE(nAt + providers.size(), lines.size());
+    for (size_t i = 0; i < providers.size(); ++i)
+        EXPECT_EQ(providers[i], lines[nAt + i]);
+    nAt += providers.size();
+    // The platform's lines, then the end of the start-up.
+    std::vector<std::string> rest(lines.begin() + nAt, lines.end());
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ("G: Init platform : SDL Platform v1.0", rest.front());
+    EXPECT_EQ("P: <oIA", rest.back());
+    EXPECT_EQ(std::string::npos, log().find("M: Have args"));
+
+    // The first logo fades in over black; a click takes it away and the
+    // second follows; Escape ends that one and the movie plays; Return
+    // ends the movie, and the main menu is on top.
+    ASSERT_TRUE(waitForWindow());
+    EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0)) << "black around the logo";
+    ASSERT_TRUE(waitForPixel(400, 300, kSplash1[0], kSplash1[1], kSplash1[2]));
+    clickAt(400, 300);
+    ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
+    EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
+    tapKey(XK_Escape);
+    // The logo movie, 320 x 240 in the middle: black outside it, not the
+    // second logo inside.
+    long nEnd = nowMs() + 4000;
+    while (nowMs() < nEnd && near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40))
+        usleep(20000);
+    EXPECT_FALSE(near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40));
+    EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
+    tapKey(XK_Return);
+    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 1500)) << "the movie was not skipped";
+
+    // The quit button of the menu ends the game normally.
+    clickAt(400, 424);
+    EXPECT_EQ(0, waitExit()) << log();
+    std::string sLog = log();
+    EXPECT_NE(std::string::npos, sLog.find("G: Shutdown\n"));
+    std::string const sTail = "M: == END ==\n\n";
+    ASSERT_GE(sLog.size(), sTail.size());
+    EXPECT_EQ(sTail, sLog.substr(sLog.size() - sTail.size()));
+}
+
+TEST_F(TavProcess, SpaceSkipsALogoAndTheSplashEndsOnItsOwn)
+{
+    start();
+    ASSERT_TRUE(waitForWindow());
+    ASSERT_TRUE(waitForPixel(400, 300, kSplash1[0], kSplash1[1], kSplash1[2]));
+    tapKey(XK_space);
+    ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
+    // Left alone, the second logo fades out after its 3 seconds and the
+    // movie plays to its end (2 seconds): then the menu.
+    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 10000));
+    // The window's close box quits at once, without asking.
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(0, waitExit());
+}
+
+TEST_F(TavProcess, AMissingPackStopsStartUpWithTheExceptionReport)
+{
+    useGameFolderWithout("map.dat");
+    start({"--lang", "en"});
+    EXPECT_EQ(1, waitExit());
+    std::vector<std::string> lines = splitLines(log());
+    auto it = std::find(lines.begin(), lines.end(), "M: ******************** EXCEPTION ********************");
+    ASSERT_NE(lines.end(), it) << log();
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "M: Have args"));
+    // Registration stops at the missing pack.
+    EXPECT_NE(it, std::find(lines.begin(), it, "G: +puzzles.dat"));
+    EXPECT_EQ(it, std::find(lines.begin(), it, "G: +audio.dat"));
+    ASSERT_LT(it + 5, lines.end());
+    EXPECT_EQ("M:", *(it + 1));
+    EXPECT_EQ(0u, (it + 2)->find("M: Error : Resource file map.dat not found [2] [")) << *(it + 2);
+    EXPECT_EQ("M:", *(it + 3));
+    EXPECT_EQ("M: ----- Stack trace -----", *(it + 4));
+    // The frames: numbered down to 00, each with its file and line.
+    auto itFrame = it + 5;
+    int nFrames = 0;
+    while (itFrame != lines.end() && itFrame->compare(0, 4, "M: [") == 0) {
+        ++nFrames;
+        ++itFrame;
+    }
+    ASSERT_GE(nFrames, 3);
+    EXPECT_EQ(0u, (itFrame - 1)->find("M: [00] "));
+    EXPECT_NE(std::string::npos, (it + 5)->find("main"));
+    ASSERT_LT(itFrame + 3, lines.end());
+    EXPECT_EQ("M:", *itFrame);
+    EXPECT_EQ("M: " + std::string(51, '*'), *(itFrame + 1));
+    EXPECT_EQ("M: == END ==", *(itFrame + 2));
+}
+
+TEST_F(TavProcess, ALogAboveTheLimitIsDeletedAndOneAtTheLimitIsAppendedTo)
+{
+    useGameFolderWithout("common.dat");
+    struct Case {
+        size_t nSize;
+        bool bKept;
+    } const cases[] = {{32769, false}, {32768, true}};
+    for (Case const& c : cases) {
+        std::string sCommand = "mkdir -p '" + m_sLogFolder + "'";
+        ASSERT_EQ(0, system(sCommand.c_str()));
+        {
+            std::ofstream out(logPath(), std::ios::binary | std::ios::trunc);
+            out << std::string(c.nSize, 'x');
+        }
+        start();
+        EXPECT_EQ(1, waitExit());
+        std::string sLog = log();
+        std::string sStart = "\nM: == STARTUP ==\n";
+        if (c.bKept) {
+            EXPECT_EQ(std::string(c.nSize, 'x') + sStart, sLog.substr(0, c.nSize + sStart.size()));
+        } else {
+            EXPECT_EQ(sStart, sLog.substr(0, sStart.size())) << c.nSize;
+        }
+    }
+}
+
+TEST_F(TavProcess, TheLanguageArgumentAndAStartThroughPath)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string sLanguage;
+    } const cases[] = {{{"--lang", "de"}, "de"}, {{"--lang", "xx"}, ""}, {{}, "en"}};
+    for (Case const& c : cases) {
+        remove(logPath().c_str());
+        start(c.args, true);
+        ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
+        std::string sLog = log();
+        EXPECT_NE(std::string::npos, sLog.find("M: chdir(" + kGameData + ")\n")) << sLog;
+        EXPECT_NE(std::string::npos, sLog.find("M: CWD " + kGameData + "\n"));
+        if (c.sLanguage.empty()) {
+            // Not installed: one of the installed languages instead.
+            EXPECT_TRUE(sLog.find("P: Installed language 'en'") != std::string::npos ||
+                        sLog.find("P: Installed language 'de'") != std::string::npos);
+        } else {
+            EXPECT_NE(std::string::npos, sLog.find("P: Installed language '" + c.sLanguage + "'\n"));
+            EXPECT_NE(std::string::npos, sLog.find("G: +lang_" + c.sLanguage + ".dat\n"));
+        }
+        kill(m_nPid, SIGTERM);
+        EXPECT_EQ(0, waitExit());
+    }
+}
+
+TEST_F(TavProcess, AFatalSignalWritesItsLineAndTheStackAndExitsWithOne)
+{
+    start();
+    ASSERT_TRUE(waitForLog("P: <oIA\n"));
+    usleep(300000);
+    kill(m_nPid, SIGSEGV);
+    EXPECT_EQ(1, waitExit());
+    std::string sLog = log();
+    size_t nAt = sLog.find("M: ** SIG 11 [B]M: ----- Stack trace -----\n");
+    ASSERT_NE(std::string::npos, nAt) << sLog;
+    std::vector<std::string> lines = splitLines(sLog.substr(nAt));
+    ASSERT_GE(lines.size(), 4u);
+    size_t i = 1;
+    while (i < lines.size() && lines[i].compare(0, 4, "M: [") == 0)
+        ++i;
+    ASSERT_GE(i, 2u) << "no frame";
+    EXPECT_NE(std::string::npos, lines[1].find("main"));
+    EXPECT_EQ(0u, lines[i - 1].find("M: [00] "));
+    std::string const sTail = "**\nM: == END ==\n\n";
+    ASSERT_GE(sLog.size(), sTail.size());
+    EXPECT_EQ(sTail, sLog.substr(sLog.size() - sTail.size()));
+}
+
+} // namespace
