@@ -4,25 +4,29 @@
 #define GAME_MAINMENU_H
 
 #include "engine/app/gamemode.h"
-#include "engine/gfx/rect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
 
 class MainMenu : public GameMode {
 public:
+    // Callback id of the quit button.
+    enum { ID_QUIT = 1 };
+
     MainMenu();
     virtual ~MainMenu();
 
     virtual void onInit();
     virtual void onActivated();
-    virtual bool onMouseButtonUp(int nButton, int nX, int nY);
+    virtual void onCallback(int nId, void* pData);
 
     // The player's name as shown: the configuration's "PlayerName", else
     // the text of "MM_NoPlayer".
     KEL::String getPlayerName();
-    // Where the quit button lies on the screen.
-    Rect getQuitButtonRect() const { return m_rcQuit; }
+    KEL::SmartPtr<Button> getQuitButton() const { return m_pQuit; }
 
 private:
-    Rect m_rcQuit;
+    KEL::SmartPtr<Label> m_pName;
+    KEL::SmartPtr<Button> m_pQuit;
 };
 
 #endif // GAME_MAINMENU_H

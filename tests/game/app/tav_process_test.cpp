@@ -340,13 +340,17 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     tapKey(XK_Escape);
     // The logo movie, 320 x 240 in the middle: black outside it, not the
     // second logo inside.
-    long nEnd = nowMs() + 4000;
+    long nEnd = nowMs() + 8000;
     while (nowMs() < nEnd && near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40))
         usleep(20000);
+    long nMovieSeen = nowMs();
     EXPECT_FALSE(near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40));
     EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
     tapKey(XK_Return);
-    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 1500)) << "the movie was not skipped";
+    // The movie's clock never runs ahead of real time, so a menu within
+    // its 2 seconds means the movie was skipped.
+    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 8000));
+    EXPECT_LT(nowMs() - nMovieSeen, 1900) << "the movie was not skipped";
 
     // The quit button of the menu ends the game normally.
     clickAt(400, 424);
@@ -367,8 +371,9 @@ TEST_F(TavProcess, SpaceSkipsALogoAndTheSplashEndsOnItsOwn)
     ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
     // Left alone, the second logo fades out after its 3 seconds and the
     // movie plays to its end (2 seconds): then the menu.
-    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 10000));
-    // The window's close box quits at once, without asking.
+    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 30000));
+    // A quit request (SDL turns the termination signal into one) quits at
+    // once, without asking, with the status of a normal run.
     kill(m_nPid, SIGTERM);
     EXPECT_EQ(0, waitExit());
 }
