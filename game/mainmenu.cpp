@@ -6,6 +6,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "ho/framedialogs.h"
 #include "kel/callstack.h"
 
 namespace {
@@ -69,6 +70,7 @@ void MainMenu::onCallback(int nId, void* pData)
 {
     KEL_FUNC();
     (void)pData;
+    // The quit button asks first.
     if (nId == ID_QUIT)
-        getApp()->quit(0);
+        getApp()->pushMode(new ExitConfirmMode(EXIT_QUESTIONS));
 }

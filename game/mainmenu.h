@@ -1,5 +1,6 @@
 // MainMenu: the game's first screen under the splash logos. For now a plain
-// screen that greets the player by name and offers a quit button.
+// screen that greets the player by name and offers a quit button, which
+// asks for confirmation before the game ends.
 #ifndef GAME_MAINMENU_H
 #define GAME_MAINMENU_H
 
@@ -11,6 +12,8 @@ class MainMenu : public GameMode {
 public:
     // Callback id of the quit button.
     enum { ID_QUIT = 1 };
+    // The number of questions of the exit confirmation.
+    enum { EXIT_QUESTIONS = 5 };
 
     MainMenu();
     virtual ~MainMenu();

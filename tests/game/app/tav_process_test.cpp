@@ -352,8 +352,13 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 8000));
     EXPECT_LT(nowMs() - nMovieSeen, 1900) << "the movie was not skipped";
 
-    // The quit button of the menu ends the game normally.
+    // The quit button of the menu asks first: Escape is no answer, Return
+    // answers yes and the game ends normally.
     clickAt(400, 424);
+    usleep(500000);
+    tapKey(XK_Escape);
+    EXPECT_EQ(-1, waitExit(500)) << "Escape does not answer the question";
+    tapKey(XK_Return);
     EXPECT_EQ(0, waitExit()) << log();
     std::string sLog = log();
     EXPECT_NE(std::string::npos, sLog.find("G: Shutdown\n"));
