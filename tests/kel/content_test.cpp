@@ -300,7 +300,10 @@ TEST(ContentPack, CommonPackHoldsThePackPicturesAndTheFolderOneIsLoose)
     std::set<std::string> names;
     KEL::List<KEL::String> list = pack.getResourceNames();
     for (int i = 0; i < list.getLength(); ++i) names.insert((char const*)list.getAt(i));
-    EXPECT_EQ((std::set<std::string>{"packonly.png", "shadowed.png"}), names);
+    // With the game's start-up pictures.
+    EXPECT_EQ((std::set<std::string>{"packonly.png", "shadowed.png", "splash1.png", "splash2.png", "icon_big.png",
+                                     "cursor_default.png"}),
+              names);
 
     // The lookup order shows on these three: packonly only in the pack,
     // folderonly only in the folder, shadowed in both with other pixels.

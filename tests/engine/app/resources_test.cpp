@@ -358,7 +358,8 @@ TEST_F(ResourcesTest, SampleContentLookupOrder)
     EXPECT_GT(m_pApp->getResource("packonly.png")->getSize(), 0);
 
     EXPECT_EQ((std::map<std::string, std::string>{
-                  {"hero", "star"}, {"sky", "background"}, {"button_icon", "icon40"}, {"cell_blue", "frame2"}}),
+                  {"hero", "star"}, {"sky", "background"}, {"button_icon", "icon40"}, {"cell_blue", "frame2"},
+                  {"separator", "ui_separator"}}),
               asMap(m_pResApp->m_hImageAliases));
     char const* aMusic[] = {".ogg", ".wav", ".xm", nullptr};
     EXPECT_EQ(sData + "/track1.ogg", std::string((char const*)m_pApp->findResource("menu_music", aMusic)));
