@@ -1,5 +1,6 @@
 #include "game/tavapp.h"
 
+#include "engine/app/dialogmode.h"
 #include "engine/gfx/image.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_glvideo.h"
@@ -99,9 +100,9 @@ void TAVApp::onVideoModeChangeError()
     KEL_FUNC();
     GameApp::onVideoModeChangeError();
     if (isFullscreen()) {
-        // The game's message popup comes with its dialogs; until then the
-        // text goes to the log.
-        log("P: %s\n", getString("GOD_CantToggle"));
+        // The engine's message dialog stands in for the game's own popup;
+        // pushed, not run modally.
+        pushMode(new DlgMessage(nullptr, getString("GOD_CantToggle"), -1));
     }
 }
 
