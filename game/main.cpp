@@ -26,11 +26,12 @@ int s_nCrashLog = -1;
 
 // ---- Output of the crash handler: async-signal-safe pieces only.
 
-void crashWrite(char const* psText)
+// At most nMax bytes of the text, stopping at its terminator.
+void crashWrite(char const* psText, size_t nMax = (size_t)-1)
 {
     if (s_nCrashLog < 0 || !psText)
         return;
-    size_t nLength = strlen(psText);
+    size_t nLength = strnlen(psText, nMax);
     while (nLength > 0) {
         ssize_t nWritten = write(s_nCrashLog, psText, nLength);
         if (nWritten <= 0)
@@ -86,12 +87,9 @@ void crashWriteCallStack()
         crashWriteNumber(level.m_nLine, 10, 1);
         crashWrite("]");
         // The note is a fixed buffer: never read past its end.
-        char acNote[KEL::CALLSTACK_NOTE_SIZE];
-        memcpy(acNote, level.m_szNote, sizeof acNote);
-        acNote[sizeof acNote - 1] = 0;
-        if (acNote[0]) {
+        if (level.m_szNote[0]) {
             crashWrite(" - ");
-            crashWrite(acNote);
+            crashWrite(level.m_szNote, sizeof level.m_szNote);
         }
         crashWrite("\n");
     }
