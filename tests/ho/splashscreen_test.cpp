@@ -26,6 +26,14 @@ protected:
         m_pSplash = new SplashScreen;
     }
 
+    void TearDown() override
+    {
+        // A splash never pushed is the test's own.
+        if (m_pSplash->getState() == GameMode::MS_NEW)
+            delete m_pSplash;
+        ModesFixture::TearDown();
+    }
+
     void pushSplash() { m_pApp->pushMode(m_pSplash); }
     void step(float fSeconds = 0.016f) { m_pApp->update(fSeconds); }
     bool splashOnTop() const { return m_pApp->getTopMode() == m_pSplash; }
