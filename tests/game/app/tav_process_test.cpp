@@ -237,6 +237,31 @@ protected:
         return false;
     }
 
+    // The title of the game's window or of the first of its ancestors
+    // that has one.
+    std::string windowTitle()
+    {
+        Display* pDisplay = m_pX->display();
+        Window window = m_window;
+        while (window) {
+            char* psName = nullptr;
+            if (XFetchName(pDisplay, window, &psName) && psName) {
+                std::string sName = psName;
+                XFree(psName);
+                return sName;
+            }
+            Window root, parent;
+            Window* pChildren = nullptr;
+            unsigned nCount = 0;
+            if (!XQueryTree(pDisplay, window, &root, &parent, &pChildren, &nCount))
+                break;
+            if (pChildren)
+                XFree(pChildren);
+            window = parent == root ? 0 : parent;
+        }
+        return std::string();
+    }
+
     Rgb pixel(int nX, int nY)
     {
         Display* pDisplay = m_pX->display();
@@ -332,6 +357,8 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     // second follows; Escape ends that one and the movie plays; Return
     // ends the movie, and the main menu is on top.
     ASSERT_TRUE(waitForWindow());
+    // The caption from the English string table.
+    EXPECT_EQ("A Case in Corvane", windowTitle());
     EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0)) << "black around the logo";
     ASSERT_TRUE(waitForPixel(400, 300, kSplash1[0], kSplash1[1], kSplash1[2]));
     clickAt(400, 300);
