@@ -84,7 +84,11 @@ void String::allocate(int nRequest)
 {
     if (nRequest < 0)
         nRequest = 0;
-    if (m_pData != nullptr && m_nCapacity >= nRequest) {
+    // A request of n always leaves room for n bytes and a terminator: a new
+    // buffer is the smallest multiple of 4 above n, and a buffer is kept only
+    // while it is larger than n as well. (Keeping one of exactly n bytes let
+    // callers that write the zero at index n run one byte past it.)
+    if (m_pData != nullptr && m_nCapacity > nRequest) {
         m_pData[0] = 0;
         return;
     }

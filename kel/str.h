@@ -13,7 +13,9 @@ class MemStream;
 //
 // Storage: a request for n bytes gets a buffer of (n & ~3) + 4 bytes (the
 // smallest multiple of 4 above n); an empty string asks for 32 bytes. Growth
-// is exact, and a buffer is kept for as long as it is large enough. Copies
+// is exact, and a buffer is kept for as long as it is larger than the
+// request, so after a request of n there is always room for n bytes of text
+// and the terminating zero at index n. Copies
 // are eager (no sharing). No operation throws; a null C string given to a
 // constructor, an assignment or a comparison stands for the empty text.
 class String {

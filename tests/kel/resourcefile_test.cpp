@@ -303,6 +303,19 @@ TEST_F(ResourceFileTest, NamesAreCaseBlind)
     EXPECT_TRUE(pEntries->getAt(0)->m_bCompressed);
 }
 
+TEST_F(ResourceFileTest, NamesAroundTheStringBufferSize)
+{
+    // A name of 36 bytes fills a new string's first buffer exactly.
+    Files files;
+    for (size_t nLength : {35u, 36u, 37u, 100u})
+        files.push_back({"data/" + std::string(nLength - 5, 'n'), "bytes " + std::to_string(nLength)});
+    std::unique_ptr<ResourceFile> pArchive = open(compileArchive(files));
+    for (auto const& file : files) {
+        ASSERT_TRUE(pArchive->exists(file.first.c_str())) << file.first;
+        EXPECT_EQ(file.second, bytesOf(pArchive->getResource(file.first.c_str())));
+    }
+}
+
 TEST_F(ResourceFileTest, LaterDuplicateWins)
 {
     std::unique_ptr<ResourceFile> pArchive =

@@ -79,6 +79,28 @@ TEST(StringStorage, AllocateKeepsALargeEnoughBufferAndEmptiesTheText)
     EXPECT_EQ(pLarge, static_cast<char const*>(s));
 }
 
+TEST(StringStorage, ARequestAlwaysLeavesRoomForTheTerminator)
+{
+    // A new string's buffer holds 36 bytes: a request of 36 must not keep it,
+    // since the text's terminator goes at index 36.
+    String s;
+    ASSERT_EQ(36, s.getCapacity());
+    s.allocate(36);
+    EXPECT_EQ(40, s.getCapacity());
+    s.allocate(35);
+    EXPECT_EQ(40, s.getCapacity());
+
+    char const* ps36 = "abcdefghijklmnopqrstuvwxyz0123456789";
+    String sCounted;
+    sCounted.assign(ps36, 36);
+    EXPECT_EQ(ps36, text(sCounted));
+    EXPECT_EQ(40, sCounted.getCapacity());
+    String sShorter;
+    sShorter.assign(ps36, 35);
+    EXPECT_EQ(std::string(ps36, 35), text(sShorter));
+    EXPECT_EQ(36, sShorter.getCapacity());
+}
+
 TEST(StringStorage, CallersFillABufferOfKnownSize)
 {
     String s;

@@ -154,8 +154,18 @@ TEST(StreamTest, StringsHaveTheCurrentForm)
     Bytes bytes = written(true, [&](KEL::Stream& s) { s.writeString(sLong.c_str()); });
     ASSERT_EQ(203u, bytes.size());
     EXPECT_EQ(toHex(hex("12 C8 01")), toHex(Bytes(bytes.begin(), bytes.begin() + 3)));
-    ByteReader reader(bytes);
-    EXPECT_EQ(sLong, (char const*)reader->readString());
+    // Lengths around a new string's 36-byte buffer (the terminator of a
+    // 36-byte text must not land past it) and the long one.
+    for (size_t nLength : {35u, 36u, 37u, 200u}) {
+        std::string sText(nLength, 'x');
+        Bytes textBytes = written(true, [&](KEL::Stream& s) { s.writeString(sText.c_str()); });
+        ByteReader reader(textBytes);
+        EXPECT_EQ(sText, (char const*)reader->readString());
+        ByteReader intoUsed(textBytes);
+        KEL::String sInto;
+        EXPECT_TRUE(intoUsed->readString(sInto));
+        EXPECT_EQ(sText, (char const*)sInto);
+    }
 }
 
 TEST(StreamTest, WriteTextWritesTheBytesAlone)

@@ -92,6 +92,18 @@ DocumentCase const DOCUMENTS[] = {
     {"tag end without open", "<a></a/>", "1|a|\n4|a|\nerror|XMLParser::next : tag end without an open tag\n", ""},
     {"bad tag end without open", "<a></a/x>",
      "1|a|\n4|a|\nerror|XMLParser::next : tag end without an open tag\n", ""},
+    // 36 bytes fill the 36-byte buffer a new string starts with exactly, so
+    // the terminator goes one past it unless the string makes room for it.
+    {"36-byte tag, attribute and text",
+     "<abcdefghijklmnopqrstuvwxyz0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789="
+     "\"abcdefghijklmnopqrstuvwxyz9876543210\">0123456789abcdefghijklmnopqrstuvwxyz"
+     "</abcdefghijklmnopqrstuvwxyz0123456789>",
+     "1|abcdefghijklmnopqrstuvwxyz0123456789|\n2|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789|"
+     "abcdefghijklmnopqrstuvwxyz9876543210\n3||0123456789abcdefghijklmnopqrstuvwxyz\n"
+     "4|abcdefghijklmnopqrstuvwxyz0123456789|\nend\n",
+     ""},
+    {"36-byte comment", "<!--0123456789abcdefghijklmnopqrstuvwxyz-->",
+     "7||0123456789abcdefghijklmnopqrstuvwxyz\nend\n", ""},
 };
 
 class XMLDocument : public testing::TestWithParam<DocumentCase> {};

@@ -241,6 +241,19 @@ TEST_F(ConfigTest, LongValuesUseMultiByteLengths)
     EXPECT_EQ((std::map<std::string, std::string>{{"K", sLong}}), filePairs(m_sPath));
 }
 
+TEST_F(ConfigTest, KeysAndValuesOfEveryLengthReadBack)
+{
+    // 36 bytes fill a new string's buffer exactly: the reader must still find
+    // room for the terminator.
+    std::map<std::string, std::string> pairs;
+    for (size_t nLength : {1u, 35u, 36u, 37u, 200u})
+        pairs[std::string(nLength, 'k')] = std::string(nLength, 'v');
+    writeConfig(pairs);
+    m_pApp->readConfigFile(m_sPath.c_str());
+    EXPECT_EQ(1, m_pApp->getConfigStatus());
+    EXPECT_EQ(pairs, table());
+}
+
 TEST_F(ConfigTest, FirstStartUsesDefaultsAndWritesThem)
 {
     EXPECT_EQ(0, m_pApp->getConfigStatus());
