@@ -38,6 +38,7 @@ namespace KEL {
 class LogFile;
 class Resource;
 class ResourceProvider;
+class Stream;
 } // namespace KEL
 
 // The three holder mix-ins of GameApp and GameMode: lists of interface
@@ -318,6 +319,10 @@ public:
     // Merges the file's pairs into the table; status 3 without a file, 2
     // for a file that cannot be read (kept aside as <path>.bad), else 1.
     void readConfigFile(char const* psPath);
+    // Reads the table of a configuration file from the stream's current
+    // position into hTable; false when the bytes are not a whole table
+    // (hTable may then hold part of them). The stream is not owned.
+    static bool readConfigTable(KEL::Stream* pStream, KEL::Hash<KEL::String, KEL::String>& hTable);
     void saveConfig();
     // Replaces the file through a synced temporary file in the same
     // folder; a file that cannot be written raises its exception.

@@ -93,19 +93,12 @@ bool readTableFile(char const* psPath, KEL::Hash<KEL::String, KEL::String>& hTab
 {
     KEL_FUNC();
     KEL::File* pFile = nullptr;
-    KEL::ZStream* pZip = nullptr;
-    KEL::ObjectStreamer* pStreamer = nullptr;
-    bool bRead = true;
     try {
         pFile = new KEL::File(psPath, KEL::File::MODE_READ);
-        pZip = new KEL::ZStream(pFile, -1);
-        pStreamer = new KEL::ObjectStreamer(pZip, false);
-        *pStreamer >> hTable;
     } catch (...) {
-        bRead = false;
+        return false;
     }
-    delete pStreamer;
-    delete pZip;
+    bool bRead = GameApp::readConfigTable(pFile, hTable);
     delete pFile;
     return bRead;
 }
@@ -121,6 +114,24 @@ int clampVolume(KEL::String const& sValue)
 }
 
 } // namespace
+
+bool GameApp::readConfigTable(KEL::Stream* pStream, KEL::Hash<KEL::String, KEL::String>& hTable)
+{
+    KEL_FUNC();
+    KEL::ZStream* pZip = nullptr;
+    KEL::ObjectStreamer* pStreamer = nullptr;
+    bool bRead = true;
+    try {
+        pZip = new KEL::ZStream(pStream, -1);
+        pStreamer = new KEL::ObjectStreamer(pZip, false);
+        *pStreamer >> hTable;
+    } catch (...) {
+        bRead = false;
+    }
+    delete pStreamer;
+    delete pZip;
+    return bRead;
+}
 
 void GameApp::setConfigFile(char const* psBase, char const* psFolder)
 {

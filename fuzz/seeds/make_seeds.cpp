@@ -1,0 +1,249 @@
+// Writes the seed corpus of every fuzz target: valid inputs made with the
+// system's own writers (archives, object streams, zlib data, configuration
+// tables, report text) and small valid texts (token files, scripts, XML,
+// conditions). Text files given after the output folder join the token-file
+// and script corpora as they are.
+//
+//     make_seeds OUTPUT_FOLDER [TEXT_FILE...]
+//
+// writes OUTPUT_FOLDER/<target>/<n> for each target name below.
+#include "kel/encoding.h"
+#include "kel/hash_persist.h"
+#include "kel/list_persist.h"
+#include "kel/memstream.h"
+#include "kel/objectstreamer.h"
+#include "kel/resourcefile.h"
+#include "kel/zstream.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::string> Inputs;
+
+std::string bytesOf(KEL::MemStream& stream)
+{
+    return std::string(reinterpret_cast<char const*>(stream.getBuffer()), (size_t)stream.getSize());
+}
+
+// The bytes an object stream writer produces.
+template <class F>
+std::string objectStream(F const& write)
+{
+    KEL::MemStream stream;
+    {
+        KEL::ObjectStreamer streamer(&stream, false);
+        write(streamer);
+    }
+    return bytesOf(stream);
+}
+
+std::string compressed(std::string const& sBytes, int nLevel)
+{
+    KEL::MemStream stream;
+    {
+        KEL::ZStream zip(&stream, nLevel);
+        zip.write((int)sBytes.size(), sBytes.data());
+    }
+    return bytesOf(stream);
+}
+
+std::string archive(std::vector<std::pair<std::string, std::string> > const& files)
+{
+    KEL::MemStream* pOutput = new KEL::MemStream();
+    KEL::SmartPtr<KEL::Stream> pHolder(pOutput);
+    KEL::SmartPtr<KEL::ResourceFileCompiler> pCompiler(new KEL::ResourceFileCompiler(pHolder));
+    pCompiler->begin();
+    for (auto const& file : files) {
+        KEL::MemStream source(const_cast<char*>(file.second.data()), (int)file.second.size());
+        pCompiler->addFile(&source, file.first.c_str());
+    }
+    pCompiler->finish();
+    return bytesOf(*pOutput);
+}
+
+// Names around a string's first buffer size, and a long one.
+std::string const NAME_36 = "images/abcdefghijklmnopqrstuvwxyz0123";
+std::string const TEXT_200(200, 't');
+
+Inputs resourceFileSeeds()
+{
+    return {
+        archive({}),
+        archive({{"a.txt", "hello"}}),
+        archive({{"Images/Logo.PNG", "logo bytes"}, {NAME_36, TEXT_200}, {"empty", ""}, {"a.txt", "again"}}),
+    };
+}
+
+Inputs objectStreamSeeds()
+{
+    enum { STRINGS, STRING_LIST, INT_LIST, NESTED_LIST, STRING_TABLE, INT_TABLE, ENTRY_LIST };
+    auto shaped = [](char nShape, std::string const& sBytes) { return std::string(1, nShape) + sBytes; };
+    KEL::List<KEL::String> lStrings;
+    lStrings.addTail("one");
+    lStrings.addTail(NAME_36.c_str());
+    lStrings.addTail("");
+    KEL::List<int> lInts;
+    lInts.addTail(1);
+    lInts.addTail(-7);
+    KEL::List<KEL::List<KEL::String> > lNested;
+    lNested.addTail(lStrings);
+    lNested.addTail(KEL::List<KEL::String>());
+    KEL::Hash<KEL::String, KEL::String> hStrings(97);
+    hStrings.setAt("Fullscreen", "TRUE");
+    hStrings.setAt(NAME_36.c_str(), TEXT_200.c_str());
+    KEL::Hash<KEL::String, int> hInts(97);
+    hInts.setAt("a", 1);
+    hInts.setAt("b", 2);
+    KEL::ResourceFileEntry entry;
+    entry.m_sName = "a.txt";
+    entry.m_nOffset = 12;
+    entry.m_nSize = 5;
+    entry.m_bCompressed = true;
+    KEL::List<KEL::ResourceFileEntry*> lEntries;
+    lEntries.addTail(&entry);
+    lEntries.addTail(nullptr);
+    lEntries.addTail(&entry); // a back-reference
+    return {
+        shaped(STRINGS, objectStream([&](KEL::ObjectStreamer& s) {
+                   s << "abc";
+                   s << NAME_36.c_str();
+                   s << TEXT_200.c_str();
+               })),
+        shaped(STRING_LIST, objectStream([&](KEL::ObjectStreamer& s) { s << lStrings; })),
+        shaped(INT_LIST, objectStream([&](KEL::ObjectStreamer& s) { s << lInts; })),
+        shaped(NESTED_LIST, objectStream([&](KEL::ObjectStreamer& s) { s << lNested; })),
+        shaped(STRING_TABLE, objectStream([&](KEL::ObjectStreamer& s) { s << hStrings; })),
+        shaped(INT_TABLE, objectStream([&](KEL::ObjectStreamer& s) { s << hInts; })),
+        shaped(ENTRY_LIST, objectStream([&](KEL::ObjectStreamer& s) { s << lEntries; })),
+    };
+}
+
+Inputs zstreamSeeds()
+{
+    return {compressed("", 9), compressed("hello hello hello", 9), compressed(TEXT_200 + NAME_36, 1),
+            compressed(std::string(5000, 'z'), 0)};
+}
+
+Inputs configSeeds()
+{
+    KEL::Hash<KEL::String, KEL::String> hDefaults(97);
+    hDefaults.setAt("Fullscreen", "TRUE");
+    hDefaults.setAt("SoundVolume", "255");
+    hDefaults.setAt("MusicVolume", "255");
+    hDefaults.setAt("CustomCursor", "YES");
+    KEL::Hash<KEL::String, KEL::String> hLong(97);
+    hLong.setAt(NAME_36.c_str(), NAME_36.c_str());
+    hLong.setAt("K", TEXT_200.c_str());
+    return {compressed(objectStream([&](KEL::ObjectStreamer& s) { s << hDefaults; }), 9),
+            compressed(objectStream([&](KEL::ObjectStreamer& s) { s << hLong; }), 9)};
+}
+
+Inputs tokenFileSeeds()
+{
+    return {
+        "# a comment\nContext menu\nBackgroundMusic track1\r\nBackgroundMusicDelay 1 3\n",
+        "key value\nother \\# not a comment # comment\n\tindented\tline  \n",
+    };
+}
+
+Inputs scriptSeeds()
+{
+    return {
+        "DefTemplate row\nPlace $1 $2\nEndTemplate\n@row {01,03} x\nTemplate row a b\n",
+        "DefTemplate Tpl\nNote $0 $12 $1x $z $@\nEndTemplate\n@tpl a 2 3 4 5 6 7 8 9 10 11 L\n",
+        "DefTemplate inner\nText in $1\nEndTemplate\nDefTemplate outer\n@inner $1\nText out [$1 b]\n"
+        "EndTemplate\n@outer {1,2}\n",
+        "ProcessGroups true\nText [big red] (a or not b)\nProcessGroups false\nText [a b]\n",
+        "Point 1 2\nRect 10 20 0 0\nBool yes\nNumber 12 3.5\nText Hello World\nInclude other.txt\n",
+    };
+}
+
+Inputs xmlSeeds()
+{
+    return {
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n  <!-- menu -->\n"
+        "  <string id=\"play\"><text>Play &amp; win</text></string>\n</strings>\n",
+        "<a x=\"1\" y = \"2\"><![CDATA[<b>]]><br />tail &lt;&gt;&quot;&apos;</a>",
+        "<abcdefghijklmnopqrstuvwxyz0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789="
+        "\"abcdefghijklmnopqrstuvwxyz9876543210\">0123456789abcdefghijklmnopqrstuvwxyz"
+        "</abcdefghijklmnopqrstuvwxyz0123456789>",
+    };
+}
+
+Inputs expressionSeeds()
+{
+    return {"a", "a and b or c", "not (a or b) and Item.Found", "((a))", "not not a or (b and (c or d))"};
+}
+
+Inputs encodingSeeds()
+{
+    std::string sBytes;
+    for (int i = 0; i < 256; ++i)
+        sBytes += (char)i;
+    Inputs inputs;
+    for (std::string const& s : {std::string("r"), std::string("report"), sBytes})
+        inputs.push_back((char const*)KEL::encodeBytes(reinterpret_cast<unsigned char const*>(s.data()), (int)s.size()));
+    return inputs;
+}
+
+void writeCorpus(std::string const& sFolder, std::string const& sTarget, Inputs const& inputs)
+{
+    std::string sDir = sFolder + "/" + sTarget;
+    mkdir(sFolder.c_str(), 0755);
+    mkdir(sDir.c_str(), 0755);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        std::string sPath = sDir + "/seed-" + std::to_string(i);
+        std::ofstream out(sPath, std::ios::binary);
+        out << inputs[i];
+        if (!out) {
+            std::cerr << "make_seeds: cannot write " << sPath << "\n";
+            exit(1);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: make_seeds OUTPUT_FOLDER [TEXT_FILE...]\n";
+        return 2;
+    }
+    Inputs texts;
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::cerr << "make_seeds: cannot read " << argv[i] << "\n";
+            return 1;
+        }
+        texts.push_back(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    try {
+        std::string sOut = argv[1];
+        Inputs tokenFiles = tokenFileSeeds();
+        tokenFiles.insert(tokenFiles.end(), texts.begin(), texts.end());
+        Inputs scripts = scriptSeeds();
+        scripts.insert(scripts.end(), texts.begin(), texts.end());
+        writeCorpus(sOut, "kel_resourcefile", resourceFileSeeds());
+        writeCorpus(sOut, "kel_objectstream", objectStreamSeeds());
+        writeCorpus(sOut, "kel_zstream", zstreamSeeds());
+        writeCorpus(sOut, "kel_tokenfile", tokenFiles);
+        writeCorpus(sOut, "kel_xml", xmlSeeds());
+        writeCorpus(sOut, "kel_expression", expressionSeeds());
+        writeCorpus(sOut, "kel_encoding", encodingSeeds());
+        writeCorpus(sOut, "engine_config", configSeeds());
+        writeCorpus(sOut, "engine_scriptreader", scripts);
+    } catch (KEL::Exception& e) {
+        std::cerr << "make_seeds: " << e.getMessage() << "\n";
+        return 1;
+    }
+    return 0;
+}
