@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything optimised with warnings as
 # errors and again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs every test in both builds: the optimised one is what a player
-# runs, the sanitizer one finds memory faults.
+# runs, the sanitizer one finds memory faults. Then it builds the fuzz
+# targets with clang and fuzzes each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
@@ -18,4 +19,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 (cd "$top/build-release" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
 (cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+# Fuzzing: the readers' libFuzzer targets, built with clang in a folder of
+# their own, each fuzzed briefly from its seed corpus (scripts/fuzz.sh runs
+# them for longer).
+"$top/scripts/build.sh" "$top/build-fuzz" -DCMAKE_BUILD_TYPE=Debug -DTAV_FUZZ=ON \
+  -DTAV_WERROR=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+ctest --test-dir "$top/build-fuzz" --output-on-failure -j "$(nproc)" "$@" || status=1
 exit $status
