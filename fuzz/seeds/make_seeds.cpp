@@ -162,6 +162,9 @@ Inputs scriptSeeds()
         "EndTemplate\n@outer {1,2}\n",
         "ProcessGroups true\nText [big red] (a or not b)\nProcessGroups false\nText [a b]\n",
         "Point 1 2\nRect 10 20 0 0\nBool yes\nNumber 12 3.5\nText Hello World\nInclude other.txt\n",
+        // The fuzz target serves "other.txt" and the input itself as "self.txt".
+        "Include other.txt\n@shared a [b c] d\nText after\n",
+        "Text before\nInclude self.txt\n",
     };
 }
 
