@@ -4,6 +4,7 @@
 #include "engine/testutil/engine_test_util.h"
 
 #include "kel/error.h"
+#include "kel/memstream.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -252,6 +253,25 @@ TEST_F(ConfigTest, KeysAndValuesOfEveryLengthReadBack)
     m_pApp->readConfigFile(m_sPath.c_str());
     EXPECT_EQ(1, m_pApp->getConfigStatus());
     EXPECT_EQ(pairs, table());
+}
+
+TEST_F(ConfigTest, TableIsReadFromAnyStream)
+{
+    writeConfig({{"A", "1"}, {"B", "two"}});
+    std::string sFile = readFile(m_sPath);
+    KEL::MemStream whole(&sFile[0], (int)sFile.size());
+    KEL::Hash<KEL::String, KEL::String> hTable(97);
+    EXPECT_TRUE(GameApp::readConfigTable(&whole, hTable));
+    EXPECT_EQ(2, hTable.getKeys().getLength());
+    EXPECT_EQ("two", std::string(hTable.getAt("B")));
+
+    // Cut before the table's end, the bytes are not a table. (Only the
+    // zlib checksum after the table is never needed.)
+    for (size_t nCut : {(size_t)0, (size_t)2, sFile.size() / 2}) {
+        KEL::MemStream cut(&sFile[0], (int)nCut);
+        KEL::Hash<KEL::String, KEL::String> hCut(97);
+        EXPECT_FALSE(GameApp::readConfigTable(&cut, hCut)) << nCut;
+    }
 }
 
 TEST_F(ConfigTest, FirstStartUsesDefaultsAndWritesThem)
