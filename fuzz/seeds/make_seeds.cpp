@@ -1,8 +1,8 @@
 // Writes the seed corpus of every fuzz target: valid inputs made with the
 // system's own writers (archives, object streams, zlib data, configuration
 // tables, report text) and small valid texts (token files, scripts, XML,
-// conditions). Text files given after the output folder join the token-file
-// and script corpora as they are.
+// conditions, alias files). Text files given after the output folder join
+// the token-file, alias-file and script corpora as they are.
 //
 //     make_seeds OUTPUT_FOLDER [TEXT_FILE...]
 //
@@ -168,6 +168,11 @@ Inputs scriptSeeds()
     };
 }
 
+Inputs aliasSeeds()
+{
+    return {"# name alias\nlogo a.txt\nA.TXT b.txt\nb.txt a.txt\n", "x y\ny x\n"};
+}
+
 Inputs xmlSeeds()
 {
     return {
@@ -243,6 +248,9 @@ int main(int argc, char** argv)
         writeCorpus(sOut, "kel_expression", expressionSeeds());
         writeCorpus(sOut, "kel_encoding", encodingSeeds());
         writeCorpus(sOut, "engine_config", configSeeds());
+        Inputs aliases = aliasSeeds();
+        aliases.insert(aliases.end(), texts.begin(), texts.end());
+        writeCorpus(sOut, "engine_aliases", aliases);
         writeCorpus(sOut, "engine_scriptreader", scripts);
     } catch (KEL::Exception& e) {
         std::cerr << "make_seeds: " << e.getMessage() << "\n";
