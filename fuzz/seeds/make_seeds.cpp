@@ -1,8 +1,9 @@
 // Writes the seed corpus of every fuzz target: valid inputs made with the
 // system's own writers (archives, object streams, zlib data, configuration
 // tables, report text) and small valid texts (token files, scripts, XML,
-// conditions, alias files). Text files given after the output folder join
-// the token-file, alias-file and script corpora as they are.
+// conditions, alias files, soundtrack scripts). Text files given after the
+// output folder join the token-file, alias-file and script corpora as they
+// are.
 //
 //     make_seeds OUTPUT_FOLDER [TEXT_FILE...]
 //
@@ -173,6 +174,15 @@ Inputs aliasSeeds()
     return {"# name alias\nlogo a.txt\nA.TXT b.txt\nb.txt a.txt\n", "x y\ny x\n"};
 }
 
+Inputs soundtrackSeeds()
+{
+    return {
+        "Context menu\nBackgroundMusic track1\nBackgroundMusic track2\nBackgroundMusicDelay 1 3\n"
+        "RandomSound chime 4 8\nContext scene\nBackgroundMusic track2\nLoop true\nEnvironmentSound wind\n",
+        "DefTemplate ctx\nContext $1\nBackgroundMusic music$1\nEndTemplate\n@ctx {1,3}\n",
+    };
+}
+
 Inputs xmlSeeds()
 {
     return {
@@ -252,6 +262,9 @@ int main(int argc, char** argv)
         aliases.insert(aliases.end(), texts.begin(), texts.end());
         writeCorpus(sOut, "engine_aliases", aliases);
         writeCorpus(sOut, "engine_scriptreader", scripts);
+        Inputs soundtracks = soundtrackSeeds();
+        soundtracks.insert(soundtracks.end(), texts.begin(), texts.end());
+        writeCorpus(sOut, "engine_soundtrack", soundtracks);
     } catch (KEL::Exception& e) {
         std::cerr << "make_seeds: " << e.getMessage() << "\n";
         return 1;
