@@ -69,8 +69,8 @@ std::string archive(std::vector<std::pair<std::string, std::string> > const& fil
     return bytesOf(*pOutput);
 }
 
-// Names around a string's first buffer size, and a long one.
-std::string const NAME_36 = "images/abcdefghijklmnopqrstuvwxyz0123";
+// A name of a string's first buffer size (36 bytes), and a long text.
+std::string const NAME_36 = "images/abcdefghijklmnopqrstuvwxyz012";
 std::string const TEXT_200(200, 't');
 
 Inputs resourceFileSeeds()

@@ -7,28 +7,20 @@
 
 #include <string.h>
 
+#include "testutil/bounded_reader.h"
 #include "testutil/fuzz_util.h"
 
 namespace {
 
-// The reader does not bound yet what templates expand to: nested ranges
-// multiply the lines a short script makes, and every line of a body costs a
-// replacement per parameter and per range step, even a line that ends up
-// empty. Until it does, the family keeps each input quick itself: at most
-// MAX_LINES lines reach it, and it refuses to run a range of more than
-// MAX_RANGE steps or a template with a parameter above $MAX_PARAMETER.
-enum { MAX_LINES = 5000, MAX_RANGE = 16, MAX_PARAMETER = 16 };
-
 // A family that knows one command of each argument kind and ignores the rest.
-class FuzzReader : public ScriptReader {
+class FuzzReader : public fuzzutil::BoundedReader<ScriptReader> {
 public:
-    FuzzReader() : m_nLines(0) { setErrorOnUnknownCommand(false); }
+    FuzzReader() { setErrorOnUnknownCommand(false); }
 
     bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                         KEL::TokenFileReader* pReader) override
     {
-        if (++m_nLines > MAX_LINES)
-            KEL_THROW(FatalErrorException, "FuzzReader::processCommand : line limit");
+        countLine();
         setTokenCursor(1);
         if (pContext && pContext->m_pCurrentTemplate)
             return ScriptReader::processCommand(pContext, lTokens, pReader);
@@ -50,29 +42,6 @@ public:
         }
         return true;
     }
-
-    void runTemplate(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
-                     KEL::TokenFileReader* pReader) override
-    {
-        if (pContext && lTokens.getLength() > 0) {
-            KEL::String sName = lTokens.getAt(0).toLower();
-            if (pContext->m_hTemplates.hasKey(sName) &&
-                pContext->m_hTemplates.getAt(sName)->m_nParamCount > MAX_PARAMETER)
-                KEL_THROW(FatalErrorException, "FuzzReader::runTemplate : too many parameters");
-        }
-        ScriptReader::runTemplate(pContext, lTokens, pReader);
-    }
-
-    void expandRanges(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens) override
-    {
-        ScriptReader::expandRanges(pContext, lTokens);
-        KEL::String sName = lTokens.getAt(0).toLower();
-        if (pContext->m_hTemplates.getAt(sName)->m_nRangeCount > MAX_RANGE)
-            KEL_THROW(FatalErrorException, "FuzzReader::expandRanges : range too long");
-    }
-
-private:
-    int m_nLines;
 };
 
 KEL::Resource* resourceOf(void const* pData, size_t nSize)
