@@ -18,7 +18,7 @@ namespace fuzzutil {
 template <class Reader>
 class BoundedReader : public Reader {
 public:
-    enum { MAX_LINES = 5000, MAX_RANGE = 16, MAX_PARAMETER = 16 };
+    enum { MAX_LINES = 1000, MAX_RANGE = 16, MAX_PARAMETER = 16 };
 
     bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                         KEL::TokenFileReader* pReader) override
