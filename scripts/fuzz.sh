@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# fuzz.sh [--build DIR] TARGET|all [LIMIT] [libFuzzer options...]
+# fuzz.sh [--build DIR] [--work DIR] TARGET|all [LIMIT] [libFuzzer options...]
 #
 # Fuzzes one target of fuzz/ (named as its corpus: kel_xml, engine_config,
 # ...; "all" runs every one, at most $TAV_FUZZ_JOBS at once, default 6)
@@ -8,7 +8,8 @@
 # (default build-fuzz at the top of the tree) is configured and built with
 # clang first when it holds no fuzz build yet.
 #
-# Each run starts from the seeds in a fresh work corpus DIR/fuzz/work/TARGET;
+# Each run starts from the seeds in a fresh work corpus DIR/fuzz/work/TARGET
+# (or the --work folder's TARGET, as the short runs of CTest use);
 # inputs that fail are kept in DIR/fuzz/artifacts/TARGET/ and the output of
 # "all" runs in DIR/fuzz/logs/TARGET.log. The exit status is non-zero when
 # any run found a crash, a leak, a hang (an input running over 10 s) or an
@@ -16,12 +17,17 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
-if [ "${1:-}" = "--build" ]; then
-  build=$2
-  shift 2
-fi
+work_top=
+while [ $# -ge 2 ]; do
+  case $1 in
+    --build) build=$2; shift 2 ;;
+    --work) work_top=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+work_top=${work_top:-$build/fuzz/work}
 if [ $# -lt 1 ]; then
-  sed -n '2,16s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,17s/^# \{0,1\}//p' "$0" >&2
   exit 2
 fi
 target=$1
@@ -57,7 +63,7 @@ run_one() {
   shift
   local program=$build/fuzz/fuzz_$name
   local seeds=$build/fuzz/corpus/$name
-  local work=$build/fuzz/work/$name
+  local work=$work_top/$name
   local artifacts=$build/fuzz/artifacts/$name
   if [ ! -x "$program" ] || [ ! -d "$seeds" ]; then
     echo "fuzz.sh: no target $name in $build/fuzz" >&2

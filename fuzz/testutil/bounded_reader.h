@@ -4,9 +4,10 @@
 // ranges multiply the lines a short script makes, and every line of a body
 // costs a replacement per parameter and per range step, even a line that
 // ends up empty. Until it does, the fuzz targets keep each input quick
-// themselves: at most MAX_LINES lines reach the family, and a range of more
-// than MAX_RANGE steps or a template with a parameter above $MAX_PARAMETER
-// is refused with an error.
+// themselves: at most MAX_LINES lines reach the family and MAX_INCLUDES of
+// them may be includes (each reads a whole script again), and a range of
+// more than MAX_RANGE steps or a template with a parameter above
+// $MAX_PARAMETER is refused with an error.
 #ifndef FUZZ_TESTUTIL_BOUNDED_READER_H
 #define FUZZ_TESTUTIL_BOUNDED_READER_H
 
@@ -18,12 +19,12 @@ namespace fuzzutil {
 template <class Reader>
 class BoundedReader : public Reader {
 public:
-    enum { MAX_LINES = 1000, MAX_RANGE = 16, MAX_PARAMETER = 16 };
+    enum { MAX_LINES = 1000, MAX_INCLUDES = 4, MAX_RANGE = 16, MAX_PARAMETER = 16 };
 
     bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                         KEL::TokenFileReader* pReader) override
     {
-        countLine();
+        countLine(lTokens);
         return Reader::processCommand(pContext, lTokens, pReader);
     }
 
@@ -48,14 +49,17 @@ public:
     }
 
 protected:
-    void countLine()
+    void countLine(KEL::List<KEL::String> const& lTokens)
     {
         if (++m_nLines > MAX_LINES)
             KEL_THROW(FatalErrorException, "BoundedReader::processCommand : line limit");
+        if (lTokens.getLength() > 0 && lTokens.getAt(0).toLower() == "include" && ++m_nIncludes > MAX_INCLUDES)
+            KEL_THROW(FatalErrorException, "BoundedReader::processCommand : include limit");
     }
 
 private:
     int m_nLines = 0;
+    int m_nIncludes = 0;
 };
 
 } // namespace fuzzutil

@@ -20,7 +20,7 @@ public:
     bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                         KEL::TokenFileReader* pReader) override
     {
-        countLine();
+        countLine(lTokens);
         setTokenCursor(1);
         if (pContext && pContext->m_pCurrentTemplate)
             return ScriptReader::processCommand(pContext, lTokens, pReader);
