@@ -217,14 +217,14 @@ ImagePtr* BitmapFontBase::cutGlyphs(ImagePtr pImage, int& nCharSpacing, int& nSp
             fprintf(stderr, "WARNING : %s\n", (char const*)sWarning);
         }
     }
-    if (isNULL(pTable['A'])) {
+    if (isNULL(pTable[(unsigned char)'A'])) {
         delete[] pTable;
         KEL_THROW(FatalErrorException,
                   KEL::String::format("Font image '%s' has no 'A' glyph", (char const*)pImage->getName()));
     }
     nSpaceWidth = nGapCount > 0 ? nGapSum / nGapCount : 6;
     nCharSpacing = 1;
-    nLineHeight = pTable['A']->getHeight() + 5;
+    nLineHeight = pTable[(unsigned char)'A']->getHeight() + 5;
     return pTable;
 }
 
