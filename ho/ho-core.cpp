@@ -162,35 +162,12 @@ void HiddenObjectCore::updateCursor()
     refreshScopeEffects();
 }
 
-void HiddenObjectCore::runCommand(HOItemPtr, KEL::List<KEL::String>& lTokens)
-{
-    KEL_FUNC();
-    KEL::String sWord = lTokens.isEmpty() ? KEL::String() : lTokens.getAt(0).toLower();
-    KEL_THROW(FatalErrorException, KEL::String::format("processCommand : unknown command %s", (char const*)sWord));
-}
-
-void HiddenObjectCore::applyCommand(HOItemPtr, KEL::List<KEL::String>&)
-{
-}
-
-void HiddenObjectCore::showItemEffect(HOItemPtr, char const*)
-{
-}
-
-void HiddenObjectCore::hideItemEffect(HOItemPtr, char const*)
-{
-}
-
 HOItemPtr HiddenObjectCore::markItemFound(HOItemPtr pItem)
 {
     KEL_FUNC();
     pItem->nState = HOItem::STATE_FOUND;
     ++m_nFoundCount;
     return pItem;
-}
-
-void HiddenObjectCore::playFoundEffect(HOItemPtr)
-{
 }
 
 void HiddenObjectCore::refreshScopeEffects()
@@ -275,6 +252,48 @@ bool HiddenObjectCore::isHintable(HOItemPtr pItem)
     KEL_FUNC();
     return pItem->hTags.hasKey("hintable") &&
            (pItem->nState == HOItem::STATE_INSCENE || pItem->nState == HOItem::STATE_POSTPONED);
+}
+
+bool HiddenObjectCore::pickHintItem()
+{
+    KEL_FUNC();
+    HOItemList lHintable;
+    for (int i = 0; i < m_lSceneItems.getLength(); ++i)
+        if (isHintable(m_lSceneItems.getAt(i)))
+            lHintable.addTail(m_lSceneItems.getAt(i));
+    if (lHintable.isEmpty())
+        return false;
+    playItemCopyEffect(KEL::Random::pick(lHintable));
+    return true;
+}
+
+void HiddenObjectCore::emitParticlesOnce(char const* psFile, int, int, int, int)
+{
+    KEL_FUNC();
+    KEL_THROW(FatalErrorException,
+              KEL::String::format("HiddenObjectCore::emitParticlesOnce : '%s': particle emitters are not "
+                                  "available in this build",
+                                  psFile));
+}
+
+HOItemList* HiddenObjectCore::getRemainingItems(HOGroupPtr pGroup)
+{
+    KEL_FUNC();
+    HOGroupList lGroups;
+    if (pGroup)
+        lGroups.addTail(pGroup);
+    else
+        lGroups = m_lSceneGroups;
+    HOItemList* pItems = new HOItemList();
+    for (int g = 0; g < lGroups.getLength(); ++g) {
+        HOItemList const& lItems = lGroups.getAtRef(g)->lItems;
+        for (int i = 0; i < lItems.getLength(); ++i) {
+            int nState = lItems.getAtRef(i)->nState;
+            if (nState == HOItem::STATE_INSCENE || nState == HOItem::STATE_POSTPONED || nState == HOItem::STATE_HIDDEN)
+                pItems->addTail(lItems.getAtRef(i));
+        }
+    }
+    return pItems;
 }
 
 Point HiddenObjectCore::getItemCenter(HOItemPtr pItem)

@@ -22,6 +22,7 @@
 #include "engine/app/gamemode.h"
 #include "engine/app/scriptreader.h"
 #include "engine/app/timer.h"
+#include "engine/gfx/rect.h"
 #include "engine/sound/soundsample.h"
 #include "ho/ho-structs.h"
 #include "kel/random.h"
@@ -89,6 +90,8 @@ public:
     virtual bool onHeldItemMiss();
     virtual HOItemPtr markItemFound(HOItemPtr pItem);
     virtual void playFoundEffect(HOItemPtr pItem);
+    // The found bounce on a temporary copy of the item's picture (a hint).
+    virtual void playItemCopyEffect(HOItemPtr pItem);
     // Scope effects: the scene has none of its own yet; these are the
     // hooks the scene calls for them.
     virtual void refreshScopeEffects();
@@ -97,6 +100,31 @@ public:
     virtual void removeSpriteFromScopeEffects(SpritePtr pSprite);
     // True unless the item is tagged "noscopeeffect".
     virtual bool acceptsScopeEffect(HOItemPtr pItem);
+
+    // ---- Input (the mode stack's mouse events)
+    // Left: a click on the item the hit test finds; right: drops the held
+    // item. Nothing while the scene is busy.
+    virtual bool onMouseButtonUp(int nButton, int nX, int nY);
+    // The held item's picture follows the pointer; the scope effects too
+    // while nothing is held.
+    virtual bool onMouseMove(int nX, int nY);
+    // The item a click at the point means, among the items whose state is
+    // one of the accepted ones; null when none.
+    virtual HOItemPtr hitTest(Point p, KEL::List<int> const& lStates);
+    // The sample points of the click tolerance around p (the caller owns
+    // the list).
+    virtual KEL::List<Point>* getClickPoints(Point p);
+    // The item's picture (its hotspot image when it has one) is opaque at
+    // the screen point.
+    virtual bool isItemAtPoint(HOItemPtr pItem, Point p);
+
+    // ---- Saving
+    virtual void saveGlobalState(HOSaveData* pData);
+    virtual void loadGlobalState(HOSaveData* pData);
+    virtual void persistGlobalTo(KEL::ObjectStreamer& rStreamer);
+    virtual void persistGlobalFrom(KEL::ObjectStreamer& rStreamer);
+    virtual void persistTo(KEL::ObjectStreamer& rStreamer);
+    virtual void persistFrom(KEL::ObjectStreamer& rStreamer);
 
     // ---- The scene script
     virtual HOLoadCtx* createLoadContext();
@@ -125,6 +153,11 @@ public:
     virtual void clearMisclicks();
     virtual void onMisclickPenalty();
     virtual bool isHintable(HOItemPtr pItem);
+    // Plays the copy effect on a random hintable scene item; false when
+    // there is none.
+    virtual bool pickHintItem();
+    // A one-shot burst of particles that live on in the mode.
+    virtual void emitParticlesOnce(char const* psFile, int nX, int nY, int nLayer, int nCount);
     virtual Point getItemCenter(HOItemPtr pItem);
     // The scene owns the host from now on.
     virtual void setMiniGameHost(SuspendableModeManager* pHost);
@@ -135,6 +168,20 @@ public:
     virtual void addItem(HOItemPtr pItem, char const* psEffect);
 
     // ---- Not virtual
+    // The whole state into the record; the record is untouched when
+    // writing fails.
+    void saveState(HOSaveData* pData);
+    // Into a freshly read scene whose items are not placed yet. The whole
+    // image is checked before the scene is touched: a damaged or cut image,
+    // or one naming an item the scene lacks, throws and leaves the scene
+    // as it was.
+    void loadState(HOSaveData* pData);
+    // The items of the group (null: of every scene group) still to be
+    // found: states in the scene, postponed and hidden. The caller owns it.
+    HOItemList* getRemainingItems(HOGroupPtr pGroup);
+    // Centres the sprite (on a copy of its picture) in the rectangle and
+    // shrinks it to fit; it is never enlarged.
+    void fitSpriteToRect(SpritePtr pSprite, Rect rect);
     SpritePtr getBackground() const { return m_pBackground; }
     void setClickToleranceEnabled(bool bEnabled) { m_bClickTolerance = bEnabled; }
     Point getLastClickPoint() const { return m_ptLastClick; }
@@ -168,6 +215,14 @@ public:
     HOItemList selectByTagValue(HOItemList const& lItems, char const* psTag, char const* psValue);
 
 protected:
+    // Reads the global part (bApply false: checks it only, the scene is not
+    // touched).
+    void readGlobalState(KEL::ObjectStreamer& rStreamer, bool bApply);
+    void readSceneState(KEL::ObjectStreamer& rStreamer, bool bApply);
+    // Places an item named by a save (a hidden one keeps its sprites
+    // hidden).
+    void restoreItem(HOItemPtr pItem);
+
     // The localised text of a key from the application's string tables;
     // the key itself when they lack it.
     KEL::String getLocalizedString(char const* psKey);

@@ -94,6 +94,38 @@ Point HOItem::getCenter()
 }
 
 // ---------------------------------------------------------------------------
+// HOSaveData
+
+HOSaveData::HOSaveData() : bValid(false)
+{
+}
+
+HOSaveData::~HOSaveData()
+{
+}
+
+void HOSaveData::persistTo(KEL::ObjectStreamer& rStreamer) const
+{
+    KEL_FUNC();
+    rStreamer << (unsigned char)(bValid ? 1 : 0);
+    rStreamer << sData;
+}
+
+void HOSaveData::persistFrom(KEL::ObjectStreamer& rStreamer)
+{
+    KEL_FUNC();
+    unsigned char nValid = 0;
+    rStreamer >> nValid;
+    rStreamer >> sData;
+    bValid = nValid == 1;
+}
+
+void HOSaveData::clear()
+{
+    bValid = false;
+}
+
+// ---------------------------------------------------------------------------
 // HOGroup
 
 HOGroup::HOGroup() : bStarting(false)

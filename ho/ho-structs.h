@@ -130,6 +130,25 @@ private:
     HOAction& operator=(HOAction const&) = delete;
 };
 
+// A scene's saved state: a valid flag and the escaped bytes of the image.
+class HOSaveData : public KEL::RefCountedObject {
+public:
+    HOSaveData();
+    virtual ~HOSaveData();
+
+    virtual void persistTo(KEL::ObjectStreamer& rStreamer) const;
+    virtual void persistFrom(KEL::ObjectStreamer& rStreamer);
+    // Not valid any more; the text stays.
+    virtual void clear();
+
+    bool bValid;
+    KEL::String sData;
+
+private:
+    HOSaveData(HOSaveData const&) = delete;
+    HOSaveData& operator=(HOSaveData const&) = delete;
+};
+
 class HOLoadCtx : public ScriptReaderContext {
 public:
     HOLoadCtx();

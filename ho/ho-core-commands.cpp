@@ -1,0 +1,310 @@
+// HiddenObjectCore: the command words of a scene script. runCommand starts
+// a command and reports its end (CB_COMMAND_DONE) at once or later;
+// applyCommand gives an ended command its lasting effect. The item effects
+// (fades, the found bounce, the hint copy) live here too.
+#include "ho/ho-core.h"
+
+#include "engine/anim/sccolor.h"
+#include "engine/anim/sccomposite.h"
+#include "engine/anim/scimage.h"
+#include "engine/anim/scscale.h"
+#include "engine/anim/sctiming.h"
+#include "engine/app/gameapp.h"
+#include "ho/suspendablemodemanager.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+
+#include <algorithm>
+
+namespace {
+
+// The item of a table, or the scene's error for an id it lacks.
+HOItemPtr sceneItem(KEL::Hash<KEL::String, HOItemPtr>& hItems, KEL::String const& sId)
+{
+    if (!hItems.hasKey(sId))
+        KEL_THROW(FatalErrorException, "Item '" + sId + "' not found");
+    return hItems.getAt(sId);
+}
+
+// Appends the name unless the list holds it.
+void addName(KEL::List<KEL::String>& lNames, KEL::String const& sName)
+{
+    if (!lNames.containsValue(sName))
+        lNames.addTail(sName);
+}
+
+} // namespace
+
+void HiddenObjectCore::runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens)
+{
+    KEL_FUNC();
+    KEL::setCallStackNote(lTokens.join(" "));
+    KEL::List<KEL::String> lArgs = lTokens;
+    KEL::String sWord = lArgs.getAt(0).toLower();
+    lArgs.remove(0);
+    void* pData = pItem.getObject();
+
+    if (sWord == "find") {
+        HOItemPtr pTarget = lArgs.isEmpty() ? pItem : sceneItem(m_hSceneItems, lArgs.getAt(0).toLower());
+        if (pTarget->nClass != HOItem::CLASS_HIDDENOBJECT || pTarget->nState != HOItem::STATE_INSCENE)
+            KEL_THROW(FatalErrorException, KEL::String::format("Find : can't handle item with class %d and state %d",
+                                                               (int)pTarget->nClass, (int)pTarget->nState));
+        pTarget->nOutcome = 2;
+        triggerAction(pTarget, "Found", HOItemPtr());
+    } else if (sWord == "click") {
+        HOItemPtr pTarget = lArgs.isEmpty() ? pItem : sceneItem(m_hSceneItems, lArgs.getAt(0).toLower());
+        if (pTarget->hTags.hasKey("notclickable"))
+            KEL_THROW(FatalErrorException, "Tried to Click NOT_CLICKABLE item '" + pTarget->sId + "'");
+        onItemClicked(pTarget);
+    } else if (sWord == "settag" || sWord == "removetag" || sWord == "addtoinventory" ||
+               sWord == "removefrominventory" || sWord == "additem" || sWord == "removeitem" ||
+               sWord == "additememitter" || sWord == "addparticleemitter" || sWord == "removeparticleemitter" ||
+               sWord == "killparticleemitter" || sWord == "emitteronce" || sWord == "setglobalcondition" ||
+               sWord == "clearglobalcondition" || sWord == "setcondition" || sWord == "clearcondition" ||
+               sWord == "call" || sWord == "enablescopeeffect" || sWord == "disablescopeeffect") {
+        // Their work is all in applyCommand.
+    } else if (sWord == "setselection") {
+        if (m_bScopeEffectsEnabled)
+            onCallback(CB_TOGGLE_SCOPE, nullptr);
+        selectItem(m_hAllItems.getAt(lArgs.getAt(0).toLower()));
+    } else if (sWord == "clearselection") {
+        selectItem(HOItemPtr());
+    } else if (sWord == "playsample") {
+        KEL::SmartPtr<SoundSample> pSample = new SoundSample(lArgs.getAt(0).toLower());
+        if (lArgs.getLength() == 1) {
+            pSample->play();
+            m_lPlayingSamples.addTail(pSample);
+        } else {
+            KEL::String sHow = lArgs.getAt(1).toLower();
+            if (sHow == "loop") {
+                pSample->playLooped();
+                m_lLoopedSamples.addTail(pSample);
+            } else if (sHow == "wait") {
+                m_pWaitSample = pSample;
+                pSample->play();
+                m_lPlayingSamples.addTail(pSample);
+                return;
+            } else {
+                KEL_THROW(FatalErrorException,
+                          KEL::String::format("Invalid command %s\n", (char const*)lArgs.getAt(1)));
+            }
+        }
+    } else if (sWord == "playrandomsample") {
+        KEL::SmartPtr<RandomSampleGroup> pGroup = new RandomSampleGroup(
+            lArgs.getAt(0).toLower(), KEL::String::toFloat(lArgs.getAt(1)), KEL::String::toFloat(lArgs.getAt(2)));
+        for (int i = 3; i < lArgs.getLength(); ++i)
+            pGroup->add(new SoundSample(lArgs.getAt(i).toLower()));
+        pGroup->playLooped();
+        m_lRandomSamples.addTail(pGroup);
+    } else if (sWord == "stopsample") {
+        KEL::String sName = lArgs.getAt(0).toLower();
+        for (int i = 0; i < m_lRandomSamples.getLength(); ++i)
+            if (m_lRandomSamples.getAt(i)->getName() == sName)
+                m_lRandomSamples.getAt(i)->stop();
+        for (int i = 0; i < m_lPlayingSamples.getLength(); ++i)
+            if (m_lPlayingSamples.getAt(i)->getName() == sName)
+                m_lPlayingSamples.getAt(i)->stop();
+        for (int i = 0; i < m_lLoopedSamples.getLength(); ++i)
+            if (m_lLoopedSamples.getAt(i)->getName() == sName)
+                m_lLoopedSamples.getAt(i)->stop();
+    } else if (sWord == "startminigame") {
+        KEL::String sType = lArgs.getAt(0).toLower();
+        KEL::String sName = lArgs.getAt(1).toLower();
+        lArgs.remove(0);
+        lArgs.remove(0);
+        if (!m_pMiniGameHost)
+            KEL_THROW(FatalErrorException,
+                      KEL::String::format("HiddenObjectCore::runCommand : startminigame '%s' of item '%s': "
+                                          "the scene has no mini-game host",
+                                          (char const*)sName, (char const*)pItem->sId));
+        selectItem(HOItemPtr());
+        m_pMiniGameHost->startMode(sType, sName, lArgs);
+        return;
+    } else if (sWord == "playsequence") {
+        HOItemPtr pTarget = m_hAllItems.getAt(lArgs.getAt(0));
+        KEL::String sSequence = lArgs.getAt(1);
+        if (!pTarget->pAnimSprite)
+            KEL_THROW(FatalErrorException,
+                      KEL::String::format("HiddenObjectCore::runCommand : playsequence '%s': item '%s' has no "
+                                          "animation",
+                                          (char const*)sSequence, (char const*)pTarget->sId));
+        pTarget->pAnimSprite->addController(new SCPlayAnimation(false, false));
+        pTarget->pAnimSprite->setSequence(sSequence, 0.0f, -1);
+        if (lArgs.getLength() > 2) {
+            pTarget->pAnimSprite->addController(new SCCallbackWhenDone(this, CB_COMMAND_DONE, pData));
+            return;
+        }
+    } else if (sWord == "wait") {
+        m_pWaitTimer = new Timer(KEL::String::toFloat(lArgs.getAt(0)), 0);
+        return;
+    } else {
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("processCommand : unknown command %s", (char const*)sWord));
+    }
+    onCallback(CB_COMMAND_DONE, pData);
+}
+
+void HiddenObjectCore::applyCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens)
+{
+    KEL_FUNC();
+    KEL::List<KEL::String> lArgs = lTokens;
+    if (lArgs.isEmpty())
+        return;
+    KEL::String sWord = lArgs.getAt(0).toLower();
+    lArgs.remove(0);
+
+    if (sWord == "settag") {
+        HOItemList lItems = selectItems(lArgs.getAt(0));
+        KEL::String sTag = lArgs.getAt(1);
+        KEL::String sValue = lArgs.getLength() > 2 ? lArgs.getAt(2).toLower() : KEL::String();
+        for (int i = 0; i < lItems.getLength(); ++i)
+            setItemTag(lItems.getAt(i), sTag, sValue);
+    } else if (sWord == "removetag") {
+        HOItemList lItems = selectItems(lArgs.getAt(0));
+        KEL::String sTag = lArgs.getAt(1);
+        for (int i = 0; i < lItems.getLength(); ++i)
+            removeItemTag(lItems.getAt(i), sTag);
+    } else if (sWord == "addtoinventory") {
+        insertItem(m_hAllItems.getAt(lArgs.getAt(0).toLower()));
+    } else if (sWord == "removefrominventory") {
+        KEL::String sName = lArgs.getAt(0).toLower();
+        HOItemPtr pHeld = getSelectedItem();
+        if (pHeld && pHeld->sId == sName)
+            selectItem(HOItemPtr());
+        if (m_hInventory.hasKey(sName)) {
+            HOItemPtr pGone = m_hInventory.getAt(sName);
+            m_hInventory.removeKey(sName);
+            m_lInventory.removeValue(pGone);
+        }
+    } else if (sWord == "additem" || sWord == "removeitem") {
+        HOItemList lItems = selectItems(lArgs.getAt(0));
+        KEL::String sEffect = lArgs.getLength() > 1 ? lArgs.getAt(1) : KEL::String();
+        for (int i = 0; i < lItems.getLength(); ++i) {
+            if (sWord == "additem")
+                addItem(lItems.getAt(i), sEffect);
+            else
+                removeItem(lItems.getAt(i), sEffect);
+        }
+    } else if (sWord == "emitteronce") {
+        emitParticlesOnce(lArgs.getAt(0) + ".emitter", KEL::String::toInt(lArgs.getAt(1)), KEL::String::toInt(lArgs.getAt(2)),
+                          KEL::String::toInt(lArgs.getAt(3)), KEL::String::toInt(lArgs.getAt(4)));
+    } else if (sWord == "setglobalcondition") {
+        addName(m_lGlobalConditions, lArgs.getAt(0).toLower());
+    } else if (sWord == "clearglobalcondition") {
+        m_lGlobalConditions.removeValue(lArgs.getAt(0).toLower());
+    } else if (sWord == "setcondition") {
+        addName(m_lConditions, lArgs.getAt(0).toLower());
+    } else if (sWord == "clearcondition") {
+        m_lConditions.removeValue(lArgs.getAt(0).toLower());
+    } else if (sWord == "call") {
+        KEL::String sAction = lArgs.getAt(0);
+        KEL::List<KEL::String> lNames;
+        lNames.addTail(pItem->sId + ":" + sAction);
+        if (pItem->pGroup)
+            lNames.addTail(pItem->pGroup->sName + ":" + sAction);
+        lNames.addTail(sAction);
+        for (int i = 0; i < lNames.getLength(); ++i) {
+            if (!hasAction(lNames.getAt(i)))
+                continue;
+            HOAction* pAction = getAction(lNames.getAt(i));
+            if (pAction) {
+                for (int j = pAction->lCommands.getLength() - 1; j >= 0; --j)
+                    pItem->lActionCommands.addHead(pAction->lCommands.getAt(j));
+            }
+            break;
+        }
+    } else if (sWord == "enablescopeeffect" || sWord == "disablescopeeffect") {
+        m_bScopeEffectsEnabled = sWord == "enablescopeeffect";
+        refreshScopeEffects();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Item effects
+
+void HiddenObjectCore::showItemEffect(HOItemPtr pItem, char const* psEffect)
+{
+    KEL_FUNC();
+    if (KEL::String(psEffect).toLower() != "fadein")
+        KEL_THROW(FatalErrorException, "Unknown effect");
+    KEL_ASSERT(notNULL(pItem->pSprite));
+    pItem->pSprite->setAlpha(0.25f);
+    pItem->pSprite->addController(new SCLinearFade(0.25f, 1.0f, 0.5f, true));
+}
+
+void HiddenObjectCore::hideItemEffect(HOItemPtr pItem, char const* psEffect)
+{
+    KEL_FUNC();
+    if (KEL::String(psEffect).toLower() != "fadeout")
+        KEL_THROW(FatalErrorException, "Unknown effect");
+    KEL_ASSERT(notNULL(pItem->pSprite));
+    SCQueue* pQueue = new SCQueue();
+    pQueue->add(new SCLinearFade(1.0f, 0.25f, 0.5f, true));
+    pQueue->add(new SCCallback(this, CB_ITEM_FADED_OUT, pItem.getObject()));
+    pItem->pSprite->addController(pQueue);
+}
+
+namespace {
+
+// Grows to 1.8 times the scale and back in 0.3 s, then fades out in 1 s.
+SCQueue* bounceAndFade(float fScale)
+{
+    SCQueue* pQueue = new SCQueue();
+    pQueue->add(new SCScale(fScale, 1.8f * fScale, 0.15f));
+    pQueue->add(new SCScale(1.8f * fScale, fScale, 0.15f));
+    pQueue->add(new SCLinearFade(1.0f, 0.0f, 1.0f, true));
+    return pQueue;
+}
+
+} // namespace
+
+void HiddenObjectCore::playFoundEffect(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    SpritePtr pSprite = pItem->pSprite;
+    if (!pSprite)
+        return;
+    float fScale = pSprite->getScaleX();
+    if (m_pBackground)
+        pSprite->setPosition(m_pBackground->getBoundingRect().getCenter());
+    if (pItem->pImage)
+        pSprite->setImage(pItem->pImage);
+    pSprite->setScale(fScale);
+    // Scaling is about the centre of the visible picture.
+    pSprite->setPosition(pSprite->getContentsBoundingRect().getCenter(), true);
+    pSprite->addController(bounceAndFade(fScale));
+    pSprite->setZOrder(111);
+    m_pScopeRefreshTimer->setDuration(5.0f, true);
+}
+
+void HiddenObjectCore::playItemCopyEffect(HOItemPtr pItem)
+{
+    KEL_FUNC();
+    KEL_ASSERT(notNULL(pItem->pImage) && notNULL(pItem->pSprite));
+    Point center = m_pBackground ? m_pBackground->getBoundingRect().getCenter() : pItem->pSprite->getPosition();
+    SpritePtr pCopy = new Sprite(pItem->pImage->clone(true), center, 111);
+    pCopy->setPosition(pItem->pSprite->getContentsBoundingRect().getCenter(), true);
+    addSprite(pCopy);
+    SCQueue* pQueue = bounceAndFade(pItem->pSprite->getScaleX());
+    pQueue->add(new SCRemoveWhenDone());
+    pCopy->addController(pQueue);
+}
+
+void HiddenObjectCore::fitSpriteToRect(SpritePtr pSprite, Rect rect)
+{
+    KEL_FUNC();
+    KEL_ASSERT(notNULL(pSprite) && notNULL(pSprite->getImage()));
+    ImagePtr pImage = pSprite->getImage()->clone(true);
+    pImage->setInsPoint(0, 0);
+    Rect contents = pImage->getContentsRect();
+    pImage->setInsPoint(contents.getCenter());
+    pSprite->setImage(pImage);
+    pSprite->setPosition(rect.getCenter());
+    float fScale = 1.0f;
+    if (contents.getWidth() > 0 && contents.getHeight() > 0) {
+        float fX = (float)rect.getWidth() / (float)contents.getWidth();
+        float fY = (float)rect.getHeight() / (float)contents.getHeight();
+        fScale = std::min(fScale, std::min(fX, fY));
+    }
+    pSprite->setScale(fScale);
+}
