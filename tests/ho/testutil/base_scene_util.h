@@ -73,10 +73,14 @@ class BaseSceneFixture : public SceneFixture {
 protected:
     void TearDown() override
     {
-        m_pBase.reset();
+        while (!m_vScenes.empty()) {
+            delete m_vScenes.back();
+            m_vScenes.pop_back();
+        }
         SceneFixture::TearDown();
     }
-    // Reads the script (after a "Background bg" line) into a new scene;
+    // Reads the script (after a "Background bg" line) into a new scene
+    // (the earlier ones live on until the end of the test);
     // every id of vPictures gets a 10 x 10 picture at its place in the list
     // under the id and the id with "_f".
     BaseScene* base(std::string const& sScript, std::vector<std::string> const& vPictures, bool bPlace = true)
@@ -90,16 +94,16 @@ protected:
             ++n;
         }
         addScript("base.hos", "Background bg\n" + sScript);
-        m_pBase.reset();
-        m_pBase.reset(new BaseScene);
-        m_pBase->onInit();
-        m_pBase->loadScene("base.hos");
+        BaseScene* pScene = new BaseScene;
+        m_vScenes.push_back(pScene);
+        pScene->onInit();
+        pScene->loadScene("base.hos");
         if (bPlace)
-            m_pBase->buildFindList();
-        return m_pBase.get();
+            pScene->buildFindList();
+        return pScene;
     }
 
-    std::unique_ptr<BaseScene> m_pBase;
+    std::vector<BaseScene*> m_vScenes;
 };
 
 } // namespace scenetest

@@ -1,0 +1,100 @@
+// Scene saves: the input is the bytes of a saved image, restored into a
+// freshly read scene (a small script with hidden objects, inventory items,
+// a scene item and actions that wait). A restore that fails must leave the
+// scene fresh; one that succeeds is saved again and restored into a second
+// fresh scene, which must take its own save. Pictures the script names are
+// missing (the application's placeholder stands in for them).
+#include "engine/app/gameapp.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+#include "ho/ho-core.h"
+#include "kel/random.h"
+#include "kel/resource.h"
+
+#include "testutil/fuzz_util.h"
+
+#include <SDL.h>
+
+#include <string.h>
+
+namespace {
+
+const char SCRIPT[] = "Background bg\n"
+                      "Group things\nItem key\nItem cup\nItem box\n"
+                      "Group bag\nStarting false\nClass inventory\nItem can\nItem rope\n"
+                      "Group walls\nClass sceneitem\nItem door\nAction Click\nDo setcondition knocked\n"
+                      "Do wait 5\nDo setcondition opened\n";
+
+class FuzzScene : public HiddenObjectCore {
+public:
+    bool isFresh() const { return m_lSceneItems.isEmpty() && m_lInventory.isEmpty() && m_lPendingItems.isEmpty(); }
+};
+
+class World {
+public:
+    static World& get()
+    {
+        static World* s_pWorld = new World();
+        return *s_pWorld;
+    }
+    void forget() { m_pApp->purgeUnusedImages(); }
+
+private:
+    World()
+    {
+        SDL_Init(SDL_INIT_NOPARACHUTE);
+        GameApp::openLog("/dev/null");
+        m_pApp = new GameApp();
+        SDLPlatform* pPlatform = new SDLPlatform();
+        m_pApp->setPlatform(pPlatform);
+        OGLVideoDriver* pDriver = new OGLVideoDriver();
+        pDriver->setupPixelFormats();
+        pPlatform->setVideoDriver(pDriver);
+        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
+        m_pApp->initSystemImages();
+        m_pApp->setRuntimeWarningThreshold(5);
+        KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+        unsigned char* pBytes = new unsigned char[sizeof(SCRIPT)];
+        memcpy(pBytes, SCRIPT, sizeof(SCRIPT));
+        pFiles->addResource("save.hos", new KEL::Resource((int)sizeof(SCRIPT) - 1, pBytes, true));
+        m_pApp->addResourceProvider(pFiles, false);
+        KEL::Random::setFixedSeed(1);
+    }
+
+    GameApp* m_pApp;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
+{
+    World& world = World::get();
+    HOSaveData data;
+    data.bValid = true;
+    data.sData = KEL::binaryToString(pData, (int)nSize);
+    fuzzutil::guarded([&] {
+        FuzzScene scene;
+        scene.onInit();
+        scene.loadScene("save.hos");
+        bool bLoaded = false;
+        try {
+            scene.loadState(&data);
+            bLoaded = true;
+        } catch (KEL::Exception&) {
+            if (!scene.isFresh())
+                abort();
+        }
+        if (!bLoaded)
+            return;
+        scene.onUpdate(5.0f);
+        HOSaveData again;
+        scene.saveState(&again);
+        FuzzScene second;
+        second.onInit();
+        second.loadScene("save.hos");
+        second.loadState(&again);
+        scene.dump();
+    });
+    world.forget();
+    return 0;
+}
