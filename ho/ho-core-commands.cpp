@@ -246,6 +246,35 @@ void HiddenObjectCore::hideItemEffect(HOItemPtr pItem, char const* psEffect)
 
 namespace {
 
+// The screen rectangle of the sprite's visible pixels (alpha above 0).
+// Item pictures may be drawn on a canvas of the background's size, and the
+// effects scale about the centre of what is seen; a picture without a
+// visible pixel gives its stored block.
+Rect visibleScreenRect(SpritePtr pSprite)
+{
+    ImagePtr pImage = pSprite->getDisplayImage();
+    if (!pImage)
+        return pSprite->getContentsBoundingRect();
+    // The stored block, relative to the insertion point.
+    Rect stored = pImage->getContentsRect();
+    Point ins = pImage->getInsPoint();
+    int nTop = 0, nBottom = stored.getHeight(), nLeft = 0, nRight = stored.getWidth();
+    while (nTop < nBottom && pImage->isRowTransparent(nTop, 0))
+        ++nTop;
+    while (nBottom > nTop && pImage->isRowTransparent(nBottom - 1, 0))
+        --nBottom;
+    while (nLeft < nRight && pImage->isColumnTransparent(nLeft, 0))
+        ++nLeft;
+    while (nRight > nLeft && pImage->isColumnTransparent(nRight - 1, 0))
+        --nRight;
+    if (nTop >= nBottom || nLeft >= nRight)
+        return pSprite->getContentsBoundingRect();
+    Point a = pSprite->imageToScreen(Point(ins.x + (float)(stored.left + nLeft), ins.y + (float)(stored.top + nTop)));
+    Point b =
+        pSprite->imageToScreen(Point(ins.x + (float)(stored.left + nRight), ins.y + (float)(stored.top + nBottom)));
+    return Rect(a, b, true);
+}
+
 // Grows to 1.8 times the scale and back in 0.3 s, then fades out in 1 s.
 SCQueue* bounceAndFade(float fScale)
 {
@@ -271,7 +300,7 @@ void HiddenObjectCore::playFoundEffect(HOItemPtr pItem)
         pSprite->setImage(pItem->pImage);
     pSprite->setScale(fScale);
     // Scaling is about the centre of the visible picture.
-    pSprite->setPosition(pSprite->getContentsBoundingRect().getCenter(), true);
+    pSprite->setPosition(visibleScreenRect(pSprite).getCenter(), true);
     pSprite->addController(bounceAndFade(fScale));
     pSprite->setZOrder(111);
     m_pScopeRefreshTimer->setDuration(5.0f, true);
@@ -283,7 +312,7 @@ void HiddenObjectCore::playItemCopyEffect(HOItemPtr pItem)
     KEL_ASSERT(notNULL(pItem->pImage) && notNULL(pItem->pSprite));
     Point center = m_pBackground ? m_pBackground->getBoundingRect().getCenter() : pItem->pSprite->getPosition();
     SpritePtr pCopy = new Sprite(pItem->pImage->clone(true), center, 111);
-    pCopy->setPosition(pItem->pSprite->getContentsBoundingRect().getCenter(), true);
+    pCopy->setPosition(visibleScreenRect(pItem->pSprite).getCenter(), true);
     addSprite(pCopy);
     SCQueue* pQueue = bounceAndFade(pItem->pSprite->getScaleX());
     pQueue->add(new SCRemoveWhenDone());
