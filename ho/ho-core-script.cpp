@@ -2,6 +2,8 @@
 // pictures and sprites of the items, placing an item) and the action table.
 #include "ho/ho-core.h"
 
+#include "ho/magglass.h"
+
 #include "engine/anim/scimage.h"
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"
@@ -104,9 +106,14 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         KEL_ASSERT(lTokens.size() >= 9);
         ImagePtr pImage = ScriptReader::getImage(lTokens, 1);
         pImage->setInsPoint(ScriptReader::getInt(lTokens), ScriptReader::getInt(lTokens));
-        // The lens itself (a float and four integers) belongs to the
-        // magnifying glass, which scenes cannot make yet.
-        KEL_THROW(FatalErrorException, "HiddenObjectCore::processCommand : MagGlass is not available in this build");
+        float fMagnification = ScriptReader::getFloat(lTokens, 4);
+        int nInner = ScriptReader::getInt(lTokens, 5);
+        int nOuter = ScriptReader::getInt(lTokens, 6);
+        int nBaseZ = ScriptReader::getInt(lTokens, 7);
+        int nFrameZ = ScriptReader::getInt(lTokens, 8);
+        m_lScopeEffects.addTail(
+            new MagnifyingGlass(this, fMagnification, nInner, nOuter, nBaseZ, nFrameZ, pImage));
+        m_bScopeEffectsEnabled = true;
     } else if (sKeyword == "pool") {
         KEL_ASSERT(lTokens.size() >= 2);
         m_nPoolSize = ScriptReader::getInt(lTokens);

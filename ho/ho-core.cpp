@@ -4,6 +4,7 @@
 #include "ho/ho-core.h"
 
 #include "engine/app/gameapp.h"
+#include "ho/magglass.h"
 #include "ho/suspendablemodemanager.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -57,6 +58,7 @@ HiddenObjectCore::~HiddenObjectCore()
     for (int i = 0; i < m_lAllGroups.getLength(); ++i)
         m_lAllGroups.getAt(i)->lActions.removeAll();
     m_lActions.deleteAll();
+    m_lScopeEffects.deleteAll();
     delete m_pMiniGameHost;
     m_pMiniGameHost = nullptr;
 }
@@ -172,18 +174,45 @@ HOItemPtr HiddenObjectCore::markItemFound(HOItemPtr pItem)
 
 void HiddenObjectCore::refreshScopeEffects()
 {
+    KEL_FUNC();
+    if (m_lScopeEffects.isEmpty())
+        return;
+    Point mouse = GameApp::getInstance()->getMousePosition();
+    bool bVisible = m_bScopeEffectsEnabled && m_pBackground && m_pBackground->getBoundingRect().pointInside(mouse);
+    setScopeEffectsVisible(bVisible);
+    for (int i = 0; i < m_lScopeEffects.getLength(); ++i)
+        m_lScopeEffects.getAt(i)->setPosition(mouse);
 }
 
-void HiddenObjectCore::setScopeEffectsVisible(bool)
+void HiddenObjectCore::setScopeEffectsVisible(bool bVisible)
 {
+    KEL_FUNC();
+    if (m_lScopeEffects.isEmpty())
+        return;
+    GameApp* pApp = GameApp::getInstance();
+    if (pApp->getTopMode() == this)
+        pApp->setCursorVisible(!bVisible);
+    for (int i = 0; i < m_lScopeEffects.getLength(); ++i)
+        m_lScopeEffects.getAt(i)->setEnabled(bVisible);
 }
 
-void HiddenObjectCore::addSpriteToScopeEffects(SpritePtr)
+void HiddenObjectCore::addSpriteToScopeEffects(SpritePtr pSprite)
 {
+    KEL_FUNC();
+    for (int i = 0; i < m_lScopeEffects.getLength(); ++i) {
+        ScopeEffect* pEffect = m_lScopeEffects.getAt(i);
+        // The scene is drawn small; the glass shows it enlarged.
+        if (dynamic_cast<MagnifyingGlass*>(pEffect))
+            pSprite->setScale(0.5f, 0.5f);
+        pEffect->addSprite(pSprite, pSprite->getZOrder() + 2);
+    }
 }
 
-void HiddenObjectCore::removeSpriteFromScopeEffects(SpritePtr)
+void HiddenObjectCore::removeSpriteFromScopeEffects(SpritePtr pSprite)
 {
+    KEL_FUNC();
+    for (int i = 0; i < m_lScopeEffects.getLength(); ++i)
+        m_lScopeEffects.getAt(i)->removeSprite(pSprite);
 }
 
 bool HiddenObjectCore::acceptsScopeEffect(HOItemPtr pItem)

@@ -27,6 +27,7 @@
 #include "ho/ho-structs.h"
 #include "kel/random.h"
 
+class ScopeEffect;
 class SuspendableModeManager;
 
 class HiddenObjectCore : public virtual GameMode, public virtual ScriptReader {
@@ -92,8 +93,8 @@ public:
     virtual void playFoundEffect(HOItemPtr pItem);
     // The found bounce on a temporary copy of the item's picture (a hint).
     virtual void playItemCopyEffect(HOItemPtr pItem);
-    // Scope effects: the scene has none of its own yet; these are the
-    // hooks the scene calls for them.
+    // Scope effects: shown (and moved to the pointer) while enabled and the
+    // pointer is over the background.
     virtual void refreshScopeEffects();
     virtual void setScopeEffectsVisible(bool bVisible);
     virtual void addSpriteToScopeEffects(SpritePtr pSprite);
@@ -282,6 +283,7 @@ protected:
     int m_nClickSpacingY;
     int m_nClickGridX;
     int m_nClickGridY;
+    KEL::List<ScopeEffect*> m_lScopeEffects; // owned
     // Commands the running queue loop has started, and the action key the
     // queue took last (for the error of a loop that does not end).
     int m_nLoopCommands;
