@@ -8,6 +8,13 @@
 //   BM_DecodePictures   the same nine pictures decoded through the
 //                       application's image lookup, nothing else.
 //
+//   BM_ScenePlayFrames  1,000 frames of the study on top of the mode stack:
+//                       the pointer moves over the items, every frame runs
+//                       the mouse-move handler and the hit test with the
+//                       click tolerance (nine sample points, pixel reads)
+//                       and then the render pass;
+//   BM_SceneRenderOnly  the same 1,000 render passes alone.
+//
 // The pictures are dropped from the image cache before every iteration, so
 // both decode them every time. The goal is a scene load of at most 1.3
 // times the decode.
@@ -185,5 +192,71 @@ void BM_DecodePictures(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DecodePictures)->Unit(benchmark::kMillisecond);
+
+// The points the pointer crosses: over the objects, the lamp and the wall.
+Point pointerAt(int nFrame)
+{
+    float t = (float)(nFrame % 200) / 200.0f;
+    return Point(100.0f + 600.0f * t, 120.0f + 360.0f * t);
+}
+
+// The study on top of the mode stack, placed from a fixed seed.
+BenchScene* pushStudy(World& w)
+{
+    BenchScene* pScene = new BenchScene;
+    w.pApp->pushMode(pScene);
+    pScene->loadScene("c01_s01.hos");
+    pScene->buildFindList();
+    pScene->setClickToleranceEnabled(true);
+    return pScene;
+}
+
+// The mode leaves the stack at the next frame.
+void endStudy(World& w, BenchScene* pScene)
+{
+    pScene->endMode();
+    uint32_t nLast = w.pApp->getTicks();
+    uint32_t nNext = nLast;
+    w.pApp->frame(nLast, nNext, false);
+}
+
+void BM_ScenePlayFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    BenchScene* pScene = pushStudy(w);
+    KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
+    int nHits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            Point p = pointerAt(i);
+            pScene->onMouseMove((int)p.x, (int)p.y);
+            nHits += pScene->hitTest(p, lStates) ? 1 : 0;
+            w.pApp->getVideoDriver()->render();
+        }
+    }
+    benchmark::DoNotOptimize(nHits);
+    endStudy(w, pScene);
+}
+BENCHMARK(BM_ScenePlayFrames)->Unit(benchmark::kMillisecond);
+
+void BM_SceneRenderOnly(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    BenchScene* pScene = pushStudy(w);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            w.pApp->getVideoDriver()->render();
+    }
+    endStudy(w, pScene);
+}
+BENCHMARK(BM_SceneRenderOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
