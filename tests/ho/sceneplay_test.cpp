@@ -1,7 +1,9 @@
 // The sample study played in a real window with real X mouse events: a
 // click finds the clock, which bounces to 1.8 times its size at z 111 and
 // fades out in a second; the oil can in hand follows the pointer at z 1312
-// and the right button lets go of it; five quick misses call the penalty.
+// and the right button lets go of it; five quick misses call the penalty;
+// a magnifying glass shows the half-size scene at full size under the
+// pointer.
 // Pixels are read back from the window.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
@@ -135,6 +137,37 @@ TEST_F(ScenePlayTest, FiveQuickMissesCallThePenalty)
     }
     EXPECT_EQ(1, pScene->m_nPenalties);
     EXPECT_EQ(Point(700, 556), pScene->getLastClickPoint());
+}
+
+} // namespace
+
+namespace {
+
+// A magnifying-glass scene over the study's pictures: everything is drawn
+// at half size and the lens under the pointer shows it at full size.
+TEST_F(ScenePlayTest, TheLensShowsTheSceneEnlargedUnderThePointer)
+{
+    m_pApp->addResourceProvider(new imagetest::TextResourceProvider(), false);
+    scenetest::addScript("glass.hos", "MagGlass oilcan 0 0 2.0 60 70 0 900\nCenteredBackground c01_s01\n"
+                                      "Group clock\nItem clock\n");
+    BaseScene* pScene = new BaseScene;
+    m_pApp->pushMode(pScene);
+    pScene->loadScene("glass.hos");
+    pScene->buildFindList();
+    EXPECT_FLOAT_EQ(0.5f, pScene->getBackground()->getScaleX());
+    // Far from the pointer: the clock at half size, its centre at
+    // (530, 210), radius 20.
+    m_pInput->moveInWindow(300, 400);
+    ASSERT_TRUE(framesUntil([&] { return GameApp::getInstance()->getMousePosition() == Point(300, 400); }));
+    EXPECT_TRUE(near(CLOCK, pixel(530, 210)));
+    EXPECT_TRUE(near(WALL, pixel(560, 210)));
+    // Under the lens it is drawn at full size: radius 40.
+    m_pInput->moveInWindow(530, 210);
+    ASSERT_TRUE(framesUntil([&] { return GameApp::getInstance()->getMousePosition() == Point(530, 210); }));
+    frame();
+    EXPECT_TRUE(near(CLOCK, pixel(560, 210)));
+    EXPECT_TRUE(near(CLOCK, pixel(530, 210)));
+    scenetest::library() = imagetest::Library();
 }
 
 } // namespace
