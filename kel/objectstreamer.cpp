@@ -35,14 +35,23 @@ ObjectStreamer::ObjectStreamer(Stream* pStream, bool bOwnsStream)
     if (m_bWriting) {
         *this << (unsigned char)SIGNATURE;
     } else {
-        unsigned char aSignature[OLD_SIGNATURE_SIZE];
-        readRaw(1, aSignature);
-        if (aSignature[0] == 0x01) {
-            readRaw(OLD_SIGNATURE_SIZE - 1, aSignature + 1);
-            if (memcmp(aSignature, s_aOldSignature, OLD_SIGNATURE_SIZE) != 0)
-                KEL_THROW(FatalErrorException, "Wrong ObjectStreamer signature");
+        // A stream handed over is ours from here: when its signature cannot
+        // be read, no destructor runs, so it goes before the error leaves.
+        try {
+            unsigned char aSignature[OLD_SIGNATURE_SIZE];
+            readRaw(1, aSignature);
+            if (aSignature[0] == 0x01) {
+                readRaw(OLD_SIGNATURE_SIZE - 1, aSignature + 1);
+                if (memcmp(aSignature, s_aOldSignature, OLD_SIGNATURE_SIZE) != 0)
+                    KEL_THROW(FatalErrorException, "Wrong ObjectStreamer signature");
+            }
+            // Any other first byte is taken as the signature.
+        } catch (...) {
+            if (m_bOwnsStream)
+                delete m_pStream;
+            m_pStream = nullptr;
+            throw;
         }
-        // Any other first byte is taken as the signature.
     }
     m_pObjects = new Hash<uintptr_t, uintptr_t>(TABLE_SIZE);
     m_nNextIndex = 0;

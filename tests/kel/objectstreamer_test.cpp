@@ -114,6 +114,20 @@ TEST_F(ObjectStreamerTest, OwnedStreamIsDeletedWithTheStreamer)
     Counted kept(bDeleted);
     { KEL::ObjectStreamer streamer(&kept, false); }
     EXPECT_FALSE(bDeleted);
+    // A reader handed over whose signature cannot be read goes with the
+    // error: the streamer that would have deleted it is never made.
+    struct CountedReader : KEL::MemStream {
+        CountedReader(void* pData, int nSize, bool& bGone) : KEL::MemStream(pData, nSize), m_bGone(bGone) {}
+        ~CountedReader() { m_bGone = true; }
+        bool& m_bGone;
+    };
+    for (std::string sBytes : {std::string("\x01\x72\x74", 3), std::string("\x01XXXXXXXXXXXXXXXXXXXXXXXXX")}) {
+        SCOPED_TRACE(sBytes.size());
+        bDeleted = false;
+        EXPECT_THROW(KEL::ObjectStreamer(new CountedReader(&sBytes[0], (int)sBytes.size(), bDeleted), true),
+                     KEL::Exception);
+        EXPECT_TRUE(bDeleted);
+    }
 }
 
 TEST_F(ObjectStreamerTest, BidirectionalStreamIsRefusedAndNotDeleted)
