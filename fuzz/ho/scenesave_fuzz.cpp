@@ -8,6 +8,7 @@
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
 #include "ho/ho-core.h"
+#include "kel/memstream.h"
 #include "kel/random.h"
 #include "kel/resource.h"
 
@@ -15,6 +16,8 @@
 
 #include <SDL.h>
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -65,6 +68,31 @@ private:
 };
 
 } // namespace
+
+// The seed corpus: with TAV_FUZZ_WRITE_SEED set to a file name, the target
+// writes the save of the fresh scene there (the raw bytes the fuzzer
+// mutates) and ends.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char const* psSeed = getenv("TAV_FUZZ_WRITE_SEED");
+    if (!psSeed)
+        return 0;
+    World::get();
+    FuzzScene scene;
+    scene.onInit();
+    scene.loadScene("save.hos");
+    scene.onUpdate(0.5f);
+    HOSaveData data;
+    scene.saveState(&data);
+    KEL::MemStream* pBytes = KEL::stringToBinary(data.sData);
+    FILE* pFile = fopen(psSeed, "wb");
+    bool bWritten = pFile && fwrite(pBytes->getBuffer(), 1, (size_t)pBytes->getSize(), pFile) == (size_t)pBytes->getSize();
+    if (pFile)
+        bWritten = fclose(pFile) == 0 && bWritten;
+    delete pBytes;
+    fprintf(stderr, bWritten ? "wrote %s\n" : "could not write %s\n", psSeed);
+    exit(bWritten ? 0 : 1);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
