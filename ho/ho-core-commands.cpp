@@ -185,6 +185,31 @@ void HiddenObjectCore::applyCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTo
             else
                 removeItem(lItems.getAt(i), sEffect);
         }
+    } else if (sWord == "additememitter") {
+        if (lArgs.isEmpty())
+            KEL_THROW(FatalErrorException, "Need at least emitter name");
+        KEL::String sTarget = lArgs.getLength() > 1 ? lArgs.getAt(1) : pItem->sId;
+        if (!m_hSceneItems.hasKey(sTarget))
+            KEL_THROW(FatalErrorException, "Item not found: " + sTarget);
+        HOItemPtr pTarget = m_hSceneItems.getAt(sTarget);
+        SpritePtr pSprite = pTarget->pSprite;
+        int nLayer = lArgs.getLength() > 2 ? KEL::String::toInt(lArgs.getAt(2)) : (pSprite ? pSprite->getZOrder() : 0);
+        KEL::String sName = lArgs.getLength() > 3 ? lArgs.getAt(3) : sTarget + "_emitter";
+        int nDelay = lArgs.getLength() > 4 ? KEL::String::toInt(lArgs.getAt(4)) : 0;
+        // Placed once: the emitter does not follow the item afterwards.
+        int nX = pSprite ? (int)pSprite->getX() : 0;
+        int nY = pSprite ? (int)pSprite->getY() : 0;
+        cmdAddParticleEmitter(lArgs.getAt(0) + ".emitter", nX, nY, nLayer, sName.toLower() + "_emitter", nDelay);
+    } else if (sWord == "addparticleemitter") {
+        KEL::String sFile = lArgs.getAt(0) + ".emitter";
+        int nX = KEL::String::toInt(lArgs.getAt(1));
+        int nY = KEL::String::toInt(lArgs.getAt(2));
+        int nLayer = lArgs.getLength() > 3 ? KEL::String::toInt(lArgs.getAt(3)) : 0;
+        KEL::String sName = lArgs.getLength() > 4 ? lArgs.getAt(4) : pItem->sId + "_emitter";
+        int nDelay = lArgs.getLength() > 5 ? KEL::String::toInt(lArgs.getAt(5)) : 0;
+        cmdAddParticleEmitter(sFile, nX, nY, nLayer, sName.toLower() + "_emitter", nDelay);
+    } else if (sWord == "removeparticleemitter" || sWord == "killparticleemitter") {
+        cmdRemoveParticleEmitter(lArgs.getAt(0).toLower() + "_emitter", sWord == "removeparticleemitter");
     } else if (sWord == "emitteronce") {
         emitParticlesOnce(lArgs.getAt(0) + ".emitter", KEL::String::toInt(lArgs.getAt(1)), KEL::String::toInt(lArgs.getAt(2)),
                           KEL::String::toInt(lArgs.getAt(3)), KEL::String::toInt(lArgs.getAt(4)));

@@ -169,9 +169,9 @@ void HiddenObjectCore::persistTo(KEL::ObjectStreamer& rStreamer)
     for (int i = 0; i < m_lAllGroups.getLength(); ++i)
         m_lAllGroups.getAtRef(i)->persistTo(rStreamer);
     rStreamer << (unsigned int)CHECK_EMITTERS;
-    // The named emitters: this build runs none, so the table is empty.
+    // The named emitters: the hash form, each value an object reference.
     rStreamer << (unsigned char)0;
-    KEL::Hash<KEL::String, KEL::String>(97).persistTo(rStreamer);
+    m_hEmitters.persistTo(rStreamer);
     rStreamer << (unsigned int)CHECK_PENDING;
     writeNames(rStreamer, idsOf(m_lPendingItems));
     rStreamer << (unsigned int)CHECK_SAMPLES;
@@ -298,17 +298,75 @@ void HiddenObjectCore::readSceneState(KEL::ObjectStreamer& rStreamer, bool bAppl
     }
 
     checkpoint(rStreamer, CHECK_EMITTERS);
+    KEL::Hash<KEL::String, HOParticleEmitter*> hEmitters(97);
+    readEmitters(rStreamer, hEmitters);
+    try {
+        readSceneTail(rStreamer, bApply, hEmitters);
+    } catch (...) {
+        deleteEmitters(hEmitters);
+        throw;
+    }
+    // Only a check was made, or the records went to the scene.
+    deleteEmitters(hEmitters);
+}
+
+void HiddenObjectCore::readEmitters(KEL::ObjectStreamer& rStreamer, KEL::Hash<KEL::String, HOParticleEmitter*>& hEmitters)
+{
+    KEL_FUNC();
     unsigned char nMarker = 0;
     rStreamer >> nMarker;
     unsigned char nHeader = 0;
     rStreamer >> nHeader;
-    unsigned int nEmitters = rStreamer.readVarInt();
     rStreamer.checkNotEnded("HiddenObjectCore::persistFrom");
     if (nHeader != 0x13)
         KEL_THROW(BadStreamFormatException, "Hash::persistFrom : bad stream format\n");
-    if (nEmitters != 0)
-        KEL_THROW(FatalErrorException,
-                  "HiddenObjectCore::persistFrom : the save holds particle emitters, which this build cannot run");
+    unsigned int nCount = rStreamer.readVarInt();
+    rStreamer.checkNotEnded("HiddenObjectCore::persistFrom");
+    // A pair takes at least a key string (2 bytes) and a reference tag.
+    rStreamer.checkCount(nCount, "HiddenObjectCore::persistFrom", 3);
+    try {
+        for (unsigned int i = 0; i < nCount; ++i) {
+            KEL::String sKey;
+            rStreamer >> sKey;
+            rStreamer.checkNotEnded("HiddenObjectCore::persistFrom");
+            KEL::setCallStackNote(sKey);
+            HOParticleEmitter* pRead = nullptr;
+            rStreamer >> pRead;
+            if (!pRead)
+                KEL_THROW(FatalErrorException, "HiddenObjectCore::persistFrom : emitter '" + sKey + "' has no record");
+            // Every key owns its record: a record met again through a
+            // back-reference is copied, never shared.
+            HOParticleEmitter* pRecord = pRead;
+            KEL::List<HOParticleEmitter*> lHeld = hEmitters.getValues();
+            if (lHeld.containsValue(pRead))
+                pRecord = new HOParticleEmitter(pRead->m_sFile, pRead->m_nX, pRead->m_nY, pRead->m_nLayer,
+                                                pRead->m_nDelay);
+            if (hEmitters.hasKey(sKey)) {
+                HOParticleEmitter* pOld = hEmitters.removeKey(sKey);
+                if (!hEmitters.getValues().containsValue(pOld) && pOld != pRecord)
+                    delete pOld;
+            }
+            hEmitters.setAt(sKey, pRecord);
+        }
+    } catch (...) {
+        deleteEmitters(hEmitters);
+        throw;
+    }
+}
+
+void HiddenObjectCore::readSceneTail(KEL::ObjectStreamer& rStreamer, bool bApply,
+                                     KEL::Hash<KEL::String, HOParticleEmitter*>& hEmitters)
+{
+    KEL_FUNC();
+    if (!bApply) {
+        // Every definition must load (a definition-only emitter shows and
+        // emits nothing).
+        KEL::List<HOParticleEmitter*> lRecords = hEmitters.getValues();
+        for (int i = 0; i < lRecords.getLength(); ++i) {
+            KEL::SmartPtr<ParticleEmitter> pCheck = new ParticleEmitter(nullptr);
+            pCheck->load(lRecords.getAt(i)->m_sFile);
+        }
+    }
 
     checkpoint(rStreamer, CHECK_PENDING);
     KEL::List<KEL::String> lPending;
@@ -335,4 +393,14 @@ void HiddenObjectCore::readSceneState(KEL::ObjectStreamer& rStreamer, bool bAppl
     }
     m_bEndActionsDone = bEndDone;
     m_nFoundCount = nFound;
+    // The emitters start afresh from their records, in key order.
+    deleteEmitters(m_hEmitters);
+    KEL::List<KEL::String> lKeys = hEmitters.getKeys();
+    for (int i = 0; i < lKeys.getLength(); ++i) {
+        m_hEmitters.setAt(lKeys.getAt(i), hEmitters.getAt(lKeys.getAt(i)));
+        hEmitters.removeKey(lKeys.getAt(i));
+    }
+    lKeys = m_hEmitters.getKeys();
+    for (int i = 0; i < lKeys.getLength(); ++i)
+        m_hEmitters.getAt(lKeys.getAt(i))->create(this);
 }

@@ -29,6 +29,7 @@ HiddenObjectCore::HiddenObjectCore()
       m_nClickSpacingY(5),
       m_nClickGridX(3),
       m_nClickGridY(3),
+      m_hEmitters(97),
       m_nLoopCommands(0)
 {
     KEL_FUNC();
@@ -59,6 +60,7 @@ HiddenObjectCore::~HiddenObjectCore()
         m_lAllGroups.getAt(i)->lActions.removeAll();
     m_lActions.deleteAll();
     m_lScopeEffects.deleteAll();
+    deleteEmitters(m_hEmitters);
     delete m_pMiniGameHost;
     m_pMiniGameHost = nullptr;
 }
@@ -112,6 +114,10 @@ void dropFinished(KEL::List<KEL::SmartPtr<T> >& lSamples)
 void HiddenObjectCore::onUpdate(float fSeconds)
 {
     KEL_FUNC();
+    // The named emitters first: each waits out its delay, then runs.
+    KEL::List<KEL::String> lEmitterKeys = m_hEmitters.getKeys();
+    for (int i = 0; i < lEmitterKeys.getLength(); ++i)
+        m_hEmitters.getAt(lEmitterKeys.getAt(i))->update(fSeconds);
     dropFinished(m_lRandomSamples);
     dropFinished(m_lPlayingSamples);
     dropFinished(m_lLoopedSamples);
@@ -296,13 +302,73 @@ bool HiddenObjectCore::pickHintItem()
     return true;
 }
 
-void HiddenObjectCore::emitParticlesOnce(char const* psFile, int, int, int, int)
+void HiddenObjectCore::emitParticlesOnce(char const* psFile, int nX, int nY, int nLayer, int nCount)
 {
     KEL_FUNC();
-    KEL_THROW(FatalErrorException,
-              KEL::String::format("HiddenObjectCore::emitParticlesOnce : '%s': particle emitters are not "
-                                  "available in this build",
-                                  psFile));
+    KEL::SmartPtr<ParticleEmitter> pEmitter = new ParticleEmitter(this);
+    pEmitter->load(psFile);
+    pEmitter->setPosition(nX, nY);
+    pEmitter->setZOrder(nLayer + 1122);
+    pEmitter->emit(nCount);
+    addParticles(pEmitter->detachParticles());
+}
+
+void HiddenObjectCore::cmdAddParticleEmitter(char const* psFile, int nX, int nY, int nLayer, char const* psKey,
+                                             int nDelay)
+{
+    KEL_FUNC();
+    KEL::String sKey(psKey);
+    if (m_hEmitters.hasKey(sKey))
+        cmdRemoveParticleEmitter(sKey, true);
+    HOParticleEmitter* pRecord = new HOParticleEmitter(psFile, nX, nY, nLayer, nDelay);
+    try {
+        pRecord->create(this);
+    } catch (...) {
+        delete pRecord;
+        throw;
+    }
+    m_hEmitters.setAt(sKey, pRecord);
+}
+
+void HiddenObjectCore::cmdRemoveParticleEmitter(char const* psKey, bool bKeepParticles)
+{
+    KEL_FUNC();
+    KEL::String sKey(psKey);
+    if (!m_hEmitters.hasKey(sKey)) {
+        GameApp* pApp = GameApp::getInstance();
+        if (pApp)
+            pApp->addRuntimeWarning(0, "cmdRemoveParticleEmitter() : emitter %s not found\n", psKey);
+        return;
+    }
+    HOParticleEmitter* pRecord = m_hEmitters.getAt(sKey);
+    KEL::SmartPtr<ParticleEmitter> pEmitter = pRecord->m_pEmitter;
+    if (bKeepParticles && pEmitter)
+        addParticles(pEmitter->detachParticles());
+    m_hEmitters.removeKey(sKey);
+    delete pRecord;
+    // pEmitter goes here, and with it the particles not handed over.
+}
+
+HOParticleEmitter* HiddenObjectCore::getEmitter(char const* psKey) const
+{
+    KEL::String sKey(psKey);
+    return m_hEmitters.hasKey(sKey) ? m_hEmitters.getAt(sKey) : nullptr;
+}
+
+void HiddenObjectCore::deleteEmitters(KEL::Hash<KEL::String, HOParticleEmitter*>& hEmitters)
+{
+    KEL_FUNC();
+    KEL::List<HOParticleEmitter*> lRecords = hEmitters.getValues();
+    hEmitters.removeAll();
+    // A damaged save may name one record under two keys.
+    KEL::List<HOParticleEmitter*> lDeleted;
+    for (int i = 0; i < lRecords.getLength(); ++i) {
+        HOParticleEmitter* pRecord = lRecords.getAt(i);
+        if (pRecord && !lDeleted.containsValue(pRecord)) {
+            lDeleted.addTail(pRecord);
+            delete pRecord;
+        }
+    }
 }
 
 HOItemList* HiddenObjectCore::getRemainingItems(HOGroupPtr pGroup)

@@ -24,6 +24,7 @@
 #include "engine/app/timer.h"
 #include "engine/gfx/rect.h"
 #include "engine/sound/soundsample.h"
+#include "ho/ho-emitter.h"
 #include "ho/ho-structs.h"
 #include "kel/random.h"
 
@@ -159,6 +160,12 @@ public:
     virtual bool pickHintItem();
     // A one-shot burst of particles that live on in the mode.
     virtual void emitParticlesOnce(char const* psFile, int nX, int nY, int nLayer, int nCount);
+    // A named emitter (the key is the lower-cased name and "_emitter"),
+    // replacing one of the same key; it starts after nDelay seconds.
+    virtual void cmdAddParticleEmitter(char const* psFile, int nX, int nY, int nLayer, char const* psKey, int nDelay);
+    // Drops the named emitter; with bKeepParticles its live particles fly
+    // on in the mode. A key that is not there is a runtime warning.
+    virtual void cmdRemoveParticleEmitter(char const* psKey, bool bKeepParticles);
     virtual Point getItemCenter(HOItemPtr pItem);
     // The scene owns the host from now on.
     virtual void setMiniGameHost(SuspendableModeManager* pHost);
@@ -184,6 +191,9 @@ public:
     // shrinks it to fit; it is never enlarged.
     void fitSpriteToRect(SpritePtr pSprite, Rect rect);
     SpritePtr getBackground() const { return m_pBackground; }
+    // The named emitter record of the key, or null.
+    HOParticleEmitter* getEmitter(char const* psKey) const;
+    KEL::List<KEL::String> getEmitterKeys() const { return m_hEmitters.getKeys(); }
     void setClickToleranceEnabled(bool bEnabled) { m_bClickTolerance = bEnabled; }
     Point getLastClickPoint() const { return m_ptLastClick; }
 
@@ -223,6 +233,13 @@ protected:
     // Places an item named by a save (a hidden one keeps its sprites
     // hidden).
     void restoreItem(HOItemPtr pItem);
+    // The saved emitter table into hEmitters (records owned by it, deleted
+    // by the reader when it fails).
+    void readEmitters(KEL::ObjectStreamer& rStreamer, KEL::Hash<KEL::String, HOParticleEmitter*>& hEmitters);
+    // The part of the scene state after the emitter table.
+    void readSceneTail(KEL::ObjectStreamer& rStreamer, bool bApply,
+                       KEL::Hash<KEL::String, HOParticleEmitter*>& hEmitters);
+    void deleteEmitters(KEL::Hash<KEL::String, HOParticleEmitter*>& hEmitters);
 
     // The localised text of a key from the application's string tables;
     // the key itself when they lack it.
@@ -284,6 +301,7 @@ protected:
     int m_nClickGridX;
     int m_nClickGridY;
     KEL::List<ScopeEffect*> m_lScopeEffects; // owned
+    KEL::Hash<KEL::String, HOParticleEmitter*> m_hEmitters; // records owned
     // Commands the running queue loop has started, and the action key the
     // queue took last (for the error of a loop that does not end).
     int m_nLoopCommands;

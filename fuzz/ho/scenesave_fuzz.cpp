@@ -3,7 +3,8 @@
 // a scene item and actions that wait). A restore that fails must leave the
 // scene fresh; one that succeeds is saved again and restored into a second
 // fresh scene, which must take its own save. Pictures the script names are
-// missing (the application's placeholder stands in for them).
+// missing (the application's placeholder stands in for them); the emitter
+// records may name "puff.emitter".
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -30,7 +31,11 @@ const char SCRIPT[] = "Background bg\n"
 
 class FuzzScene : public HiddenObjectCore {
 public:
-    bool isFresh() const { return m_lSceneItems.isEmpty() && m_lInventory.isEmpty() && m_lPendingItems.isEmpty(); }
+    bool isFresh() const
+    {
+        return m_lSceneItems.isEmpty() && m_lInventory.isEmpty() && m_lPendingItems.isEmpty() &&
+               m_hEmitters.isEmpty();
+    }
 };
 
 class World {
@@ -60,6 +65,11 @@ private:
         unsigned char* pBytes = new unsigned char[sizeof(SCRIPT)];
         memcpy(pBytes, SCRIPT, sizeof(SCRIPT));
         pFiles->addResource("save.hos", new KEL::Resource((int)sizeof(SCRIPT) - 1, pBytes, true));
+        // The one emitter file a saved emitter record may name.
+        static const char EMITTER[] = "image glow\nemissionrate 50\nmaxparticles 8\nlifetimerange 1 2\n";
+        unsigned char* pEmitter = new unsigned char[sizeof(EMITTER)];
+        memcpy(pEmitter, EMITTER, sizeof(EMITTER));
+        pFiles->addResource("puff.emitter", new KEL::Resource((int)sizeof(EMITTER) - 1, pEmitter, true));
         m_pApp->addResourceProvider(pFiles, false);
         KEL::Random::setFixedSeed(1);
     }
