@@ -341,10 +341,11 @@ void HiddenObjectCore::readEmitters(KEL::ObjectStreamer& rStreamer, KEL::Hash<KE
             if (lHeld.containsValue(pRead))
                 pRecord = new HOParticleEmitter(pRead->m_sFile, pRead->m_nX, pRead->m_nY, pRead->m_nLayer,
                                                 pRead->m_nDelay);
+            // A table holds each key once: a second record of a key is
+            // damage, refused before anything could refer back to it.
             if (hEmitters.hasKey(sKey)) {
-                HOParticleEmitter* pOld = hEmitters.removeKey(sKey);
-                if (!hEmitters.getValues().containsValue(pOld) && pOld != pRecord)
-                    delete pOld;
+                delete pRecord;
+                KEL_THROW(FatalErrorException, "HiddenObjectCore::persistFrom : emitter '" + sKey + "' saved twice");
             }
             hEmitters.setAt(sKey, pRecord);
         }

@@ -424,6 +424,52 @@ def study_object(name):
     return img
 
 
+# The magnifying-glass scene "c01_s03.hos": a desk top seen from above. A
+# magnifying-glass scene shows every sprite at half size (and the lens at
+# full size), so its pictures are drawn at twice the screen size: the
+# background and every item canvas are 1600 x 1200.
+GLASS_SCENE_SIZE = (1600, 1200)
+DESK_TOP = (110, 70, 40)
+DESK_BLOTTER = (40, 90, 60)
+
+# name: (shape, box, colour), in the 1600 x 1200 canvas
+DESK_OBJECTS = {
+    "quill_f": ("rect", (300, 500, 340, 760), (235, 235, 225)),
+    "inkpot_f": ("ellipse", (700, 600, 800, 700), (20, 20, 70)),
+    "stamp_f": ("rect", (1100, 300, 1180, 380), (200, 30, 60)),
+}
+
+
+def desk_background():
+    """1600 x 1200 opaque desk top with a green blotter."""
+    img = Image.new("RGB", GLASS_SCENE_SIZE, DESK_TOP)
+    d = ImageDraw.Draw(img)
+    d.rectangle((200, 200, 1399, 999), fill=DESK_BLOTTER)
+    return img
+
+
+def desk_object(name):
+    """One object of the desk on a transparent canvas of the desk's size."""
+    shape, box, colour = DESK_OBJECTS[name]
+    img = Image.new("RGBA", GLASS_SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = box
+    if shape == "rect":
+        d.rectangle((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
+    else:
+        d.ellipse((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
+    return img
+
+
+def lens_frame():
+    """140 x 140 brass ring of the magnifying glass (radii 60 to 70),
+    transparent inside and outside."""
+    def draw(d, s):
+        d.ellipse((0, 0, 140 * s - 1, 140 * s - 1), fill=(190, 150, 60, 255))
+        d.ellipse((10 * s, 10 * s, 130 * s - 1, 130 * s - 1), fill=(0, 0, 0, 0))
+    return smooth((140, 140), draw)
+
+
 def oilcan():
     """48 x 48 inventory picture: a grey can with a spout, transparent
     around it."""
@@ -480,6 +526,11 @@ PICTURES = [
     ("loose", "shadowed.png", lambda: labelled(FOLDER_BLUE, "F"), save_png),
     ("loose", "c01_s01.png", study_background, save_png),
     ("loose", "oilcan.png", oilcan, save_png),
+    ("loose", "c01_s03.png", desk_background, save_png),
+    ("loose", "lensframe.png", lens_frame, save_png),
+] + [
+    ("loose", name + ".png", (lambda n=name: desk_object(n)), save_png)
+    for name in sorted(DESK_OBJECTS)
 ] + [
     ("loose", name + ".png", (lambda n=name: study_object(n)), save_png)
     for name in sorted(STUDY_OBJECTS)

@@ -229,6 +229,39 @@ TEST_F(SceneEmitterTest, BadEmitterRecordsInASaveFailAndLeaveTheSceneFresh)
     back.sData = KEL::binaryToString(sBack.data(), (int)sBack.size());
     EXPECT_EQ("AlreadyLoaded failed", failure([&] { pTarget->loadState(&back); }));
 
+    // Two records: a key saved twice is refused; a back-reference to the
+    // first record gives the second key a record of its own.
+    pScene->run("door", "addparticleemitter puff 10 20 1 spark");
+    HOSaveData two;
+    pScene->saveState(&two);
+    std::string s2 = bytes(two);
+    size_t nFirst = s2.find("puff.emitter");
+    size_t nSecond = s2.find("puff.emitter", nFirst + 1);
+    ASSERT_NE(std::string::npos, nSecond);
+    size_t nSmoke = s2.find("smoke_emitter"), nSpark = s2.find("spark_emitter");
+    ASSERT_NE(std::string::npos, nSmoke);
+    ASSERT_NE(std::string::npos, nSpark);
+    std::string sTwice = s2;
+    sTwice.replace(nSpark, 13, "smoke_emitter");
+    HOSaveData twice;
+    twice.sData = KEL::binaryToString(sTwice.data(), (int)sTwice.size());
+    EXPECT_NE(std::string::npos, failure([&] { pTarget->loadState(&twice); }).find("saved twice"));
+    EXPECT_TRUE(pTarget->getEmitterKeys().isEmpty());
+    // The record: tag, index, string header, length, 12 bytes, 4 ints.
+    size_t nTag1 = nFirst - 7, nTag2 = nSecond - 7;
+    std::string sShared = s2.substr(0, nTag2) + "\x01" + s2.substr(nTag1 + 1, 4) + s2.substr(nTag2 + 35);
+    HOSaveData shared;
+    shared.sData = KEL::binaryToString(sShared.data(), (int)sShared.size());
+    BaseScene* pShared = fresh();
+    pShared->loadState(&shared);
+    ASSERT_EQ(2, pShared->getEmitterKeys().getLength());
+    HOParticleEmitter* pA = pShared->getEmitter("smoke_emitter");
+    HOParticleEmitter* pB = pShared->getEmitter("spark_emitter");
+    ASSERT_TRUE(pA && pB);
+    EXPECT_NE(pA, pB);
+    EXPECT_EQ(pA->m_nX, pB->m_nX);
+    EXPECT_EQ(pA->m_nLayer, pB->m_nLayer);
+
     // Cut at every length.
     for (size_t n = 0; n < s.size(); ++n) {
         HOSaveData cut;

@@ -3,7 +3,8 @@
 // fades out in a second; the oil can in hand follows the pointer at z 1312
 // and the right button lets go of it; five quick misses call the penalty;
 // a magnifying glass shows the half-size scene at full size under the
-// pointer.
+// pointer; the study at dusk plays from its first click to its end actions
+// with its named emitters, waits and the oil can used on the lamp.
 // Pixels are read back from the window.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
@@ -168,6 +169,113 @@ TEST_F(ScenePlayTest, TheLensShowsTheSceneEnlargedUnderThePointer)
     EXPECT_TRUE(near(CLOCK, pixel(560, 210)));
     EXPECT_TRUE(near(CLOCK, pixel(530, 210)));
     scenetest::library() = imagetest::Library();
+}
+
+} // namespace
+
+namespace {
+
+// The study at dusk (c01_s02.hos) from its start actions to its end actions,
+// every click a real X event: the emitters start after their delays, the
+// start actions' waits hold the queue, the hammer's find adds an emitter,
+// the oil can used on the lamp removes two, and the end actions kill the
+// last one and leave a burst in the mode.
+TEST_F(ScenePlayTest, TheStudyAtDuskPlaysFromItsFirstClickToItsEndActions)
+{
+    BaseScene* pScene = new BaseScene;
+    m_pApp->pushMode(pScene);
+    pScene->loadScene("c01_s02.hos");
+    pScene->buildFindList();
+    pScene->runStartActions();
+    // The waiting sound, then the half-second wait: the scene is busy and
+    // the smoke waits for its two seconds.
+    ASSERT_EQ(1, pScene->m_bBusy);
+    HOParticleEmitter* pGlow = pScene->getEmitter("clockglow_emitter");
+    HOParticleEmitter* pSmoke = pScene->getEmitter("lampsmoke_emitter");
+    ASSERT_TRUE(pGlow && pSmoke);
+    EXPECT_EQ(2, pSmoke->m_nDelay);
+    EXPECT_EQ(Point(660, 120), pGlow->m_pEmitter->getPosition());
+    ASSERT_TRUE(framesUntil([&] { return pScene->m_pWaitTimer; }));
+    EXPECT_EQ(1, pScene->m_bBusy);
+    ASSERT_TRUE(framesUntil([&] { return !pScene->m_bBusy; }, 3000));
+    EXPECT_GT(pGlow->m_pEmitter->getParticleCount(), 0);
+    ASSERT_TRUE(framesUntil([&] { return pSmoke->m_pEmitter->getParticleCount() > 0; }, 4000));
+    EXPECT_GE(pSmoke->m_pTimer->getElapsed(), 2.0f);
+
+    // Hints: the objects and the lamp, not the pear.
+    EXPECT_TRUE(pScene->isHintable(pScene->item("apple")));
+    EXPECT_TRUE(pScene->isHintable(pScene->item("lamp")));
+    EXPECT_FALSE(pScene->isHintable(pScene->item("pear")));
+
+    auto find = [&](char const* psId, int nX, int nY) {
+        HOItemPtr pItem = pScene->item(psId);
+        clickAt(nX, nY);
+        return framesUntil([&] { return pItem->nState == HOItem::STATE_FOUND && !pScene->m_bBusy; });
+    };
+    // The hammer's find puts a shine on the lamp.
+    ASSERT_TRUE(find("hammer", 135, 460));
+    HOParticleEmitter* pShine = pScene->getEmitter("shine_emitter");
+    ASSERT_TRUE(pShine);
+    EXPECT_EQ(120, pShine->m_nLayer);
+    EXPECT_EQ(1, pShine->m_nDelay);
+
+    // The oil can used on the lamp.
+    pScene->selectItem(pScene->item("oilcan"));
+    clickAt(520, 255);
+    ASSERT_TRUE(framesUntil([&] { return pScene->m_lConditions.containsValue("lamp_oiled"); }, 8000));
+    EXPECT_EQ(nullptr, pScene->getEmitter("lampsmoke_emitter"));
+    EXPECT_EQ(nullptr, pScene->getEmitter("shine_emitter"));
+    EXPECT_FALSE(pScene->getSelectedItem());
+    EXPECT_TRUE(pScene->m_lInventory.isEmpty());
+    // The smoke's particles fly on in the mode.
+    EXPECT_GT(pScene->getParticles().getLength(), 0);
+
+    ASSERT_TRUE(find("wrench", 235, 490));
+    ASSERT_TRUE(find("apple", 320, 310));
+    ASSERT_TRUE(find("pear", 435, 310));
+    ASSERT_TRUE(find("clock", 660, 120));
+    EXPECT_EQ(5, pScene->m_nFoundCount);
+    EXPECT_EQ(0, pScene->countRemainingItems(HOGroupPtr()));
+
+    // What the play mode does once everything is found.
+    pScene->runEndActions();
+    ASSERT_TRUE(framesUntil([&] { return !pScene->m_bBusy; }));
+    EXPECT_TRUE(pScene->m_lConditions.containsValue("dusk_done"));
+    EXPECT_TRUE(pScene->getEmitterKeys().isEmpty());
+    EXPECT_GT(pScene->getParticles().getLength(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped magnifying-glass scene: its 1600 x 1200 pictures fill the
+// 800 x 600 window at half size, and the lens shows them at full size.
+TEST_F(ScenePlayTest, TheDeskUnderTheGlassFillsTheWindowAtHalfSize)
+{
+    const RGB DESK_TOP{110, 70, 40};
+    const RGB BLOTTER{40, 90, 60};
+    const RGB INK{20, 20, 70};
+    BaseScene* pScene = new BaseScene;
+    m_pApp->pushMode(pScene);
+    pScene->loadScene("c01_s03.hos");
+    pScene->buildFindList();
+    EXPECT_FLOAT_EQ(0.5f, pScene->getBackground()->getScaleX());
+    m_pInput->moveInWindow(60, 560);
+    ASSERT_TRUE(framesUntil([&] { return GameApp::getInstance()->getMousePosition() == Point(60, 560); }));
+    frame();
+    EXPECT_TRUE(near(DESK_TOP, pixel(20, 20)));
+    EXPECT_TRUE(near(DESK_TOP, pixel(780, 580)));
+    EXPECT_TRUE(near(BLOTTER, pixel(120, 120)));
+    // The ink pot (100 pixels across in its picture) at half size: radius
+    // 25 about (375, 325).
+    EXPECT_TRUE(near(INK, pixel(375, 325)));
+    EXPECT_TRUE(near(BLOTTER, pixel(375 + 35, 325)));
+    // Under the lens: radius 50.
+    m_pInput->moveInWindow(375, 325);
+    ASSERT_TRUE(framesUntil([&] { return GameApp::getInstance()->getMousePosition() == Point(375, 325); }));
+    frame();
+    EXPECT_TRUE(near(INK, pixel(375 + 35, 325)));
 }
 
 } // namespace
