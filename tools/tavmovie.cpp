@@ -16,6 +16,10 @@
 // - "solid444": 128 x 96, 4:4:4, 15 frames a second, 15 frames (1 s), no
 //   sound; every pixel of every frame has Y' 152, Cb 96, Cr 184 (see
 //   data/README.md for the RGB the player should show).
+// - "tiny420" (32 x 32, 4:2:0, 10 frames a second, 4 frames, with the
+//   sound of "shapes") and "tiny422" (16 x 16, 4:2:2, 3 frames, no sound):
+//   the drawing of "shapes" cut to a few hundred bytes a frame, as seeds of
+//   the movie reader's fuzz target.
 //
 // Frame sizes are multiples of 16, so the encoded frame and the picture are
 // the same and the picture offset is 0. Fixed serial numbers and no clock
@@ -130,6 +134,8 @@ void drawSolid(Frame& frame, int, int)
 MovieSpec const s_movies[] = {
     {"shapes", 320, 240, 25, 50, TH_PF_420, 48, true, drawShapes},
     {"solid444", 128, 96, 15, 15, TH_PF_444, 63, false, drawSolid},
+    {"tiny420", 32, 32, 10, 4, TH_PF_420, 16, true, drawShapes},
+    {"tiny422", 16, 16, 10, 3, TH_PF_422, 16, false, drawShapes},
 };
 int const s_nMovies = (int)(sizeof s_movies / sizeof s_movies[0]);
 
