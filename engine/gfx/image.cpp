@@ -307,6 +307,19 @@ void Image::clearShape()
 // ---------------------------------------------------------------------------
 // Loading and side files
 
+namespace {
+
+// The ".subimage" files being read, outermost first (loading runs on the
+// main thread only).
+int s_nSubImageDepth = 0;
+
+bool inSideFileRange(int nValue)
+{
+    return nValue >= -Image::MAX_SIDE_FILE_NUMBER && nValue <= Image::MAX_SIDE_FILE_NUMBER;
+}
+
+} // namespace
+
 void Image::load(char const* psName, bool bDisplayFormat, bool bAlphaFile)
 {
     KEL_FUNC();
@@ -339,8 +352,28 @@ void Image::readSubImageFile(char const* psFileName)
     int nY = KEL::String::toInt(lFields.getAt(2));
     int nWidth = KEL::String::toInt(lFields.getAt(3));
     int nHeight = KEL::String::toInt(lFields.getAt(4));
-    // Aliases and the image cache apply; a missing image is handled there.
-    ImagePtr pSource = pApp->getImage(sSource);
+    if (!inSideFileRange(nX) || !inSideFileRange(nY) || !inSideFileRange(nWidth) || !inSideFileRange(nHeight)) {
+        KEL_THROW(FatalErrorException, KEL::String::format("Image::readSubImageFile : number out of range in %s "
+                                                           "(at most %d either way)",
+                                                           psFileName, (int)MAX_SIDE_FILE_NUMBER));
+    }
+    // Loading the source may read the source's own ".subimage" file: the
+    // nesting is counted so that a cycle ends with an error.
+    if (s_nSubImageDepth >= MAX_SUBIMAGE_DEPTH) {
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("Image::readSubImageFile : %s cuts images nested deeper than %d (a cycle?)",
+                                      psFileName, (int)MAX_SUBIMAGE_DEPTH));
+    }
+    ImagePtr pSource;
+    ++s_nSubImageDepth;
+    try {
+        // Aliases and the image cache apply; a missing image is handled there.
+        pSource = pApp->getImage(sSource);
+    } catch (...) {
+        --s_nSubImageDepth;
+        throw;
+    }
+    --s_nSubImageDepth;
     KEL_ASSERT(pSource);
     initAsSubImage(pSource, nX, nY, nWidth, nHeight);
 }
@@ -365,6 +398,14 @@ void Image::readSpecFile(char const* psFileName)
         int nCanvasHeight = KEL::String::toInt(lToks[2]);
         int nPixelX = KEL::String::toInt(lToks[3]);
         int nPixelY = KEL::String::toInt(lToks[4]);
+        if (nCanvasWidth < 0 || nCanvasHeight < 0 || !inSideFileRange(nCanvasWidth) ||
+            !inSideFileRange(nCanvasHeight) || !inSideFileRange(nPixelX) || !inSideFileRange(nPixelY)) {
+            KEL_THROW(FatalErrorException,
+                      KEL::String::format("Image::readSpecFile : canvas out of range at %s, line %d (sizes 0 to %d, "
+                                          "offsets at most %d either way)",
+                                          psFileName, reader.getLineNumber(), (int)MAX_SIDE_FILE_NUMBER,
+                                          (int)MAX_SIDE_FILE_NUMBER));
+        }
         setVirtualCanvas(nPixelX, nPixelY, nCanvasWidth, nCanvasHeight);
     }
 }

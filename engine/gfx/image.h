@@ -172,9 +172,21 @@ public:
     // The pixels of the named picture, or the cut that "<name>.subimage"
     // describes; then the canvas of "<name>.spec" when there is one.
     void load(char const* psName, bool bDisplayFormat, bool bAlphaFile);
-    // "source x y width height" on one line, fields split at spaces.
+    enum {
+        // The largest magnitude of a number in a side file.
+        MAX_SIDE_FILE_NUMBER = 1 << 20,
+        // Cuts of cuts nest at most this deep (a cycle of ".subimage"
+        // files stops here).
+        MAX_SUBIMAGE_DEPTH = 16
+    };
+    // "source x y width height" on one line, fields split at spaces. A
+    // number beyond MAX_SIDE_FILE_NUMBER, or a source whose own cut nests
+    // deeper than MAX_SUBIMAGE_DEPTH, throws KEL::FatalErrorException naming
+    // the file.
     void readSubImageFile(char const* psFileName);
-    // Lines "vcanvas canvasWidth canvasHeight pixelX pixelY".
+    // Lines "vcanvas canvasWidth canvasHeight pixelX pixelY". A negative
+    // canvas size or a number beyond MAX_SIDE_FILE_NUMBER throws
+    // KEL::FatalErrorException naming the file and line.
     void readSpecFile(char const* psFileName);
 
     // ---- Pixel operations (image_pixels.cpp) ----

@@ -200,6 +200,18 @@ Inputs expressionSeeds()
     return {"a", "a and b or c", "not (a or b) and Item.Found", "((a))", "not not a or (b and (c or d))"};
 }
 
+// A ".subimage" text, a zero byte, a ".spec" text (see the image side
+// file target); the cuts use the built-in pictures.
+Inputs imageFileSeeds()
+{
+    std::string const Z(1, '\0');
+    return {"empty 0 0 2 2",
+            "empty 1 0 1 2" + Z + "vcanvas 8 8 3 2\n",
+            "Corvane::SystemFont 0 0 16 16" + Z + "# the block and its canvas\nvcanvas 48 48 6 41\n",
+            "greyoverlaypatch 2 2 40 3" + Z + "vcanvas 4 4 0 0\nvcanvas 64 48 12 9\n",
+            Z + "vcanvas 2 2 0 0\n"};
+}
+
 Inputs encodingSeeds()
 {
     std::string sBytes;
@@ -258,6 +270,7 @@ int main(int argc, char** argv)
         writeCorpus(sOut, "kel_expression", expressionSeeds());
         writeCorpus(sOut, "kel_encoding", encodingSeeds());
         writeCorpus(sOut, "engine_config", configSeeds());
+        writeCorpus(sOut, "engine_imagefiles", imageFileSeeds());
         Inputs aliases = aliasSeeds();
         aliases.insert(aliases.end(), texts.begin(), texts.end());
         writeCorpus(sOut, "engine_aliases", aliases);

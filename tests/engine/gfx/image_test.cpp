@@ -747,6 +747,72 @@ TEST_F(ImageTest, SpecFileErrors)
               messageOf<KEL::AssertFailException>([&] { pShort->load("a", true, true); }));
 }
 
+TEST_F(ImageTest, SideFilesRefuseNumbersOutOfRange)
+{
+    // Sums of such numbers would overflow while the cut or the canvas is
+    // placed.
+    addPicture("sheet", 16, 16);
+    struct Case {
+        char const* psSubImage; // null: no ".subimage" file, the picture itself
+        char const* psSpec;     // null: no ".spec" file
+        char const* psMessage;
+    } const aCases[] = {
+        {"sheet 2147483647 0 2147483647 2", nullptr,
+         "Image::readSubImageFile : number out of range in bad.subimage (at most 1048576 either way)"},
+        {"sheet 0 -1048577 4 4", nullptr,
+         "Image::readSubImageFile : number out of range in bad.subimage (at most 1048576 either way)"},
+        {nullptr, "vcanvas 8 8 0 0\nvcanvas -5 -7 2147483647 -2147483648\n",
+         "Image::readSpecFile : canvas out of range at bad.spec, line 1 (sizes 0 to 1048576, offsets at most "
+         "1048576 either way)"},
+        {nullptr, "vcanvas 8 -1 0 0",
+         "Image::readSpecFile : canvas out of range at bad.spec, line 0 (sizes 0 to 1048576, offsets at most "
+         "1048576 either way)"},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psSubImage ? c.psSubImage : c.psSpec);
+        library().mResources.clear();
+        addPicture("sheet", 16, 16);
+        if (c.psSubImage)
+            library().mResources["bad.subimage"] = c.psSubImage;
+        else
+            addPicture("bad", 4, 4);
+        if (c.psSpec)
+            library().mResources["bad.spec"] = c.psSpec;
+        MemImagePtr pImage = new MemImage();
+        EXPECT_EQ(c.psMessage, messageOf<KEL::FatalErrorException>([&] { pImage->load("bad", true, true); }));
+    }
+    // The largest numbers still load.
+    library().mResources.clear();
+    addPicture("sheet", 16, 16);
+    library().mResources["big.subimage"] = "sheet -1048576 0 1048576 1048576";
+    library().mResources["big.spec"] = "vcanvas 1048576 1048576 -1048576 1048576";
+    MemImagePtr pBig = watch(new MemImage());
+    pBig->load("big", true, true);
+    EXPECT_EQ(Point(1048576.0f, 1048576.0f), pBig->getSize());
+}
+
+TEST_F(ImageTest, SubImageCycleEndsWithAnError)
+{
+    // Each file cuts the next image, the last one the first again; the
+    // nesting counter is back at zero afterwards, so a sound cut loads.
+    library().mResources["a.subimage"] = "b 0 0 4 4";
+    library().mResources["b.subimage"] = "a 0 0 4 4";
+    library().mResources["self.subimage"] = "self 0 0 1 1";
+    for (char const* psName : {"a", "self"}) {
+        SCOPED_TRACE(psName);
+        MemImagePtr pImage = new MemImage();
+        std::string sMessage = messageOf<KEL::FatalErrorException>([&] { pImage->load(psName, true, true); });
+        EXPECT_NE(std::string::npos, sMessage.find("cuts images nested deeper than 16 (a cycle?)")) << sMessage;
+    }
+    addPicture("sheet", 16, 16);
+    library().mResources["c0.subimage"] = "sheet 0 0 8 8";
+    for (int i = 1; i <= 15; ++i)
+        library().mResources["c" + std::to_string(i) + ".subimage"] = "c" + std::to_string(i - 1) + " 0 0 8 8";
+    MemImagePtr pDeep = watch(new MemImage());
+    pDeep->load("c15", true, true);
+    EXPECT_EQ(Point(8.0f, 8.0f), pDeep->getPhysSize());
+}
+
 TEST_F(ImageTest, SubImageFileThenSpecFile)
 {
     addPicture("sheet", 64, 64);
