@@ -13,6 +13,8 @@
 // Everything is served from memory (pictures made at start-up with the PNG
 // writer), so no file system or display is involved. Timings mean
 // something in a release build without sanitizers.
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/anim/animationrw.h"
 #include "engine/app/gameapp.h"
 #include "engine/gfx/pngwriter.h"
@@ -55,15 +57,7 @@ GameApp* world()
     static GameApp* s_pApp = nullptr;
     if (s_pApp)
         return s_pApp;
-    SDL_Init(SDL_INIT_NOPARACHUTE);
-    GameApp::openLog("/dev/null");
-    s_pApp = new GameApp();
-    SDLPlatform* pPlatform = new SDLPlatform();
-    s_pApp->setPlatform(pPlatform);
-    OGLVideoDriver* pDriver = new OGLVideoDriver();
-    pDriver->setupPixelFormats();
-    pPlatform->setVideoDriver(pDriver);
-    s_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
+    s_pApp = headless::startApp(false);
     KEL::MemoryResourceProvider* pProvider = new KEL::MemoryResourceProvider();
     s_pApp->addResourceProvider(pProvider, true);
 

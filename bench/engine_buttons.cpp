@@ -20,6 +20,8 @@
 // image and a cache entry per face and per caption above the floor; the
 // cached answer costs a key and a lookup. Timings mean something in a
 // release build without sanitizers; no display is needed.
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -39,16 +41,7 @@ class ButtonWorld {
 public:
     ButtonWorld()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-        m_pApp->initSystemImages();
+        m_pApp = headless::startApp();
         BitmapFont::registerFactory();
         SimpleFont::registerFactory();
         // An empty theme file gives the theme its unnamed styles.

@@ -13,6 +13,8 @@
 // No window: the OpenGL driver only supplies its pixel formats, and images
 // live in SDL surfaces. TrueType needs fonts-dejavu-core. Timings mean
 // something in a release build without sanitizers.
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -33,16 +35,7 @@ class TextWorld {
 public:
     TextWorld()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-        m_pApp->initSystemImages();
+        m_pApp = headless::startApp();
         m_pApp->addResourceFolder("/usr/share/fonts/truetype/dejavu", false);
         BitmapFont::registerFactory();
         SimpleFont::registerFactory();

@@ -14,6 +14,8 @@
 // lays out. No window: the OpenGL driver only supplies its pixel formats,
 // and images live in SDL surfaces. Timings mean something in a release
 // build without sanitizers.
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/gfx/sprite.h"
@@ -35,16 +37,7 @@ public:
 
     TableWorld()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-        m_pApp->initSystemImages();
+        m_pApp = headless::startApp();
         SimpleFont::registerFactory();
         m_pApp->setTheme(new Theme());
         m_pMode = new GameMode();

@@ -4,6 +4,8 @@
 // placeholder stands in for them). Commands end at once; "fire <event>"
 // queues an event on the item again, so that actions can trigger each other
 // up to the queue's bound.
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -56,16 +58,7 @@ public:
 private:
     World()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-        m_pApp->initSystemImages();
+        m_pApp = headless::startApp();
         // Missing pictures get the placeholder instead of ending the run.
         m_pApp->setRuntimeWarningThreshold(5);
         m_pFiles = new KEL::MemoryResourceProvider();

@@ -5,6 +5,8 @@
 // fresh scene, which must take its own save. Pictures the script names are
 // missing (the application's placeholder stands in for them); the emitter
 // records may name "puff.emitter".
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -50,16 +52,7 @@ public:
 private:
     World()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-        m_pApp->initSystemImages();
+        m_pApp = headless::startApp();
         m_pApp->setRuntimeWarningThreshold(5);
         KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
         unsigned char* pBytes = new unsigned char[sizeof(SCRIPT)];

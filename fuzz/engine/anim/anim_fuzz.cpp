@@ -3,6 +3,8 @@
 // and an OpenGL driver that only knows its pixel formats (no window), with a
 // few small pictures ("a", "b", "f1" to "f3") that its load commands find.
 // What was built is read back as the players read it.
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/anim/animationrw.h"
 #include "engine/app/gameapp.h"
 #include "engine/gfx/pngwriter.h"
@@ -46,15 +48,7 @@ public:
 private:
     World()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
+        m_pApp = headless::startApp(false);
         m_pFiles = new KEL::MemoryResourceProvider();
         m_pApp->addResourceProvider(m_pFiles, false);
         struct {

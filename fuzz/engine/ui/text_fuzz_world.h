@@ -6,6 +6,8 @@
 #ifndef FUZZ_ENGINE_UI_TEXT_FUZZ_WORLD_H
 #define FUZZ_ENGINE_UI_TEXT_FUZZ_WORLD_H
 
+#include "tests/engine/testutil/headless_app.h"
+
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -47,16 +49,7 @@ public:
 private:
     World()
     {
-        SDL_Init(SDL_INIT_NOPARACHUTE);
-        GameApp::openLog("/dev/null");
-        m_pApp = new GameApp();
-        SDLPlatform* pPlatform = new SDLPlatform();
-        m_pApp->setPlatform(pPlatform);
-        OGLVideoDriver* pDriver = new OGLVideoDriver();
-        pDriver->setupPixelFormats();
-        pPlatform->setVideoDriver(pDriver);
-        m_pApp->getImageCache().setLoader(pPlatform->getImageFactory());
-        m_pApp->initSystemImages();
+        m_pApp = headless::startApp();
         BitmapFont::registerFactory();
         SimpleFont::registerFactory();
         m_pFiles = new KEL::MemoryResourceProvider();
