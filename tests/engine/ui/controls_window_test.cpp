@@ -2,8 +2,8 @@
 // sample theme: real X pointer events move them through their states, the
 // sounds go to SDL_mixer on SDL's silent dummy device, and what each frame
 // drew is read back.
+#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
-#include "engine/testutil/tiles_test_util.h"
 
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_truetype.h"
@@ -65,98 +65,23 @@ public:
     KEL::String getSourceName() override { return "blocks"; }
 };
 
-class ControlsWindow : public ::testing::Test {
+class ControlsWindow : public controlstest::ControlsWindowFixture {
 protected:
     void SetUp() override
     {
-        XServer::instance()->useScreen(SCREEN_DESKTOP);
-        m_pInput.reset(new XInput);
-        char acFolder[] = "/tmp/controls_test_XXXXXX";
-        ASSERT_TRUE(mkdtemp(acFolder));
-        m_sFolder = acFolder;
-        GameApp::openLog((m_sFolder + "/test.log").c_str());
-        m_pApp = new GameApp;
-        m_pPlatform = new SDLPlatform;
-        m_pApp->setPlatform(m_pPlatform);
-        m_pDriver = new CapturingDriver;
-        m_pPlatform->setVideoDriver(m_pDriver);
         m_pAudio = new NotingAudio;
-        m_pPlatform->setAudioDriver(m_pAudio);
-        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
         // Started as the game starts it; the sound goes to SDL's dummy
         // device.
-        m_pApp->initPlatform(800, 600, 12 | 32, ImagePtr());
-        ASSERT_EQ(800, m_pDriver->getWidth());
+        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/controls_test_XXXXXX", 12 | 32, m_pAudio));
         ASSERT_TRUE(m_pApp->isAudioEnabled()) << SDL_GetError();
-        m_pDriver->setCustomCursor(false);
-        m_pApp->reloadTheme("tav.theme");
-
         m_pMode = new ButtonMode;
-        m_pApp->pushMode(m_pMode);
-        m_pInput->focusSdlWindow();
-        m_pInput->moveInWindow(10, 10);
-        pumpFor([this] { pump(); }, 100);
+        showMode(m_pMode);
     }
 
     void TearDown() override
     {
-        // The platform takes its drivers and the TrueType factory with it.
-        delete m_pApp;
-        m_pApp = nullptr;
+        stopEngine();
         m_pAudio = nullptr;
-        Theme::unregisterFontFactory("BitmapFont");
-        Theme::unregisterFontFactory("SimpleFont");
-        GameApp::closeLog();
-        m_pInput.reset();
-        std::string sCommand = "rm -rf '" + m_sFolder + "'";
-        if (system(sCommand.c_str()) != 0) {
-        }
-    }
-
-    void pump() { m_pPlatform->pumpEvents(); }
-
-    // The input, then events pumped until the condition holds.
-    bool after(std::function<void()> const& input, std::function<bool()> const& condition)
-    {
-        input();
-        return pumpUntil([this] { pump(); }, condition);
-    }
-    // The input, then events pumped for a while (for what must not happen).
-    void settleAfter(std::function<void()> const& input)
-    {
-        input();
-        pumpFor([this] { pump(); }, 150);
-    }
-
-    void frame()
-    {
-        m_pDriver->clear(Color(0, 0, 0, 255));
-        uint32_t nLast = m_pApp->getTicks();
-        uint32_t nNext = nLast;
-        m_pApp->frame(nLast, nNext, false);
-    }
-
-    RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(CapturingDriver::HEIGHT - 1 - nY) * CapturingDriver::WIDTH + (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return RGB{p[0], p[1], p[2]};
-    }
-
-    // The box of the frame's pixels near a colour within a screen area;
-    // left > right when there are none.
-    Rect inkBox(Rect const& area, RGB const& colour, int nTolerance = 12) const
-    {
-        Rect box(10000, 10000, -1, -1);
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (near(colour, pixel(x, y), nTolerance)) {
-                    box.left = std::min(box.left, x);
-                    box.top = std::min(box.top, y);
-                    box.right = std::max(box.right, x + 1);
-                    box.bottom = std::max(box.bottom, y + 1);
-                }
-        return box;
     }
 
     KEL::SmartPtr<Button> addButton(Button* pButton)
@@ -175,11 +100,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<XInput> m_pInput;
-    std::string m_sFolder;
-    GameApp* m_pApp = nullptr;
-    SDLPlatform* m_pPlatform = nullptr;
-    CapturingDriver* m_pDriver = nullptr;
     NotingAudio* m_pAudio = nullptr;
     ButtonMode* m_pMode = nullptr;
 };

@@ -1,8 +1,8 @@
 // Image buttons, the edit box, radio buttons and sliders in a real OpenGL
 // window under the sample theme, driven by real X pointer and key events;
 // what the frames drew is read back.
+#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
-#include "engine/testutil/tiles_test_util.h"
 
 #include "engine/sdl/sdl_truetype.h"
 #include "engine/sound/dummyaudio.h"
@@ -76,99 +76,25 @@ public:
     KEL::String getSourceName() override { return "blocks"; }
 };
 
-class MoreControlsWindow : public ::testing::Test {
+class MoreControlsWindow : public controlstest::ControlsWindowFixture {
 protected:
     void SetUp() override
     {
-        XServer::instance()->useScreen(SCREEN_DESKTOP);
-        m_pInput.reset(new XInput);
-        char acFolder[] = "/tmp/morecontrols_test_XXXXXX";
-        ASSERT_TRUE(mkdtemp(acFolder));
-        m_sFolder = acFolder;
-        GameApp::openLog((m_sFolder + "/test.log").c_str());
-        m_pApp = new GameApp;
-        m_pPlatform = new SDLPlatform;
-        m_pApp->setPlatform(m_pPlatform);
-        m_pDriver = new CapturingDriver;
-        m_pPlatform->setVideoDriver(m_pDriver);
-        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
         // Started as the game starts it, without sound: the theme's button
         // sounds go to the silent driver.
-        m_pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
-        ASSERT_EQ(800, m_pDriver->getWidth());
-        m_pDriver->setCustomCursor(false);
-        m_pApp->reloadTheme("tav.theme");
-
+        ASSERT_NO_FATAL_FAILURE(
+            startEngine("/tmp/morecontrols_test_XXXXXX", 12 | 32 | GameApp::IPF_NO_SOUND, nullptr));
         m_pMode = new OptionsMode;
-        m_pApp->pushMode(m_pMode);
-        m_pInput->focusSdlWindow();
-        m_pInput->moveInWindow(10, 10);
-        pumpFor([this] { pump(); }, 100);
+        showMode(m_pMode);
     }
 
     void TearDown() override
     {
         if (m_pMode)
             m_pMode->m_radios.removeAll();
-        // The platform takes its drivers and the TrueType factory with it.
-        delete m_pApp;
-        m_pApp = nullptr;
-        Theme::unregisterFontFactory("BitmapFont");
-        Theme::unregisterFontFactory("SimpleFont");
-        GameApp::closeLog();
-        m_pInput.reset();
-        std::string sCommand = "rm -rf '" + m_sFolder + "'";
-        if (system(sCommand.c_str()) != 0) {
-        }
+        stopEngine();
     }
 
-    void pump() { m_pPlatform->pumpEvents(); }
-
-    bool after(std::function<void()> const& input, std::function<bool()> const& condition)
-    {
-        input();
-        return pumpUntil([this] { pump(); }, condition);
-    }
-    void settleAfter(std::function<void()> const& input)
-    {
-        input();
-        pumpFor([this] { pump(); }, 150);
-    }
-
-    void frame()
-    {
-        m_pDriver->clear(Color(0, 0, 0, 255));
-        uint32_t nLast = m_pApp->getTicks();
-        uint32_t nNext = nLast;
-        m_pApp->frame(nLast, nNext, false);
-    }
-
-    RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(CapturingDriver::HEIGHT - 1 - nY) * CapturingDriver::WIDTH + (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return RGB{p[0], p[1], p[2]};
-    }
-
-    Rect inkBox(Rect const& area, RGB const& colour, int nTolerance = 12) const
-    {
-        Rect box(10000, 10000, -1, -1);
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (near(colour, pixel(x, y), nTolerance)) {
-                    box.left = std::min(box.left, x);
-                    box.top = std::min(box.top, y);
-                    box.right = std::max(box.right, x + 1);
-                    box.bottom = std::max(box.bottom, y + 1);
-                }
-        return box;
-    }
-
-    std::unique_ptr<XInput> m_pInput;
-    std::string m_sFolder;
-    GameApp* m_pApp = nullptr;
-    SDLPlatform* m_pPlatform = nullptr;
-    CapturingDriver* m_pDriver = nullptr;
     OptionsMode* m_pMode = nullptr;
 };
 
