@@ -1,5 +1,6 @@
 // The process log: where it lives, what every write does, and the exact
 // lines the application object writes over its life.
+#include "engine/testutil/scoped_env.h"
 #include "engine/testutil/engine_test_util.h"
 
 #include "kel/resource.h"
@@ -13,31 +14,6 @@
 using namespace enginetest;
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(char const* psName, char const* psValue) : m_sName(psName)
-    {
-        char const* psOld = getenv(psName);
-        m_bHadValue = psOld != nullptr;
-        if (psOld)
-            m_sOld = psOld;
-        setenv(psName, psValue, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_bHadValue)
-            setenv(m_sName.c_str(), m_sOld.c_str(), 1);
-        else
-            unsetenv(m_sName.c_str());
-    }
-
-private:
-    std::string m_sName;
-    std::string m_sOld;
-    bool m_bHadValue;
-};
 
 class LogTest : public ::testing::Test {
 protected:

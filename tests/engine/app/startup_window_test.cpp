@@ -4,6 +4,8 @@
 // images, the built-in font drawing text, the volumes, the C library's seed
 // and the frame timing. And a fade to black between two modes, read back
 // frame by frame.
+#include "engine/testutil/scoped_env.h"
+#include "engine/testutil/engine_test_util.h"
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
@@ -24,32 +26,9 @@
 
 using namespace tilestest;
 
+using enginetest::ScopedEnv;
+
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(char const* psName, char const* psValue) : m_sName(psName)
-    {
-        char const* psOld = getenv(psName);
-        m_bHad = psOld != nullptr;
-        if (psOld)
-            m_sOld = psOld;
-        setenv(psName, psValue, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_bHad)
-            setenv(m_sName.c_str(), m_sOld.c_str(), 1);
-        else
-            unsetenv(m_sName.c_str());
-    }
-
-private:
-    std::string m_sName;
-    std::string m_sOld;
-    bool m_bHad = false;
-};
 
 class StartupWindow : public DrawFixture {
 protected:

@@ -9,6 +9,7 @@
 // The display named is one that does not exist, and what needs video
 // running uses SDL's dummy driver; only the test of mode changes on a
 // server that resets starts an X server (one of its own).
+#include "engine/testutil/scoped_env.h"
 #include "engine/testutil/xvfb.h"
 
 #include "engine/app/gameapp.h"
@@ -33,36 +34,9 @@
 #include <string>
 #include <vector>
 
+using enginetest::ScopedEnv;
+
 namespace {
-
-// Sets (or, with null, removes) an environment variable for the life of
-// the object.
-class ScopedEnv {
-public:
-    ScopedEnv(char const* psName, char const* psValue) : m_sName(psName)
-    {
-        char const* psOld = getenv(psName);
-        m_bHadValue = psOld != nullptr;
-        if (psOld)
-            m_sOld = psOld;
-        if (psValue)
-            setenv(psName, psValue, 1);
-        else
-            unsetenv(psName);
-    }
-    ~ScopedEnv()
-    {
-        if (m_bHadValue)
-            setenv(m_sName.c_str(), m_sOld.c_str(), 1);
-        else
-            unsetenv(m_sName.c_str());
-    }
-
-private:
-    std::string m_sName;
-    std::string m_sOld;
-    bool m_bHadValue;
-};
 
 bool exists(std::string const& sPath)
 {

@@ -21,6 +21,8 @@
 using namespace sdltest;
 using namespace tilestest;
 
+using controlstest::BlockFont;
+
 namespace {
 
 // The mixer driver that also notes the name of every sample it plays.
@@ -39,30 +41,6 @@ class ButtonMode : public GameMode {
 public:
     std::vector<int> m_callbacks;
     void onCallback(int nId, void*) override { m_callbacks.push_back(nId); }
-};
-
-// Every byte is a filled box of the text colour, 10 wide and 20 high.
-class BlockFont : public Font {
-public:
-    KEL::SmartPtr<Font> clone() override
-    {
-        BlockFont* pFont = new BlockFont();
-        pFont->copySettings(this);
-        return pFont;
-    }
-    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
-    {
-        for (int i = 0; psText[i]; ++i)
-            for (int y = nY; y < nY + 20; ++y)
-                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
-                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
-                        pImage->setPixel(x, y, getTextColor());
-    }
-    bool hasGlyph(unsigned char) override { return true; }
-    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
-    int getLineHeight() override { return 20; }
-    int getSize() override { return 20; }
-    KEL::String getSourceName() override { return "blocks"; }
 };
 
 class ControlsWindow : public controlstest::ControlsWindowFixture {

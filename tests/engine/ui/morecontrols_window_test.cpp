@@ -24,6 +24,8 @@
 using namespace sdltest;
 using namespace tilestest;
 
+using controlstest::BlockFont;
+
 namespace {
 
 // Notes the callbacks and the keys that reach the mode's own handler; the
@@ -50,30 +52,6 @@ public:
             n += k.first == nKey ? 1 : 0;
         return n;
     }
-};
-
-// Every byte is a filled box of the text colour, 10 wide and 20 high.
-class BlockFont : public Font {
-public:
-    KEL::SmartPtr<Font> clone() override
-    {
-        BlockFont* pFont = new BlockFont();
-        pFont->copySettings(this);
-        return pFont;
-    }
-    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
-    {
-        for (int i = 0; psText[i]; ++i)
-            for (int y = nY; y < nY + 20; ++y)
-                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
-                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
-                        pImage->setPixel(x, y, getTextColor());
-    }
-    bool hasGlyph(unsigned char) override { return true; }
-    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
-    int getLineHeight() override { return 20; }
-    int getSize() override { return 20; }
-    KEL::String getSourceName() override { return "blocks"; }
 };
 
 class MoreControlsWindow : public controlstest::ControlsWindowFixture {
