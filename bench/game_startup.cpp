@@ -20,7 +20,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_platform.h"
-#include "game/tavapp.h"
+#include "game/app/tavapp.h"
 #include "kel/error.h"
 
 #include <benchmark/benchmark.h>

@@ -27,7 +27,7 @@
 #include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 #include "kel/error.h"
 
 #include <benchmark/benchmark.h>

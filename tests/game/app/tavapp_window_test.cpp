@@ -5,8 +5,8 @@
 #include "engine/testutil/sdl_test_util.h"
 
 #include "engine/app/dialogmode.h"
-#include "game/tavapp.h"
-#include "ho/splashscreen.h"
+#include "game/app/tavapp.h"
+#include "ho/front/splashscreen.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "engine/testutil/modes_test_util.h"
 
-#include "ho/ho-core.h"
-#include "ho/suspendablemodemanager.h"
+#include "ho/scene/ho-core.h"
+#include "ho/modes/suspendablemodemanager.h"
 #include "kel/error.h"
 #include "kel/random.h"
 

@@ -24,8 +24,8 @@
 #include "engine/app/timer.h"
 #include "engine/gfx/rect.h"
 #include "engine/sound/soundsample.h"
-#include "ho/ho-emitter.h"
-#include "ho/ho-structs.h"
+#include "ho/scene/ho-emitter.h"
+#include "ho/scene/ho-structs.h"
 #include "kel/random.h"
 
 class ScopeEffect;

@@ -2,7 +2,7 @@
 // a command and reports its end (CB_COMMAND_DONE) at once or later;
 // applyCommand gives an ended command its lasting effect. The item effects
 // (fades, the found bounce, the hint copy) live here too.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "engine/anim/sccolor.h"
 #include "engine/anim/sccomposite.h"
@@ -10,7 +10,7 @@
 #include "engine/anim/scscale.h"
 #include "engine/anim/sctiming.h"
 #include "engine/app/gameapp.h"
-#include "ho/suspendablemodemanager.h"
+#include "ho/modes/suspendablemodemanager.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

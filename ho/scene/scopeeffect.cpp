@@ -1,6 +1,6 @@
 // ScopeEffect: the lens rectangles and the pieces cut from the source
 // sprites.
-#include "ho/scopeeffect.h"
+#include "ho/scene/scopeeffect.h"
 
 #include "engine/app/gamemode.h"
 #include "kel/callstack.h"

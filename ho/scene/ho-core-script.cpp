@@ -1,8 +1,8 @@
 // HiddenObjectCore: the scene script (its keywords, the load sequence, the
 // pictures and sprites of the items, placing an item) and the action table.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
-#include "ho/magglass.h"
+#include "ho/scene/magglass.h"
 
 #include "engine/anim/scimage.h"
 #include "engine/app/gameapp.h"

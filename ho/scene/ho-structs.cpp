@@ -1,4 +1,4 @@
-#include "ho/ho-structs.h"
+#include "ho/scene/ho-structs.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"

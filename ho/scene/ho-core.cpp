@@ -1,11 +1,11 @@
 // HiddenObjectCore: construction and destruction, the mode hooks, the
 // per-frame update and the small operations. The scene script, the command
 // queue, the events and the find list have sources of their own.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "engine/app/gameapp.h"
-#include "ho/magglass.h"
-#include "ho/suspendablemodemanager.h"
+#include "ho/scene/magglass.h"
+#include "ho/modes/suspendablemodemanager.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

@@ -4,7 +4,7 @@
 // every item's record, the placed items, the emitters, the pending items,
 // the looping samples and the counters). It is kept escaped as text in an
 // HOSaveData record.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"

@@ -1,6 +1,6 @@
 // HiddenObjectCore: scene events. Every event ends in triggerAction, which
 // only queues: one action name on the item, the item on the pending list.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"

@@ -4,7 +4,7 @@
 // early ends the wait at the next frame.
 #include "engine/testutil/audio_test_util.h"
 
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 #include "kel/error.h"
 
 #include <gtest/gtest.h>

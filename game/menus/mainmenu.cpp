@@ -1,4 +1,4 @@
-#include "game/mainmenu.h"
+#include "game/menus/mainmenu.h"
 
 #include "engine/app/gameapp.h"
 #include "engine/gfx/color.h"
@@ -6,7 +6,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "ho/framedialogs.h"
+#include "ho/front/framedialogs.h"
 #include "kel/callstack.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ho/splashscreen.h"
+#include "ho/front/splashscreen.h"
 
 #include "engine/app/gameapp.h"
 #include "engine/gfx/flashsprite.h"

@@ -5,7 +5,7 @@
 #define HO_MAGGLASS_H
 
 #include "engine/gfx/image.h"
-#include "ho/scopeeffect.h"
+#include "ho/scene/scopeeffect.h"
 
 class MagnifyingGlass : public ScopeEffect {
 public:

@@ -4,10 +4,10 @@
 // one at a time. A command reports its end with CB_COMMAND_DONE, at once
 // (inside runCommand) or later; a chain of commands that end at once runs
 // in the loop, not by recursion.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "engine/app/gameapp.h"
-#include "ho/suspendablemodemanager.h"
+#include "ho/modes/suspendablemodemanager.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

@@ -1,4 +1,4 @@
-#include "ho/ingamemenu.h"
+#include "ho/front/ingamemenu.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"

@@ -1,4 +1,4 @@
-#include "game/tavapp.h"
+#include "game/app/tavapp.h"
 
 #include "engine/app/dialogmode.h"
 #include "engine/gfx/image.h"
@@ -6,8 +6,8 @@
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui/theme.h"
-#include "game/mainmenu.h"
-#include "ho/splashscreen.h"
+#include "game/menus/mainmenu.h"
+#include "ho/front/splashscreen.h"
 #include "kel/callstack.h"
 
 char const* const TAVApp::VERSION_TEXT = "1.0";

@@ -1,4 +1,4 @@
-#include "ho/framedialogs.h"
+#include "ho/front/framedialogs.h"
 
 #include "engine/app/gameapp.h"
 #include "engine/ui/theme.h"

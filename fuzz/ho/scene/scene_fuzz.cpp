@@ -9,7 +9,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 #include "kel/random.h"
 #include "kel/resource.h"
 

@@ -3,7 +3,7 @@
 // click and keys, and its end.
 #include "engine/testutil/modes_test_util.h"
 
-#include "ho/splashscreen.h"
+#include "ho/front/splashscreen.h"
 #include "kel/error.h"
 
 #include <gtest/gtest.h>

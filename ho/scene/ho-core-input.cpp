@@ -2,7 +2,7 @@
 // the hit test finds (by the alpha of the item pictures, at the click point
 // or at a grid of points around it); a right release drops the held item;
 // motion drags the held item's picture.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"

@@ -1,5 +1,5 @@
 // HiddenObjectCore: item selectors and the find list.
-#include "ho/ho-core.h"
+#include "ho/scene/ho-core.h"
 
 #include "kel/callstack.h"
 #include "kel/error.h"

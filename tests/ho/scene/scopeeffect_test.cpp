@@ -2,7 +2,7 @@
 // pieces cut from the source sprites, redraws, enabling; the glass's square
 // and view; a scene with a MagGlass line drawing its sprites at half size
 // and moving the lens with the pointer.
-#include "ho/magglass.h"
+#include "ho/scene/magglass.h"
 #include "ho/testutil/base_scene_util.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // MagnifyingGlass: the lens with its frame.
-#include "ho/magglass.h"
+#include "ho/scene/magglass.h"
 
 #include "engine/app/gamemode.h"
 #include "engine/gfx/geometry.h"

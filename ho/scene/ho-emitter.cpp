@@ -1,5 +1,5 @@
 // HOParticleEmitter: the saved form and the life of a named scene emitter.
-#include "ho/ho-emitter.h"
+#include "ho/scene/ho-emitter.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"

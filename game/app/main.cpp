@@ -5,7 +5,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/sighandler.h"
 #include "engine/app/videodriver.h"
-#include "game/tavapp.h"
+#include "game/app/tavapp.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/file.h"

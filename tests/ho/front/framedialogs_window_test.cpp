@@ -5,8 +5,8 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
-#include "ho/framedialogs.h"
-#include "ho/ingamemenu.h"
+#include "ho/front/framedialogs.h"
+#include "ho/front/ingamemenu.h"
 
 #include <gtest/gtest.h>
 
