@@ -1,6 +1,6 @@
 // Window tests: every test program that includes this header runs on an X
 // server of its own. Before the first test a private Xvfb starts on a free
-// display (Xvfb -displayfd picks it), with three screens of different
+// display (Xvfb -displayfd picks it), with four screens of different
 // shapes; DISPLAY points at it, SDL's sound goes to its dummy driver, and
 // HOME and XDG_CONFIG_HOME point at a temporary folder. The server stops
 // after the last test. Programs run by ctest in parallel therefore never
@@ -57,11 +57,12 @@
 namespace sdltest {
 
 // The screens of the private server: a 5:4 desktop larger than the
-// window, a wide one and a 4:3 one.
+// window, a wide one, a 4:3 one and a wide one of the common full-HD size.
 enum {
     SCREEN_DESKTOP = 0, // 1280 x 1024
     SCREEN_WIDE = 1,    // 1440 x 900
-    SCREEN_4_3 = 2      // 1024 x 768
+    SCREEN_4_3 = 2,     // 1024 x 768
+    SCREEN_FULL_HD = 3  // 1920 x 1080
 };
 
 class XServer : public ::testing::Environment {
@@ -133,7 +134,7 @@ private:
     {
         m_nOwner = getpid();
         atexit(&XServer::stopAtExit);
-        m_nPid = startXvfb({"1280x1024x24", "1440x900x24", "1024x768x24"}, &m_nDisplay);
+        m_nPid = startXvfb({"1280x1024x24", "1440x900x24", "1024x768x24", "1920x1080x24"}, &m_nDisplay);
         if (m_nPid < 0)
             throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
     }
@@ -203,6 +204,14 @@ public:
     }
     void moveOnScreen(int nX, int nY)
     {
+        // The pointer may lie on another screen of the server (an earlier
+        // test's): fake motion does not leave that screen, a warp does.
+        Window root, child;
+        int nRootX, nRootY, nWinX, nWinY;
+        unsigned nMask;
+        if (!XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, &nRootX, &nRootY, &nWinX,
+                           &nWinY, &nMask))
+            XWarpPointer(m_pDisplay, None, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, nX, nY);
         XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nX, nY, CurrentTime);
         XSync(m_pDisplay, False);
     }
