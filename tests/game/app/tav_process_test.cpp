@@ -216,7 +216,9 @@ protected:
         return false;
     }
 
-    // The game's 800 x 600 window, searched through the window tree.
+    // The game's 800 x 600 window, searched through the window tree: the
+    // topmost one, and of a window and its child of that size (the window
+    // SDL draws into inside its top-level window) the child.
     bool findGameWindow(Window parent, Window* pFound)
     {
         Display* pDisplay = m_pX->display();
@@ -228,12 +230,12 @@ protected:
         bool bFound = false;
         for (unsigned i = nCount; i-- > 0 && !bFound;) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(pDisplay, pChildren[i], &attributes) && attributes.map_state == IsViewable &&
-                attributes.width == 800 && attributes.height == 600) {
+            if (!XGetWindowAttributes(pDisplay, pChildren[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            bFound = findGameWindow(pChildren[i], pFound);
+            if (!bFound && attributes.width == 800 && attributes.height == 600) {
                 *pFound = pChildren[i];
                 bFound = true;
-            } else {
-                bFound = findGameWindow(pChildren[i], pFound);
             }
         }
         if (pChildren)
@@ -253,22 +255,20 @@ protected:
     }
 
     // Where the game's window lies now. While the game sets its mode its
-    // windows come and go, and a full-screen window is moved into the
-    // middle of the screen after it first appears: the window is found
-    // again when it went away, and its place is read anew.
+    // windows come and go, and in full screen the window it draws into is
+    // moved into a new top-level window in the middle of the screen after
+    // it first appears: the window is looked up anew every time.
     bool updateOrigin()
     {
         Display* pDisplay = m_pX->display();
         Window child;
-        XWindowAttributes attributes;
-        if (m_window && XGetWindowAttributes(pDisplay, m_window, &attributes) &&
-            attributes.map_state == IsViewable &&
-            XTranslateCoordinates(pDisplay, m_window, DefaultRootWindow(pDisplay), 0, 0, &m_nOriginX, &m_nOriginY,
-                                  &child))
-            return true;
-        return findGameWindow(DefaultRootWindow(pDisplay), &m_window) &&
-               XTranslateCoordinates(pDisplay, m_window, DefaultRootWindow(pDisplay), 0, 0, &m_nOriginX,
-                                     &m_nOriginY, &child);
+        Window found = 0;
+        if (!findGameWindow(DefaultRootWindow(pDisplay), &found) ||
+            !XTranslateCoordinates(pDisplay, found, DefaultRootWindow(pDisplay), 0, 0, &m_nOriginX, &m_nOriginY,
+                                   &child))
+            return false;
+        m_window = found;
+        return true;
     }
 
     // The title of the game's window or of the first of its ancestors
@@ -331,10 +331,29 @@ protected:
         m_pX->click(1);
     }
 
+    // The top-level window that holds the window (the one that takes the
+    // keyboard focus).
+    Window topLevel(Window window)
+    {
+        Display* pDisplay = m_pX->display();
+        for (;;) {
+            Window root, parent;
+            Window* pChildren = nullptr;
+            unsigned nCount = 0;
+            if (!XQueryTree(pDisplay, window, &root, &parent, &pChildren, &nCount))
+                return window;
+            if (pChildren)
+                XFree(pChildren);
+            if (parent == root || parent == 0)
+                return window;
+            window = parent;
+        }
+    }
+
     void tapKey(KeySym nSym)
     {
         updateOrigin();
-        XSetInputFocus(m_pX->display(), m_window, RevertToParent, CurrentTime);
+        XSetInputFocus(m_pX->display(), topLevel(m_window), RevertToParent, CurrentTime);
         XSync(m_pX->display(), False);
         usleep(50000);
         m_pX->tap(nSym);
