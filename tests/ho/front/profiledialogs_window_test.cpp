@@ -135,6 +135,8 @@ TEST_F(ProfileDialogs, AFirstPlayerIsAskedForWithoutCancelAndTheNameIsTakenTrimm
     ASSERT_TRUE(pCreate);
     EXPECT_FALSE(pCreate->canCancel());
     EXPECT_FALSE(pCreate->hasCorruptedDataMark());
+    // The key sounds of the string table, "click" and "step".
+    EXPECT_EQ(2, pCreate->getKeySoundCount());
     EXPECT_TRUE(button(pCreate, "OK"));
     EXPECT_FALSE(button(pCreate, "Cancel"));
     EXPECT_FALSE(pCreate->getOkButton()->isEnabled());
@@ -331,6 +333,25 @@ TEST_F(ProfileDialogs, TheCreateNewRowOffersCancelAndANameTakenIsRefused)
     clickOn(button(pSelect, "Select"));
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMode; }));
     EXPECT_EQ("zed", current());
+}
+
+TEST_F(ProfileDialogs, TheSortedListIsInTheByteOrderOfTheNormalisedNames)
+{
+    for (char const* psName : {"Zed", "amy", "Bob", " Al"})
+        m_pManager->createProfile(psName);
+    m_pApp->setConfig("CurrentPlayerName", "zed");
+    for (int nFlags : {0, (int)SelectProfileDialog::FLAG_SORTED}) {
+        SelectProfileDialog* pSelect = new SelectProfileDialog(m_pManager, nFlags);
+        m_pApp->pushMode(pSelect);
+        frame();
+        if (nFlags == 0)
+            EXPECT_EQ((std::vector<std::string>{"Zed*", "amy", "Bob", " Al"}), rowTexts(pSelect));
+        else
+            EXPECT_EQ((std::vector<std::string>{" Al", "amy", "Bob", "Zed*"}), rowTexts(pSelect));
+        pSelect->onCallback(SelectProfileDialog::ID_CANCEL, nullptr);
+        frame();
+        EXPECT_EQ(m_pMode, m_pApp->getTopMode());
+    }
 }
 
 TEST_F(ProfileDialogs, TheImageGuardDropsTheImagesABuildAddedThatNothingHolds)
