@@ -161,8 +161,8 @@ void PlayMode::updatePenalty(float fSeconds)
     int nH = 0;
     pApp->getScreenSize(&nW, &nH);
     IVideoDriver* pVideo = pApp->getVideoDriver();
-    SpritePtr pCursor = pVideo ? pVideo->getCursorSprite() : SpritePtr();
-    if (pApp->isCustomCursorEnabled() && pCursor) {
+    SpritePtr pCursor = pVideo && pApp->isCustomCursorEnabled() ? pVideo->getCursorSprite() : SpritePtr();
+    if (pCursor) {
         if (m_pPenaltyTimer->update(fSeconds)) {
             m_bPenalty = false;
             m_pPenaltyTimer = nullptr;
@@ -209,7 +209,10 @@ void PlayMode::updateSceneCursor(bool bForceDefault)
     KEL_FUNC();
     GameApp* pApp = GameApp::getInstance();
     IVideoDriver* pVideo = pApp->getVideoDriver();
-    SpritePtr pCursor = pVideo ? pVideo->getCursorSprite() : SpritePtr();
+    // The system cursor has no picture of the play mode's.
+    if (!pVideo || !pApp->isCustomCursorEnabled())
+        return;
+    SpritePtr pCursor = pVideo->getCursorSprite();
     if (!pCursor)
         return;
     KEL::SmartPtr<Theme> pTheme = pApp->getTheme();

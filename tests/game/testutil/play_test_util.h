@@ -11,6 +11,7 @@
 #include "game/play/playmode.h"
 #include "engine/ui/theme.h"
 #include "engine/sound/dummyaudio.h"
+#include "engine/app/rescache.h"
 #include "engine/sound/soundtrackmanager.h"
 
 #include <string>
@@ -34,7 +35,9 @@ public:
     using PlayMode::m_nMusicNext;
     using PlayMode::m_pItemCountLabel;
     using PlayMode::m_pMusicTimer;
+    using HiddenObjectCore::m_bBusy;
     using HiddenObjectCore::m_hAllItems;
+    using HiddenObjectCore::m_lConditions;
     using HiddenObjectCore::m_lAllGroups;
     using HiddenObjectCore::m_lSceneItems;
     using HiddenObjectCore::m_pBackground;
@@ -62,8 +65,25 @@ public:
 // Silent samples and music (the dummy driver's) on channels and a music
 // line the test sets: a play goes to the channel asked for, or to the first
 // free one of 0 to 15, and is recorded as "<sample> <channel>".
+// A silent sample that keeps the name it was loaded under.
+class NamedSample : public Sample {
+public:
+    explicit NamedSample(char const* psName) { m_sName = psName; }
+    float getVolume() override { return 1.0f; }
+    void setVolume(float) override {}
+};
+
+class NamedSampleLoader : public IResourceLoader<Sample> {
+public:
+    Sample* load(char const* psName) override { return new NamedSample(psName); }
+    bool exists(char const*) override { return true; }
+};
+
 class PlayAudio : public DummyAudioDriver {
 public:
+    NamedSampleLoader m_samples;
+    IResourceLoader<Sample>* getSampleLoader() override { return &m_samples; }
+
     std::vector<std::string> m_plays;
     bool m_abBusy[16] = {};
     bool m_bMusic = false;
@@ -99,6 +119,8 @@ protected:
     }
     void setUpWorld()
     {
+        // The fake video driver has no cursor sprite: the system cursor.
+        m_pApp->setConfig("CustomCursor", "NO");
         m_pFactory = new texttest::SizedFakeFactory;
         // The theme's built-in default font reads this picture: two lines of
         // the font-image layout (their markers in column 0) with an "A" each.
