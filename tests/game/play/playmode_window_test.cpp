@@ -22,6 +22,7 @@ public:
     using HiddenObjectCore::m_lMisclickTimes;
     using PlayMode::m_lShownLabels;
     using PlayMode::m_lTaskLabels;
+    using HiddenObjectCore::saveState;
 
     // The sprite of the mode whose image has the name, or null.
     SpritePtr spriteOf(char const* psImage)
@@ -137,6 +138,60 @@ TEST_F(PlayModeWindow, ReleasesOnThePanelNeverReachTheSceneAndEscapeOpensTheMenu
     EXPECT_EQ(4098, pMenu->getOptionFlags());
     EXPECT_EQ(static_cast<GameMode*>(m_pPlay), pMenu->getOwner());
     EXPECT_TRUE(m_pPlay->isCovered());
+}
+
+TEST_F(PlayModeWindow, ASavedSceneComesBackAndADamagedOneStartsAfresh)
+{
+    // What a scene left in the middle keeps: the scene state, the labels
+    // not crossed off and the flags.
+    KEL::SmartPtr<TAVSceneData> pSaved = new TAVSceneData;
+    m_pPlay->saveState(pSaved.getObject());
+    KEL::SmartPtr<TAVUILabelData> pLabel = new TAVUILabelData;
+    pLabel->m_sName = "HO_Key";
+    pLabel->m_sText = "KEY";
+    pLabel->m_sShownLetters = "E";
+    pSaved->m_lLabels.addTail(pLabel);
+    pSaved->m_bRibbonFound = true;
+    pSaved->m_bLastItemDone = true;
+    m_pPlay->endMode();
+    frame();
+
+    m_profile.m_pSceneData = pSaved;
+    m_pPlay = new ScenePlayMode;
+    m_pApp->pushMode(m_pPlay);
+    frame();
+    ASSERT_EQ(1, m_pPlay->m_lTaskLabels.getLength());
+    EXPECT_EQ("KE_", m_pPlay->m_lTaskLabels.getAt(0)->m_pLabel->getText()); // "Y" is a vowel too
+    EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
+    EXPECT_EQ(pSaved, m_profile.m_pSceneData);
+
+    // A record whose scene state cannot be read: logged, dropped, and the
+    // scene starts as the script has it.
+    m_pPlay->endMode();
+    frame();
+    KEL::SmartPtr<TAVSceneData> pDamaged = new TAVSceneData;
+    pDamaged->bValid = true;
+    pDamaged->sData = "not a scene";
+    pDamaged->m_lLabels.addTail(pLabel);
+    pDamaged->m_bRibbonFound = true;
+    m_profile.m_pSceneData = pDamaged;
+    m_pPlay = new ScenePlayMode;
+    m_pApp->pushMode(m_pPlay);
+    frame();
+    EXPECT_TRUE(isNULL(m_profile.m_pSceneData));
+    EXPECT_EQ(12, m_pPlay->m_lTaskLabels.getLength());
+    EXPECT_EQ(12, m_pPlay->m_lShownLabels.getLength());
+    EXPECT_FALSE(m_pPlay->spriteOf("ui_ribbon"));
+    EXPECT_EQ("Items: 12", m_pPlay->getItemCountLabel()->getText());
+    std::string sLog;
+    if (FILE* f = fopen((m_sFolder + "/test.log").c_str(), "rb")) {
+        char ac[4096];
+        size_t n;
+        while ((n = fread(ac, 1, sizeof(ac), f)) > 0)
+            sLog.append(ac, n);
+        fclose(f);
+    }
+    EXPECT_NE(std::string::npos, sLog.find("Recovering old saved stage."));
 }
 
 } // namespace
