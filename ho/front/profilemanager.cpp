@@ -153,6 +153,11 @@ bool ProfileManager::readProfiles(KEL::ObjectStreamer& rStreamer, bool bSwapped)
         return false;
     if (nCount < 1)
         return true;
+    // More than this manager keeps cannot have been written by it.
+    if (nCount > MAX_PROFILES)
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("ProfileManager::load : %d profiles are stored, at most %d are kept\n", nCount,
+                                      (int)MAX_PROFILES));
     rStreamer.checkCount((unsigned int)nCount, "ProfileManager::load", MIN_ENTRY_SIZE);
     for (int i = 0; i < nCount; ++i) {
         KEL::String sName;

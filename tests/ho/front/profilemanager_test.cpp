@@ -178,6 +178,7 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         {"no string marker", fromHex("05 01 00 00 00 13 03 61 62 63 00 12 03 61 62 63")},
         {"a count beyond the bytes", fromHex("05 05 00 00 00 12 03 61 62 63 00 12 03 61 62 63")},
         {"the old signature, wrong", fromHex("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00")},
+        {"101 profiles with swapped integers", bigEndianPayload(101)},
         {"one name twice", fromHex("05 02 00 00 00 12 01 61 00 12 01 61 12 01 41 00 12 01 41")},
     };
     for (Case const& c : aCases) {
