@@ -50,7 +50,8 @@ protected:
         showMode(m_pPlay);
         KEL::Random::clearFixedSeed();
         // The first tip of a new player is over the scene: closed.
-        if (m_pApp->getTopMode() != m_pPlay)
+        m_bFirstTip = m_pApp->getTopMode() != m_pPlay;
+        if (m_bFirstTip)
             m_pApp->getTopMode()->endMode();
         frame();
     }
@@ -62,6 +63,7 @@ protected:
 
     TAVProfile m_profile;
     ScenePlayMode* m_pPlay = nullptr;
+    bool m_bFirstTip = false;
 };
 
 TEST_F(PlayModeWindow, ThePanelsPiecesAndTheTaskLine)
@@ -160,6 +162,9 @@ TEST_F(PlayModeWindow, ASavedSceneComesBackAndADamagedOneStartsAfresh)
     m_pPlay = new ScenePlayMode;
     m_pApp->pushMode(m_pPlay);
     frame();
+    // The first tip showed over the first scene only.
+    EXPECT_TRUE(m_bFirstTip);
+    EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
     ASSERT_EQ(1, m_pPlay->m_lTaskLabels.getLength());
     EXPECT_EQ("KE_", m_pPlay->m_lTaskLabels.getAt(0)->m_pLabel->getText()); // "Y" is a vowel too
     EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
