@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string>
 
@@ -126,6 +127,21 @@ protected:
         ImagePtr pImage = m_pApp->createImage(nWidth, nHeight, true);
         pImage->fill(color);
         return pImage;
+    }
+
+    // What the application logged so far.
+    std::string logText() const
+    {
+        std::string sText;
+        FILE* pFile = fopen((m_sFolder + "/test.log").c_str(), "rb");
+        if (!pFile)
+            return sText;
+        char acBuffer[4096];
+        size_t nRead;
+        while ((nRead = fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
+            sText.append(acBuffer, nRead);
+        fclose(pFile);
+        return sText;
     }
 
     std::unique_ptr<sdltest::XInput> m_pInput;
