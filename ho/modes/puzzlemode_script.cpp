@@ -106,7 +106,10 @@ bool PuzzleMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::St
             Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2))));
     } else if (sKeyword == "addlabel") {
         requireTokens(lTokens, 7);
-        char const* psText = getApp()->getString(lTokens.getAt(1));
+        // The text may be the key itself: it must live as long as the key.
+        KEL::String sKey = lTokens.getAt(1);
+        KEL::String sText = getApp()->getString(sKey);
+        char const* psText = sText;
         int nX = (int)((float)KEL::String::toInt(lTokens.getAt(2)) + m_ptOffset.x);
         int nY = (int)((float)KEL::String::toInt(lTokens.getAt(3)) + m_ptOffset.y);
         KEL::SmartPtr<Label> pLabel = new Label(psText, nX, nY, KEL::String::toInt(lTokens.getAt(4)),
@@ -119,7 +122,9 @@ bool PuzzleMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::St
             pPuzzleContext->m_pLastLabel = pLabel;
     } else if (sKeyword == "addtextarea") {
         requireTokens(lTokens, 9);
-        char const* psText = getApp()->getString(lTokens.getAt(2));
+        KEL::String sKey = lTokens.getAt(2);
+        KEL::String sText = getApp()->getString(sKey);
+        char const* psText = sText;
         int nX = (int)((float)KEL::String::toInt(lTokens.getAt(3)) + m_ptOffset.x);
         int nY = (int)((float)KEL::String::toInt(lTokens.getAt(4)) + m_ptOffset.y);
         int nWidth = KEL::String::toInt(lTokens.getAt(5));

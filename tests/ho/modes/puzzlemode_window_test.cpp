@@ -126,6 +126,27 @@ TEST_F(Puzzles, TheCommonKeywordsPlaceTheSpritesInTheirZOrders)
     EXPECT_EQ("DragPuzzle", std::string(pPuzzle->getEngineName()));
 }
 
+TEST_F(Puzzles, LabelsTakeTheirTextTheOffsetAndAFittedFont)
+{
+    DragPuzzle* pPuzzle = start("Offset 10 20\n"
+                                "AddLabel PZSolveLater 5 5 300 200 Theme::Default 2\n"
+                                "AddTextArea Theme::Default PZHint 100 100 120 40 301 3\n");
+    ASSERT_TRUE(notNULL(pPuzzle->m_pLastLabel));
+    EXPECT_EQ("Hint", std::string(pPuzzle->m_pLastLabel->getText())) << "the last label of the file";
+    EXPECT_EQ(Point(110, 120), pPuzzle->m_pLastLabel->getPosition());
+    EXPECT_EQ(301, pPuzzle->m_pLastLabel->getZOrder());
+    EXPECT_EQ(3, pPuzzle->m_pLastLabel->getLineCount());
+    Label* pFirst = nullptr;
+    KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
+    for (int i = 0; i < lSprites.getLength(); ++i)
+        if (lSprites.getAt(i)->getZOrder() == 300)
+            pFirst = dynamic_cast<Label*>(lSprites.getAt(i).getObject());
+    ASSERT_NE(nullptr, pFirst);
+    EXPECT_EQ("Solve later", std::string(pFirst->getText()));
+    EXPECT_EQ(Point(15, 25), pFirst->getPosition());
+    EXPECT_EQ(2, pFirst->getLineCount());
+}
+
 TEST_F(Puzzles, KeywordsCheckTheirArgumentsAndWarn)
 {
     DragPuzzle* pPuzzle = start("DragStyle PickDrop\nNonSkipable\n");
@@ -257,6 +278,40 @@ TEST_F(Puzzles, ASolvedPuzzleShowsItsEndAndReportsThreeSecondsLater)
     EXPECT_EQ(m_pOwner, m_pApp->getTopMode());
     ASSERT_EQ((std::vector<int>{501}), m_pOwner->m_ids);
     EXPECT_EQ(pAsMode, m_pOwner->m_data[0]) << "the puzzle as data";
+}
+
+// A press cuts the end wait short once TimeToEndSkipMin has passed; a
+// TimeToEnd of 0 ends the puzzle inside its solution.
+TEST_F(Puzzles, TheEndWaitCanBeCutShortOrNone)
+{
+    DragPuzzle* pPuzzle = start(std::string(puzzletest::dragPuzzleDefinition()) + "TimeToEndSkipMin 0.5\n");
+    GameMode* pAsMode = pPuzzle;
+    pPuzzle->onCallback(PuzzleMode::CB_SOLVED, nullptr);
+    for (int i = 0; i < 25; ++i) // 0.4 s
+        frame();
+    EXPECT_FALSE(pPuzzle->onMouseButtonDown(1, 700, 100)) << "too early: passed to the frame";
+    for (int i = 0; i < 13; ++i) // 0.608 s
+        frame();
+    EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, 700, 100));
+    frame();
+    EXPECT_EQ(m_pOwner, m_pApp->getTopMode());
+    EXPECT_EQ((std::vector<int>{501}), m_pOwner->m_ids);
+    EXPECT_NE(pAsMode, m_pApp->getTopMode());
+
+    DragPuzzle* pQuick = start(std::string(puzzletest::dragPuzzleDefinition()) + "TimeToEnd 0\n");
+    pQuick->onCallback(PuzzleMode::CB_SOLVED, nullptr);
+    EXPECT_EQ(m_pOwner, m_pApp->getTopMode());
+    EXPECT_EQ((std::vector<int>{501, 501}), m_pOwner->m_ids);
+}
+
+TEST_F(Puzzles, SolveLaterUnderTheMenuLeavesTheResultButReachesTheOwner)
+{
+    DragPuzzle* pPuzzle = start();
+    pPuzzle->onKeyDown(27, 0);
+    ASSERT_NE(static_cast<GameMode*>(pPuzzle), m_pApp->getTopMode());
+    pPuzzle->onCallback(PuzzleMode::CB_SOLVE_LATER, nullptr);
+    EXPECT_EQ(PuzzleMode::RESULT_RUNNING, pPuzzle->getResult());
+    EXPECT_EQ((std::vector<int>{502}), m_pOwner->m_ids);
 }
 
 TEST_F(Puzzles, TheEndWaitsForAClickWhenAsked)
