@@ -30,9 +30,6 @@ void PuzzleModeCustomizer::onPuzzleInit()
     pMode->addSprite(pDim);
     pDim->setScale(10.0f);
     pDim->setAlpha(0.5f);
-    // The tip "<engine>_tip" is shown once per player through the tip
-    // manager; a puzzle whose engine has no tip text shows none.
-    (void)m_pTipManager;
 }
 
 void PuzzleModeCustomizer::onPuzzleLoaded()

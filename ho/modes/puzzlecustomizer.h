@@ -1,10 +1,10 @@
 // PuzzleModeCustomizer: the frame around a puzzle that belongs to the game
 // rather than to the puzzle. It shows the Solve-later, Skip and Hint
-// buttons (y 550, z 10072), dims the scene behind the puzzle, shows the
-// puzzle's tip once per player, opens the in-game menu on Escape, passes
-// the puzzle's callbacks on to the host (the mode that started it), sees
-// every definition line before the puzzle does, and offers hooks for the
-// skips, the puzzle's start, update and end and a count of misclicks.
+// buttons (y 550, z 10072), dims the scene behind the puzzle, opens the
+// in-game menu on Escape, passes the puzzle's callbacks on to the host (the
+// mode that started it), sees every definition line before the puzzle
+// does, and offers hooks for the skips, the puzzle's start, update and end
+// and a count of misclicks. It keeps the tip manager it is given.
 //
 // The framework's class is a working frame with plain buttons; the game's
 // frames derive from it. The creator of a puzzle makes its customizer,
@@ -37,7 +37,7 @@ public:
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
 
-    // Dims the scene below and shows the tip of "<engine>_tip" once.
+    // Dims the scene below (a black sprite at z 0 at half alpha).
     virtual void onPuzzleInit();
     virtual void onPuzzleLoaded();
     virtual void onPuzzleActivated();

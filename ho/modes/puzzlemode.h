@@ -5,7 +5,7 @@
 //
 // The base supplies what every puzzle shares:
 // - the frame, a PuzzleModeCustomizer that shows the Solve-later, Skip and
-//   Hint buttons, the tip and the in-game menu; the puzzle relays its
+//   Hint buttons and the in-game menu; the puzzle relays its
 //   input, updates and callbacks to it, and it reports to the owner;
 // - the common sprites of a definition file (backgrounds, foregrounds,
 //   foregrounds that go at the end, end foregrounds) and the common
