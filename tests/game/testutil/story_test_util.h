@@ -70,9 +70,17 @@ public:
 
 class StoryFixture : public tilestest::DrawFixture {
 protected:
+    // The start-up flags of the window: no sound unless a fixture asks.
+    virtual int startFlags() const { return 12 | 32 | GameApp::IPF_NO_SOUND; }
+    // Between the application's creation and its start (an audio driver
+    // for the platform, say).
+    virtual void beforeStart() {}
+
     void SetUp() override
     {
-        DrawFixture::SetUp();
+        create();
+        beforeStart();
+        start(startFlags());
         m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
         m_pApp->loadStringTable("messages.txt");
         m_pApp->reloadTheme("tav.theme");
