@@ -94,7 +94,7 @@ TEST_F(AnimContentTest, EveryShippedScriptLoads)
 {
     SKIP_WITHOUT_SAMPLE_CONTENT();
     std::vector<std::string> scripts = shippedScripts();
-    EXPECT_EQ((std::vector<std::string>{"smoke.anim", "walk.anim", "walk_shadow.anim"}), scripts);
+    EXPECT_EQ((std::vector<std::string>{"help_arrow.anim", "smoke.anim", "walk.anim", "walk_shadow.anim"}), scripts);
     for (std::string const& sName : scripts) {
         SCOPED_TRACE(sName);
         try {
