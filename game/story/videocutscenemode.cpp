@@ -2,6 +2,7 @@
 
 #include "engine/gfx/color.h"
 #include "engine/ui/custombutton.h"
+#include "game/app/profile.h"
 #include "game/story/resourcename.h"
 #include "kel/callstack.h"
 
@@ -159,9 +160,9 @@ bool VideoCutsceneMode::onMouseButtonUp(int nButton, int, int)
 void VideoCutsceneMode::onCallback(int nId, void*)
 {
     KEL_FUNC();
-    // The quit of the in-game menu also ends the case for the main menu;
-    // the player's profile is told so by the case flow that started the
-    // movies.
+    // The quit of the in-game menu leaves the case for the main menu.
+    if (nId == CB_QUIT_TO_MAIN_MENU && g_pProfile)
+        g_pProfile->m_bQuitToMenu = true;
     if (nId == CB_SKIP_BUTTON || nId == CB_QUIT_TO_MAIN_MENU)
         endMode();
 }

@@ -42,7 +42,8 @@ public:
     // cursor.
     virtual void onInit();
     // Id 0 (the skip button) and 50003 (quit from the in-game menu) end
-    // the mode.
+    // the mode; 50003 also marks the current player's way back to the main
+    // menu.
     virtual void onCallback(int nId, void* pData);
     // Drops the movie and the queue; shows the cursor.
     virtual void onEnd();

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
 
+#include "game/app/profile.h"
 #include "game/story/videocutscenemode.h"
 
 #include <gtest/gtest.h>
@@ -119,9 +120,10 @@ TEST_F(VideoCutsceneTest, MoviesPlayInTurnAndOnlySkippableOnesYieldToTheKeys)
     step(1.0f / 30.0f);
     ASSERT_TRUE(pMode->getVideo());
     EXPECT_EQ(320, pMode->getVideo()->getWidth());
-    // Space skips a skippable movie; the next comes with the next update
-    // (the frames that bring the key in advance no time).
+    // Space skips a skippable movie; the next comes with the next update.
     tapKey(XK_space);
+    EXPECT_FALSE(pMode->getVideo());
+    step(1.0f / 30.0f);
     ASSERT_TRUE(pMode->getVideo());
     EXPECT_EQ(Point(10, 20), pMode->getVideo()->getPosition());
     EXPECT_EQ(0, pMode->getQueuedCount());
@@ -171,7 +173,13 @@ TEST_F(VideoCutsceneTest, TheMoviePausesWhileTheApplicationOrTheModeIsInactive)
     EXPECT_FALSE(pMode->getVideo()->isPlaying());
     pOver->endMode();
     EXPECT_TRUE(pMode->getVideo()->isPlaying());
+    // Quit from the in-game menu: the player goes back to the main menu.
+    TAVProfile profile;
+    profile.m_bQuitToMenu = false;
+    g_pProfile = &profile;
     pMode->onCallback(VideoCutsceneMode::CB_QUIT_TO_MAIN_MENU, nullptr);
+    g_pProfile = nullptr;
+    EXPECT_TRUE(profile.m_bQuitToMenu);
     EXPECT_EQ(m_pBase, m_pApp->getTopMode());
     step();
 }

@@ -133,10 +133,13 @@ protected:
         m_pInput->button(nButton, false);
         sdltest::pumpUntil([this] { step(0.0f); }, [&] { return m_nButtonUps > nUps; });
     }
+    // A real key press and release, pumped until the release has been
+    // dispatched (the frames advance nothing).
     void tapKey(KeySym nSym)
     {
+        int nUps = m_nKeyUps;
         m_pInput->tap(nSym);
-        sdltest::pumpFor([this] { step(0.0f); }, 50);
+        sdltest::pumpUntil([this] { step(0.0f); }, [&] { return m_nKeyUps > nUps; });
     }
 
     // The sprites of a mode of one class.
@@ -151,22 +154,28 @@ protected:
         return result;
     }
 
-    // Counts button releases dispatched by the application.
+    // Counts the button and key releases dispatched by the application.
     class UpCounter : public IInputHandler {
     public:
-        explicit UpCounter(int& nCount) : m_nCount(nCount) {}
+        UpCounter(int& nButtons, int& nKeys) : m_nButtons(nButtons), m_nKeys(nKeys) {}
         bool onMouseButtonUp(int, int, int) override
         {
-            ++m_nCount;
+            ++m_nButtons;
+            return false;
+        }
+        bool onKeyUp(int, int) override
+        {
+            ++m_nKeys;
             return false;
         }
 
     private:
-        int& m_nCount;
+        int& m_nButtons;
+        int& m_nKeys;
     };
     void countButtonUps()
     {
-        m_pUpCounter.reset(new UpCounter(m_nButtonUps));
+        m_pUpCounter.reset(new UpCounter(m_nButtonUps, m_nKeyUps));
         m_pApp->addInputHandler(m_pUpCounter.get());
     }
 
@@ -174,6 +183,7 @@ protected:
     std::unique_ptr<UpCounter> m_pUpCounter;
     BaseMode* m_pBase = nullptr;
     int m_nButtonUps = 0;
+    int m_nKeyUps = 0;
 };
 
 } // namespace storytest
