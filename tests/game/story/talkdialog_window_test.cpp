@@ -6,9 +6,17 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
 
+#include "engine/testutil/scoped_env.h"
+
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sound/audiodriver.h"
 #include "engine/ui/custombutton.h"
 #include "game/story/talkdialog.h"
 #include "kel/error.h"
+#include "kel/resource.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +215,62 @@ TEST_F(TalkDialogTest, AHiddenCursorIsShownWhileTheDialogIsUpAndHiddenAfter)
     EXPECT_EQ(std::vector<int>{3000}, m_pBase->m_callbacks);
     EXPECT_EQ(m_pBase, m_pApp->getTopMode());
     frame();
+}
+
+// The answering machine's picture plays its voice with a real mixer on
+// SDL's disk device; deleting the dialog stops it.
+class VoicedTalkDialogTest : public TalkDialogTest {
+protected:
+    int startFlags() const override { return 12 | 32; }
+    void beforeStart() override { m_pPlatform->setAudioDriver(new SDLAudioDriver); }
+    void SetUp() override
+    {
+        m_sAudioFile = std::string("/tmp/tav_talk_audio_") + std::to_string(getpid());
+        m_pDriverEnv.reset(new enginetest::ScopedEnv("SDL_AUDIODRIVER", "disk"));
+        m_pFileEnv.reset(new enginetest::ScopedEnv("SDL_DISKAUDIOFILE", m_sAudioFile.c_str()));
+        m_pDelayEnv.reset(new enginetest::ScopedEnv("SDL_DISKAUDIODELAY", "5"));
+        TalkDialogTest::SetUp();
+        // The picture and the voice under the names the dialog knows: a
+        // sample letter and a sample voice of one second.
+        m_pApp->addImage("c05_s14_answering_machine_popup", m_pApp->getImage("letter_popup")->clone(false), false);
+        std::ifstream in(std::string(TAV_BINARY_DIR) + "/gamedata/cs_harbour_1.ogg", std::ios::binary);
+        std::string sBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        unsigned char* pBytes = new unsigned char[sBytes.size() + 1];
+        memcpy(pBytes, sBytes.data(), sBytes.size());
+        KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+        pFiles->addResource("c05_s14_vesk_00.ogg", new KEL::Resource((int)sBytes.size(), pBytes, true));
+        m_pApp->addResourceProvider(pFiles, true);
+    }
+    void TearDown() override
+    {
+        TalkDialogTest::TearDown();
+        unlink(m_sAudioFile.c_str());
+    }
+
+    std::unique_ptr<enginetest::ScopedEnv> m_pDriverEnv, m_pFileEnv, m_pDelayEnv;
+    std::string m_sAudioFile;
+};
+
+TEST_F(VoicedTalkDialogTest, TheAnsweringMachineVoiceStopsWhenTheDialogIsDeleted)
+{
+    ASSERT_TRUE(m_pApp->isAudioEnabled());
+    TalkDialog* pDialog = open("maid|Nobody is at home.", "c05_s14_answering_machine_popup");
+    ASSERT_TRUE(pDialog->getVoice());
+    EXPECT_EQ("c05_s14_vesk_00", std::string(pDialog->getVoice()->getName()));
+    int nChannel = pDialog->getVoice()->getChannel();
+    ASSERT_NE(-1, nChannel);
+    // Done at once; the dialog ends after its closing effect and is deleted
+    // at the end of that frame.
+    pDialog->onCallback(1, nullptr);
+    while (m_pApp->getTopMode() == pDialog)
+        step();
+    EXPECT_FALSE(m_pApp->getAudioDriver()->isChannelPlaying(nChannel));
+    // Any other picture has no voice.
+    TalkDialog* pOther = open("maid|Hello.", "letter_popup");
+    EXPECT_EQ(SoundSample::s_pEmpty.getObject(), pOther->getVoice().getObject());
+    pOther->onCallback(1, nullptr);
+    while (m_pApp->getTopMode() == pOther)
+        step();
 }
 
 } // namespace
