@@ -3,6 +3,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "ho/front/ingamemenu.h"
+#include "ho/front/tipmanager.h"
 #include "ho/modes/puzzlemode.h"
 #include "kel/callstack.h"
 
@@ -30,6 +31,11 @@ void PuzzleModeCustomizer::onPuzzleInit()
     pMode->addSprite(pDim);
     pDim->setScale(10.0f);
     pDim->setAlpha(0.5f);
+    // The puzzle's tip, once per player, when the string table has one.
+    KEL::String sKey = m_pPuzzle->getEngineName() + "_tip";
+    KEL::String sText = pMode->getString(sKey);
+    if (m_pTipManager && sText != sKey)
+        m_pTipManager->showTipOnce(true, sText, nullptr);
 }
 
 void PuzzleModeCustomizer::onPuzzleLoaded()

@@ -12,6 +12,7 @@
 
 #include "engine/ui/button.h"
 #include "ho/front/ingamemenu.h"
+#include "ho/front/tipmanager.h"
 #include "ho/scene/ho-core.h"
 #include "kel/error.h"
 #include "kel/resource.h"
@@ -64,13 +65,15 @@ protected:
 
     // A puzzle of the definition pushed over the owner (its first push reads
     // the definition).
-    DragPuzzle* start(std::string const& sDefinition = puzzletest::dragPuzzleDefinition())
+    DragPuzzle* start(std::string const& sDefinition = puzzletest::dragPuzzleDefinition(),
+                      TipManager* pTips = nullptr)
     {
         script("test.pzl", sDefinition);
         KEL::List<KEL::String> lFiles;
         lFiles.addTail("test.pzl");
         DragPuzzle* pPuzzle = new DragPuzzle("DragPuzzle%one", lFiles);
         pPuzzle->frameFor(m_pOwner);
+        pPuzzle->getCustomizer()->setTipManager(pTips);
         m_pApp->pushMode(pPuzzle);
         return pPuzzle;
     }
@@ -278,6 +281,26 @@ TEST_F(Puzzles, ASolvedPuzzleShowsItsEndAndReportsThreeSecondsLater)
     EXPECT_EQ(m_pOwner, m_pApp->getTopMode());
     ASSERT_EQ((std::vector<int>{501}), m_pOwner->m_ids);
     EXPECT_EQ(pAsMode, m_pOwner->m_data[0]) << "the puzzle as data";
+}
+
+// The frame shows the puzzle's tip, the text of "<engine name>_tip", the
+// first time for the player, and nothing while the string table has no such
+// text.
+TEST_F(Puzzles, TheFrameShowsThePuzzlesTipOnceForThePlayer)
+{
+    struct RecordingTips : TipManager {
+        void showTip(char const* psName, void*) override { m_shown.push_back(psName); }
+        std::vector<std::string> m_shown;
+    } tips;
+    start(puzzletest::dragPuzzleDefinition(), &tips);
+    EXPECT_TRUE(tips.m_shown.empty());
+
+    script("tips.txt", "DragPuzzle_tip   Drag each piece onto its place.\n");
+    m_pApp->loadStringTable("tips.txt");
+    start(puzzletest::dragPuzzleDefinition(), &tips);
+    start(puzzletest::dragPuzzleDefinition(), &tips);
+    EXPECT_EQ((std::vector<std::string>{"Drag each piece onto its place."}), tips.m_shown);
+    EXPECT_TRUE(tips.wasShown("drag each piece onto its place."));
 }
 
 // A press cuts the end wait short once TimeToEndSkipMin has passed; a
