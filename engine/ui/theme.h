@@ -261,6 +261,8 @@ private:
     static int stateOf(KEL::String const& sName);
     // Reads one theme-file line; false for an unknown keyword.
     bool applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader);
+    // " in '<theme file>' at line <n>" for the reader's current line.
+    KEL::String describeLine(KEL::TokenFileReader* pReader) const;
     // The caption image of a button face, from the cache or found or drawn.
     ImagePtr buttonCaption(KEL::String const& sKey, KEL::String const& sCaption, int nState, ButtonStyle* pStyle);
     void playButtonSound(char const* psStyle, char const* psEvent);
