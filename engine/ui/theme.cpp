@@ -339,6 +339,11 @@ int Theme::getButtonStyleCount() const
     return m_hBtnStyle.getKeys().getLength();
 }
 
+KEL::List<KEL::String> Theme::getButtonStyleNames() const
+{
+    return m_hBtnStyle.getKeys();
+}
+
 bool Theme::hasFrameStyle(char const* psName) const
 {
     return m_hFrmStyle.hasKey(lower(KEL::String(psName)));
@@ -366,6 +371,11 @@ Rect Theme::getFrameBorder(char const* psName) const
 int Theme::getFrameStyleCount() const
 {
     return m_hFrmStyle.getKeys().getLength();
+}
+
+KEL::List<KEL::String> Theme::getFrameStyleNames() const
+{
+    return m_hFrmStyle.getKeys();
 }
 
 void Theme::addFramePart(FrameStyle* pStyle, KEL::String const& sPart, ImagePtr pImage, bool bFixed)

@@ -161,6 +161,8 @@ public:
     void setButtonTextOffset(int nX, int nY, int nState, char const* psStyle);
     void setButtonTextColor(Color const& color, int nState, char const* psStyle);
     int getButtonStyleCount() const;
+    // The names of the styles, the unnamed one included once it exists.
+    KEL::List<KEL::String> getButtonStyleNames() const;
 
     // ---- Button faces and sounds (theme_buttons.cpp)
     // The face of a button for a caption, a ButtonState, a width (-1: the
@@ -179,6 +181,7 @@ public:
     bool hasFrameBorder(char const* psName) const;
     Rect getFrameBorder(char const* psName) const;
     int getFrameStyleCount() const;
+    KEL::List<KEL::String> getFrameStyleNames() const;
     void addFramePart(FrameStyle* pStyle, KEL::String const& sPart, ImagePtr pImage, bool bFixed);
     // The process-wide table of frame-part names.
     static KEL::Hash<KEL::String, int>& getFramePartTable();
