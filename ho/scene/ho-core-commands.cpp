@@ -71,10 +71,12 @@ CommandNumber const s_aCommandNumbers[] = {
     {"emitteronce", 4, false, -1, ParticleEmitter::MAX_PARTICLE_COUNT, "Particle count"},
 };
 
-// The item must be one of the scene's.
-void checkItemId(KEL::Hash<KEL::String, HOItemPtr> const& hItems, KEL::String const& sId, KEL::String const& sCommand)
+// The item must be one of the scene's (named in any case, or exactly as
+// the command that looks it up without lower-casing needs).
+void checkItemId(KEL::Hash<KEL::String, HOItemPtr> const& hItems, KEL::String const& sId, KEL::String const& sCommand,
+                 bool bExact = false)
 {
-    if (!hItems.hasKey(sId.toLower()))
+    if (!hItems.hasKey(bExact ? sId : sId.toLower()))
         KEL_THROW(FatalErrorException, "Unknown item '" + sId + "' in the command '" + sCommand + "'");
 }
 
@@ -123,12 +125,12 @@ void HiddenObjectCore::checkSavedCommand(HOItemPtr pItem, KEL::List<KEL::String>
     // selectors are ids).
     if ((sWord == "find" || sWord == "click") && nArgs > 0)
         checkItemId(m_hAllItems, lTokens.getAt(1), sCommand);
-    if ((sWord == "setselection" || sWord == "addtoinventory" || sWord == "removefrominventory" ||
-         sWord == "playsequence") &&
-        nArgs > 0)
+    if ((sWord == "setselection" || sWord == "addtoinventory" || sWord == "removefrominventory") && nArgs > 0)
         checkItemId(m_hAllItems, lTokens.getAt(1), sCommand);
+    if (sWord == "playsequence" && nArgs > 0)
+        checkItemId(m_hAllItems, lTokens.getAt(1), sCommand, true);
     if (sWord == "additememitter" && nArgs > 1)
-        checkItemId(m_hAllItems, lTokens.getAt(2), sCommand);
+        checkItemId(m_hAllItems, lTokens.getAt(2), sCommand, true);
     if ((sWord == "settag" || sWord == "removetag" || sWord == "additem" || sWord == "removeitem") && nArgs > 0) {
         KEL::List<KEL::String> lWords = lTokens.getAt(1).split(nullptr);
         for (int i = 0; i < lWords.getLength(); ++i) {
