@@ -544,7 +544,7 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
             pButton->sFontName[nState] = lTokens.getAt(2);
         }
     } else if (sKey == "buttoncap") {
-        // A cap is a part of the button's picture.
+        // A cap is cut from the button's picture.
         int nLeft = KEL::dataInt(lTokens.getAt(1), 0, Image::MAX_PICTURE_SIDE, "Button cap", describeLine(pReader));
         int nRight = nArgs == 1 ? nLeft
                                 : KEL::dataInt(lTokens.getAt(2), 0, Image::MAX_PICTURE_SIDE, "Button cap",

@@ -56,7 +56,7 @@ protected:
     {
         return failure([&] { load("Background b\n" + sText); });
     }
-    // The subimage and spec side files of the picture "side".
+    // A ".subimage" or ".spec" side file of the picture "side".
     std::string sideFile(char const* psSuffix, std::string const& sText)
     {
         addScript(std::string("side") + psSuffix, sText);
