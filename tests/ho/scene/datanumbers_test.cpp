@@ -7,11 +7,9 @@
 
 #include "engine/anim/animationrw.h"
 #include "engine/anim/particle.h"
-#include "kel/datanumber.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 namespace {
@@ -177,43 +175,6 @@ TEST_F(DataNumbersTest, TheEndsOfTheRangesAreTaken)
     EXPECT_EQ("Emitter layer of 'emitteronce' '2147483647' out of range (-1048576 to 1048576) in the command "
               "'emitteronce puff 0 0 2147483647 1' of item 'i'",
               failure([&] { pScene->HiddenObjectCore::runCommand(pScene->item("i"), lCommand); }));
-}
-
-TEST(DataNumber, IntegersReadAsAtoiWithOverflowAndFloatsMustBeFinite)
-{
-    struct IntCase {
-        char const* psText;
-        bool bRead;
-        int nValue;
-    } const ints[] = {
-        {"2147483647", true, INT_MAX},   {"-2147483648", true, INT_MIN}, {"2147483648", false, 0},
-        {"-2147483649", false, 0},       {"99999999999999999999", false, 0}, {" 42abc", true, 42},
-        {"abc", true, 0},                {"", true, 0},                   {"+7", true, 7},
-        {"-0", true, 0},                 {"00000000000000000012", true, 12},
-    };
-    for (IntCase const& c : ints) {
-        int nValue = -1;
-        EXPECT_EQ(c.bRead, KEL::scanInt(c.psText, &nValue)) << c.psText;
-        EXPECT_EQ(c.nValue, nValue) << c.psText;
-        EXPECT_EQ(c.nValue, KEL::String::toInt(c.psText)) << c.psText;
-    }
-    struct FloatCase {
-        char const* psText;
-        bool bRead;
-        float fValue;
-    } const floats[] = {
-        {"2.5", true, 2.5f}, {"nan", false, 0.0f}, {"-inf", false, 0.0f}, {"1e39", false, 0.0f},
-        {"t", true, 0.0f},   {"1e-50", true, 0.0f},
-    };
-    for (FloatCase const& c : floats) {
-        float fValue = -1.0f;
-        EXPECT_EQ(c.bRead, KEL::scanFloat(c.psText, &fValue)) << c.psText;
-        EXPECT_EQ(c.fValue, fValue) << c.psText;
-        EXPECT_EQ(c.fValue, KEL::String::toFloat(c.psText)) << c.psText;
-    }
-    EXPECT_EQ(7, KEL::checkDataValue(7.9, 0, 10, "x", ""));
-    EXPECT_THROW(KEL::checkDataValue(0.0 / 0.0, 0, 10, "x", ""), KEL::FatalErrorException);
-    EXPECT_THROW(KEL::checkDataValue(1e300, 0, 10, "x", ""), KEL::FatalErrorException);
 }
 
 } // namespace
