@@ -11,6 +11,17 @@ int const MAX_SIDE = Image::MAX_PICTURE_SIDE;
 // Deflate gives at most about 1032 bytes for one it reads.
 unsigned long long const MAX_INFLATE_RATIO = 1040;
 
+// A Huffman-coded 8 x 8 block takes at least one bit.
+long long const MAX_JPEG_PIXELS_PER_BYTE = 8 * 64;
+
+// Pixels that an LZW stream of so many codes can give at most: the n-th
+// code stands for at most n pixels, and no code for more than 4096.
+unsigned long long maxLzwPixels(unsigned long long nBytes)
+{
+    unsigned long long nCodes = nBytes * 8 / 3 + 1;
+    return nCodes <= 4096 ? nCodes * (nCodes + 1) / 2 : 4096ull * 4097 / 2 + (nCodes - 4096) * 4096;
+}
+
 unsigned int be32(unsigned char const* p)
 {
     return ((unsigned int)p[0] << 24) | ((unsigned int)p[1] << 16) | ((unsigned int)p[2] << 8) | p[3];
@@ -144,11 +155,20 @@ KEL::String checkJpeg(unsigned char const* pData, size_t nSize, PictureSize* pSi
         bool bStartOfFrame = nMarker >= 0xC0 && nMarker <= 0xCF && nMarker != 0xC4 && nMarker != 0xC8 &&
                              nMarker != 0xCC;
         if (bStartOfFrame) {
+            // Huffman-coded frames only: each 8 x 8 block of them takes at
+            // least a bit of the file, so the pixels are bounded by its
+            // bytes. Arithmetic coding and the lossless and hierarchical
+            // processes are not read.
+            if (nMarker > 0xC2)
+                return KEL::String::format("frame type %02X is not read", nMarker);
             if (nLength < 8)
                 return "a frame header too short";
-            KEL::String sProblem = checkSize(be16(pData + nAt + 5), be16(pData + nAt + 3), pSize);
+            long long nWidth = be16(pData + nAt + 5), nHeight = be16(pData + nAt + 3);
+            KEL::String sProblem = checkSize(nWidth, nHeight, pSize);
             if (sProblem.getLength())
                 return sProblem;
+            if (nWidth * nHeight > (long long)nSize * MAX_JPEG_PIXELS_PER_BYTE + 65536)
+                return KEL::String::format("%lld x %lld pixels cannot come from %zu bytes", nWidth, nHeight, nSize);
             bFrame = true;
         }
         if (nMarker == 0xDA) {
@@ -169,21 +189,46 @@ KEL::String checkBmp(unsigned char const* pData, size_t nSize, PictureSize* pSiz
     if (nOffset > nSize)
         return KEL::String::format("the pixels are said to start at byte %u of %zu", nOffset, nSize);
     long long nWidth, nHeight;
+    unsigned int nBits = 0, nCompression = 0;
     if (nHeader == 12) {
         nWidth = le16(pData + 18);
         nHeight = le16(pData + 20);
+        nBits = le16(pData + 24);
     } else {
+        if (nSize < 34)
+            return "the file ends inside its header";
         nWidth = (int)le32(pData + 18);
         nHeight = (int)le32(pData + 22);
         if (nHeight < 0)
             nHeight = -nHeight;
+        nBits = le16(pData + 28);
+        nCompression = le32(pData + 30);
     }
-    return checkSize(nWidth, nHeight, pSize);
+    KEL::String sProblem = checkSize(nWidth, nHeight, pSize);
+    if (sProblem.getLength())
+        return sProblem;
+    if (nBits == 0 || nBits > 32)
+        return KEL::String::format("%u bits a pixel is no BMP format", nBits);
+    unsigned long long nLeft = nSize - nOffset;
+    unsigned long long nPixels = (unsigned long long)nWidth * (unsigned long long)nHeight;
+    if (nCompression == 0 || nCompression == 3) {
+        // Rows are padded to four bytes.
+        unsigned long long nRows = ((unsigned long long)nWidth * nBits + 31) / 32 * 4 * (unsigned long long)nHeight;
+        if (nRows > nLeft)
+            return KEL::String::format("%llu bytes of rows cannot come from the %llu bytes left", nRows, nLeft);
+    } else if (nCompression == 1 || nCompression == 2) {
+        // A run-length escape skips at most 255 x 255 pixels in 4 bytes.
+        if (nPixels > nLeft * 16384 + 65536)
+            return KEL::String::format("%llu pixels cannot come from the %llu bytes left", nPixels, nLeft);
+    } else {
+        return KEL::String::format("compression %u is not read", nCompression);
+    }
+    return KEL::String();
 }
 
-// The data sub-blocks from nAt up to their terminator; false when the file
-// ends first.
-bool skipGifBlocks(unsigned char const* pData, size_t nSize, size_t* pAt)
+// The data sub-blocks from nAt up to their terminator (their bytes added to
+// *pBytes when given); false when the file ends first.
+bool skipGifBlocks(unsigned char const* pData, size_t nSize, size_t* pAt, unsigned long long* pBytes = nullptr)
 {
     size_t nAt = *pAt;
     for (;;) {
@@ -195,6 +240,8 @@ bool skipGifBlocks(unsigned char const* pData, size_t nSize, size_t* pAt)
         if (nLength > nSize - nAt)
             return false;
         nAt += nLength;
+        if (pBytes)
+            *pBytes += nLength;
     }
     *pAt = nAt;
     return true;
@@ -224,7 +271,8 @@ KEL::String checkGif(unsigned char const* pData, size_t nSize, PictureSize* pSiz
         } else if (nBlock == 0x2C) {
             if (nSize - nAt < 9)
                 return "the file ends inside an image header";
-            sProblem = checkSize(le16(pData + nAt + 4), le16(pData + nAt + 6), nullptr);
+            unsigned long long nWidth = le16(pData + nAt + 4), nHeight = le16(pData + nAt + 6);
+            sProblem = checkSize((long long)nWidth, (long long)nHeight, nullptr);
             if (sProblem.getLength())
                 return "frame " + sProblem;
             unsigned int nFlags = pData[nAt + 8];
@@ -234,8 +282,12 @@ KEL::String checkGif(unsigned char const* pData, size_t nSize, PictureSize* pSiz
             if (nAt >= nSize)
                 return "the file ends before the image data";
             ++nAt;
-            if (!skipGifBlocks(pData, nSize, &nAt))
+            unsigned long long nData = 0;
+            if (!skipGifBlocks(pData, nSize, &nAt, &nData))
                 return "the file ends inside the image data";
+            if (nWidth * nHeight > maxLzwPixels(nData))
+                return KEL::String::format("a frame of %llu x %llu pixels cannot come from %llu bytes of image data",
+                                           nWidth, nHeight, nData);
             return KEL::String();
         } else {
             return KEL::String::format("bad block %02X at byte %zu", nBlock, nAt - 1);

@@ -47,12 +47,12 @@ std::string png(unsigned int nWidth, unsigned int nHeight, size_t nData = 64)
     return PNG_SIGNATURE + header(nWidth, nHeight) + chunk("IDAT", std::string(nData, 'x')) + chunk("IEND", "");
 }
 
-std::string jpeg(unsigned int nWidth, unsigned int nHeight)
+std::string jpeg(unsigned int nWidth, unsigned int nHeight, unsigned char nFrame = 0xC0)
 {
     std::string sFrame = std::string{8} + (char)(nHeight >> 8) + (char)nHeight + (char)(nWidth >> 8) +
                          (char)nWidth + std::string{1, 1, 0x11, 0};
     std::string sScan = std::string{1, 1, 0, 0, 63, 0};
-    return std::string("\xFF\xD8\xFF\xC0", 4) + (char)0 + (char)(sFrame.size() + 2) + sFrame +
+    return std::string("\xFF\xD8\xFF", 3) + (char)nFrame + (char)0 + (char)(sFrame.size() + 2) + sFrame +
            std::string("\xFF\xDA", 2) + (char)0 + (char)(sScan.size() + 2) + sScan + std::string(16, 'x') +
            std::string("\xFF\xD9", 2);
 }
@@ -67,10 +67,13 @@ std::string tga(unsigned int nWidth, unsigned int nHeight, int nType, size_t nPi
     return sTga + std::string(nPixelBytes, 'x');
 }
 
-std::string bmp(int nWidth, int nHeight)
+// A 32-bit picture (compression nCompression) with nPixelBytes bytes of
+// pixels.
+std::string bmp(int nWidth, int nHeight, size_t nPixelBytes, unsigned int nCompression = 0)
 {
-    return "BM" + le32(70) + le32(0) + le32(54) + le32(40) + le32((unsigned int)nWidth) + le32((unsigned int)nHeight) +
-           le16(1) + le16(32) + std::string(24, '\0') + std::string(16, 'x');
+    return "BM" + le32(54 + (unsigned int)nPixelBytes) + le32(0) + le32(54) + le32(40) + le32((unsigned int)nWidth) +
+           le32((unsigned int)nHeight) + le16(1) + le16(32) + le32(nCompression) + std::string(20, '\0') +
+           std::string(nPixelBytes, 'x');
 }
 
 std::string gif(unsigned int nWidth, unsigned int nHeight, unsigned int nFrameWidth, unsigned int nFrameHeight)
@@ -94,11 +97,12 @@ TEST(PictureHeader, WellFormedPicturesPassWithTheirSize)
         {png(3, 2), false, 3, 2},
         {png(16384, 1, 128), false, 16384, 1},
         {png(1, 16384, 512), false, 1, 16384},
-        {jpeg(640, 480), false, 640, 480},
+        {jpeg(200, 100), false, 200, 100},
         {tga(2, 2, 2, 16), true, 2, 2},
         {tga(100, 100, 10, 400), true, 100, 100},
-        {bmp(4, -3), false, 4, 3},
-        {gif(5, 6, 5, 6), false, 5, 6},
+        {bmp(4, -3, 48), false, 4, 3},
+        {bmp(300, 300, 16, 1), false, 300, 300},
+        {gif(4, 5, 4, 5), false, 4, 5},
     };
     for (Case const& c : cases) {
         PictureSize size = {0, 0};
@@ -138,14 +142,24 @@ TEST(PictureHeader, SizesAndDeclaredBytesBeyondTheFileAreRefused)
          "colour type 6 with 3 bits is no PNG format"},
         {jpeg(16385, 2), false, "size 16385 x 2 is outside 1 to 16384 in either direction"},
         {jpeg(2, 0), false, "size 2 x 0 is outside 1 to 16384 in either direction"},
+        {jpeg(4000, 4000), false, "4000 x 4000 pixels cannot come from 43 bytes"},
+        {jpeg(8, 8, 0xC9), false, "frame type C9 is not read"},
         {sJpegCut, false, "segment C0 declares 11 bytes, 8 are left"},
         {tga(16385, 1, 2, 65540), true, "size 16385 x 1 is outside 1 to 16384 in either direction"},
         {tga(100, 100, 2, 100), true, "10000 pixels cannot come from the 100 bytes left"},
         {tga(1000, 1000, 10, 100), true, "1000000 pixels cannot come from the 100 bytes left"},
-        {bmp(20000, 1), false, "size 20000 x 1 is outside 1 to 16384 in either direction"},
-        {bmp(1, (int)0x80000000u), false, "size 1 x 2147483648 is outside 1 to 16384 in either direction"},
+        {bmp(20000, 1, 80000), false, "size 20000 x 1 is outside 1 to 16384 in either direction"},
+        {bmp(1, (int)0x80000000u, 4), false, "size 1 x 2147483648 is outside 1 to 16384 in either direction"},
+        {bmp(16384, 16384, 64), false, "1073741824 bytes of rows cannot come from the 64 bytes left"},
+        {bmp(16384, 16384, 64, 1), false, "268435456 pixels cannot come from the 64 bytes left"},
+        {bmp(4, 4, 64, 4), false, "compression 4 is not read"},
         {gif(20000, 2, 1, 1), false, "size 20000 x 2 is outside 1 to 16384 in either direction"},
         {gif(2, 2, 65535, 65535), false, "frame size 65535 x 65535 is outside 1 to 16384 in either direction"},
+        // Found by the fuzzer: a frame of 10794 x 10794 from two bytes kept
+        // the decoder busy.
+        {gif(2586, 11776, 10794, 10794), false,
+         "a frame of 10794 x 10794 pixels cannot come from 2 bytes of image data"},
+        {gif(5, 6, 5, 6), false, "a frame of 5 x 6 pixels cannot come from 2 bytes of image data"},
         {"this is no picture", false, "not a PNG, JPEG, BMP or GIF picture"},
         {"", false, "not a PNG, JPEG, BMP or GIF picture"},
     };
