@@ -281,7 +281,10 @@ KEL::String checkGif(unsigned char const* pData, size_t nSize, PictureSize* pSiz
                 nAt += (size_t)3 << ((nFlags & 7) + 1);
             if (nAt >= nSize)
                 return "the file ends before the image data";
-            ++nAt;
+            // The LZW codes start one bit wider than this.
+            unsigned int nCodeSize = pData[nAt++];
+            if (nCodeSize < 2 || nCodeSize > 8)
+                return KEL::String::format("LZW code size %u is no GIF format", nCodeSize);
             unsigned long long nData = 0;
             if (!skipGifBlocks(pData, nSize, &nAt, &nData))
                 return "the file ends inside the image data";

@@ -76,10 +76,11 @@ std::string bmp(int nWidth, int nHeight, size_t nPixelBytes, unsigned int nCompr
            std::string(nPixelBytes, 'x');
 }
 
-std::string gif(unsigned int nWidth, unsigned int nHeight, unsigned int nFrameWidth, unsigned int nFrameHeight)
+std::string gif(unsigned int nWidth, unsigned int nHeight, unsigned int nFrameWidth, unsigned int nFrameHeight,
+                char nCodeSize = 2)
 {
     return "GIF89a" + le16(nWidth) + le16(nHeight) + std::string{0, 0, 0} + "\x2C" + le16(0) + le16(0) +
-           le16(nFrameWidth) + le16(nFrameHeight) + std::string{0, 2, 2, 'x', 'x', 0, 0x3B};
+           le16(nFrameWidth) + le16(nFrameHeight) + std::string{0, nCodeSize, 2, 'x', 'x', 0, 0x3B};
 }
 
 std::string problemOf(std::string const& sBytes, bool bTga = false)
@@ -160,6 +161,9 @@ TEST(PictureHeader, SizesAndDeclaredBytesBeyondTheFileAreRefused)
         {gif(2586, 11776, 10794, 10794), false,
          "a frame of 10794 x 10794 pixels cannot come from 2 bytes of image data"},
         {gif(5, 6, 5, 6), false, "a frame of 5 x 6 pixels cannot come from 2 bytes of image data"},
+        // Found by the fuzzer: an LZW code size of 37 kept it busy too.
+        {gif(11, 9509, 11, 9509, 37), false, "LZW code size 37 is no GIF format"},
+        {gif(4, 5, 4, 5, 1), false, "LZW code size 1 is no GIF format"},
         {"this is no picture", false, "not a PNG, JPEG, BMP or GIF picture"},
         {"", false, "not a PNG, JPEG, BMP or GIF picture"},
     };
