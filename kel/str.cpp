@@ -6,6 +6,8 @@
 // themselves on the call-stack recorder, the formatting functions do.
 #include "kel/str.h"
 
+#include "kel/datanumber.h"
+
 #include "kel/callstack.h"
 
 #include <cstdio>
@@ -356,16 +358,20 @@ int String::getLength() const
 
 int String::toInt(char const* psText)
 {
-    if (psText == nullptr || psText[0] == 0)
-        return 0;
-    return atoi(psText);
+    // As atoi reads it, except that digits beyond an int read as 0 like any
+    // other text that is no int.
+    int nValue = 0;
+    scanInt(psText, &nValue);
+    return nValue;
 }
 
 float String::toFloat(char const* psText)
 {
-    if (psText == nullptr || psText[0] == 0)
-        return 0.0f;
-    return (float)atof(psText);
+    // As atof reads it; NaN, the infinities and numbers beyond a float read
+    // as 0.
+    float fValue = 0.0f;
+    scanFloat(psText, &fValue);
+    return fValue;
 }
 
 // ---------------------------------------------------------------------------

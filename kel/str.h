@@ -82,7 +82,8 @@ public:
     int getLength() const;
     int utf8Length() const;
 
-    // Number conversion (0 for a null or empty text)
+    // Number conversion as atoi and atof read numbers; 0 for a null or empty
+    // text, for an integer beyond an int and for a float that is not finite
     static int toInt(char const* psText);
     static float toFloat(char const* psText);
 

@@ -8,6 +8,9 @@
 # (default build-fuzz at the top of the tree) is configured and built with
 # clang first when it holds no fuzz build yet.
 #
+# A target with a dictionary (fuzz/dicts/TARGET.dict: its reader's keywords
+# and the ends of its number ranges) is run with it.
+#
 # Each run starts from the seeds in a fresh work corpus DIR/fuzz/work/TARGET
 # (or the --work folder's TARGET, as the short runs of CTest use);
 # inputs that fail are kept in DIR/fuzz/artifacts/TARGET/ and the output of
@@ -27,7 +30,7 @@ while [ $# -ge 2 ]; do
 done
 work_top=${work_top:-$build/fuzz/work}
 if [ $# -lt 1 ]; then
-  sed -n '2,17s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,20s/^# \{0,1\}//p' "$0" >&2
   exit 2
 fi
 target=$1
@@ -69,10 +72,16 @@ run_one() {
     echo "fuzz.sh: no target $name in $build/fuzz" >&2
     return 2
   fi
+  # The reader's keywords and the ends of its number ranges, when the
+  # target has a dictionary.
+  local dict_args=()
+  if [ -f "$top/fuzz/dicts/$name.dict" ]; then
+    dict_args=(-dict="$top/fuzz/dicts/$name.dict")
+  fi
   rm -rf "$work"
   mkdir -p "$work" "$artifacts"
   "$program" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "${limit_args[@]}" "$@" "$work" "$seeds"
+    -artifact_prefix="$artifacts/" "${dict_args[@]}" "${limit_args[@]}" "$@" "$work" "$seeds"
 }
 
 if [ "$target" != all ]; then

@@ -5,6 +5,7 @@
 #include "engine/gfx/image.h"
 #include "engine/gfx/pngwriter.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/resource.h"
 
@@ -347,6 +348,37 @@ void AnimationLoader::fail(char const* psWhat, KEL::String const& sText)
                                   m_nLine, (char const*)sText));
 }
 
+int AnimationLoader::intNumber(KEL::String const& sText, int nMin, int nMax, char const* psWhat)
+{
+    KEL_FUNC();
+    int nValue = 0;
+    KEL::String sProblem;
+    if (!KEL::readDataInt(sText, nMin, nMax, psWhat, &nValue, &sProblem))
+        fail(m_sCommand, sProblem);
+    return nValue;
+}
+
+float AnimationLoader::floatNumber(KEL::String const& sText, float fMin, float fMax, char const* psWhat)
+{
+    KEL_FUNC();
+    float fValue = 0.0f;
+    KEL::String sProblem;
+    if (!KEL::readDataFloat(sText, fMin, fMax, psWhat, &fValue, &sProblem))
+        fail(m_sCommand, sProblem);
+    return fValue;
+}
+
+int AnimationLoader::position(KEL::String const& sSpec, Image* pImage, bool bHorizontal)
+{
+    KEL_FUNC();
+    try {
+        return parsePositionSpec(sSpec, pImage, bHorizontal);
+    } catch (KEL::FatalErrorException& e) {
+        fail(m_sCommand, e.getMessage());
+    }
+    return 0;
+}
+
 void AnimationLoader::checkTokens(int nCount)
 {
     KEL_FUNC();
@@ -476,8 +508,8 @@ void AnimationLoader::startRange()
     KEL::String sFirst = m_lTokens.getAt(nLength - 2);
     m_lTokens.remove(nLength - 1);
     m_lTokens.remove(nLength - 2);
-    int nFirst = KEL::String::toInt(sFirst);
-    int nLast = KEL::String::toInt(sLast);
+    int nFirst = intNumber(sFirst, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Range start");
+    int nLast = intNumber(sLast, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Range end");
     long long nNumbers = (long long)nLast - (long long)nFirst;
     if (nNumbers < 0)
         nNumbers = -nNumbers;
@@ -670,7 +702,9 @@ void AnimationLoader::cmdMultiplyAlpha()
     KEL_FUNC();
     // A factor above 1 keeps the alpha as it is (255) instead of wrapping
     // around; one below 0 (or not a number) clears it.
-    double fFactor = atof(token(1)) * 255.0;
+    double fFactor = floatNumber(token(1), -(float)KEL::DATA_NUMBER_LIMIT, (float)KEL::DATA_NUMBER_LIMIT,
+                                 "Alpha factor") *
+                     255.0;
     int nFactor = 0;
     if (fFactor >= 255.0)
         nFactor = 255;
@@ -713,8 +747,8 @@ void AnimationLoader::cmdBlit()
     checkImage(sSource);
     ImagePtr pTarget = m_hImages.getAt(sTarget);
     ImagePtr pSource = m_hImages.getAt(sSource);
-    int nX = m_lTokens.getLength() > 3 ? parsePositionSpec(token(3), pTarget.getObject(), true) : 0;
-    int nY = m_lTokens.getLength() > 4 ? parsePositionSpec(token(4), pTarget.getObject(), false) : 0;
+    int nX = m_lTokens.getLength() > 3 ? position(token(3), pTarget.getObject(), true) : 0;
+    int nY = m_lTokens.getLength() > 4 ? position(token(4), pTarget.getObject(), false) : 0;
     ImagePtr pCopy = pTarget->clone(false);
     pCopy->draw(pSource.getObject(), nX, nY);
     setImage(sTarget, pCopy);
@@ -731,8 +765,8 @@ void AnimationLoader::cmdRBlit()
     ImagePtr pTarget = m_hImages.getAt(sTarget);
     ImagePtr pSource = m_hImages.getAt(sSource);
     // The keywords measure the source, which is the canvas of the result.
-    int nX = m_lTokens.getLength() > 3 ? parsePositionSpec(token(3), pSource.getObject(), true) : 0;
-    int nY = m_lTokens.getLength() > 4 ? parsePositionSpec(token(4), pSource.getObject(), false) : 0;
+    int nX = m_lTokens.getLength() > 3 ? position(token(3), pSource.getObject(), true) : 0;
+    int nY = m_lTokens.getLength() > 4 ? position(token(4), pSource.getObject(), false) : 0;
     ImagePtr pCopy = pSource->clone(false);
     pCopy->draw(pTarget.getObject(), nX, nY);
     setImage(sTarget, pCopy);
@@ -744,8 +778,8 @@ void AnimationLoader::cmdInsPos()
     selectImages(3);
     for (int i = 0; i < m_lSelImages.getLength(); ++i) {
         Image* pImage = m_lSelImages[i].getObject();
-        int nX = parsePositionSpec(token(1), pImage, true);
-        int nY = parsePositionSpec(token(2), pImage, false);
+        int nX = position(token(1), pImage, true);
+        int nY = position(token(2), pImage, false);
         pImage->setInsPoint(nX, nY);
     }
 }
@@ -763,7 +797,7 @@ void AnimationLoader::cmdSeq()
         for (int i = 2; i < m_lTokens.getLength(); ++i) {
             KEL::String sOption = token(i);
             if (sOption == "fps" && i + 1 < m_lTokens.getLength()) {
-                fFps = (float)atof(token(++i));
+                fFps = floatNumber(token(++i), -(float)KEL::DATA_NUMBER_LIMIT, (float)KEL::DATA_NUMBER_LIMIT, "Fps");
             } else if (sOption == "loop") {
                 bLoop = true;
             } else {
@@ -780,7 +814,7 @@ void AnimationLoader::cmdSeq()
 void AnimationLoader::cmdFps()
 {
     KEL_FUNC();
-    float fFps = (float)atof(token(1));
+    float fFps = floatNumber(token(1), -(float)KEL::DATA_NUMBER_LIMIT, (float)KEL::DATA_NUMBER_LIMIT, "Fps");
     if (m_sCurSeq.getLength() > 0)
         m_pAnimation->setSequenceFps(m_sCurSeq, fFps);
     else

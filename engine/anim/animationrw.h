@@ -124,6 +124,11 @@ private:
     KEL::String token(int nIndex) const { return m_lTokens.getAt(nIndex); }
     // An error of the current command: "AnimationLoader : <what> in <animation>, line <n> : <text>".
     void fail(char const* psWhat, KEL::String const& sText);
+    // A number of the current command within its range, and a position
+    // word (parsePositionSpec) on the image; beyond, fail names the line.
+    int intNumber(KEL::String const& sText, int nMin, int nMax, char const* psWhat);
+    float floatNumber(KEL::String const& sText, float fMin, float fMax, char const* psWhat);
+    int position(KEL::String const& sSpec, Image* pImage, bool bHorizontal);
 
     void cmdLoad();
     void cmdClone();

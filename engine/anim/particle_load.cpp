@@ -4,7 +4,8 @@
 //
 // An emitter file is keyword text (KEL::TokenFileReader: '#' comments,
 // blank lines skipped, tokens split at blanks and tabs). The keyword is
-// compared lower-cased; numbers are read as atof and atoi read them. Each
+// compared lower-cased; numbers are read as atof and atoi read them, each
+// within +-KEL::DATA_NUMBER_LIMIT (floats finite), or the line fails. Each
 // line is applied at once, in file order. A particle type line ("image",
 // "emitter") takes an optional z offset, read only when the line has
 // exactly three tokens.
@@ -13,9 +14,12 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/namedscriptreader.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/resource.h"
 #include "kel/tokenfilereader.h"
+
+#include <limits.h>
 
 namespace {
 
@@ -78,17 +82,24 @@ void checkName(char const* psName)
 // The optional z offset of a particle type line.
 int typeZOffset(KEL::List<KEL::String> const& lTokens)
 {
-    return lTokens.getLength() == 3 ? KEL::String::toInt(lTokens.getAt(2)) : 0;
+    return lTokens.getLength() == 3 ? KEL::dataCoord(lTokens.getAt(2), "Z offset", nullptr) : 0;
 }
 
 float argFloat(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
-    return KEL::String::toFloat(KEL::TokenFileReader::getToken(lTokens, nIndex));
+    return KEL::dataFloat(KEL::TokenFileReader::getToken(lTokens, nIndex), -(float)KEL::DATA_NUMBER_LIMIT,
+                          (float)KEL::DATA_NUMBER_LIMIT, "Number", nullptr);
 }
 
 int argInt(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
-    return KEL::String::toInt(KEL::TokenFileReader::getToken(lTokens, nIndex));
+    return KEL::dataCoord(KEL::TokenFileReader::getToken(lTokens, nIndex), "Number", nullptr);
+}
+
+// A count: never below 0; the setters hold it to their own limit.
+int argCount(KEL::List<KEL::String> const& lTokens, int nIndex)
+{
+    return KEL::dataInt(KEL::TokenFileReader::getToken(lTokens, nIndex), 0, INT_MAX, "Count", nullptr);
 }
 
 KEL::String argString(KEL::List<KEL::String> const& lTokens, int nIndex)
@@ -522,9 +533,9 @@ void ParticleEmitter::applyLine(KEL::List<KEL::String> const& lTokens)
     } else if (sKey == "endscalerange") {
         setEndScaleRange(argFloat(lTokens, 1), argFloat(lTokens, 2));
     } else if (sKey == "maxparticles") {
-        setMaxParticles(argInt(lTokens, 1));
+        setMaxParticles(argCount(lTokens, 1));
     } else if (sKey == "minparticles") {
-        setMinParticles(argInt(lTokens, 1));
+        setMinParticles(argCount(lTokens, 1));
     } else if (sKey == "radiusrange" || sKey == "rectsize") {
         setRadiusRange(argFloat(lTokens, 1), argFloat(lTokens, 2));
     } else if (sKey == "emitanglerange") {

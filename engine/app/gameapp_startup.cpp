@@ -76,8 +76,8 @@ void GameApp::initPlatform(int nWidth, int nHeight, int nFlags, KEL::SmartPtr<Im
     // the image loader and the built-in resources come first.
     setTheme(new Theme());
 
-    setMusicVolume(atoi(getConfig("MusicVolume")));
-    setSoundVolume(atoi(getConfig("SoundVolume")));
+    setMusicVolume(KEL::String::toInt(getConfig("MusicVolume")));
+    setSoundVolume(KEL::String::toInt(getConfig("SoundVolume")));
     KEL::Random::seedCLibrary();
     setFrameRate(60);
     setMaxFrameTime(0.05f, 2);

@@ -4,6 +4,7 @@
 #include "engine/gfx/image.h"
 #include "engine/gfx/rect.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/str.h"
 
@@ -23,7 +24,7 @@ clock_t s_nClockLast = 0;
 
 } // namespace
 
-int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal)
+int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal, char const* psWhere)
 {
     KEL_FUNC();
     KEL_ASSERT(pImage != nullptr);
@@ -33,7 +34,7 @@ int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal)
     if (nSign < 0)
         nSign = sWord.find('-');
     if (nSign >= 0) {
-        nOffset = KEL::String::toInt(sWord.substring(nSign));
+        nOffset = KEL::dataCoord(sWord.substring(nSign), "Position offset", psWhere);
         sWord = sWord.left(nSign);
     }
 
@@ -54,16 +55,13 @@ int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal)
     } else if (sWord == "left" || sWord == "top") {
         nCoord = 0;
     } else {
-        nCoord = KEL::String::toInt(sWord);
+        nCoord = KEL::dataCoord(sWord, "Position", psWhere);
     }
 
-    // A number and an offset from a data file may add up beyond an int.
-    int64_t nResult = nCoord + nOffset;
-    if (nResult > INT_MAX)
-        return INT_MAX;
-    if (nResult < INT_MIN)
-        return INT_MIN;
-    return (int)nResult;
+    // The coordinate goes on to sums with sizes and other positions.
+    return KEL::checkDataValue((double)(nCoord + nOffset), -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT,
+                               KEL::String::format("Position '%s'", (char const*)KEL::String(psSpec).left(40)),
+                               psWhere);
 }
 
 void clockCheckpoint(char const* psLabel)

@@ -15,7 +15,10 @@ class Image;
 // The offset is the number from the first "+" on, else from the first "-"
 // on ("right-20", "center+5", "-8"). The words are case-sensitive and are
 // not tied to an axis: "bottom" on the horizontal axis is the width.
-int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal);
+// The number, the offset and the coordinate keep within
+// +-KEL::DATA_NUMBER_LIMIT: beyond, FatalErrorException names the word and
+// psWhere (the file and line of the reader).
+int parsePositionSpec(char const* psSpec, Image* pImage, bool bHorizontal, char const* psWhere = nullptr);
 
 // Prints "CLOCK : <label> : <since last> [acc <since start>]" with the
 // processor time in seconds since the previous checkpoint and since the

@@ -3,6 +3,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/namedscriptreader.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/resource.h"
 #include "kel/tokenfilereader.h"
@@ -229,6 +230,7 @@ ScriptReader::ScriptReader()
       m_pSavedContext(nullptr),
       m_bErrorOnUnknownCommand(true),
       m_bGroupTokens(true),
+      m_pLineReader(nullptr),
       m_bOwnSavedContext(false),
       m_nActiveRuns(0),
       m_nExpandedLines(0),
@@ -349,6 +351,14 @@ void ScriptReader::runLines(KEL::TokenFileReader* pReader, ScriptReaderContext* 
         // Lines of a definition are stored as read and grouped when they run.
         KEL::List<KEL::String> lTokens = pContext->m_pCurrentTemplate ? lLine : groupTokens(lLine);
         KEL::setCallStackNote(lTokens.join(" "));
+        // An Include inside the line runs lines of its own: the line's
+        // reader is put back after it.
+        struct LineScope {
+            KEL::TokenFileReader*& m_rCurrent;
+            KEL::TokenFileReader* m_pOuter;
+            ~LineScope() { m_rCurrent = m_pOuter; }
+        } lineScope = {m_pLineReader, m_pLineReader};
+        m_pLineReader = pReader;
         pTarget->processCommand(pContext, lTokens, pReader);
     }
     guard.m_bArmed = false;
@@ -748,13 +758,31 @@ KEL::String ScriptReader::getString(KEL::List<KEL::String> const& lTokens, int n
 int ScriptReader::getInt(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
     KEL_FUNC();
-    return KEL::String::toInt(lTokens.getAt(takeCursor(nIndex, 1)));
+    return getIntIn(lTokens, nIndex, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Number");
 }
 
 float ScriptReader::getFloat(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
     KEL_FUNC();
-    return KEL::String::toFloat(lTokens.getAt(takeCursor(nIndex, 1)));
+    return getFloatIn(lTokens, nIndex, -(float)KEL::DATA_NUMBER_LIMIT, (float)KEL::DATA_NUMBER_LIMIT, "Number");
+}
+
+int ScriptReader::getIntIn(KEL::List<KEL::String> const& lTokens, int nIndex, int nMin, int nMax, char const* psWhat)
+{
+    KEL_FUNC();
+    return KEL::dataInt(lTokens.getAt(takeCursor(nIndex, 1)), nMin, nMax, psWhat, describeCurrentLine());
+}
+
+float ScriptReader::getFloatIn(KEL::List<KEL::String> const& lTokens, int nIndex, float fMin, float fMax,
+                               char const* psWhat)
+{
+    KEL_FUNC();
+    return KEL::dataFloat(lTokens.getAt(takeCursor(nIndex, 1)), fMin, fMax, psWhat, describeCurrentLine());
+}
+
+KEL::String ScriptReader::describeCurrentLine() const
+{
+    return describeLocation(m_pLineReader);
 }
 
 bool ScriptReader::getBool(KEL::List<KEL::String> const& lTokens, int nIndex)
@@ -772,8 +800,9 @@ Point ScriptReader::getPoint(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
     KEL_FUNC();
     int nAt = takeCursor(nIndex, 2);
-    int nX = KEL::String::toInt(lTokens.getAt(nAt));
-    int nY = KEL::String::toInt(lTokens.getAt(nAt + 1));
+    KEL::String sWhere = describeCurrentLine();
+    int nX = KEL::dataCoord(lTokens.getAt(nAt), "Point x", sWhere);
+    int nY = KEL::dataCoord(lTokens.getAt(nAt + 1), "Point y", sWhere);
     return Point((float)nX, (float)nY);
 }
 
@@ -781,10 +810,11 @@ Rect ScriptReader::getRect(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
     KEL_FUNC();
     int nAt = takeCursor(nIndex, 4);
-    int nLeft = KEL::String::toInt(lTokens.getAt(nAt));
-    int nTop = KEL::String::toInt(lTokens.getAt(nAt + 1));
-    int nRight = KEL::String::toInt(lTokens.getAt(nAt + 2));
-    int nBottom = KEL::String::toInt(lTokens.getAt(nAt + 3));
+    KEL::String sWhere = describeCurrentLine();
+    int nLeft = KEL::dataCoord(lTokens.getAt(nAt), "Rectangle left", sWhere);
+    int nTop = KEL::dataCoord(lTokens.getAt(nAt + 1), "Rectangle top", sWhere);
+    int nRight = KEL::dataCoord(lTokens.getAt(nAt + 2), "Rectangle right", sWhere);
+    int nBottom = KEL::dataCoord(lTokens.getAt(nAt + 3), "Rectangle bottom", sWhere);
     return Rect(nLeft, nTop, nRight, nBottom, true);
 }
 
@@ -801,8 +831,8 @@ GridPtr ScriptReader::getGrid(KEL::List<KEL::String> const& lTokens)
 {
     KEL_FUNC();
     GridPtr pGrid = new Grid;
-    pGrid->columns = getInt(lTokens);
-    pGrid->rows = getInt(lTokens);
+    pGrid->columns = getIntIn(lTokens, -1, 0, SR_MAX_GRID_CELLS, "Grid columns");
+    pGrid->rows = getIntIn(lTokens, -1, 0, SR_MAX_GRID_CELLS, "Grid rows");
     pGrid->cellWidth = getFloat(lTokens);
     pGrid->cellHeight = getFloat(lTokens);
     if (lTokens.getLength() > 5)

@@ -42,6 +42,7 @@
 #include "engine/gfx/image.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
+#include "kel/datanumber.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/refcount.h"
@@ -64,7 +65,9 @@ enum {
     // iteration of every call, counted when the call starts.
     SR_MAX_EXPANDED_LINES = 1000000,
     // Most bytes of text those lines may add up to in one read.
-    SR_MAX_EXPANDED_BYTES = 256 * 1024 * 1024
+    SR_MAX_EXPANDED_BYTES = 256 * 1024 * 1024,
+    // Most columns (and most rows) of a grid.
+    SR_MAX_GRID_CELLS = 4096
 };
 
 // One named template: its body lines and, while one of its calls runs, the
@@ -163,9 +166,15 @@ public:
     // "true", "yes", "1" or "false", "no", "0" in any case; anything else
     // raises FatalErrorException.
     virtual bool getBool(KEL::List<KEL::String> const& lTokens, int nIndex = -1);
-    // As atoi and atof read them.
+    // As atoi and atof read them, within +-KEL::DATA_NUMBER_LIMIT (a float
+    // must also be finite); a number beyond raises FatalErrorException that
+    // names the script and line. Points, rectangles and grids keep to the
+    // same range.
     virtual int getInt(KEL::List<KEL::String> const& lTokens, int nIndex = -1);
     virtual float getFloat(KEL::List<KEL::String> const& lTokens, int nIndex = -1);
+    // The same with the field's own range and name for the error.
+    int getIntIn(KEL::List<KEL::String> const& lTokens, int nIndex, int nMin, int nMax, char const* psWhat);
+    float getFloatIn(KEL::List<KEL::String> const& lTokens, int nIndex, float fMin, float fMax, char const* psWhat);
     virtual KEL::String getString(KEL::List<KEL::String> const& lTokens, int nIndex = -1, bool bLower = false);
     // The lower-cased token through the application's image lookup.
     virtual ImagePtr getImage(KEL::List<KEL::String> const& lTokens, int nIndex = -1);
@@ -181,6 +190,10 @@ public:
     // returns false.
     void setErrorOnUnknownCommand(bool bError);
 
+    // The reader of the line being run (null outside a read), for the
+    // places named by the getters' errors.
+    KEL::TokenFileReader* getLineReader() const { return m_pLineReader; }
+
     // The cursor of the getters.
     int getTokenCursor() const { return m_nTokenCursor; }
     void setTokenCursor(int nIndex) { m_nTokenCursor = nIndex; }
@@ -191,6 +204,8 @@ protected:
     // Where the reader's current line is, for error texts: " in '<script>'
     // at line <n>" (the script's name is known for files read by readFile).
     static KEL::String describeLocation(KEL::TokenFileReader* pReader);
+    // The same for the line being run now (empty outside a read).
+    KEL::String describeCurrentLine() const;
 
     bool m_bDebug;
     bool m_bSRPaused;
@@ -200,6 +215,7 @@ protected:
     ScriptReaderContext* m_pSavedContext;
     bool m_bErrorOnUnknownCommand;
     bool m_bGroupTokens;
+    KEL::TokenFileReader* m_pLineReader;
 
 private:
     ScriptReader(ScriptReader const&) = delete;

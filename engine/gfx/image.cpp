@@ -313,9 +313,12 @@ namespace {
 // main thread only).
 int s_nSubImageDepth = 0;
 
-bool inSideFileRange(int nValue)
+// A field of a side file, read as atoi reads it, within
+// +-MAX_SIDE_FILE_NUMBER.
+bool sideFileNumber(char const* psText, int* pnValue)
 {
-    return nValue >= -Image::MAX_SIDE_FILE_NUMBER && nValue <= Image::MAX_SIDE_FILE_NUMBER;
+    return KEL::readDataInt(psText, -Image::MAX_SIDE_FILE_NUMBER, Image::MAX_SIDE_FILE_NUMBER, "Number", pnValue,
+                            nullptr);
 }
 
 } // namespace
@@ -348,11 +351,9 @@ void Image::readSubImageFile(char const* psFileName)
     // Spaces only: tabs and line breaks belong to the fields.
     KEL::List<KEL::String> lFields = pResource->toString().split(" ");
     KEL::String sSource = lFields.getAt(0);
-    int nX = KEL::String::toInt(lFields.getAt(1));
-    int nY = KEL::String::toInt(lFields.getAt(2));
-    int nWidth = KEL::String::toInt(lFields.getAt(3));
-    int nHeight = KEL::String::toInt(lFields.getAt(4));
-    if (!inSideFileRange(nX) || !inSideFileRange(nY) || !inSideFileRange(nWidth) || !inSideFileRange(nHeight)) {
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    if (!sideFileNumber(lFields.getAt(1), &nX) || !sideFileNumber(lFields.getAt(2), &nY) ||
+        !sideFileNumber(lFields.getAt(3), &nWidth) || !sideFileNumber(lFields.getAt(4), &nHeight)) {
         KEL_THROW(FatalErrorException, KEL::String::format("Image::readSubImageFile : number out of range in %s "
                                                            "(at most %d either way)",
                                                            psFileName, (int)MAX_SIDE_FILE_NUMBER));
@@ -394,12 +395,10 @@ void Image::readSpecFile(char const* psFileName)
                                                                (char const*)lToks[0], psFileName,
                                                                reader.getLineNumber()));
         KEL_ASSERT(lToks.getLength() == 5);
-        int nCanvasWidth = KEL::String::toInt(lToks[1]);
-        int nCanvasHeight = KEL::String::toInt(lToks[2]);
-        int nPixelX = KEL::String::toInt(lToks[3]);
-        int nPixelY = KEL::String::toInt(lToks[4]);
-        if (nCanvasWidth < 0 || nCanvasHeight < 0 || !inSideFileRange(nCanvasWidth) ||
-            !inSideFileRange(nCanvasHeight) || !inSideFileRange(nPixelX) || !inSideFileRange(nPixelY)) {
+        int nCanvasWidth = 0, nCanvasHeight = 0, nPixelX = 0, nPixelY = 0;
+        bool bRead = sideFileNumber(lToks[1], &nCanvasWidth) && sideFileNumber(lToks[2], &nCanvasHeight) &&
+                     sideFileNumber(lToks[3], &nPixelX) && sideFileNumber(lToks[4], &nPixelY);
+        if (!bRead || nCanvasWidth < 0 || nCanvasHeight < 0) {
             KEL_THROW(FatalErrorException,
                       KEL::String::format("Image::readSpecFile : canvas out of range at %s, line %d (sizes 0 to %d, "
                                           "offsets at most %d either way)",

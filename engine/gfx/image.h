@@ -27,6 +27,7 @@
 #include "engine/gfx/rect.h"
 #include "engine/app/rescache.h"
 #include "engine/app/videodriver.h"
+#include "kel/datanumber.h"
 #include "kel/refcount.h"
 #include "kel/str.h"
 
@@ -173,8 +174,11 @@ public:
     // describes; then the canvas of "<name>.spec" when there is one.
     void load(char const* psName, bool bDisplayFormat, bool bAlphaFile);
     enum {
-        // The largest magnitude of a number in a side file.
-        MAX_SIDE_FILE_NUMBER = 1 << 20,
+        // The largest magnitude of a number in a side file (the range of
+        // every position and size a data file gives).
+        MAX_SIDE_FILE_NUMBER = KEL::DATA_NUMBER_LIMIT,
+        // The widest and highest picture the loaders accept.
+        MAX_PICTURE_SIDE = 16384,
         // Cuts of cuts nest at most this deep (a cycle of ".subimage"
         // files stops here).
         MAX_SUBIMAGE_DEPTH = 16

@@ -2,6 +2,7 @@
 
 #include "engine/app/gameapp.h"
 #include "engine/app/videodriver.h"
+#include "engine/gfx/pictureheader.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/resource.h"
@@ -212,6 +213,12 @@ void Surface::loadFromResource(KEL::SmartPtr<KEL::Resource> pResource, char cons
 {
     KEL_FUNC();
     KEL_ASSERT(pResource);
+    // What the bytes declare is checked before the decoder reads them.
+    KEL::String sProblem =
+        checkPictureBytes((unsigned char const*)pResource->getData(), (size_t)pResource->getSize(), isTgaName(psName));
+    if (sProblem.getLength())
+        KEL_THROW(ResourceException,
+                  KEL::String::format("Surface::loadFromResource : Can't load %s [%s]", psName, (char const*)sProblem));
     SDL_RWops* pStream = SDL_RWFromMem(pResource->getData(), pResource->getSize());
     SDL_Surface* pDecoded = nullptr;
     if (pStream) {

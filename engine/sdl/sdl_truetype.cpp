@@ -3,6 +3,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/sdl/sdl_image.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/resource.h"
 
@@ -199,7 +200,9 @@ KEL::SmartPtr<Font> SDLTTFFactory::createFont(KEL::List<KEL::String>& lArgs)
         else if (sWord == "underline")
             nStyle |= 4;
     }
-    int nSize = KEL::String::toInt(lArgs.getAt(1));
+    // The point size goes to the rasteriser, which makes pictures of it.
+    int nSize = KEL::dataInt(lArgs.getAt(1), 1, MAX_POINT_SIZE, "Font size",
+                             " in the font class line '" + lArgs.join(" ") + "'");
     KEL::SmartPtr<SDLTrueTypeFont> pFont(new SDLTrueTypeFont());
     pFont->open(sFile, nSize, nStyle);
     m_hFonts.setAt(sKey, pFont.getObject());

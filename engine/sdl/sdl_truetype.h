@@ -68,7 +68,8 @@ private:
 
 class SDLTTFFactory : public FontFactory {
 public:
-    enum { CACHE_SIZE = 15 };
+    // Fonts kept open; the largest point size a font line may ask for.
+    enum { CACHE_SIZE = 15, MAX_POINT_SIZE = 1024 };
 
     SDLTTFFactory();
     virtual ~SDLTTFFactory();

@@ -2,10 +2,12 @@
 
 #include "engine/app/gameapp.h"
 #include "engine/app/helpers.h"
+#include "engine/app/namedscriptreader.h"
 #include "engine/sound/soundtrackmanager.h"
 #include "engine/sound/audiodriver.h"
 #include "engine/ui/bitmapfont.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/resource.h"
 #include "kel/tokenfilereader.h"
@@ -337,6 +339,11 @@ int Theme::getButtonStyleCount() const
     return m_hBtnStyle.getKeys().getLength();
 }
 
+KEL::List<KEL::String> Theme::getButtonStyleNames() const
+{
+    return m_hBtnStyle.getKeys();
+}
+
 bool Theme::hasFrameStyle(char const* psName) const
 {
     return m_hFrmStyle.hasKey(lower(KEL::String(psName)));
@@ -364,6 +371,11 @@ Rect Theme::getFrameBorder(char const* psName) const
 int Theme::getFrameStyleCount() const
 {
     return m_hFrmStyle.getKeys().getLength();
+}
+
+KEL::List<KEL::String> Theme::getFrameStyleNames() const
+{
+    return m_hFrmStyle.getKeys();
 }
 
 void Theme::addFramePart(FrameStyle* pStyle, KEL::String const& sPart, ImagePtr pImage, bool bFixed)
@@ -472,7 +484,7 @@ void Theme::load(char const* psFileName)
     m_nSliderStyle = 0;
 
     KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psFileName);
-    KEL::TokenFileReader reader(pResource->toString());
+    NamedScriptReader reader(pResource->toString(), psFileName);
     while (!reader.atEnd()) {
         reader.nextLine();
         KEL::setCallStackNote(KEL::String::format("%s line %d", psFileName, reader.getLineNumber()));
@@ -484,10 +496,21 @@ void Theme::load(char const* psFileName)
     computeFrameBorders();
 }
 
+KEL::String Theme::describeLine(KEL::TokenFileReader* pReader) const
+{
+    NamedScriptReader* pNamed = dynamic_cast<NamedScriptReader*>(pReader);
+    int nLine = pNamed ? pNamed->getFileLine() : pReader ? pReader->getLineNumber() + 1 : 0;
+    return KEL::String::format(" in '%s' at line %d", (char const*)m_sFileName, nLine);
+}
+
 bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader)
 {
     KEL_FUNC();
     GameApp* pApp = GameApp::getInstance();
+    // The numbers of the line, checked where they are read.
+    auto coord = [&](int nToken, char const* psWhat) {
+        return KEL::dataCoord(lTokens.getAt(nToken), psWhat, describeLine(pReader));
+    };
     KEL::String sKey = lower(lTokens.getAt(0));
     int nArgs = lTokens.getLength() - 1;
     ButtonStyle* pButton = m_pCurButtonStyle;
@@ -503,8 +526,8 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         m_pCurButtonStyle = m_hBtnStyle.getAt(sName);
     } else if (sKey == "buttontextoffset") {
         int nState = stateOf(lTokens.getAt(1));
-        pButton->nTextOffsetX[nState] = KEL::String::toInt(lTokens.getAt(2));
-        pButton->nTextOffsetY[nState] = KEL::String::toInt(lTokens.getAt(3));
+        pButton->nTextOffsetX[nState] = coord(2, "Text offset x");
+        pButton->nTextOffsetY[nState] = coord(3, "Text offset y");
     } else if (sKey == "buttonsound") {
         KEL::String sEvent = lower(lTokens.getAt(1));
         KEL::SmartPtr<Sample> pSample = pApp->getSample(lTokens.getAt(2));
@@ -521,8 +544,13 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
             pButton->sFontName[nState] = lTokens.getAt(2);
         }
     } else if (sKey == "buttoncap") {
-        pButton->nCapLeft = KEL::String::toInt(lTokens.getAt(1));
-        pButton->nCapRight = nArgs == 1 ? pButton->nCapLeft : KEL::String::toInt(lTokens.getAt(2));
+        // A cap is cut from the button's picture.
+        int nLeft = KEL::dataInt(lTokens.getAt(1), 0, Image::MAX_PICTURE_SIDE, "Button cap", describeLine(pReader));
+        int nRight = nArgs == 1 ? nLeft
+                                : KEL::dataInt(lTokens.getAt(2), 0, Image::MAX_PICTURE_SIDE, "Button cap",
+                                               describeLine(pReader));
+        pButton->nCapLeft = nLeft;
+        pButton->nCapRight = nRight;
     } else if (sKey == "resizebuttons") {
         pButton->bResize = lower(lTokens.getAt(1)) != "false";
     } else if (sKey == "tilecenter") {
@@ -549,22 +577,26 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         pDecoration->bIgnoreSize = nArgs >= 3 && lower(lTokens.getAt(3)) == "ignoresize";
         pFrame->lDecorations[nPart].addTail(pDecoration);
     } else if (sKey == "border_udlr") {
-        int nUp = KEL::String::toInt(lTokens.getAt(1));
-        int nDown = KEL::String::toInt(lTokens.getAt(2));
-        int nLeft = KEL::String::toInt(lTokens.getAt(3));
-        int nRight = KEL::String::toInt(lTokens.getAt(4));
+        int nUp = coord(1, "Border");
+        int nDown = coord(2, "Border");
+        int nLeft = coord(3, "Border");
+        int nRight = coord(4, "Border");
         pFrame->rBorder = Rect(nLeft, nUp, nRight, nDown);
         pFrame->bBorderSet = true;
     } else if (sKey == "defaultcursor") {
         ImagePtr pImage = pApp->getImage(lTokens.getAt(1));
-        if (nArgs == 3)
-            pImage->setInsPoint(KEL::String::toInt(lTokens.getAt(2)), KEL::String::toInt(lTokens.getAt(3)));
+        if (nArgs == 3) {
+            int nX = coord(2, "Cursor x");
+            pImage->setInsPoint(nX, coord(3, "Cursor y"));
+        }
         setDefaultCursor(pImage);
     } else if (sKey == "cursor") {
         KEL::String sName = lower(lTokens.getAt(1));
         ImagePtr pImage = pApp->getImage(lTokens.getAt(2));
-        if (nArgs == 4)
-            pImage->setInsPoint(KEL::String::toInt(lTokens.getAt(3)), KEL::String::toInt(lTokens.getAt(4)));
+        if (nArgs == 4) {
+            int nX = coord(3, "Cursor x");
+            pImage->setInsPoint(nX, coord(4, "Cursor y"));
+        }
         setCursor(sName, pImage);
     } else if (sKey == "longseparator") {
         m_pLongSeparator = pApp->getImage(lTokens.getAt(1));
@@ -591,13 +623,15 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
             KEL_THROW(FatalErrorException, KEL::String::format("Unknown slider style '%s'", (char const*)sStyle));
         }
     } else if (sKey == "sliderrange") {
-        int nA = KEL::String::toInt(lTokens.getAt(1));
-        int nB = KEL::String::toInt(lTokens.getAt(2));
+        int nA = coord(1, "Slider range");
+        int nB = coord(2, "Slider range");
         m_nSliderRangeA = nA;
         m_nSliderRangeB = nB;
     } else if (sKey == "sliderscale") {
-        float fA = KEL::String::toFloat(lTokens.getAt(1));
-        float fB = KEL::String::toFloat(lTokens.getAt(2));
+        float fA = KEL::dataFloat(lTokens.getAt(1), -(float)KEL::DATA_NUMBER_LIMIT, (float)KEL::DATA_NUMBER_LIMIT,
+                                  "Slider scale", describeLine(pReader));
+        float fB = KEL::dataFloat(lTokens.getAt(2), -(float)KEL::DATA_NUMBER_LIMIT, (float)KEL::DATA_NUMBER_LIMIT,
+                                  "Slider scale", describeLine(pReader));
         m_fSliderScaleA = fA;
         m_fSliderScaleB = fB;
     } else if (sKey == "radiobuttonimages") {
@@ -622,8 +656,8 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         ImagePtr pImage = pApp->getImage(lTokens.getAt(1));
         KEL::String sX = lTokens.getAt(2).trim();
         KEL::String sY = lTokens.getAt(3).trim();
-        int nX = parsePositionSpec(sX, pImage.getObject(), true);
-        int nY = parsePositionSpec(sY, pImage.getObject(), false);
+        int nX = parsePositionSpec(sX, pImage.getObject(), true, describeLine(pReader));
+        int nY = parsePositionSpec(sY, pImage.getObject(), false, describeLine(pReader));
         pImage->setInsPoint(nX, nY);
     } else {
         return false;
@@ -680,7 +714,7 @@ void Theme::loadFontSpec(KEL::String const& sName, KEL::TokenFileReader* pReader
             else
                 pFont->setShadowColor(color);
         } else if (sKey == "shadowoffset") {
-            pFont->setShadowOffset(KEL::String::toInt(lTokens.getAt(1)));
+            pFont->setShadowOffset(KEL::dataCoord(lTokens.getAt(1), "Shadow offset", describeLine(pReader)));
         } else if (sKey == "textalign") {
             int nAlign = 0;
             for (int i = 1; i < lTokens.getLength(); ++i) {
@@ -704,7 +738,8 @@ void Theme::loadFontSpec(KEL::String const& sName, KEL::TokenFileReader* pReader
             }
             pFont->setTextAlign(nAlign);
         } else if (sKey == "extralinespacing") {
-            pFont->setExtraLineSpacing(KEL::String::toInt(lTokens.getAt(1)));
+            pFont->setExtraLineSpacing(
+                KEL::dataCoord(lTokens.getAt(1), "Extra line spacing", describeLine(pReader)));
         } else if (sKey == "drawshadow") {
             pFont->setDrawShadow(lower(lTokens.getAt(1)) == "true");
         }

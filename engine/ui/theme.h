@@ -161,6 +161,8 @@ public:
     void setButtonTextOffset(int nX, int nY, int nState, char const* psStyle);
     void setButtonTextColor(Color const& color, int nState, char const* psStyle);
     int getButtonStyleCount() const;
+    // The names of the styles, the unnamed one included once it exists.
+    KEL::List<KEL::String> getButtonStyleNames() const;
 
     // ---- Button faces and sounds (theme_buttons.cpp)
     // The face of a button for a caption, a ButtonState, a width (-1: the
@@ -179,6 +181,7 @@ public:
     bool hasFrameBorder(char const* psName) const;
     Rect getFrameBorder(char const* psName) const;
     int getFrameStyleCount() const;
+    KEL::List<KEL::String> getFrameStyleNames() const;
     void addFramePart(FrameStyle* pStyle, KEL::String const& sPart, ImagePtr pImage, bool bFixed);
     // The process-wide table of frame-part names.
     static KEL::Hash<KEL::String, int>& getFramePartTable();
@@ -261,6 +264,8 @@ private:
     static int stateOf(KEL::String const& sName);
     // Reads one theme-file line; false for an unknown keyword.
     bool applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader);
+    // " in '<theme file>' at line <n>" for the reader's current line.
+    KEL::String describeLine(KEL::TokenFileReader* pReader) const;
     // The caption image of a button face, from the cache or found or drawn.
     ImagePtr buttonCaption(KEL::String const& sKey, KEL::String const& sCaption, int nState, ButtonStyle* pStyle);
     void playButtonSound(char const* psStyle, char const* psEvent);

@@ -16,6 +16,8 @@
 #include "kel/resourcefile.h"
 #include "kel/zstream.h"
 
+#include <zlib.h>
+
 #include <sys/stat.h>
 
 #include <stdlib.h>
@@ -227,6 +229,80 @@ Inputs imageFileSeeds()
             Z + "vcanvas 2 2 0 0\n"};
 }
 
+// Lines whose numbers lie at the ends of the int range and of the data
+// ranges, for the readers that check them (the corpora also hold the
+// shipped files of each reader).
+Inputs animNumberSeeds()
+{
+    return {"load a\nblit a b 2147483641 0\nrblit a b 0 -2147483648\n",
+            "load a\ninspos -2147483648 0 a\ninspos right+1048576 bottom-1048577 a\nseq s fps nan\nadd a\n",
+            "load a\nload b\nblit a b 1048576 -1048576\ninspos contents_center+2147483647 0 a\n"
+            "multiplyalpha 1e39 a\nfps inf\nmadd f -2147483648 2147483647\n"};
+}
+
+Inputs emitterNumberSeeds()
+{
+    return {"image glow 2147483647\nmaxparticles 4\nlifetimerange 1 2\n",
+            "emitter fuzz.emitter -2147483648\nradiusrange 0 1e30\nemitanglerange 0 2147483648\n",
+            "image glow 1048576\nmaxparticles 2147483647\nminparticles -1\nlifetimerange nan inf\n"
+            "speedrange -1048576 1048576 0 1\neffectscale 1048576\n"};
+}
+
+Inputs sceneNumberSeeds()
+{
+    return {"Background bg\nGroup g\nItem i\nLayer 2147483647\nSelectedOffset 0 -2147483648\n",
+            "OffsettedBackground b 2147483647 0\nMagGlass lens 0 0 2 2147483647 2147483647 0 9\n",
+            "Background bg\nMagGlass 0 0 t 0 2 1 0 9\nMagGlass lens 0 0 nan 4096 4096 1048576 -1048576\n",
+            "Background bg\nGroup g\nItem i\nLayer 1048576\nAction Click\nDo emitteronce puff 1 2 2147483647 5\n"
+            "Do emitteronce puff 1048576 -1048576 1048576 100000\nDo addparticleemitter puff 2147483647 0 0 p 86400\n"
+            "Do additememitter puff i 1048576 n 99999999\nDo wait inf\nDo enablescopeeffect\n",
+            "Background bg\nAnimation a.anim 2147483647\nPool 2147483648\n"};
+}
+
+Inputs themeNumberSeeds()
+{
+    return {"imageinspos empty 0 -2147483648\nbuttoncap 2147483647\n",
+            "buttonstyle x\nbuttonimage normal greyoverlaypatch\nresizebuttons true\nbuttoncap 16384 1\n"
+            "buttontextoffset normal 2147483647 0\nframestyle f\nframe top greyoverlaypatch\n"
+            "frame back empty\nborder_udlr 1 2 3 -2147483648\n",
+            "buttonstyle y\nbuttonimage normal greyoverlaypatch\nbuttonimage pushed empty\nbuttoncap 2 3\n"
+            "tilecenter true\nframestyle g\nframe ul empty\nframe top greyoverlaypatch fixed\n"
+            "frame back greyoverlaypatch\ncursor hand empty 0 2147483648\nsliderscale 1 nan\n"
+            "sliderrange -1048576 1048576\n"};
+}
+
+std::string be32(unsigned int n)
+{
+    return std::string{(char)(n >> 24), (char)(n >> 16), (char)(n >> 8), (char)n};
+}
+
+// A PNG chunk; nLength stands in the file in place of the true length.
+std::string pngChunk(char const* psType, std::string const& sBody, long long nLength = -1)
+{
+    std::string sTyped = std::string(psType, 4) + sBody;
+    unsigned int nCrc = (unsigned int)crc32(0, (Bytef const*)sTyped.data(), (uInt)sTyped.size());
+    return be32(nLength < 0 ? (unsigned int)sBody.size() : (unsigned int)nLength) + sTyped + be32(nCrc);
+}
+
+// Pictures whose headers declare more than they hold, or sizes beyond the
+// loaders' limit.
+Inputs pictureSeeds()
+{
+    std::string const SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    auto header = [](unsigned int nWidth, unsigned int nHeight) {
+        return pngChunk("IHDR", be32(nWidth) + be32(nHeight) + std::string{8, 6, 0, 0, 0});
+    };
+    // 129 bytes whose data chunk claims 0x4A000048 bytes.
+    std::string sClaim = SIGNATURE + header(16, 16) + pngChunk("IDAT", std::string(84, 'x'), 0x4A000048);
+    sClaim.resize(129);
+    std::string sWide = SIGNATURE + header(16385, 1) + pngChunk("IDAT", "xx") + pngChunk("IEND", "");
+    std::string sVast = SIGNATURE + header(16384, 16384) + pngChunk("IDAT", "xx") + pngChunk("IEND", "");
+    std::string sFrame{8, 0x40, 0x01, 0, 0x10, 1, 1, 0x11, 0};
+    std::string sJpeg = std::string("\xFF\xD8\xFF\xC0", 4) + std::string{0, (char)(sFrame.size() + 2)} + sFrame +
+                        std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00xx\xFF\xD9", 14);
+    return {sClaim, sWide, sVast, sJpeg};
+}
+
 Inputs encodingSeeds()
 {
     std::string sBytes;
@@ -352,7 +428,15 @@ int main(int argc, char** argv)
         writeCorpus(sOut, "kel_expression", expressionSeeds());
         writeCorpus(sOut, "kel_encoding", encodingSeeds());
         writeCorpus(sOut, "engine_config", configSeeds());
-        writeCorpus(sOut, "engine_imagefiles", imageFileSeeds());
+        Inputs imageFiles = imageFileSeeds();
+        imageFiles.push_back("empty 2147483647 0 -2147483648 2" + std::string(1, '\0') + "vcanvas 2147483648 4 0 0\n");
+        imageFiles.push_back("empty 1048576 -1048576 1048576 1" + std::string(1, '\0') + "vcanvas 1048576 4 -1048576 0\n");
+        writeCorpus(sOut, "engine_imagefiles", imageFiles);
+        writeCorpus(sOut, "engine_anim", animNumberSeeds());
+        writeCorpus(sOut, "engine_emitter", emitterNumberSeeds());
+        writeCorpus(sOut, "ho_scene", sceneNumberSeeds());
+        writeCorpus(sOut, "engine_theme", themeNumberSeeds());
+        writeCorpus(sOut, "engine_fontimage", pictureSeeds());
         Inputs aliases = aliasSeeds();
         aliases.insert(aliases.end(), texts.begin(), texts.end());
         writeCorpus(sOut, "engine_aliases", aliases);

@@ -12,6 +12,7 @@
 #include "engine/app/gameapp.h"
 #include "ho/modes/suspendablemodemanager.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 
 #include <algorithm>
@@ -33,12 +34,125 @@ void addName(KEL::List<KEL::String>& lNames, KEL::String const& sName)
         lNames.addTail(sName);
 }
 
+// The command words of runCommand.
+char const* const s_apsCommandWords[] = {
+    "find", "click", "settag", "removetag", "addtoinventory", "removefrominventory", "additem", "removeitem",
+    "additememitter", "addparticleemitter", "removeparticleemitter", "killparticleemitter", "emitteronce",
+    "setglobalcondition", "clearglobalcondition", "setcondition", "clearcondition", "call", "enablescopeeffect",
+    "disablescopeeffect", "setselection", "clearselection", "playsample", "playrandomsample", "stopsample",
+    "startminigame", "playsequence", "wait"};
+
+// One number of a command: the word, the argument (counted after the
+// word), its range and its name in errors. An argument the command does
+// not give is not checked.
+struct CommandNumber {
+    char const* psWord;
+    int nArg;
+    bool bFloat;
+    int nMin;
+    int nMax;
+    char const* psWhat;
+};
+
+CommandNumber const s_aCommandNumbers[] = {
+    {"playrandomsample", 1, true, 0, KEL::DATA_NUMBER_LIMIT, "Shortest pause"},
+    {"playrandomsample", 2, true, 0, KEL::DATA_NUMBER_LIMIT, "Longest pause"},
+    {"wait", 0, true, 0, KEL::DATA_NUMBER_LIMIT, "Wait"},
+    {"additememitter", 2, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter layer"},
+    {"additememitter", 4, false, 0, HOParticleEmitter::MAX_DELAY, "Emitter delay"},
+    {"addparticleemitter", 1, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter x"},
+    {"addparticleemitter", 2, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter y"},
+    {"addparticleemitter", 3, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter layer"},
+    {"addparticleemitter", 5, false, 0, HOParticleEmitter::MAX_DELAY, "Emitter delay"},
+    {"emitteronce", 1, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter x"},
+    {"emitteronce", 2, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter y"},
+    {"emitteronce", 3, false, -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Emitter layer"},
+    // -1: the emitter's own largest count.
+    {"emitteronce", 4, false, -1, ParticleEmitter::MAX_PARTICLE_COUNT, "Particle count"},
+};
+
+// The item must be one of the scene's (named in any case, or exactly as
+// the command that looks it up without lower-casing needs).
+void checkItemId(KEL::Hash<KEL::String, HOItemPtr> const& hItems, KEL::String const& sId, KEL::String const& sCommand,
+                 bool bExact = false)
+{
+    if (!hItems.hasKey(bExact ? sId : sId.toLower()))
+        KEL_THROW(FatalErrorException, "Unknown item '" + sId + "' in the command '" + sCommand + "'");
+}
+
 } // namespace
+
+bool HiddenObjectCore::isCommandWord(KEL::String const& sWord)
+{
+    for (char const* psWord : s_apsCommandWords)
+        if (sWord == psWord)
+            return true;
+    return false;
+}
+
+void HiddenObjectCore::checkCommandNumbers(KEL::List<KEL::String> const& lTokens, char const* psWhere)
+{
+    KEL_FUNC();
+    if (lTokens.isEmpty())
+        return;
+    KEL::String sWord = lTokens.getAt(0).toLower();
+    for (CommandNumber const& number : s_aCommandNumbers) {
+        if (sWord != number.psWord || number.nArg + 1 >= lTokens.getLength())
+            continue;
+        KEL::String sWhat = KEL::String::format("%s of '%s'", number.psWhat, (char const*)sWord);
+        char const* psText = lTokens.getAtRef(number.nArg + 1);
+        if (number.bFloat)
+            KEL::dataFloat(psText, (float)number.nMin, (float)number.nMax, sWhat, psWhere);
+        else
+            KEL::dataInt(psText, number.nMin, number.nMax, sWhat, psWhere);
+    }
+}
+
+void HiddenObjectCore::checkSavedCommand(HOItemPtr pItem, KEL::List<KEL::String> const& lSaved)
+{
+    KEL_FUNC();
+    if (lSaved.isEmpty())
+        KEL_THROW(FatalErrorException, "Empty command of item '" + pItem->sId + "'");
+    KEL::List<KEL::String> lTokens = lSaved;
+    expandItemToken(pItem, lTokens);
+    KEL::String sCommand = lTokens.join(" ");
+    KEL::String sWord = lTokens.getAt(0).toLower();
+    if (!isCommandWord(sWord))
+        KEL_THROW(FatalErrorException, "Unknown command word '" + lTokens.getAt(0) + "' of item '" + pItem->sId + "'");
+    checkCommandNumbers(lTokens, KEL::String(" in the command '") + sCommand + "' of item '" + pItem->sId + "'");
+    int nArgs = lTokens.getLength() - 1;
+    // The items the command names (a selector's words that are no tag
+    // selectors are ids).
+    if ((sWord == "find" || sWord == "click") && nArgs > 0)
+        checkItemId(m_hAllItems, lTokens.getAt(1), sCommand);
+    if ((sWord == "setselection" || sWord == "addtoinventory" || sWord == "removefrominventory") && nArgs > 0)
+        checkItemId(m_hAllItems, lTokens.getAt(1), sCommand);
+    if (sWord == "playsequence" && nArgs > 0)
+        checkItemId(m_hAllItems, lTokens.getAt(1), sCommand, true);
+    if (sWord == "additememitter" && nArgs > 1)
+        checkItemId(m_hAllItems, lTokens.getAt(2), sCommand, true);
+    if ((sWord == "settag" || sWord == "removetag" || sWord == "additem" || sWord == "removeitem") && nArgs > 0) {
+        KEL::List<KEL::String> lWords = lTokens.getAt(1).split(nullptr);
+        for (int i = 0; i < lWords.getLength(); ++i) {
+            KEL::String sLower = lWords.getAt(i).toLower();
+            if (sLower.left(4) != "tag:" && sLower.left(7) != "nottag:")
+                checkItemId(m_hAllItems, lWords.getAt(i), sCommand);
+        }
+    }
+    // The emitter files it loads.
+    if ((sWord == "additememitter" || sWord == "addparticleemitter" || sWord == "emitteronce") && nArgs > 0) {
+        KEL::String sFile = lTokens.getAt(1) + ".emitter";
+        KEL::SmartPtr<ParticleEmitter> pCheck = new ParticleEmitter(nullptr);
+        pCheck->load(sFile);
+    }
+}
 
 void HiddenObjectCore::runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens)
 {
     KEL_FUNC();
     KEL::setCallStackNote(lTokens.join(" "));
+    checkCommandNumbers(lTokens, KEL::String(" in the command '") + lTokens.join(" ") + "' of item '" +
+                                     (pItem ? (char const*)pItem->sId : "") + "'");
     KEL::List<KEL::String> lArgs = lTokens;
     KEL::String sWord = lArgs.getAt(0).toLower();
     lArgs.remove(0);

@@ -278,6 +278,15 @@ void HiddenObjectCore::readSceneState(KEL::ObjectStreamer& rStreamer, bool bAppl
         } else {
             HOItemPtr pScratch = new HOItem();
             pScratch->persistFrom(rStreamer);
+            rStreamer.checkNotEnded("HiddenObjectCore::persistFrom");
+            // What the item will run once the scene goes on: every word and
+            // name is checked here, before anything is restored.
+            for (int j = 0; j < pScratch->lActionCommands.getLength(); ++j)
+                checkSavedCommand(pItem, pScratch->lActionCommands.getAtRef(j));
+            for (int j = 0; j < pScratch->lPendingActions.getLength(); ++j)
+                if (!hasAction(pScratch->lPendingActions.getAtRef(j)))
+                    KEL_THROW(FatalErrorException, "Unknown action '" + pScratch->lPendingActions.getAtRef(j) +
+                                                       "' pending for item '" + pItem->sId + "'");
         }
         rStreamer.checkNotEnded("HiddenObjectCore::persistFrom");
     }
@@ -330,6 +339,10 @@ void HiddenObjectCore::readEmitters(KEL::ObjectStreamer& rStreamer, KEL::Hash<KE
             rStreamer >> sKey;
             rStreamer.checkNotEnded("HiddenObjectCore::persistFrom");
             KEL::setCallStackNote(sKey);
+            // The scene makes every key from a name and "_emitter".
+            if (sKey.getLength() <= 8 || sKey.right(8) != "_emitter")
+                KEL_THROW(FatalErrorException, "HiddenObjectCore::persistFrom : '" + sKey +
+                                                   "' is not an emitter name (a name and \"_emitter\")");
             HOParticleEmitter* pRead = nullptr;
             rStreamer >> pRead;
             if (!pRead)

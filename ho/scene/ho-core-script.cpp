@@ -106,9 +106,10 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         KEL_ASSERT(lTokens.size() >= 9);
         ImagePtr pImage = ScriptReader::getImage(lTokens, 1);
         pImage->setInsPoint(ScriptReader::getInt(lTokens), ScriptReader::getInt(lTokens));
-        float fMagnification = ScriptReader::getFloat(lTokens, 4);
-        int nInner = ScriptReader::getInt(lTokens, 5);
-        int nOuter = ScriptReader::getInt(lTokens, 6);
+        float fMagnification = ScriptReader::getFloatIn(lTokens, 4, MagnifyingGlass::MIN_MAGNIFICATION,
+                                                        MagnifyingGlass::MAX_MAGNIFICATION, "MagGlass magnification");
+        int nInner = ScriptReader::getIntIn(lTokens, 5, 0, ScopeEffect::MAX_RADIUS, "MagGlass inner radius");
+        int nOuter = ScriptReader::getIntIn(lTokens, 6, 0, ScopeEffect::MAX_RADIUS, "MagGlass outer radius");
         int nBaseZ = ScriptReader::getInt(lTokens, 7);
         int nFrameZ = ScriptReader::getInt(lTokens, 8);
         m_lScopeEffects.addTail(
@@ -160,6 +161,7 @@ bool HiddenObjectCore::processCommand(ScriptReaderContext* pContext, KEL::List<K
         KEL::List<KEL::String> lCommand;
         for (int i = 1; i < lTokens.getLength(); ++i)
             lCommand.addTail(lTokens.getAt(i));
+        checkCommandNumbers(lCommand, describeCurrentLine());
         pCtx->pAction->lCommands.addTail(lCommand);
     } else if (sKeyword == "condition") {
         KEL_ASSERT(lTokens.size() >= 1);

@@ -221,6 +221,18 @@ public:
     bool processItem(HOItemPtr pItem);
     void processCommands();
 
+    // Whether runCommand knows the (lower-cased) command word; a mode that
+    // adds words to runCommand adds them here too.
+    virtual bool isCommandWord(KEL::String const& sWord);
+    // The numbers of a command (positions, layers, delays, counts, times)
+    // against their ranges; FatalErrorException names the command and
+    // psWhere. Commands are checked when a script line gives them and again
+    // when they start.
+    static void checkCommandNumbers(KEL::List<KEL::String> const& lTokens, char const* psWhere);
+    // A command the item will run, as a saved state holds it: its word, its
+    // numbers, the items it names and the emitter files it loads.
+    void checkSavedCommand(HOItemPtr pItem, KEL::List<KEL::String> const& lTokens);
+
     // Selectors
     HOItemList selectByTag(HOItemList const& lItems, char const* psTag);
     HOItemList selectWithoutTag(HOItemList const& lItems, char const* psTag);

@@ -3,6 +3,7 @@
 
 #include "engine/app/gameapp.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 
 namespace {
@@ -103,6 +104,12 @@ void HOParticleEmitter::persistFrom(KEL::ObjectStreamer& rStreamer)
         KEL_THROW(FatalErrorException,
                   KEL::String::format("HOParticleEmitter::persistFrom : '%s': delay %d out of range (0 to %d)",
                                       (char const*)sFile, nDelay, (int)MAX_DELAY));
+    int const nLimit = KEL::DATA_NUMBER_LIMIT;
+    if (nX < -nLimit || nX > nLimit || nY < -nLimit || nY > nLimit || nLayer < -nLimit || nLayer > nLimit)
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("HOParticleEmitter::persistFrom : '%s': position %d, %d or layer %d out of "
+                                      "range (%d to %d)",
+                                      (char const*)sFile, nX, nY, nLayer, -nLimit, nLimit));
     m_sFile = sFile;
     m_nX = nX;
     m_nY = nY;

@@ -9,6 +9,9 @@
 
 class MagnifyingGlass : public ScopeEffect {
 public:
+    // The magnifications a scene script may give.
+    static constexpr float MIN_MAGNIFICATION = 0.01f;
+    static constexpr float MAX_MAGNIFICATION = 100.0f;
     // The lens covers the inner circle, its rectangles reaching out to the
     // outer radius; the frame image's insertion point sits on the lens
     // centre.

@@ -41,6 +41,7 @@ void ScopeEffect::removePieces()
 void ScopeEffect::buildLens(int nRadius, int nBorder)
 {
     KEL_FUNC();
+    KEL_ASSERT(nRadius >= 0 && nRadius <= MAX_RADIUS && nBorder >= -MAX_RADIUS && nBorder <= MAX_RADIUS);
     m_lLensRects.removeAll();
     int r = nRadius;
     int R = nRadius + nBorder;

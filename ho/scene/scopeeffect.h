@@ -15,6 +15,11 @@ class GameMode;
 
 class ScopeEffect {
 public:
+    enum {
+        // The widest lens radius (and border): its squares stay far within
+        // an int.
+        MAX_RADIUS = 4096
+    };
     // The pieces get the source sprite's z-order plus nBaseZ.
     ScopeEffect(GameMode* pOwner, int nBaseZ);
     // Removes the pieces from the owner.

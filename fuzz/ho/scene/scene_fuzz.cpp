@@ -1,9 +1,11 @@
 // The scene script: every keyword of a scene, the pictures and sprites of
 // its items, the find list, and the events and the command queue that its
 // actions drive. Pictures the script names are missing (the application's
-// placeholder stands in for them). Commands end at once; "fire <event>"
-// queues an event on the item again, so that actions can trigger each other
-// up to the queue's bound.
+// placeholder stands in for them). The emitter and scope commands run as
+// the scene runs them (the emitter file "puff.emitter" is served); every
+// other command ends at once, and "fire <event>" queues an event on the
+// item again, so that actions can trigger each other up to the queue's
+// bound.
 #include "tests/engine/testutil/headless_app.h"
 
 #include "engine/app/gameapp.h"
@@ -29,6 +31,12 @@ public:
     void runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens) override
     {
         KEL::String sWord = lTokens.getAt(0).toLower();
+        if (sWord == "emitteronce" || sWord == "addparticleemitter" || sWord == "additememitter" ||
+            sWord == "removeparticleemitter" || sWord == "killparticleemitter" || sWord == "enablescopeeffect" ||
+            sWord == "disablescopeeffect") {
+            HiddenObjectCore::runCommand(pItem, lTokens);
+            return;
+        }
         if (sWord == "fire" && lTokens.getLength() > 1)
             triggerAction(pItem, lTokens.getAt(1), HOItemPtr());
         else if (sWord == "select" && lTokens.getLength() > 1)
@@ -63,6 +71,8 @@ private:
         m_pApp->setRuntimeWarningThreshold(5);
         m_pFiles = new KEL::MemoryResourceProvider();
         m_pApp->addResourceProvider(m_pFiles, false);
+        static uint8_t const s_abEmitter[] = "image glow\nemissionrate 50\nmaxparticles 8\nlifetimerange 1 2\n";
+        serve("puff.emitter", s_abEmitter, sizeof s_abEmitter - 1);
         KEL::Random::setFixedSeed(1);
     }
 

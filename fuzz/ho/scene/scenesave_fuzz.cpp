@@ -23,13 +23,16 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 namespace {
 
 const char SCRIPT[] = "Background bg\n"
                       "Group things\nItem key\nItem cup\nItem box\n"
                       "Group bag\nStarting false\nClass inventory\nItem can\nItem rope\n"
                       "Group walls\nClass sceneitem\nItem door\nAction Click\nDo setcondition knocked\n"
-                      "Do wait 5\nDo setcondition opened\n";
+                      "Do wait 5\nDo addtoinventory rope\nDo emitteronce puff 1 2 3 4\nDo settag key lit\n"
+                      "Do additememitter puff door 7 glow 1\nDo setcondition opened\n";
 
 class FuzzScene : public HiddenObjectCore {
 public:
@@ -38,7 +41,48 @@ public:
         return m_lSceneItems.isEmpty() && m_lInventory.isEmpty() && m_lPendingItems.isEmpty() &&
                m_hEmitters.isEmpty();
     }
+    // Runs one command for the item as its action would.
+    void run(char const* psItem, char const* psCommand)
+    {
+        HOItemPtr pItem = m_hAllItems.getAt(psItem);
+        pItem->lActionCommands.addTail(KEL::String(psCommand).split(" "));
+        if (!m_lPendingItems.containsValue(pItem))
+            m_lPendingItems.addTail(pItem);
+        completeCommand();
+    }
+    // Played a little: items placed and found, one carried and one held, a
+    // named emitter waiting, and the door's action waiting in its "wait"
+    // with the commands after it pending.
+    void play(bool bHold)
+    {
+        for (char const* psId : {"key", "cup", "box", "door"})
+            run("door", (char const*)(KEL::String("additem ") + psId));
+        run("door", "find key");
+        run("door", "addtoinventory can");
+        run("door", "addparticleemitter puff 50 60 5 smoke 2");
+        if (bHold)
+            selectItem(m_hAllItems.getAt("can"));
+        triggerAction(m_hAllItems.getAt("door"), "Click", HOItemPtr());
+        m_hAllItems.getAt("door")->nOutcome = 0;
+        completeCommand();
+    }
 };
+
+// Writes the saved image of the scene to the file; false when it cannot.
+bool writeSave(FuzzScene& scene, std::string const& sPath)
+{
+    HOSaveData data;
+    scene.saveState(&data);
+    KEL::MemStream* pBytes = KEL::stringToBinary(data.sData);
+    FILE* pFile = fopen(sPath.c_str(), "wb");
+    bool bWritten =
+        pFile && fwrite(pBytes->getBuffer(), 1, (size_t)pBytes->getSize(), pFile) == (size_t)pBytes->getSize();
+    if (pFile)
+        bWritten = fclose(pFile) == 0 && bWritten;
+    delete pBytes;
+    fprintf(stderr, bWritten ? "wrote %s\n" : "could not write %s\n", sPath.c_str());
+    return bWritten;
+}
 
 class World {
 public:
@@ -73,27 +117,26 @@ private:
 } // namespace
 
 // The seed corpus: with TAV_FUZZ_WRITE_SEED set to a file name, the target
-// writes the save of the fresh scene there (the raw bytes the fuzzer
-// mutates) and ends.
+// writes the saves (the raw bytes the fuzzer mutates) of the fresh scene
+// there and of a played one, with and without a held item, beside it
+// ("-played", "-held"), and ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     char const* psSeed = getenv("TAV_FUZZ_WRITE_SEED");
     if (!psSeed)
         return 0;
     World::get();
-    FuzzScene scene;
-    scene.onInit();
-    scene.loadScene("save.hos");
-    scene.onUpdate(0.5f);
-    HOSaveData data;
-    scene.saveState(&data);
-    KEL::MemStream* pBytes = KEL::stringToBinary(data.sData);
-    FILE* pFile = fopen(psSeed, "wb");
-    bool bWritten = pFile && fwrite(pBytes->getBuffer(), 1, (size_t)pBytes->getSize(), pFile) == (size_t)pBytes->getSize();
-    if (pFile)
-        bWritten = fclose(pFile) == 0 && bWritten;
-    delete pBytes;
-    fprintf(stderr, bWritten ? "wrote %s\n" : "could not write %s\n", psSeed);
+    bool bWritten = true;
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        FuzzScene scene;
+        scene.onInit();
+        scene.loadScene("save.hos");
+        scene.onUpdate(0.5f);
+        if (nKind > 0)
+            scene.play(nKind == 2);
+        std::string sPath = std::string(psSeed) + (nKind == 0 ? "" : nKind == 1 ? "-played" : "-held");
+        bWritten = writeSave(scene, sPath) && bWritten;
+    }
     exit(bWritten ? 0 : 1);
 }
 

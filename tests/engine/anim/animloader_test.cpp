@@ -300,8 +300,12 @@ TEST_F(AnimLoaderTest, RangesSpliceTheirNumbers)
     EXPECT_EQ("AnimationParserException: AnimationLoader : mload in t.anim, line 1 : the range 1 to 10001 has more "
               "than 10000 numbers",
               errorOf("mload f 1 10001\n"));
-    EXPECT_EQ("AnimationParserException: AnimationLoader : madd in t.anim, line 1 : the range -2147483648 to "
-              "2147483647 has more than 10000 numbers",
+    EXPECT_EQ("AnimationParserException: AnimationLoader : madd in t.anim, line 1 : the range -1048576 to "
+              "1048576 has more than 10000 numbers",
+              errorOf("madd f -1048576 1048576\n"));
+    // The ends of an int are beyond any number of a data file.
+    EXPECT_EQ("AnimationParserException: AnimationLoader : madd in t.anim, line 1 : Range start '-2147483648' out "
+              "of range (-1048576 to 1048576)",
               errorOf("madd f -2147483648 2147483647\n"));
 }
 

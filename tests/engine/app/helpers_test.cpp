@@ -59,12 +59,28 @@ TEST(ParsePositionSpec, WordsNumbersAndOffsets)
         {"contents_center", true, 70},
         {"contents_center", false, 40},
         {"contents_center-10", true, 60},
-        // A number and an offset that add up beyond an int are held at its limits.
-        {"2147483647+2147483647", true, INT_MAX},
-        {"-2147483648", true, INT_MIN},
+        {"1048576", true, 1048576},
+        {"right+1048376", true, 1048576},
     };
     for (PositionCase const& c : cases)
         EXPECT_EQ(c.nExpected, parsePositionSpec(c.psSpec, pImage, c.bHorizontal)) << c.psSpec;
+}
+
+TEST(ParsePositionSpec, NumbersBeyondTheDataRangeAreRefusedWithThePlace)
+{
+    ImagePtr pImage = makeImage();
+    char const* const apSpecs[] = {"2147483647+2147483647", "-2147483648", "2147483641", "1048577",
+                                   "right+1048377", "left-2147483648", "0+99999999999"};
+    for (char const* psSpec : apSpecs) {
+        try {
+            parsePositionSpec(psSpec, pImage, true, " in 'x.anim', line 4");
+            ADD_FAILURE() << psSpec;
+        } catch (KEL::FatalErrorException& e) {
+            std::string sMessage = e.getMessage();
+            EXPECT_NE(std::string::npos, sMessage.find("out of range")) << sMessage;
+            EXPECT_NE(std::string::npos, sMessage.find(" in 'x.anim', line 4")) << sMessage;
+        }
+    }
 }
 
 TEST(ParsePositionSpec, ContentsCentreDoesNotDependOnTheInsertionPoint)

@@ -173,6 +173,35 @@ TEST_F(SurfaceTest, FailuresNameThePicture)
     EXPECT_EQ(']', sMessage.back());
 }
 
+TEST_F(SurfaceTest, APictureDeclaringMoreThanItHoldsIsRefusedBeforeTheDecoder)
+{
+    // 129 bytes whose data chunk claims 0x4A000048 bytes (once a decoder
+    // spent minutes on it), and a header of 20000 x 1 pixels.
+    std::string sClaim = solidPng(16, 16, Color(1, 2, 3, 255)).substr(0, 33);
+    sClaim += std::string("\x4A\x00\x00\x48IDAT", 8);
+    sClaim.resize(129, 'x');
+    std::string sWide = solidPng(2, 1, Color(1, 2, 3, 255));
+    sWide.replace(16, 4, std::string("\x00\x00\x4E\x20", 4));
+    addFiles({{"claim.png", sClaim}, {"wide.png", sWide}, {"fine.png", solidPng(2, 2, Color(1, 2, 3, 255))}});
+    struct Case {
+        char const* psName;
+        char const* psMessage;
+    } const cases[] = {
+        {"claim", "Surface::loadFromResource : Can't load claim.png [chunk IDAT declares 1241514056 bytes, 84 are "
+                  "left]"},
+        {"wide", "Surface::loadFromResource : Can't load wide.png [size 20000 x 1 is outside 1 to 16384 in either "
+                 "direction]"},
+    };
+    for (Case const& c : cases) {
+        // Every decoder reports its failures through SDL's error text: it
+        // stays as it was, so no decoder ran.
+        SDL_SetError("untouched");
+        EXPECT_EQ(c.psMessage, messageOf<KEL::ResourceException>([&] { load(c.psName); }));
+        EXPECT_STREQ("untouched", SDL_GetError()) << c.psName;
+    }
+    EXPECT_EQ(2, load("fine")->getWidth());
+}
+
 // ---------------------------------------------------------------------------
 // Colour keys
 

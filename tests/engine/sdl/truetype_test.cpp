@@ -223,6 +223,12 @@ TEST_F(TrueType, FailuresNameTheFont)
     EXPECT_EQ("List index out of range : 1 (have 1)",
               messageOf<KEL::FatalErrorException>([&] { font({"DejaVuSans.ttf"}); }));
     EXPECT_EQ("List index out of range : 0 (have 0)", messageOf<KEL::FatalErrorException>([&] { font({}); }));
+    // Point sizes keep to 1 to 1024: the rasteriser makes pictures of them.
+    EXPECT_EQ("Font size '2147483647' out of range (1 to 1024) in the font class line 'DejaVuSans.ttf 2147483647'",
+              messageOf<KEL::FatalErrorException>([&] { font({"DejaVuSans.ttf", "2147483647"}); }));
+    EXPECT_EQ("Font size 'x' out of range (1 to 1024) in the font class line 'DejaVuSans.ttf x bold'",
+              messageOf<KEL::FatalErrorException>([&] { font({"DejaVuSans.ttf", "x", "bold"}); }));
+    EXPECT_TRUE(keys().empty());
 }
 
 } // namespace

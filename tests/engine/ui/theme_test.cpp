@@ -408,4 +408,42 @@ TEST_F(ThemeTest, EveryErrorOfAThemeFile)
     EXPECT_TRUE(m_pTheme->hasFrameStyle("kept"));
 }
 
+TEST_F(ThemeTest, NumbersBeyondTheirRangeAreRefusedNamingTheFileAndLine)
+{
+    struct Case {
+        char const* psText;
+        char const* psMessage;
+    } const aCases[] = {
+        {"imageinspos alpha10x8 0 -2147483648\n",
+         "Position offset '-2147483648' out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"imageinspos alpha10x8 right+1048571 0\n",
+         "Position 'right+1048571' 1048581 out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"buttonstyle x\n\nbuttoncap 2147483647\n",
+         "Button cap '2147483647' out of range (0 to 16384) in 't.theme' at line 3"},
+        {"buttoncap 2 -1\n", "Button cap '-1' out of range (0 to 16384) in 't.theme' at line 1"},
+        {"buttontextoffset normal 2147483647 0\n",
+         "Text offset x '2147483647' out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"border_udlr 1 2 3 -2147483648\n",
+         "Border '-2147483648' out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"cursor hand alpha10x8 0 2147483648\n",
+         "Cursor y '2147483648' out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"defaultcursor alpha10x8 -1048577 0\n",
+         "Cursor x '-1048577' out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"sliderrange 0 2147483647\n", "Slider range '2147483647' out of range (-1048576 to 1048576) in 't.theme' at line 1"},
+        {"sliderscale 1 nan\n", "Slider scale 'nan' is not a finite number in 't.theme' at line 1"},
+        {"font F {\nclass SimpleFont glyphs\nshadowoffset 2147483647\n}\n",
+         "Shadow offset '2147483647' out of range (-1048576 to 1048576) in 't.theme' at line 3"},
+        {"font F {\nclass SimpleFont glyphs\nextralinespacing -2147483648\n}\n",
+         "Extra line spacing '-2147483648' out of range (-1048576 to 1048576) in 't.theme' at line 3"},
+    };
+    for (Case const& c : aCases)
+        EXPECT_EQ(c.psMessage, loadError(c.psText)) << c.psText;
+    // The ends of the ranges are taken; caps as wide as the picture leave
+    // its button no middle, which the face's builder refuses by name.
+    EXPECT_EQ("(loaded)", loadError("imageinspos alpha10x8 1048576 -1048576\nbuttonstyle wide\n"
+                                    "buttonimage normal solid20x6\nresizebuttons true\nbuttoncap 16384 0\n"));
+    EXPECT_EQ("Theme::buildButtonImage : the caps of button style 'wide' leave no middle",
+              messageOf<KEL::FatalErrorException>([&] { m_pTheme->buildButtonImage("Go", 0, -1, "wide"); }));
+}
+
 } // namespace

@@ -176,6 +176,69 @@ TEST_F(SceneSaveTest, DuplicateIdsAndAnUnknownSelectionAreRefused)
     EXPECT_EQ("Global Load:: Duplicate item Id: can", failure([&] { fresh()->loadState(&twice); }));
 }
 
+// A scene whose save holds a held item, a named emitter and pending
+// commands that name items and an emitter file: every word and name in it
+// is checked before the scene is touched.
+TEST_F(SceneSaveTest, ASaveWithAnyWordOrNameChangedFailsAndLeavesTheSceneFresh)
+{
+    ParticleEmitter::clearDefinitionCache();
+    addSolidPicture("glow", 4, 4, Color(255, 255, 255, 255));
+    addScript("puff.emitter", "image glow\nemissionrate 100\nmaxparticles 10\nlifetimerange 50 50\n");
+    std::string const sScript = "Group things\nItem key\nItem cup\nItem box\n"
+                                "Group bag\nStarting false\nClass inventory\nItem can\nItem rope\n"
+                                "Group walls\nClass sceneitem\nItem door\nAction Click\nDo setcondition knocked\n"
+                                "Do wait 5\nDo addtoinventory rope\nDo emitteronce puff 1 2 3 4\n"
+                                "Do settag key lit\nDo setcondition opened\n";
+    BaseScene* pScene = base(sScript, PICTURES);
+    pScene->run("door", "find key");
+    pScene->run("door", "addtoinventory can");
+    pScene->run("door", "addparticleemitter puff 50 60 5 Smoke 2");
+    pScene->selectItem(pScene->item("can"));
+    pScene->triggerAction(pScene->item("door"), "Click", HOItemPtr());
+    pScene->item("door")->nOutcome = 0;
+    pScene->completeCommand();
+    ASSERT_EQ(5, pScene->item("door")->lActionCommands.getLength());
+    HOSaveData saved;
+    pScene->saveState(&saved);
+    std::string const s = bytes(saved);
+
+    HOSaveData freshSave;
+    base(sScript, PICTURES, false)->saveState(&freshSave);
+    // The command words, the items named by the selection, the inventory,
+    // the placed items and the commands, the emitter's key and file and the
+    // emitter file of a command.
+    char const* const apNames[] = {"wait",  "addtoinventory", "emitteronce", "settag", "setcondition", "rope",
+                                   "can",   "key",            "door",        "cup",    "smoke_emitter", "puff"};
+    int nChanged = 0;
+    for (char const* psName : apNames) {
+        std::string sName(psName);
+        for (size_t nAt = s.find(sName); nAt != std::string::npos; nAt = s.find(sName, nAt + 1)) {
+            std::string sChanged = s;
+            sChanged[nAt + sName.size() - 1] = '~';
+            HOSaveData changed;
+            setBytes(changed, sChanged);
+            BaseScene* pTarget = base(sScript, PICTURES, false);
+            EXPECT_NE("", failure([&] { pTarget->loadState(&changed); })) << psName << " at " << nAt;
+            HOSaveData after;
+            pTarget->saveState(&after);
+            EXPECT_EQ(bytes(freshSave), bytes(after)) << psName << " at " << nAt;
+            ++nChanged;
+        }
+    }
+    EXPECT_GE(nChanged, 16);
+    // The words each fail for their own reason.
+    std::string sWord = s;
+    sWord[s.find("wait") + 3] = '~';
+    HOSaveData word;
+    setBytes(word, sWord);
+    EXPECT_EQ("Unknown command word 'wai~' of item 'door'", failure([&] { base(sScript, PICTURES, false)->loadState(&word); }));
+    // The unchanged save restores.
+    BaseScene* pTarget = base(sScript, PICTURES, false);
+    pTarget->loadState(&saved);
+    EXPECT_EQ(stateOf(pScene), stateOf(pTarget));
+    ParticleEmitter::clearDefinitionCache();
+}
+
 TEST_F(SceneSaveTest, TheRecordKeepsItsFlagAndText)
 {
     HOSaveData data;
