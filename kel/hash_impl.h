@@ -34,6 +34,8 @@
 #include "kel/refcount.h"
 #include "kel/str.h"
 
+#include <utility>
+
 // Hash code of a smart-pointer key: the held address (0 when empty).
 template <class T>
 unsigned int hashCode(KEL::SmartPtr<T> const& pKey)
@@ -114,6 +116,7 @@ public:
 
     HashNode() : key(), value() {}
     HashNode(K const& k, V const& v) : key(k), value(v) {}
+    HashNode(K&& k, V&& v) : key(std::move(k)), value(std::move(v)) {}
 
     // Reads the key, then the value (defined in "kel/hash_persist.h").
     void persistFrom(ObjectStreamer& streamer);
@@ -380,10 +383,20 @@ void Hash<K, V>::setAt(K key, V value)
     key = normalizeKey(key);
     // The key is normalised once; the node found is the one hasKey and
     // getAt would find.
-    if (Node* pNode = findNode(key))
-        pNode->value = value;
-    else
-        addKey(key, value);
+    if (Node* pNode = findNode(key)) {
+        pNode->value = std::move(value);
+    } else {
+        // The copies made for this call become the node's.
+        int nIndex = findIndex(key);
+        KEL_ASSERT(m_nTableSize > 0);
+        Node* pNew = new Node(std::move(key), std::move(value));
+        try {
+            m_pTable[nIndex].addTail(pNew);
+        } catch (...) {
+            delete pNew;
+            throw;
+        }
+    }
 }
 
 template <class K, class V>
