@@ -16,7 +16,7 @@ void SpriteController::start(SpritePtr)
 
 bool SpriteController::update(float fSeconds, SpritePtr pSprite)
 {
-    KEL_FUNC();
+    // Every controller's step every frame: apply records itself.
     m_pTimer->update(fSeconds);
     return apply(pSprite);
 }
