@@ -1,15 +1,19 @@
 // Clicks on the play mode in a real window under real X events, its sounds
 // through SDL_mixer on SDL's dummy device and its clock set by the test:
 // a click on a hidden object whose label is not shown yet is a wrong click
-// that runs none of its actions; five misclicks within 4999 ms start the
-// two seconds of penalty, during which clicks are ignored and the drawn
-// cursor turns about its centre while it grows opaque.
+// that runs none of its actions; a scene's mini-game starts through the
+// suspendable-mode manager over the scene; the loss of the focus opens one
+// in-game menu; five misclicks within 4999 ms start the two seconds of
+// penalty, during which clicks are ignored and the drawn cursor turns about
+// its centre while it grows opaque.
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
 
 #include "engine/sdl/sdl_audio.h"
 #include "game/app/profile.h"
 #include "game/play/playmode.h"
+#include "ho/front/ingamemenu.h"
+#include "ho/testutil/suspendable_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,23 @@ protected:
         return ink;
     }
 
+    // A window point where a click means the key: of its picture, near its
+    // centre (402, 352) in the room.
+    Point keyPoint()
+    {
+        HOItemPtr pKey = m_pPlay->m_hAllItems.getAt("r_key");
+        Point at(-1.0f, -1.0f);
+        for (int d = 0; d < 12 && at.x < 0.0f; ++d)
+            for (int dy = -d; dy <= d && at.x < 0.0f; ++dy)
+                for (int dx = -d; dx <= d && at.x < 0.0f; ++dx)
+                    if (m_pPlay->isItemAtPoint(pKey, Point((float)(542 + dx), (float)(352 + dy))))
+                        at = Point((float)(542 + dx), (float)(352 + dy));
+        EXPECT_GE(at.x, 0.0f);
+        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
+        EXPECT_EQ(pKey, m_pPlay->hitTest(at, lStates));
+        return at;
+    }
+
     TAVProfile m_profile;
     NotingAudio* m_pAudio = nullptr;
     ClockedPlatform* m_pClock = nullptr;
@@ -204,16 +225,8 @@ TEST_F(PlayInputWindow, AnObjectWhoseLabelIsNotShownYetIsAWrongClick)
     HOItemPtr pKey = m_pPlay->m_hAllItems.getAt("r_key");
     ASSERT_FALSE(pKey->bActivated);
 
-    // A point of the key's picture, near its centre (402, 352) in the room.
-    Point at(-1.0f, -1.0f);
-    for (int d = 0; d < 12 && at.x < 0.0f; ++d)
-        for (int dy = -d; dy <= d && at.x < 0.0f; ++dy)
-            for (int dx = -d; dx <= d && at.x < 0.0f; ++dx)
-                if (m_pPlay->isItemAtPoint(pKey, Point((float)(542 + dx), (float)(352 + dy))))
-                    at = Point((float)(542 + dx), (float)(352 + dy));
-    ASSERT_GE(at.x, 0.0f);
-    KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
-    ASSERT_EQ(pKey, m_pPlay->hitTest(at, lStates));
+    Point at;
+    ASSERT_NO_FATAL_FAILURE(at = keyPoint());
 
     EXPECT_TRUE(wrongClickAt((int)at.x, (int)at.y));
     EXPECT_EQ(1, played("wrong_click"));
@@ -223,6 +236,46 @@ TEST_F(PlayInputWindow, AnObjectWhoseLabelIsNotShownYetIsAWrongClick)
     EXPECT_FALSE(m_pPlay->m_lConditions.containsValue("clicked"));
     EXPECT_EQ(HOItem::STATE_INSCENE, pKey->nState);
     EXPECT_FALSE(pKey->bActivated);
+}
+
+TEST_F(PlayInputWindow, AMiniGameOfTheSceneStartsThroughTheSuspendableModeManager)
+{
+    suspendtest::registerTestPuzzle();
+    std::ofstream(m_sFolder + "/lock.hos") << "Background c01_s01_room\nGroup HO_Key\nItem r_key\nAction Click\n"
+                                              "Do startminigame TestPuzzle Lock1 lock.txt\n";
+    m_pApp->addResourceFolder(m_sFolder.c_str(), false);
+    start("lock.hos");
+    ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+    Point at;
+    ASSERT_NO_FATAL_FAILURE(at = keyPoint());
+    m_pInput->moveInWindow((int)at.x, (int)at.y);
+    EXPECT_TRUE(after([&] { m_pInput->click(1); },
+                      [&] { return dynamic_cast<suspendtest::TestPuzzle*>(m_pApp->getTopMode()) != nullptr; }));
+    auto* pGame = dynamic_cast<suspendtest::TestPuzzle*>(m_pApp->getTopMode());
+    ASSERT_NE(nullptr, pGame);
+    EXPECT_EQ("lock1", pGame->label());
+    EXPECT_EQ(std::vector<std::string>{"lock.txt"}, pGame->m_vFiles);
+    EXPECT_TRUE(m_pPlay->isCovered());
+    EXPECT_EQ(0, played("wrong_click"));
+}
+
+TEST_F(PlayInputWindow, LosingTheFocusOpensOneInGameMenuOverTheScene)
+{
+    start("c01_s01.hos");
+    ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+    EXPECT_TRUE(after([&] { m_pInput->focusRoot(); },
+                      [&] { return dynamic_cast<InGameMenu*>(m_pApp->getTopMode()) != nullptr; }));
+    InGameMenu* pMenu = dynamic_cast<InGameMenu*>(m_pApp->getTopMode());
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(4098, pMenu->getOptionFlags());
+    EXPECT_EQ(static_cast<GameMode*>(m_pPlay), pMenu->getOwner());
+    // Lost again with the menu open: no second menu.
+    settleAfter([&] { m_pInput->focusSdlWindow(); });
+    settleAfter([&] { m_pInput->focusRoot(); });
+    frame();
+    EXPECT_EQ(static_cast<GameMode*>(pMenu), m_pApp->getTopMode());
+    EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getModeAt(1));
+    m_pInput->focusSdlWindow();
 }
 
 TEST_F(PlayInputWindow, FiveMisclicksWithin4999MillisecondsStartTwoSecondsOfPenalty)
