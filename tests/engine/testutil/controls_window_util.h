@@ -60,7 +60,7 @@ protected:
         m_sFolder = sFolder;
         GameApp::openLog((m_sFolder + "/test.log").c_str());
         m_pApp = new GameApp;
-        m_pPlatform = new SDLPlatform;
+        m_pPlatform = newPlatform();
         m_pApp->setPlatform(m_pPlatform);
         m_pDriver = new tilestest::CapturingDriver;
         m_pPlatform->setVideoDriver(m_pDriver);
@@ -72,6 +72,10 @@ protected:
         m_pDriver->setCustomCursor(false);
         m_pApp->reloadTheme("tav.theme");
     }
+
+    // The platform the engine starts on (a test may give one whose clock
+    // it sets).
+    virtual SDLPlatform* newPlatform() { return new SDLPlatform; }
 
     // Pushes the mode and lets the window settle with the pointer in it.
     void showMode(GameMode* pMode)
