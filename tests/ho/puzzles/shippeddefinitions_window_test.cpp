@@ -18,6 +18,8 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
     };
     Definition const definitions[] = {
         {"Lock", "sample_lock.pzl"},
+        {"GridRotate", "sample_gridrotate.pzl"},
+        {"GridRotate", "sample_hexrotate.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
