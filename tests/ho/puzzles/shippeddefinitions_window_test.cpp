@@ -20,6 +20,7 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"Lock", "sample_lock.pzl"},
         {"GridRotate", "sample_gridrotate.pzl"},
         {"GridRotate", "sample_hexrotate.pzl"},
+        {"Matchsticks", "sample_matchsticks.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
