@@ -1,6 +1,7 @@
 // The world of the fuzz targets of the framework's puzzles: a windowless
 // application with the input served as the definition file "fuzz.pzl",
-// and a run that sets a puzzle of one class up from it with the
+// and a run that sets a puzzle of one class up from it (its lines bounded
+// as every script target bounds them) with the
 // framework's frame, then turns it a few frames and clicks it where its
 // sprites are. Pictures the file names are not there; their errors end
 // the input as any error of the file does.
@@ -15,6 +16,7 @@
 #include "kel/random.h"
 #include "kel/resource.h"
 
+#include "testutil/bounded_reader.h"
 #include "testutil/fuzz_util.h"
 
 #include <memory>
@@ -68,7 +70,7 @@ int run(char const* psName, uint8_t const* pData, size_t nSize)
         Host host;
         KEL::List<KEL::String> lFiles;
         lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<T> pPuzzle(new T(psName, lFiles));
+        std::unique_ptr<fuzzutil::BoundedReader<T> > pPuzzle(new fuzzutil::BoundedReader<T>(psName, lFiles));
         PuzzleModeCustomizer frame(&host, pPuzzle.get());
         pPuzzle->setCustomizer(&frame);
         pPuzzle->onInit();

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/puzzle_play_util.h"
 
+#include "engine/gfx/animsprite.h"
 #include "ho/puzzles/pz-lock.h"
 #include "kel/random.h"
 
@@ -117,6 +118,32 @@ TEST_F(Lock, RealClicksTurnTheReelsThroughTheirTransitionsToTheSolutionAnd501)
     EXPECT_EQ(nState, pLock->getReelState(0)) << "a solved lock no longer turns";
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pHost; }));
     EXPECT_EQ((std::vector<int>{501}), m_pHost->m_ids);
+}
+
+TEST_F(Lock, AnEndAnimationPlaysOnceBefore501)
+{
+    PzLock* pLock = startLock("Offset 100 200\n"
+                              "SlotImagesFormat lockreel_%d_%d\n"
+                              "ReelNumber 1\nPositionNumber 2\nSpinDelay 0.1\n"
+                              "Solution 2\n"
+                              "EndAnimation smoke.anim\n"
+                              "TimeToEnd 0\n");
+    ASSERT_NE(nullptr, pLock);
+    ASSERT_EQ(0, pLock->getReelState(0)) << "the only start off the solution";
+    ASSERT_TRUE(clickAt(reelX(0), 240));
+    ASSERT_TRUE(until([&] { return pLock->getReelState(0) == 1; }));
+    ASSERT_TRUE(framesUntil([&] { return pLock->isSolved(); }));
+    SpritePtr pEnd = pLock->getEndSprite();
+    ASSERT_NE(nullptr, dynamic_cast<AnimSprite*>(pEnd.getObject())) << "the animation, not a picture";
+    EXPECT_EQ(13, pEnd->getZOrder());
+    int nFrames = 0;
+    while (m_pHost->m_ids.empty() && nFrames < 500) {
+        frame();
+        ++nFrames;
+    }
+    EXPECT_EQ((std::vector<int>{501}), m_pHost->m_ids);
+    // Four frames at six a second.
+    EXPECT_GE(nFrames, 35);
 }
 
 TEST_F(Lock, AClickOnATurningReelMovesItOnAtOnceAndOtherButtonsAndMissesDoNothing)
