@@ -61,7 +61,7 @@ public:
     // ---- State, for the frame and the tests
     int getItemCount() const { return m_lItems.getLength(); }
     PuzzleGridItem* getItem(int nIndex) const { return m_lItems.getAt(nIndex); }
-    GridPtr getGrid() const { return m_pGrid; }
+    GridPtr getSquareGrid() const { return m_pGrid; }
     HexGrid* getHexGrid() const { return m_pHexGrid; }
     bool isLockingItems() const { return m_bLockItems; }
     void setSfxSelect(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxSelect = pSound; }

@@ -268,10 +268,10 @@ TEST_F(GridRotate, DefinitionErrorsAndTheOptionalSecondPoint)
         EXPECT_NE(std::string::npos, sMessage.find(c.psMessage)) << sMessage;
     }
     std::unique_ptr<PuzzleGridRotate> pGrid = setUp("Grid 1 2 64 64 5 6 7\n" + sItems);
-    EXPECT_EQ(Point(5, 6), pGrid->getGrid()->origin);
-    EXPECT_EQ(Point(0, 0), pGrid->getGrid()->secondPoint) << "one number of the second point is ignored";
+    EXPECT_EQ(Point(5, 6), pGrid->getSquareGrid()->origin);
+    EXPECT_EQ(Point(0, 0), pGrid->getSquareGrid()->secondPoint) << "one number of the second point is ignored";
     pGrid = setUp("Grid 1 2 64 64 5 6 7 8\nHexGrid 1 1 2 60 60 0 0 0 0 9\n" + sItems);
-    EXPECT_EQ(Point(7, 8), pGrid->getGrid()->secondPoint);
+    EXPECT_EQ(Point(7, 8), pGrid->getSquareGrid()->secondPoint);
     EXPECT_EQ(Point(0, 0), pGrid->getHexGrid()->m_ptSecond);
     EXPECT_EQ(Point(5, 70), centre(pGrid.get(), 1)) << "both grids: the square layout";
 }
