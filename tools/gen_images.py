@@ -739,6 +739,66 @@ def save_tga(img, path):
     # Bottom-up rows, the common TGA layout; uncompressed 32 bits.
     img.save(path, "TGA", rle=False)
 
+# The framework puzzles' sample pieces. Each is flat colour without soft
+# edges, so that the window tests read the colours back exactly.
+REEL_COLOURS = [(200, 40, 40), (40, 160, 60), (40, 80, 200), (220, 200, 40)]
+
+
+def reel_slot(reel, position):
+    """48 x 64 opaque reel window of position 1 to 4: the position's colour
+    with a white bar per reel number at the top."""
+    img = Image.new("RGBA", (48, 64), REEL_COLOURS[position - 1] + (255,))
+    d = ImageDraw.Draw(img)
+    for i in range(reel):
+        d.rectangle((6 + i * 12, 4, 13 + i * 12, 9), fill=(255, 255, 255, 255))
+    return img
+
+
+def reel_spin(reel, position):
+    """48 x 64 opaque grey reel window seen turning on from the position."""
+    img = Image.new("RGBA", (48, 64), (128, 128, 128, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 28 + position, 47, 33 + position), fill=(20, 20, 20, 255))
+    return img
+
+
+def rotate_tile(locked):
+    """64 x 64 opaque tile with an arrow that points up when the tile stands
+    upright: blue while it turns, green once locked."""
+    fill = (40, 150, 60, 255) if locked else (40, 70, 180, 255)
+    img = Image.new("RGBA", (64, 64), fill)
+    d = ImageDraw.Draw(img)
+    d.polygon([(32, 6), (52, 30), (12, 30)], fill=(255, 255, 255, 255))
+    d.rectangle((26, 30, 37, 56), fill=(255, 255, 255, 255))
+    return img
+
+
+def reel_spec(reel):
+    """The side file that places reel r's 48 x 64 window in the lock's
+    168 x 64 canvas, 60 pixels after the one before."""
+    return ("# A window of reel %d of the sample lock, placed in the lock's canvas.\n"
+            "vcanvas 168 64 %d 0\n" % (reel, (reel - 1) * 60))
+
+
+def save_text(text, path):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def match_stick(horizontal, colour):
+    """A matchstick 10 x 60 (or 60 x 10 lying) of one colour with a red head."""
+    size = (60, 10) if horizontal else (10, 60)
+    img = Image.new("RGBA", size, colour + (255,))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 9, 9), fill=(200, 30, 30, 255))
+    return img
+
+
+def match_chance(used):
+    """24 x 24 opaque square: white while the chance is free, dark once used."""
+    return Image.new("RGBA", (24, 24), (60, 60, 60, 255) if used else (240, 240, 240, 255))
+
+
 
 # (where, file name, drawing, writer)
 PICTURES = [
@@ -828,6 +888,65 @@ PICTURES = [
      for n in range(HINT_FRAMES)] + [
     ("loose", "ui_%s.png" % v, (lambda v=v, i=i: vowel_mark(v, i)), save_png) for i, v in enumerate("aeiouy")
 ] + [
+    # The framework puzzles' sample pieces.
+    ("loose", "lockreel_1_1.png", lambda: reel_slot(1, 1), save_png),
+    ("loose", "lockreel_1_2.png", lambda: reel_slot(1, 2), save_png),
+    ("loose", "lockreel_1_3.png", lambda: reel_slot(1, 3), save_png),
+    ("loose", "lockreel_1_4.png", lambda: reel_slot(1, 4), save_png),
+    ("loose", "lockreel_2_1.png", lambda: reel_slot(2, 1), save_png),
+    ("loose", "lockreel_2_2.png", lambda: reel_slot(2, 2), save_png),
+    ("loose", "lockreel_2_3.png", lambda: reel_slot(2, 3), save_png),
+    ("loose", "lockreel_2_4.png", lambda: reel_slot(2, 4), save_png),
+    ("loose", "lockreel_3_1.png", lambda: reel_slot(3, 1), save_png),
+    ("loose", "lockreel_3_2.png", lambda: reel_slot(3, 2), save_png),
+    ("loose", "lockreel_3_3.png", lambda: reel_slot(3, 3), save_png),
+    ("loose", "lockreel_3_4.png", lambda: reel_slot(3, 4), save_png),
+    ("loose", "lockspin_1_1.png", lambda: reel_spin(1, 1), save_png),
+    ("loose", "lockspin_1_2.png", lambda: reel_spin(1, 2), save_png),
+    ("loose", "lockspin_1_3.png", lambda: reel_spin(1, 3), save_png),
+    ("loose", "lockspin_1_4.png", lambda: reel_spin(1, 4), save_png),
+    ("loose", "lockspin_2_1.png", lambda: reel_spin(2, 1), save_png),
+    ("loose", "lockspin_2_2.png", lambda: reel_spin(2, 2), save_png),
+    ("loose", "lockspin_2_3.png", lambda: reel_spin(2, 3), save_png),
+    ("loose", "lockspin_2_4.png", lambda: reel_spin(2, 4), save_png),
+    ("loose", "lockspin_3_1.png", lambda: reel_spin(3, 1), save_png),
+    ("loose", "lockspin_3_2.png", lambda: reel_spin(3, 2), save_png),
+    ("loose", "lockspin_3_3.png", lambda: reel_spin(3, 3), save_png),
+    ("loose", "lockspin_3_4.png", lambda: reel_spin(3, 4), save_png),
+    ("loose", "lockreel_1_1.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockreel_1_2.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockreel_1_3.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockreel_1_4.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockreel_2_1.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockreel_2_2.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockreel_2_3.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockreel_2_4.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockreel_3_1.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockreel_3_2.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockreel_3_3.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockreel_3_4.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockspin_1_1.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockspin_1_2.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockspin_1_3.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockspin_1_4.spec", lambda: reel_spec(1), save_text),
+    ("loose", "lockspin_2_1.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockspin_2_2.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockspin_2_3.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockspin_2_4.spec", lambda: reel_spec(2), save_text),
+    ("loose", "lockspin_3_1.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockspin_3_2.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockspin_3_3.spec", lambda: reel_spec(3), save_text),
+    ("loose", "lockspin_3_4.spec", lambda: reel_spec(3), save_text),
+    ("loose", "rotatetile.png", lambda: rotate_tile(False), save_png),
+    ("loose", "rotatetile_lock.png", lambda: rotate_tile(True), save_png),
+    ("loose", "match.png", lambda: match_stick(False, (230, 200, 140)), save_png),
+    ("loose", "match_ok.png", lambda: match_stick(False, (60, 200, 60)), save_png),
+    ("loose", "match_bad.png", lambda: match_stick(False, (120, 60, 200)), save_png),
+    ("loose", "match_h.png", lambda: match_stick(True, (230, 200, 140)), save_png),
+    ("loose", "match_h_ok.png", lambda: match_stick(True, (60, 200, 60)), save_png),
+    ("loose", "match_h_bad.png", lambda: match_stick(True, (120, 60, 200)), save_png),
+    ("loose", "chance_free.png", lambda: match_chance(False), save_png),
+    ("loose", "chance_used.png", lambda: match_chance(True), save_png),
     # The game's start-up pictures, in "common.dat".
     ("pack", "splash1.png", lambda: splash((200, 160, 40), (255, 255, 255)), save_png),
     ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),

@@ -21,6 +21,9 @@ class BoundedReader : public Reader {
 public:
     enum { MAX_LINES = 1000, MAX_INCLUDES = 4, MAX_RANGE = 16, MAX_PARAMETER = 16 };
 
+    // The family's own constructors (a puzzle takes its name and files).
+    using Reader::Reader;
+
     bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                         KEL::TokenFileReader* pReader) override
     {
