@@ -41,6 +41,7 @@ public:
     virtual bool apply(SpritePtr pSprite);
     // A new text to type; the count typed so far stays.
     virtual void setText(char const* psText);
+    float getCharTime() const { return m_fCharTime; }
 
 private:
     KEL::Random m_Random;
