@@ -19,7 +19,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
 
@@ -537,6 +537,103 @@ def relaxed_cover(case):
     return img
 
 
+POPUP_SIZE = (420, 260)
+POPUP_BUTTON = (110, 44)
+# Face colours of the popup buttons: normal, pressed, highlight.
+POPUP_FACES = {
+    "yes": ((70, 140, 60, 255), (45, 100, 40, 255), (100, 180, 85, 255)),
+    "no": ((170, 60, 50, 255), (120, 40, 30, 255), (210, 90, 75, 255)),
+    "cancel": ((120, 110, 100, 255), (85, 78, 70, 255), (155, 145, 135, 255)),
+    "ok": ((50, 100, 170, 255), (35, 70, 125, 255), (80, 135, 210, 255)),
+}
+
+
+def general_popup():
+    """The parchment of the game's questions and messages: a light sheet
+    with a dark wooden edge, soft corners."""
+    return general_popup_sized(POPUP_SIZE)
+
+
+def popup_button(kind, state):
+    """A popup button: a rounded face of its kind's colour with a white
+    sign (yes and ok a tick, no a cross, cancel an arrow back); every
+    word of a popup is artwork, and these buttons need none."""
+    fill = POPUP_FACES[kind][state]
+    w, h = POPUP_BUTTON
+
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1),
+                            radius=10 * s, fill=fill, outline=(40, 25, 10, 255), width=2 * s)
+        white = (255, 255, 255, 255)
+        cx, cy = w // 2, h // 2
+        if kind in ("yes", "ok"):
+            d.line(((cx - 12) * s, cy * s, (cx - 3) * s, (cy + 9) * s, (cx + 13) * s, (cy - 9) * s),
+                   fill=white, width=4 * s, joint="curve")
+        elif kind == "no":
+            d.line(((cx - 10) * s, (cy - 10) * s, (cx + 10) * s, (cy + 10) * s), fill=white, width=4 * s)
+            d.line(((cx - 10) * s, (cy + 10) * s, (cx + 10) * s, (cy - 10) * s), fill=white, width=4 * s)
+        else:
+            d.line(((cx - 12) * s, cy * s, (cx + 12) * s, cy * s), fill=white, width=4 * s)
+            d.polygon(((cx - 16) * s, cy * s, (cx - 6) * s, (cy - 9) * s, (cx - 6) * s, (cy + 9) * s), fill=white)
+    return smooth(POPUP_BUTTON, draw)
+
+
+MENU_BUTTON = (180, 40)
+# Caption and face colours (normal, pressed, highlight, grey) of the
+# in-game menu's buttons.
+MENU_BUTTONS = {
+    "continue": "Continue",
+    "options": "Options",
+    "save_and_exit": "Save and exit",
+}
+MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (160, 110, 55, 255), (130, 130, 130, 255))
+
+
+def caption(d, box, text, size, fill, scale=1):
+    """The text centred in the box, DejaVu Sans Bold."""
+    font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=font)
+    x = (box[0] + box[2] - (right - left)) // 2 - left
+    y = (box[1] + box[3] - (bottom - top)) // 2 - top
+    d.text((x, y), text, font=font, fill=fill)
+
+
+def menu_button(name, state):
+    """A button of the in-game menu: a wooden face with its caption."""
+    fill = MENU_FACES[state]
+    w, h = MENU_BUTTON
+
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s,
+                            fill=fill, outline=(50, 30, 15, 255), width=2 * s)
+        caption(d, (0, 0, w * s, h * s), MENU_BUTTONS[name], 16, (250, 240, 210, 255), s)
+    return smooth(MENU_BUTTON, draw)
+
+
+def titled_panel(size, title, lines=()):
+    """A parchment panel with a title at the top and lines of text below
+    it: the in-game menu ("Paused") and the quit question."""
+    img = general_popup_sized(size)
+    d = ImageDraw.Draw(img)
+    w, h = size
+    caption(d, (0, 14, w, 54), title, 22, (96, 62, 30, 255))
+    for i, line in enumerate(lines):
+        caption(d, (0, 60 + 26 * i, w, 86 + 26 * i), line, 16, (60, 40, 20, 255))
+    return img
+
+
+def general_popup_sized(size):
+    w, h = size
+
+    def draw(d, s):
+        d.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=18 * s,
+                            fill=(96, 62, 30, 255))
+        d.rounded_rectangle((8 * s, 8 * s, (w - 8) * s - 1, (h - 8) * s - 1),
+                            radius=12 * s, fill=(236, 222, 190, 255),
+                            outline=(190, 150, 90, 255), width=2 * s)
+    return smooth(size, draw)
+
+
 def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
@@ -623,7 +720,18 @@ PICTURES = [
     ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),
     ("pack", "icon_big.png", big_icon, save_png),
     ("pack", "cursor_default.png", arrow_cursor, save_png),
-]
+    # The game's popups.
+    ("loose", "general_popup.png", general_popup, save_png),
+] + [("loose", "btn_%s_%s.png" % (kind, state), (lambda k=kind, i=i: popup_button(k, i)), save_png)
+     for kind in sorted(POPUP_FACES) for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+    # The in-game menu and the quit question: their words are artwork.
+    ("loose", "popup_menu.png", lambda: titled_panel((260, 250), "Paused"), save_png),
+    ("loose", "popup_quit.png",
+     lambda: titled_panel((380, 220), "Quit", ("Do you really want to leave", "Corvane for today?")), save_png),
+] + [("loose", "btn_%s_%s.png" % (name, state), (lambda n=name, i=i: menu_button(n, i)), save_png)
+     for name in sorted(MENU_BUTTONS)
+     for i, state in enumerate(("normal", "pressed", "highlight", "grey"))
+     if state != "grey" or name == "save_and_exit"]
 
 
 def main(argv):

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/app/profile.h"
-#include "ho/front/framedialogs.h"
+#include "game/story/tavingamemenu.h"
 #include "kel/callstack.h"
 
 namespace {
@@ -104,7 +104,7 @@ void MainMenu::onCallback(int nId, void* pData)
     (void)pData;
     // The quit button asks first.
     if (nId == ID_QUIT)
-        getApp()->pushMode(new ExitConfirmMode(EXIT_QUESTIONS));
+        getApp()->pushMode(new TAVExitConfirmMode());
     else if (nId == ID_CHANGE_PLAYER)
         m_pProfiles->showSelectProfileDialog();
 }

@@ -19,8 +19,6 @@ class MainMenu : public GameMode {
 public:
     // Callback id of the quit button.
     enum { ID_QUIT = 1, ID_CHANGE_PLAYER = 2 };
-    // The number of questions of the exit confirmation.
-    enum { EXIT_QUESTIONS = 5 };
 
     MainMenu();
     virtual ~MainMenu();
