@@ -856,6 +856,20 @@ def small_button(text, state, size=(120, 40)):
     return smooth(size, draw)
 
 
+def score_popup():
+    """The score of a finished case: a parchment with the titles of its
+    lines (the numbers are written over it by the popup)."""
+    size = (420, 470)
+    img = general_popup_sized(size)
+    d = ImageDraw.Draw(img)
+    brown = (96, 62, 30, 255)
+    caption(d, (0, 14, 420, 50), "Case solved!", 24, brown)
+    # Titles above the value lines at 235 + -66, 0, 70, 130, 189.
+    for y, text in ((140, "Time"), (206, "Keys"), (276, "Ribbons"), (336, "Hints used"), (395, "Puzzles skipped")):
+        caption(d, (0, y - 12, 420, y + 6), text, 14, (130, 90, 50, 255))
+    return img
+
+
 def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
@@ -965,6 +979,7 @@ PICTURES = [
     for i, state in enumerate(("normal", "pressed", "highlight"))] + [
     # The case selection.
     ("loose", "case_selection_bg.png", cs_background, save_png),
+    ("loose", "popup_score.png", score_popup, save_png),
     ("loose", "case_selection_shelf_overlay.png", cs_overlay, save_png),
     ("loose", "book_popup_relax.png", lambda: text_picture("Relaxed"), save_png),
     ("loose", "book_popup_time.png", lambda: text_picture("Timed"), save_png),
