@@ -19,7 +19,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
 import gen_story_images
@@ -672,7 +672,7 @@ def panel_background():
     return img
 
 
-def menu_button(fill):
+def panel_menu_button(fill):
     img = Image.new("RGBA", (96, 30), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, 95, 29), 8, fill=fill, outline=(40, 24, 10, 255), width=2)
@@ -725,6 +725,339 @@ def bullet():
 
 
 HINT_FRAMES = 11
+
+
+POPUP_SIZE = (420, 260)
+POPUP_BUTTON = (110, 44)
+# Face colours of the popup buttons: normal, pressed, highlight.
+POPUP_FACES = {
+    "yes": ((70, 140, 60, 255), (45, 100, 40, 255), (100, 180, 85, 255)),
+    "no": ((170, 60, 50, 255), (120, 40, 30, 255), (210, 90, 75, 255)),
+    "cancel": ((120, 110, 100, 255), (85, 78, 70, 255), (155, 145, 135, 255)),
+    "ok": ((50, 100, 170, 255), (35, 70, 125, 255), (80, 135, 210, 255)),
+}
+
+
+def general_popup():
+    """The parchment of the game's questions and messages: a light sheet
+    with a dark wooden edge, soft corners."""
+    return general_popup_sized(POPUP_SIZE)
+
+
+def popup_button(kind, state):
+    """A popup button: a rounded face of its kind's colour with a white
+    sign (yes and ok a tick, no a cross, cancel an arrow back); every
+    word of a popup is artwork, and these buttons need none."""
+    fill = POPUP_FACES[kind][state]
+    w, h = POPUP_BUTTON
+
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1),
+                            radius=10 * s, fill=fill, outline=(40, 25, 10, 255), width=2 * s)
+        white = (255, 255, 255, 255)
+        cx, cy = w // 2, h // 2
+        if kind in ("yes", "ok"):
+            d.line(((cx - 12) * s, cy * s, (cx - 3) * s, (cy + 9) * s, (cx + 13) * s, (cy - 9) * s),
+                   fill=white, width=4 * s, joint="curve")
+        elif kind == "no":
+            d.line(((cx - 10) * s, (cy - 10) * s, (cx + 10) * s, (cy + 10) * s), fill=white, width=4 * s)
+            d.line(((cx - 10) * s, (cy + 10) * s, (cx + 10) * s, (cy - 10) * s), fill=white, width=4 * s)
+        else:
+            d.line(((cx - 12) * s, cy * s, (cx + 12) * s, cy * s), fill=white, width=4 * s)
+            d.polygon(((cx - 16) * s, cy * s, (cx - 6) * s, (cy - 9) * s, (cx - 6) * s, (cy + 9) * s), fill=white)
+    return smooth(POPUP_BUTTON, draw)
+
+
+MENU_BUTTON = (180, 40)
+# Caption and face colours (normal, pressed, highlight, grey) of the
+# in-game menu's buttons.
+MENU_BUTTONS = {
+    "continue": "Continue",
+    "options": "Options",
+    "save_and_exit": "Save and exit",
+}
+MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (160, 110, 55, 255), (130, 130, 130, 255))
+
+
+def caption(d, box, text, size, fill, scale=1):
+    """The text centred in the box, DejaVu Sans Bold."""
+    font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=font)
+    x = (box[0] + box[2] - (right - left)) // 2 - left
+    y = (box[1] + box[3] - (bottom - top)) // 2 - top
+    d.text((x, y), text, font=font, fill=fill)
+
+
+def menu_button(name, state):
+    """A button of the in-game menu: a wooden face with its caption."""
+    fill = MENU_FACES[state]
+    w, h = MENU_BUTTON
+
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s,
+                            fill=fill, outline=(50, 30, 15, 255), width=2 * s)
+        caption(d, (0, 0, w * s, h * s), MENU_BUTTONS[name], 16, (250, 240, 210, 255), s)
+    return smooth(MENU_BUTTON, draw)
+
+
+def titled_panel(size, title, lines=()):
+    """A parchment panel with a title at the top and lines of text below
+    it: the in-game menu ("Paused") and the quit question."""
+    img = general_popup_sized(size)
+    d = ImageDraw.Draw(img)
+    w, h = size
+    caption(d, (0, 14, w, 54), title, 22, (96, 62, 30, 255))
+    for i, line in enumerate(lines):
+        caption(d, (0, 60 + 26 * i, w, 86 + 26 * i), line, 16, (60, 40, 20, 255))
+    return img
+
+
+def general_popup_sized(size):
+    w, h = size
+
+    def draw(d, s):
+        d.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=18 * s,
+                            fill=(96, 62, 30, 255))
+        d.rounded_rectangle((8 * s, 8 * s, (w - 8) * s - 1, (h - 8) * s - 1),
+                            radius=12 * s, fill=(236, 222, 190, 255),
+                            outline=(190, 150, 90, 255), width=2 * s)
+    return smooth(size, draw)
+
+
+# The main menu: a harbour town under an evening sky. Every picture but the
+# bonus button is drawn at full screen size; the buttons' pictures put each
+# button in its place with transparent surroundings.
+MM_BUTTONS = [  # name, caption, box
+    ("play", "Play", (560, 200, 760, 250)),
+    ("options", "Options", (560, 262, 760, 312)),
+    ("credits", "Credits", (560, 324, 760, 374)),
+    ("quit", "Quit", (560, 386, 760, 436)),
+    ("changeplayer", "Change player", (30, 536, 220, 576)),
+]
+MM_BIRD_FRAMES = 16
+
+
+def mm_background():
+    """The sky fading from dusk blue (40, 60, 90 at the top) to orange over
+    a dark sea."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(420):
+        t = y / 419.0
+        d.line((0, y, 799, y), fill=(int(40 + 200 * t), int(60 + 90 * t), int(90 - 10 * t), 255))
+    for y in range(420, 600):
+        t = (y - 420) / 179.0
+        d.line((0, y, 799, y), fill=(int(30 - 20 * t), int(50 - 30 * t), int(90 - 40 * t), 255))
+    d.ellipse((340, 360, 460, 480), fill=(255, 210, 120, 255))
+    return img
+
+
+def mm_clouds(layer):
+    """One cloud layer on a transparent screen-wide canvas: soft white
+    ellipses, lower and larger for the nearer layers."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+
+    def draw(d, s):
+        alpha = (200, 170, 140)[layer - 1]
+        top = (40, 100, 160)[layer - 1]
+        for i in range(4):
+            x = 60 + i * 200 + (layer * 37) % 90
+            y = top + (i * 29 + layer * 13) % 50
+            w = 120 + 30 * (4 - layer)
+            for dx, dy, r in ((0, 10, 0.6), (w * 0.3, 0, 0.8), (w * 0.6, 8, 0.65)):
+                rx = w * r / 2
+                d.ellipse(((x + dx - rx) * s, (y + dy - rx * 0.45) * s, (x + dx + rx) * s, (y + dy + rx * 0.45) * s),
+                          fill=(255, 250, 245, alpha))
+    return smooth(SCENE_SIZE, draw)
+
+
+def mm_overlay():
+    """The foreground: the town's roofs and the lighthouse against the sky,
+    and the name plate at the bottom left."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    dark = (25, 20, 30, 255)
+    d.polygon([(0, 600), (0, 440), (60, 440), (90, 410), (120, 440), (200, 440), (200, 400), (250, 400),
+               (250, 440), (330, 440), (360, 420), (400, 440), (800, 440), (800, 600)], fill=dark)
+    d.rectangle((470, 300, 500, 440), fill=dark)
+    d.polygon([(462, 300), (485, 270), (508, 300)], fill=dark)
+    d.rectangle((476, 306, 494, 322), fill=(255, 230, 140, 255))
+    d.rounded_rectangle((250, 500, 620, 590), radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
+    caption(d, (0, 40, 800, 110), "A Case in Corvane", 44, (255, 220, 120, 255))
+    return img
+
+
+def mm_button(name, state):
+    """A main-menu button in its place on a transparent screen-sized canvas."""
+    _, text, box = next(b for b in MM_BUTTONS if b[0] == name)
+    fill = MENU_FACES[state]
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box, radius=12, fill=fill, outline=(50, 30, 15, 255), width=3)
+    caption(d, box, text, 20 if name != "changeplayer" else 16, (250, 240, 210, 255))
+    return img
+
+
+def mm_bonus(state):
+    """The bonus-games link: a small gold badge, placed by the menu."""
+    fill = ((200, 160, 40, 255), (150, 120, 30, 255), (240, 200, 70, 255))[state]
+    w, h = 130, 40
+
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s, fill=fill,
+                            outline=(90, 60, 10, 255), width=2 * s)
+        caption(d, (0, 0, w * s, h * s), "More games", 14, (60, 40, 10, 255), s)
+    return smooth((w, h), draw)
+
+
+def mm_bird(frame):
+    """One frame of the flock crossing the sky from left to right: five
+    birds, their wings up and down in turn."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    t = frame / float(MM_BIRD_FRAMES - 1)
+    for i, (ox, oy) in enumerate(((0, 0), (-40, 20), (-70, -12), (-105, 30), (-130, 4))):
+        x = int(-60 + 960 * t) + ox
+        y = int(220 - 80 * t) + oy
+        up = (frame + i) % 2 == 0
+        wing = -8 if up else 6
+        d.line((x - 12, y + wing, x, y, x + 12, y + wing), fill=(30, 25, 35, 255), width=3)
+    return img
+
+
+# The bookshelf of the case selection: five books standing on a shelf, one
+# per case, each drawn in its place on a screen-sized canvas.
+CASE_COLOURS = [(150, 40, 40), (40, 90, 150), (40, 120, 60), (130, 80, 150), (170, 120, 30)]
+SHELF_TOP = 150
+SHELF_FLOOR = 360
+
+
+def book_box(case):
+    x = 150 + (case - 1) * 110
+    return (x, SHELF_TOP + (case % 2) * 12, x + 84, SHELF_FLOOR)
+
+
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour) + (255,)
+
+
+def cs_background():
+    """The study wall, the shelf's back and a cup of coffee on the desk."""
+    img = Image.new("RGBA", SCENE_SIZE, (70, 45, 30, 255))
+    d = ImageDraw.Draw(img)
+    for x in range(0, 800, 80):
+        d.line((x, 0, x, 600), fill=(60, 38, 25, 255), width=3)
+    d.rectangle((120, 120, 720, SHELF_FLOOR), fill=(45, 28, 18, 255))
+    d.rectangle((0, 460, 800, 600), fill=(100, 65, 40, 255))
+    d.ellipse((650, 470, 730, 490), fill=(230, 230, 225, 255))
+    d.rectangle((662, 430, 718, 480), fill=(235, 235, 230, 255))
+    d.ellipse((662, 424, 718, 438), fill=(60, 35, 20, 255))
+    return img
+
+
+def cs_book(case, state):
+    """A book of the shelf: normal, pressed (darker), highlight (lighter) or
+    grey (not open yet), with the case number on its spine."""
+    colour = CASE_COLOURS[case - 1]
+    fill = {"normal": shade(colour, 1.0), "pressed": shade(colour, 0.7), "highlight": shade(colour, 1.3),
+            "gray": (120, 120, 120, 255)}[state]
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    box = book_box(case)
+    d.rectangle(box, fill=fill, outline=(30, 20, 10, 255), width=3)
+    d.rectangle((box[0] + 8, box[1] + 30, box[2] - 8, box[1] + 36), fill=(230, 200, 110, 255))
+    caption(d, (box[0], box[1] + 60, box[2], box[1] + 120), str(case), 36, (240, 225, 180, 255))
+    return img
+
+
+def cs_overlay():
+    """The shelf's front edge over the feet of the books."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((110, SHELF_FLOOR - 6, 730, SHELF_FLOOR + 24), fill=(110, 70, 40, 255), outline=(50, 30, 15, 255))
+    return img
+
+
+def cs_solved(case):
+    """The solved mark: a gold seal on the book's spine."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    box = book_box(case)
+    cx, cy = (box[0] + box[2]) // 2, box[3] - 60
+    d.ellipse((cx - 22, cy - 22, cx + 22, cy + 22), fill=(230, 190, 60, 255), outline=(120, 80, 10, 255), width=3)
+    d.line((cx - 10, cy, cx - 3, cy + 9, cx + 12, cy - 9), fill=(120, 80, 10, 255), width=4)
+    return img
+
+
+def cs_steam(frame):
+    """One of four frames of the steam over the cup."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for i in range(3):
+        y = 410 - i * 22 - frame * 5
+        x = 690 + ((i + frame) % 2) * 8 - 4
+        d.ellipse((x - 10, y - 8, x + 10, y + 8), fill=(240, 240, 240, 110 - i * 25))
+    return img
+
+
+def cs_book_popup(case):
+    """The open book of a case: two pages with the case's title."""
+    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    colour = CASE_COLOURS[case - 1]
+    d.rounded_rectangle((90, 50, 790, 530), radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
+    d.rectangle((110, 66, 436, 514), fill=(240, 230, 205, 255))
+    d.rectangle((444, 66, 770, 514), fill=(240, 230, 205, 255))
+    caption(d, (110, 90, 436, 150), "Case %d" % case, 34, (80, 50, 25, 255))
+    caption(d, (110, 160, 436, 200), ("The Letter", "The Keeper", "The Ledger", "The Market", "The Writer")[case - 1],
+            22, (80, 50, 25, 255))
+    return img
+
+
+def text_picture(text):
+    """A word of the book popup (the case's manner of play)."""
+    w, h = 160, 34
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    caption(ImageDraw.Draw(img), (0, 0, w, h), text, 20, (80, 50, 25, 255))
+    return img
+
+
+def square(selected):
+    """The book popup's check square."""
+    w = 26
+
+    def draw(d, s):
+        d.rectangle((2 * s, 2 * s, (w - 2) * s, (w - 2) * s), fill=(250, 245, 230, 255), outline=(80, 50, 25, 255),
+                    width=2 * s)
+        if selected:
+            d.line((6 * s, 13 * s, 11 * s, 19 * s, 20 * s, 6 * s), fill=(150, 40, 40, 255), width=3 * s)
+    return smooth((w, w), draw)
+
+
+def small_button(text, state, size=(120, 40)):
+    """A small wooden button with its caption."""
+    fill = MENU_FACES[state]
+    w, h = size
+
+    def draw(d, s):
+        d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=9 * s, fill=fill,
+                            outline=(50, 30, 15, 255), width=2 * s)
+        caption(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
+    return smooth(size, draw)
+
+
+def score_popup():
+    """The score of a finished case: a parchment with the titles of its
+    lines (the numbers are written over it by the popup)."""
+    size = (420, 470)
+    img = general_popup_sized(size)
+    d = ImageDraw.Draw(img)
+    brown = (96, 62, 30, 255)
+    caption(d, (0, 14, 420, 50), "Case solved!", 24, brown)
+    # Titles above the value lines at 235 + -66, 0, 70, 130, 189.
+    for y, text in ((140, "Time"), (206, "Keys"), (276, "Ribbons"), (336, "Hints used"), (395, "Puzzles skipped")):
+        caption(d, (0, y - 12, 420, y + 6), text, 14, (130, 90, 50, 255))
+    return img
 
 
 def save_jpeg(img, path):
@@ -872,9 +1205,9 @@ PICTURES = [
     ("loose", "c01_s01_room.png", room_background, save_png),
 ] + [("loose", name + "_f.png", (lambda n=name: room_object(n)), save_png) for name in sorted(ROOM_OBJECTS)] + [
     ("loose", "gui_left_bg.png", panel_background, save_png),
-    ("loose", "btn_menu_normal.png", lambda: menu_button((140, 96, 50, 255)), save_png),
-    ("loose", "btn_menu_pressed.png", lambda: menu_button((110, 70, 36, 255)), save_png),
-    ("loose", "btn_menu_highlight.png", lambda: menu_button((180, 130, 70, 255)), save_png),
+    ("loose", "btn_menu_normal.png", lambda: panel_menu_button((140, 96, 50, 255)), save_png),
+    ("loose", "btn_menu_pressed.png", lambda: panel_menu_button((110, 70, 36, 255)), save_png),
+    ("loose", "btn_menu_highlight.png", lambda: panel_menu_button((180, 130, 70, 255)), save_png),
     ("loose", "typing1.png", lambda: typewriter(0), save_png),
     ("loose", "typing2.png", lambda: typewriter(1), save_png),
     ("loose", "ui_typewriter.png", lambda: panel_piece(140, 8, (30, 30, 34, 255)), save_png),
@@ -952,7 +1285,46 @@ PICTURES = [
     ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),
     ("pack", "icon_big.png", big_icon, save_png),
     ("pack", "cursor_default.png", arrow_cursor, save_png),
-] + [
+    # The game's popups.
+    ("loose", "general_popup.png", general_popup, save_png),
+] + [("loose", "btn_%s_%s.png" % (kind, state), (lambda k=kind, i=i: popup_button(k, i)), save_png)
+     for kind in sorted(POPUP_FACES) for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+    # The in-game menu and the quit question: their words are artwork.
+    ("loose", "popup_menu.png", lambda: titled_panel((260, 250), "Paused"), save_png),
+    ("loose", "popup_quit.png",
+     lambda: titled_panel((380, 220), "Quit", ("Do you really want to leave", "Corvane for today?")), save_png),
+] + [("loose", "btn_%s_%s.png" % (name, state), (lambda n=name, i=i: menu_button(n, i)), save_png)
+     for name in sorted(MENU_BUTTONS)
+     for i, state in enumerate(("normal", "pressed", "highlight", "grey"))
+     if state != "grey" or name == "save_and_exit"] + [
+    # The main menu.
+    ("loose", "mm_bg.png", mm_background, save_png),
+    ("loose", "mm_ovleray.png", mm_overlay, save_png),
+] + [("loose", "mm_clould_%02d.png" % n, (lambda n=n: mm_clouds(n)), save_png) for n in (1, 2, 3)] + [
+    ("loose", "mm_bird%d.png" % (f + 1), (lambda f=f: mm_bird(f)), save_png) for f in range(MM_BIRD_FRAMES)
+] + [("loose", "mm_%s_%s.png" % (b[0], state), (lambda n=b[0], i=i: mm_button(n, i)), save_png)
+     for b in MM_BUTTONS for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+    ("loose", "mm_bonus_%s.png" % state, (lambda i=i: mm_bonus(i)), save_png)
+    for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+    # The case selection.
+    ("loose", "case_selection_bg.png", cs_background, save_png),
+    ("loose", "popup_score.png", score_popup, save_png),
+    ("loose", "case_selection_shelf_overlay.png", cs_overlay, save_png),
+    ("loose", "book_popup_relax.png", lambda: text_picture("Relaxed"), save_png),
+    ("loose", "book_popup_time.png", lambda: text_picture("Timed"), save_png),
+    ("loose", "btn_book_popup_square_unselected.png", lambda: square(False), save_png),
+    ("loose", "btn_book_popup_square_selected.png", lambda: square(True), save_png),
+] + [("loose", "case%02d_shelf_active_%s.png" % (c, state), (lambda c=c, st=state: cs_book(c, st)), save_png)
+     for c in range(1, 6) for state in ("normal", "pressed", "highlight")] + [
+    ("loose", "case%02d_shelf_gray.png" % c, (lambda c=c: cs_book(c, "gray")), save_png) for c in range(2, 6)] + [
+    ("loose", "case%02d_solved.png" % c, (lambda c=c: cs_solved(c)), save_png) for c in range(1, 6)] + [
+    ("loose", "case%02d_book_popup.png" % c, (lambda c=c: cs_book_popup(c)), save_png) for c in range(1, 6)] + [
+    ("loose", "coffeesteam%d.png" % (f + 1), (lambda f=f: cs_steam(f)), save_png) for f in range(4)] + [
+    ("loose", "btn_%s_%s.png" % (name, state), (lambda t=text, i=i, sz=size: small_button(t, i, sz)), save_png)
+    # (The menu button, btn_menu_*, is the play mode's left-panel one.)
+    for name, text, size in (("book_popup_play", "Play", (70, 40)),
+                             ("book_popup_continue", "Go on", (70, 40)), ("book_popup_close", "X", (30, 30)))
+    for i, state in enumerate(("normal", "pressed", "highlight"))] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
 ]

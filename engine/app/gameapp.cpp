@@ -597,7 +597,9 @@ void GameApp::runModal(GameMode* pDialog)
     pushMode(pDialog);
     uint32_t nLast = m_pPlatform->getTicks();
     uint32_t nNext = nLast + (uint32_t)m_nFrameInterval;
-    while (getTopMode() == pDialog)
+    // A quit ends the nested frames too, so that the run loop sees it in
+    // the same frame.
+    while (getTopMode() == pDialog && m_nRunState == 0)
         frame(nLast, nNext, true);
 }
 

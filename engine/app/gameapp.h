@@ -211,7 +211,7 @@ public:
     void endMode(GameMode* pMode);
     void resendMousePosition();
     // Pushes the dialog (flags 7) and runs nested frames until it is no
-    // longer the top mode.
+    // longer the top mode or the application quits.
     void runModal(GameMode* pDialog);
     // While set, pushes and removals notify no mode.
     void setQuietStackChanges(bool bQuiet);

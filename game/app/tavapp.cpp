@@ -7,6 +7,7 @@
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui/theme.h"
 #include "game/menus/mainmenu.h"
+#include "game/story/tavpopups.h"
 #include "ho/front/splashscreen.h"
 #include "kel/callstack.h"
 
@@ -100,9 +101,8 @@ void TAVApp::onVideoModeChangeError()
     KEL_FUNC();
     GameApp::onVideoModeChangeError();
     if (isFullscreen()) {
-        // The engine's message dialog stands in for the game's own popup;
-        // pushed, not run modally.
-        pushMode(new DlgMessage(nullptr, getString("GOD_CantToggle"), -1));
+        // The game's message popup, pushed, not run modally.
+        pushMode(new TAVGenericDialog(getString("GOD_CantToggle"), nullptr, -1, nullptr));
     }
 }
 

@@ -1,110 +1,224 @@
 #include "game/menus/mainmenu.h"
 
+#include "engine/anim/sccomposite.h"
+#include "engine/anim/scimage.h"
+#include "engine/anim/scmotion.h"
+#include "engine/anim/sctiming.h"
 #include "engine/app/gameapp.h"
-#include "engine/gfx/color.h"
-#include "engine/gfx/image.h"
+#include "engine/app/platform.h"
+#include "engine/gfx/animsprite.h"
 #include "engine/gfx/sprite.h"
-#include "engine/ui/button.h"
-#include "engine/ui/label.h"
 #include "game/app/profile.h"
-#include "ho/front/framedialogs.h"
+#include "game/menus/caseselection.h"
+#include "game/menus/standinscreen.h"
+#include "game/story/tavingamemenu.h"
 #include "kel/callstack.h"
+#include "kel/error.h"
+#include "kel/resource.h"
+#include "kel/tokenfilereader.h"
+
+#include <string.h>
 
 namespace {
 
-// The menu's dark blue ground.
-Color const BACKGROUND_COLOR(40, 60, 90, 255);
+// The fixed buttons in the order they are made: id, base name, z.
+struct FixedButton {
+    int nId;
+    char const* psBase;
+    int nZ;
+};
+FixedButton const FIXED_BUTTONS[] = {
+    {MainMenu::ID_CHANGE_PLAYER, "mm_changeplayer", 14}, {MainMenu::ID_PLAY, "mm_play", 13},
+    {MainMenu::ID_OPTIONS, "mm_options", 13},           {MainMenu::ID_CREDITS, "mm_credits", 13},
+    {MainMenu::ID_QUIT, "mm_quit", 13},
+};
 
-int const NAME_WIDTH = 400;
-int const BUTTON_WIDTH = 160;
+bool isWebAddress(KEL::String const& sAddress)
+{
+    char const* p = sAddress;
+    return strncmp(p, "http://", 7) == 0 || strncmp(p, "https://", 8) == 0;
+}
 
 } // namespace
 
-MainMenu::MainMenu() : m_pProfiles(nullptr)
-{
-    KEL_FUNC();
-    delete g_pPM;
-    g_pPM = new TAVProfileManager();
-    g_pProfile = nullptr;
-    g_pPM->load();
-    m_pProfiles = new MainMenuProfileManager(g_pPM);
-}
+MainMenu::MainMenu() : m_pProfileMenu(nullptr) {}
 
 MainMenu::~MainMenu()
 {
     KEL_FUNC();
-    delete m_pProfiles;
+    delete m_pProfileMenu;
+    m_pProfileMenu = nullptr;
+    // The record goes with the manager: nothing may read it after this.
     g_pProfile = nullptr;
     // Saves the profiles (a failure is logged).
     delete g_pPM;
     g_pPM = nullptr;
 }
 
-KEL::String MainMenu::getPlayerName()
+KEL::String MainMenu::getPlayerName() const
 {
-    KEL_FUNC();
-    if (g_pProfile)
-        return g_pProfile->m_sName;
-    return getString("MM_NoPlayer");
+    return g_pProfile ? g_pProfile->m_sName : KEL::String();
 }
 
-void MainMenu::showGreeting()
+KEL::SmartPtr<CustomButton> MainMenu::getButton(int nId) const
 {
-    if (m_pName)
-        m_pName->setText(KEL::String(getString("MM_Player")) + " " + getPlayerName());
+    return nId >= 0 && nId < 6 ? m_apButtons[nId] : KEL::SmartPtr<CustomButton>();
+}
+
+void MainMenu::addCloudLayer(char const* psImage, float fCycle, int nZ)
+{
+    SpritePtr pA(new Sprite(psImage, 0, 0, nZ));
+    SpritePtr pB(new Sprite(psImage, 0, 0, nZ));
+    addSprite(pA);
+    addSprite(pB);
+    float fW = (float)pA->getWidth();
+    // Two copies side by side sliding one width to the right per cycle.
+    pA->addController(new SCLoop(KEL::List<SpriteController*>(
+        new SCLinearPath(Point(800.0f - fW, 0.0f), Point(800.0f, 0.0f), fCycle, 0))));
+    pB->addController(new SCLoop(KEL::List<SpriteController*>(
+        new SCLinearPath(Point(800.0f - 2.0f * fW, 0.0f), Point(800.0f - fW, 0.0f), fCycle, 0))));
+    // Both copies start at the same random point of the cycle.
+    float fPhase = (float)m_random.getDouble(0.0, 99.0);
+    pA->getController(0)->update(fPhase, pA);
+    pB->getController(0)->update(fPhase, pB);
 }
 
 void MainMenu::onInit()
 {
     KEL_FUNC();
     GameApp* pApp = getApp();
-    int nWidth = pApp->getScreenWidth();
-    int nHeight = pApp->getScreenHeight();
+    pApp->log("Build 20090930\n");
 
-    KEL::SmartPtr<Image> pGround = createImage(nWidth, nHeight, false);
-    pGround->fill(BACKGROUND_COLOR);
-    addSprite(KEL::SmartPtr<Sprite>(new Sprite(pGround, 0, 0, 0)));
+    delete g_pPM;
+    g_pPM = new TAVProfileManager();
+    g_pProfile = nullptr;
+    g_pPM->load();
+    m_pProfileMenu = new MainMenuProfileManager(g_pPM);
 
-    KEL::String sGreeting = KEL::String(getString("MM_Player")) + " " + getPlayerName();
-    m_pName = KEL::SmartPtr<Label>(new Label(sGreeting, (nWidth - NAME_WIDTH) / 2, nHeight / 2 - 120, 1, NAME_WIDTH, true));
-    m_pName->setTextAlign(36);
-    addSprite(m_pName);
+    addSprite(SpritePtr(new Sprite("mm_bg", 0, 0, 0)));
+    addSprite(SpritePtr(new Sprite("mm_ovleray", 0, 0, 12)));
 
-    // The change-player button, centred on (width / 2, height / 2 + 60).
-    m_pChangePlayer =
-        KEL::SmartPtr<Button>(new Button(getString("MM_ChangePlayer"), ID_CHANGE_PLAYER, 0, 0, 1, BUTTON_WIDTH));
-    addInputSprite(m_pChangePlayer);
-    m_pChangePlayer->setPosition((nWidth - m_pChangePlayer->getWidth()) / 2,
-                                 nHeight / 2 + 60 - m_pChangePlayer->getHeight() / 2);
+    char const* const apsClouds[3] = {"mm_clould_03", "mm_clould_02", "mm_clould_01"};
+    float const afCycles[3] = {150.0f, 140.0f, 120.0f};
+    for (int i = 0; i < 3; ++i)
+        addCloudLayer(apsClouds[i], afCycles[i], i + 1);
 
-    // The quit button, centred on (width / 2, height / 2 + 124).
-    m_pQuit = KEL::SmartPtr<Button>(new Button(getString("MENU_QUIT"), ID_QUIT, 0, 0, 1, BUTTON_WIDTH));
-    addInputSprite(m_pQuit);
-    m_pQuit->setPosition((nWidth - m_pQuit->getWidth()) / 2, nHeight / 2 + 124 - m_pQuit->getHeight() / 2);
+    // The birds: a first pause of 1 to 3 s, then the flight and a pause of
+    // 5 to 15 s, over and over.
+    SpritePtr pBirds(new AnimSprite(pApp->getAnimation("mm_birds.anim"), 0, 0, 11));
+    addSprite(pBirds);
+    KEL::List<SpriteController*> lFlight(new SCPlayAnimation(false, true), new SCRandomDelay(5.0f, 15.0f));
+    pBirds->addController(new SCQueue(KEL::List<SpriteController*>(new SCRandomDelay(1.0f, 3.0f), new SCLoop(lFlight))));
+
+    KEL::SmartPtr<Label> pWelcome(new Label(getString("MMWelcome"), 270, 510, 14, 300, true));
+    pWelcome->setFont("TAV::MainMenu");
+    pWelcome->setLineCount(2);
+    addSprite(pWelcome);
+    m_pNameLabel = KEL::SmartPtr<Label>(new Label("", 301, 536, 14, 300, true));
+    m_pNameLabel->setFont("TAV::MainMenu");
+    m_pNameLabel->setLineCount(2);
+    addSprite(m_pNameLabel);
+
+    // The pictures put the fixed buttons in their places.
+    for (FixedButton const& b : FIXED_BUTTONS) {
+        KEL::String sBase(b.psBase);
+        KEL::String sNormal = sBase + "_normal";
+        KEL::SmartPtr<CustomButton> pButton(
+            new CustomButton(b.nId, sNormal, sBase + "_pressed", sBase + "_highlight", sNormal));
+        pButton->setZOrder(b.nZ);
+        addInputSprite(pButton);
+        m_apButtons[b.nId] = pButton;
+    }
+
+    loadBonusGamesFile();
+    if (m_sBonusPrefix.getLength() > 0) {
+        KEL::SmartPtr<CustomButton> pBonus(new CustomButton(ID_BONUS, m_sBonusPrefix));
+        pBonus->setZOrder(13);
+        pBonus->setPosition(655, 549);
+        addInputSprite(pBonus);
+        m_apButtons[ID_BONUS] = pBonus;
+    }
+}
+
+void MainMenu::loadBonusGamesFile()
+{
+    KEL_FUNC();
+    m_sBonusPrefix = "";
+    m_sBonusUrl = "";
+    GameApp* pApp = getApp();
+    if (!pApp->hasResource("bonus_games.txt"))
+        return;
+    KEL::String sText = pApp->getResource("bonus_games.txt")->toString();
+    KEL::TokenFileReader reader(sText);
+    while (!reader.atEnd()) {
+        reader.nextLine();
+        KEL::List<KEL::String>& lTokens = reader.getTokens();
+        KEL::String sKeyword = lTokens.getAt(0).toLower();
+        if (sKeyword == "buttonpreffix")
+            m_sBonusPrefix = lTokens.getAt(1);
+        else if (sKeyword == "buttonurl")
+            m_sBonusUrl = lTokens.getAt(1);
+        else
+            KEL_THROW(BadStateException,
+                      KEL::String::format("BonusGameFile::load : Unknown command %s", (char const*)sKeyword));
+    }
 }
 
 void MainMenu::onActivated()
 {
     KEL_FUNC();
-    getApp()->setCursorVisible(true);
-    int nResult = m_pProfiles->updateCurrentPlayer();
+    GameApp* pApp = getApp();
+    pApp->purgeUnusedResources();
+    pApp->setCursorVisible(true);
+    int nResult = m_pProfileMenu->updateCurrentPlayer();
     if (nResult == MainMenuProfileManager::RESULT_ASKED) {
+        // No player is left: nothing may go on reading a removed record.
         g_pProfile = nullptr;
-        showGreeting();
-    } else {
-        g_pProfile = g_pPM->getProfile(m_pProfiles->getCurrentPlayerName());
-        if (nResult == MainMenuProfileManager::RESULT_CHANGED)
-            showGreeting();
+        m_pNameLabel->setText("");
+        return;
     }
+    g_pProfile = g_pPM->getProfile(m_pProfileMenu->getCurrentPlayerName());
+    if (nResult == MainMenuProfileManager::RESULT_CHANGED && g_pProfile)
+        m_pNameLabel->setText(g_pProfile->m_sName);
+    pApp->playSoundtrack("tavish_chronicles_theme", true);
 }
 
 void MainMenu::onCallback(int nId, void* pData)
 {
     KEL_FUNC();
     (void)pData;
-    // The quit button asks first.
-    if (nId == ID_QUIT)
-        getApp()->pushMode(new ExitConfirmMode(EXIT_QUESTIONS));
-    else if (nId == ID_CHANGE_PLAYER)
-        m_pProfiles->showSelectProfileDialog();
+    GameApp* pApp = getApp();
+    switch (nId) {
+    case ID_QUIT:
+        pApp->pushMode(new TAVExitConfirmMode());
+        break;
+    case ID_PLAY:
+        pApp->pushMode(new CaseSelectionMode());
+        break;
+    case ID_OPTIONS:
+        pApp->pushMode(new StandInScreen("Options"));
+        break;
+    case ID_CHANGE_PLAYER:
+        m_pProfileMenu->showSelectProfileDialog();
+        break;
+    case ID_CREDITS:
+        pApp->pushMode(new StandInScreen("Credits"));
+        break;
+    case ID_BONUS:
+        // Only a web address goes to the platform's opener.
+        if (isWebAddress(m_sBonusUrl) && pApp->getPlatform())
+            pApp->getPlatform()->openURL(m_sBonusUrl);
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainMenu::onKeyDown(int nKey, int nModifiers)
+{
+    (void)nModifiers;
+    if (nKey != 27)
+        return false;
+    onCallback(ID_QUIT, nullptr);
+    return true;
 }

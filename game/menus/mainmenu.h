@@ -1,49 +1,64 @@
-// MainMenu: the game's first screen under the splash logos. For now a plain
-// screen that greets the current player by name and offers a button that
-// changes the player and a quit button, which asks for confirmation before
-// the game ends.
+// MainMenu: the game's root screen, pushed first and never ended; every
+// other screen lies above it. An evening harbour with three layers of
+// clouds drifting right, a flock of birds crossing now and then, the
+// welcome and the current player's name, and the buttons play (1), options
+// (2), change player (3), credits (4), quit (0, also Escape) and, when
+// "bonus_games.txt" names one, the bonus-games link (5). It writes "Build
+// 20090930" to the log when it is built.
 //
 // The menu owns the game's profile manager (g_pPM, made and loaded with the
-// menu, saved and deleted with it) and sets the current profile
-// (g_pProfile) each time it becomes active: its profile manager settles
-// the current player first, asking for a new one when there is none.
+// menu's build, saved and deleted with the menu) and sets the current
+// profile (g_pProfile) each time it becomes the top mode: its profile
+// manager settles the current player first, asking for a new one when
+// there is none (g_pProfile is then null). Each such return also drops the
+// cached resources nothing uses any more and resumes the theme music.
 #ifndef GAME_MAINMENU_H
 #define GAME_MAINMENU_H
 
 #include "engine/app/gamemode.h"
-#include "engine/ui/button.h"
+#include "engine/ui/custombutton.h"
 #include "engine/ui/label.h"
 #include "ho/front/mmprofilemanager.h"
+#include "kel/random.h"
 
 class MainMenu : public GameMode {
 public:
-    // Callback id of the quit button.
-    enum { ID_QUIT = 1, ID_CHANGE_PLAYER = 2 };
-    // The number of questions of the exit confirmation.
-    enum { EXIT_QUESTIONS = 5 };
+    // Callback ids of the buttons.
+    enum { ID_QUIT = 0, ID_PLAY = 1, ID_OPTIONS = 2, ID_CHANGE_PLAYER = 3, ID_CREDITS = 4, ID_BONUS = 5 };
 
     MainMenu();
     virtual ~MainMenu();
 
+    virtual void onCallback(int nId, void* pData);
     virtual void onInit();
     virtual void onActivated();
-    virtual void onCallback(int nId, void* pData);
+    virtual bool onKeyDown(int nKey, int nModifiers);
 
-    // The current player's name as shown (the name as the player typed
-    // it), else the text of "MM_NoPlayer".
-    KEL::String getPlayerName();
-    KEL::SmartPtr<Button> getQuitButton() const { return m_pQuit; }
-    KEL::SmartPtr<Button> getChangePlayerButton() const { return m_pChangePlayer; }
-    KEL::SmartPtr<Label> getGreeting() const { return m_pName; }
-    MainMenuProfileManager* getProfileManager() const { return m_pProfiles; }
+    // Reads "bonus_games.txt" (when there is one) into the bonus button's
+    // picture name and address. Lines: "ButtonPreffix <picture base name>",
+    // "ButtonURL <address>" (keywords in any letter case, the last of each
+    // counts); any other keyword is refused.
+    void loadBonusGamesFile();
+
+    // The current player's name as the player typed it; empty while there
+    // is none.
+    KEL::String getPlayerName() const;
+    KEL::SmartPtr<Label> getNameLabel() const { return m_pNameLabel; }
+    // The button of the id, null when there is none.
+    KEL::SmartPtr<CustomButton> getButton(int nId) const;
+    MainMenuProfileManager* getProfileManager() const { return m_pProfileMenu; }
+    KEL::String getBonusPrefix() const { return m_sBonusPrefix; }
+    KEL::String getBonusUrl() const { return m_sBonusUrl; }
 
 private:
-    void showGreeting();
+    void addCloudLayer(char const* psImage, float fCycle, int nZ);
 
-    KEL::SmartPtr<Label> m_pName;
-    KEL::SmartPtr<Button> m_pQuit;
-    KEL::SmartPtr<Button> m_pChangePlayer;
-    MainMenuProfileManager* m_pProfiles;
+    KEL::SmartPtr<Label> m_pNameLabel;
+    MainMenuProfileManager* m_pProfileMenu;
+    KEL::Random m_random;
+    KEL::String m_sBonusPrefix;
+    KEL::String m_sBonusUrl;
+    KEL::SmartPtr<CustomButton> m_apButtons[6];
 };
 
 #endif // GAME_MAINMENU_H

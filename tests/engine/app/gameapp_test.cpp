@@ -255,6 +255,21 @@ TEST_F(FrameTest, ModalLoopEndsWhenCovered)
     EXPECT_EQ(1, m_pApp->getFrameCount());
 }
 
+TEST_F(FrameTest, ModalLoopEndsWhenTheApplicationQuits)
+{
+    RecordingMode* pDialog = new RecordingMode("D");
+    int nUpdates = 0;
+    pDialog->m_onUpdate = [&]() {
+        if (++nUpdates == 2)
+            m_pApp->quit(3);
+    };
+    m_pApp->pushMode(m_pMode);
+    m_pApp->runModal(pDialog);
+    // The quit came in the second nested frame, with the dialog still open.
+    EXPECT_EQ(2, m_pApp->getFrameCount());
+    EXPECT_EQ(pDialog, m_pApp->getTopMode());
+}
+
 // --- run
 
 TEST_F(FrameTest, RunUntilQuit)

@@ -6,6 +6,7 @@
 
 #include "engine/app/dialogmode.h"
 #include "game/app/tavapp.h"
+#include "game/story/tavpopups.h"
 #include "ho/front/splashscreen.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,11 @@ TEST_F(TavAppWindow, AFailedVideoModeChangeShowsItsMessageOnlyInFullScreen)
         if (!bFullscreen) {
             EXPECT_EQ(pTop, m_pApp->getTopMode());
         } else {
-            DlgMessage* pMessage = dynamic_cast<DlgMessage*>(m_pApp->getTopMode());
+            TAVGenericDialog* pMessage = dynamic_cast<TAVGenericDialog*>(m_pApp->getTopMode());
             ASSERT_TRUE(pMessage);
-            EXPECT_EQ(std::string(m_pApp->getString("GOD_CantToggle")), std::string(pMessage->getMessage()));
-            EXPECT_NE("GOD_CantToggle", std::string(pMessage->getMessage()));
+            // The popup is built at its push: its text is the localised one.
+            EXPECT_EQ(std::string(m_pApp->getString("GOD_CantToggle")), std::string(pMessage->getText()->getText()));
+            EXPECT_NE("GOD_CantToggle", std::string(pMessage->getText()->getText()));
             // One popup per failure.
             m_pApp->onVideoModeChangeError();
             EXPECT_NE(pMessage, m_pApp->getTopMode());

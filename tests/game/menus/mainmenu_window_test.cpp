@@ -1,18 +1,34 @@
 // The main menu of the game in a window, started as the game starts it,
 // with real X events: the first start asks for a player without Cancel,
-// the name typed becomes the current player and the greeting, the change
-// of player goes through the select dialog, and after the application is
-// made anew (a restart) the same player is current and greeted.
+// the name typed becomes the current player and is shown, the change of
+// player goes through the select dialog, and after the application is made
+// anew (a restart) the same player is current and shown. The menu's build
+// line, its layers and music, the bonus-games file, and what its buttons
+// and Escape open.
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/game_window_util.h"
 
 #include "game/app/profile.h"
 #include "game/app/tavapp.h"
 #include "game/menus/mainmenu.h"
 #include "ho/front/selectprofile.h"
 #include "ho/front/splashscreen.h"
+#include "engine/gfx/animsprite.h"
+#include "game/menus/caseselection.h"
+#include "game/menus/standinscreen.h"
+#include "game/story/tavtipmode.h"
+#include "game/story/tavingamemenu.h"
+#include "kel/error.h"
+#include "kel/resource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+#include <string.h>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -20,102 +36,8 @@
 
 namespace {
 
-class MainMenuWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char acFolder[] = "/tmp/mainmenu_test_XXXXXX";
-        ASSERT_TRUE(mkdtemp(acFolder));
-        m_sFolder = acFolder;
-        ASSERT_TRUE(getcwd(m_acOldCwd, sizeof m_acOldCwd));
-        ASSERT_EQ(0, chdir(TAV_BINARY_DIR "/gamedata"));
-        GameApp::openLog((m_sFolder + "/tav.log").c_str());
-        GameApp::setConfigFilePath((m_sFolder + "/tav.dat").c_str());
-        MainMenuProfileManager::resetCorruptedMarkForTests();
-        {
-            GameApp writer;
-            writer.clearConfig();
-            writer.setConfig("Fullscreen", "FALSE");
-            writer.writeConfigFile((m_sFolder + "/tav.dat").c_str());
-        }
-    }
-    void TearDown() override
-    {
-        m_pInput.reset();
-        delete m_pApp;
-        m_pApp = nullptr;
-        GameApp::closeLog();
-        if (chdir(m_acOldCwd) != 0) {
-        }
-        std::string sCommand = "rm -rf '" + m_sFolder + "'";
-        if (system(sCommand.c_str()) != 0) {
-        }
-    }
-
-    // The game started as far as its first screen after the splash.
-    void startGame()
-    {
-        m_pApp = new TAVApp;
-        m_pApp->init();
-        m_pInput.reset(new sdltest::XInput);
-        m_pInput->focusSdlWindow();
-        ASSERT_TRUE(framesUntil([&] {
-            if (SplashScreen* pSplash = dynamic_cast<SplashScreen*>(m_pApp->getTopMode()))
-                pSplash->skipLogo();
-            return dynamic_cast<SplashScreen*>(m_pApp->getTopMode()) == nullptr;
-        }));
-    }
-    void stopGame()
-    {
-        m_pInput.reset();
-        delete m_pApp;
-        m_pApp = nullptr;
-    }
-
-    void frame()
-    {
-        uint32_t nLast = m_pApp->getTicks();
-        uint32_t nNext = nLast;
-        m_pApp->frame(nLast, nNext, false);
-    }
-    bool framesUntil(std::function<bool()> const& condition, int nMilliseconds = 15000)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            frame();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void type(std::string const& sText)
-    {
-        for (char c : sText) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (c >= 'A' && c <= 'Z')
-                m_pInput->chord(XK_Shift_L, XK_a + (c - 'A'));
-            else
-                m_pInput->tap(XK_a + (c - 'a'));
-        }
-    }
-    void clickOn(SpritePtr pSprite)
-    {
-        Rect r = pSprite->getBoundingRect();
-        int nX = (r.left + r.right) / 2, nY = (r.top + r.bottom) / 2;
-        m_pInput->moveInWindow(nX, nY);
-        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
-        m_pInput->click(1);
-    }
-    MainMenu* menu() { return dynamic_cast<MainMenu*>(m_pApp->getTopMode()); }
-    std::string greeting(MainMenu* pMenu) { return std::string(pMenu->getGreeting()->getText()); }
-
-    std::string m_sFolder;
-    char m_acOldCwd[4096];
-    TAVApp* m_pApp = nullptr;
-    std::unique_ptr<sdltest::XInput> m_pInput;
-};
+using gamewindow::MainMenuWindow;
+using gamewindow::MainMenuScreen;
 
 TEST_F(MainMenuWindow, TheFirstPlayerIsAskedForGreetedAndCurrentAgainAfterARestart)
 {
@@ -133,10 +55,10 @@ TEST_F(MainMenuWindow, TheFirstPlayerIsAskedForGreetedAndCurrentAgainAfterAResta
     ASSERT_TRUE(g_pProfile);
     EXPECT_EQ("Ada", std::string(g_pProfile->m_sName));
     EXPECT_EQ("ada", std::string(m_pApp->getConfig("CurrentPlayerName")));
-    EXPECT_EQ("Player: Ada", greeting(menu()));
+    EXPECT_EQ("Ada", greeting(menu()));
 
     // A second player through the change-player button, then back to Ada.
-    clickOn(menu()->getChangePlayerButton());
+    clickOn(menu()->getButton(MainMenu::ID_CHANGE_PLAYER));
     ASSERT_TRUE(framesUntil([&] { return dynamic_cast<SelectProfileDialog*>(m_pApp->getTopMode()) != nullptr; }));
     SelectProfileDialog* pSelect = static_cast<SelectProfileDialog*>(m_pApp->getTopMode());
     frame();
@@ -149,7 +71,7 @@ TEST_F(MainMenuWindow, TheFirstPlayerIsAskedForGreetedAndCurrentAgainAfterAResta
     EXPECT_EQ("bo", std::string(pSelect->getSelectedProfile()));
     pSelect->onCallback(SelectProfileDialog::ID_SELECT, nullptr);
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
-    EXPECT_EQ("Player: Bo", greeting(menu()));
+    EXPECT_EQ("Bo", greeting(menu()));
     EXPECT_EQ("Bo", std::string(g_pProfile->m_sName));
     menu()->getProfileManager()->showSelectProfileDialog();
     pSelect = static_cast<SelectProfileDialog*>(m_pApp->getTopMode());
@@ -157,7 +79,7 @@ TEST_F(MainMenuWindow, TheFirstPlayerIsAskedForGreetedAndCurrentAgainAfterAResta
     pSelect->onCallback(SelectProfileDialog::ID_ROW, nullptr);
     pSelect->onCallback(SelectProfileDialog::ID_SELECT, nullptr);
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
-    EXPECT_EQ("Player: Ada", greeting(menu()));
+    EXPECT_EQ("Ada", greeting(menu()));
 
     // The application made anew reads the players back.
     stopGame();
@@ -165,10 +87,131 @@ TEST_F(MainMenuWindow, TheFirstPlayerIsAskedForGreetedAndCurrentAgainAfterAResta
     EXPECT_EQ(nullptr, g_pProfile);
     startGame();
     ASSERT_TRUE(menu());
-    EXPECT_EQ("Player: Ada", greeting(menu()));
+    EXPECT_EQ("Ada", greeting(menu()));
     ASSERT_TRUE(g_pProfile);
     EXPECT_EQ("Ada", std::string(g_pProfile->m_sName));
     EXPECT_EQ(2, g_pPM->getProfileCount());
+}
+
+TEST_F(MainMenuScreen, TheMenuLogsItsBuildDrawsItsLayersAndPlaysTheTheme)
+{
+    startWithPlayer();
+    EXPECT_NE(std::string::npos, log().find("Build 20090930\n"));
+    MainMenu* pMenu = menu();
+    EXPECT_EQ("Ada", std::string(pMenu->getNameLabel()->getText()));
+    EXPECT_EQ(Point(301.0f, 536.0f), pMenu->getNameLabel()->getPosition());
+    EXPECT_EQ("tavish_chronicles_theme", std::string(m_pApp->getSoundtrack()));
+
+    // Three cloud layers of two copies side by side under the birds (z 11)
+    // and the overlay (z 12), each layer at its own point of its cycle.
+    std::vector<SpritePtr> layers[4];
+    bool bBirds = false;
+    KEL::List<SpritePtr> lSprites = pMenu->getSprites();
+    for (int i = 0; i < lSprites.size(); ++i) {
+        SpritePtr pSprite = lSprites.getAt(i);
+        if (pSprite->getZOrder() >= 1 && pSprite->getZOrder() <= 3)
+            layers[pSprite->getZOrder()].push_back(pSprite);
+        if (pSprite->getZOrder() == 11)
+            bBirds = dynamic_cast<AnimSprite*>(pSprite.getObject()) != nullptr;
+    }
+    EXPECT_TRUE(bBirds);
+    for (int z = 1; z <= 3; ++z) {
+        SCOPED_TRACE(z);
+        ASSERT_EQ(2u, layers[z].size());
+        float fA = layers[z][0]->getPosition().x, fB = layers[z][1]->getPosition().x;
+        EXPECT_EQ(800.0f, std::fabs(fA - fB)) << "adjacent copies of a screen-wide picture";
+    }
+    for (int n = 0; n < 5; ++n)
+        m_pApp->update(0.5f);
+    for (int z = 1; z <= 3; ++z)
+        EXPECT_NEAR(800.0f, std::fabs(layers[z][0]->getPosition().x - layers[z][1]->getPosition().x), 0.01f);
+
+    // Five fixed buttons and the bonus link of the shipped file at its place.
+    for (int nId = 0; nId < 5; ++nId)
+        EXPECT_TRUE(pMenu->getButton(nId)) << nId;
+    ASSERT_TRUE(pMenu->getButton(MainMenu::ID_BONUS));
+    EXPECT_EQ(Point(655.0f, 549.0f), pMenu->getButton(MainMenu::ID_BONUS)->getPosition());
+    EXPECT_EQ("mm_bonus", std::string(pMenu->getBonusPrefix()));
+}
+
+TEST_F(MainMenuScreen, TheBonusFileNamesTheLinksPictureAndAddress)
+{
+    startWithPlayer();
+    MainMenu* pMenu = menu();
+    struct Bonus {
+        char const* psText;
+        char const* psPrefix;
+        char const* psUrl;
+    } const files[] = {
+        {"", "", ""},
+        {"# nothing here\n\n   \n", "", ""},
+        {"buttonurl http://a.example\n", "", "http://a.example"},
+        {"ButtonPreffix mm_bonus extra words\nButtonURL https://b.example/x?y=1\\#top # a comment\n", "mm_bonus",
+         "https://b.example/x?y=1#top"},
+        {"BUTTONURL http://first.example\nbuttonurl http://second.example\n", "", "http://second.example"},
+    };
+    for (Bonus const& f : files) {
+        SCOPED_TRACE(f.psText);
+        bonusFile(f.psText);
+        pMenu->loadBonusGamesFile();
+        EXPECT_EQ(f.psPrefix, std::string(pMenu->getBonusPrefix()));
+        EXPECT_EQ(f.psUrl, std::string(pMenu->getBonusUrl()));
+    }
+    struct Broken {
+        char const* psText;
+        char const* psError;
+    } const broken[] = {
+        {"Link x\n", "BonusGameFile::load : Unknown command link"},
+        {"buttonurl\n", "List index out of range : 1 (have 1)"},
+    };
+    for (Broken const& b : broken) {
+        SCOPED_TRACE(b.psText);
+        bonusFile(b.psText);
+        std::string sError;
+        try {
+            pMenu->loadBonusGamesFile();
+        } catch (KEL::Exception& e) {
+            sError = (char const*)e.getMessage();
+        }
+        EXPECT_NE(std::string::npos, sError.find(b.psError)) << sError;
+    }
+}
+
+TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenTheirScreens)
+{
+    startWithPlayer();
+    // Escape and the quit button: the game's quit question, never the
+    // framework's.
+    for (bool bKey : {true, false}) {
+        SCOPED_TRACE(bKey);
+        if (bKey)
+            m_pInput->tap(XK_Escape);
+        else
+            clickOn(menu()->getButton(MainMenu::ID_QUIT));
+        ASSERT_TRUE(framesUntil([&] { return menu() == nullptr; }));
+        GameMode* pTop = m_pApp->getTopMode();
+        EXPECT_EQ(typeid(TAVExitConfirmMode), typeid(*pTop));
+        pTop->onCallback(ExitConfirmMode::ECD_NO, nullptr);
+        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    }
+    // Play opens the bookshelf (with its tip on the first visit); Escape
+    // goes back.
+    clickOn(menu()->getButton(MainMenu::ID_PLAY));
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<TAVTipMode*>(m_pApp->getTopMode()) != nullptr; }));
+    m_pInput->click(1);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()) != nullptr; }));
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    // Options and credits open their screens, which a click ends.
+    for (int nId : {MainMenu::ID_OPTIONS, MainMenu::ID_CREDITS}) {
+        SCOPED_TRACE(nId);
+        clickOn(menu()->getButton(nId));
+        ASSERT_TRUE(framesUntil([&] { return dynamic_cast<StandInScreen*>(m_pApp->getTopMode()) != nullptr; }));
+        frame();
+        m_pInput->click(1);
+        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+        EXPECT_EQ("Ada", std::string(menu()->getNameLabel()->getText()));
+    }
 }
 
 } // namespace
