@@ -232,8 +232,7 @@ def pictures():
     out += [(n + ".png", d) for n, d in
             button_states("btn_skip_minigame_", 100, 60, (160, 90, 30), "skip",
                           ["normal", "pressed", "highlight", "grey"])]
-    out += [(n + ".png", d) for n, d in
-            button_states("btn_ok_", 110, 36, (40, 120, 40), "ok", ["normal", "pressed", "highlight"])]
+    # The OK button (btn_ok_*) is the game popups' one.
     out.append(("ui_hint_bg.png", hint_background))
     out.append(("sample_key_hint.png", hint_picture))
     out.append(("popup_tip.png", lambda: tip_background((230, 210, 160))))
