@@ -24,8 +24,7 @@ protected:
     {
         startWithPlayer();
         clickOn(menu()->getButton(MainMenu::ID_PLAY));
-        ASSERT_TRUE(framesUntil([&] { return dynamic_cast<TAVTipMode*>(m_pApp->getTopMode()) != nullptr; }));
-        m_pInput->click(1);
+        closeTip();
         ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
     }
     CaseSelectionMode* shelf() { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()); }

@@ -197,8 +197,7 @@ TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenThe
     // Play opens the bookshelf (with its tip on the first visit); Escape
     // goes back.
     clickOn(menu()->getButton(MainMenu::ID_PLAY));
-    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<TAVTipMode*>(m_pApp->getTopMode()) != nullptr; }));
-    m_pInput->click(1);
+    closeTip();
     ASSERT_TRUE(framesUntil([&] { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()) != nullptr; }));
     m_pInput->tap(XK_Escape);
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));

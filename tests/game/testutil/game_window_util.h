@@ -13,6 +13,7 @@
 #include "game/app/profile.h"
 #include "game/app/tavapp.h"
 #include "game/menus/mainmenu.h"
+#include "game/story/tavtipmode.h"
 #include "ho/front/mmprofilemanager.h"
 #include "ho/front/selectprofile.h"
 #include "ho/front/splashscreen.h"
@@ -138,6 +139,16 @@ protected:
         m_pInput->moveInWindow(nX, nY);
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
         m_pInput->click(1);
+    }
+    // Waits for the tip popup, then closes it with a real click on its OK
+    // button.
+    void closeTip()
+    {
+        TAVTipMode* pTip = nullptr;
+        ASSERT_TRUE(framesUntil([&] { return (pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }));
+        ASSERT_TRUE(pTip->getButton());
+        clickOn(pTip->getButton().getObject());
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pTip; }));
     }
     MainMenu* menu() { return dynamic_cast<MainMenu*>(m_pApp->getTopMode()); }
     std::string greeting(MainMenu* pMenu) { return std::string(pMenu->getNameLabel()->getText()); }
