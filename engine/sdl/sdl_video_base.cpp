@@ -351,7 +351,8 @@ int SDL3DVideoDriverBase::s_nContextGeneration = 0;
 
 SDL3DVideoDriverBase::SDL3DVideoDriverBase()
     : m_bStencilUsed(false), m_nBlendMode(-1), m_bMasked(true), m_nMaskMode(-1), m_bStateDirty(false),
-      m_nTileUploads(0), m_nSurfaceBuilds(0), m_nImageBuilds(0), m_bPictureValid(false)
+      m_nTileUploads(0), m_nSurfaceBuilds(0), m_nImageBuilds(0), m_bPictureValid(false),
+      m_bTrackingPicture(false)
 {
     KEL_FUNC();
     // No context of this driver exists yet; whatever an earlier driver
@@ -618,6 +619,7 @@ void SDL3DVideoDriverBase::describePicture(std::vector<uint32_t>& vWords)
 bool SDL3DVideoDriverBase::needsRender()
 {
     KEL_FUNC();
+    m_bTrackingPicture = true;
     if (!m_bPictureValid)
         return true;
     describePicture(m_vProbedPicture);
@@ -663,9 +665,12 @@ void SDL3DVideoDriverBase::render()
     }
     endScene();
     // Drawing prepares images, which may stamp them: what was drawn is
-    // what is described after it.
-    describePicture(m_vDrawnPicture);
-    m_bPictureValid = true;
+    // what is described after it. A driver whose caller never asks
+    // (needsRender) describes nothing.
+    if (m_bTrackingPicture) {
+        describePicture(m_vDrawnPicture);
+        m_bPictureValid = true;
+    }
 }
 
 void SDL3DVideoDriverBase::setCursorImage(Image* pImage)

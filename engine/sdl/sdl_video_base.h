@@ -252,6 +252,9 @@ private:
     std::vector<uint32_t> m_vDrawnPicture;
     std::vector<uint32_t> m_vProbedPicture;
     bool m_bPictureValid;
+    // Set by the first needsRender: from then on render describes what
+    // it drew.
+    bool m_bTrackingPicture;
 };
 
 #endif // ENGINE_SDL_SDL_VIDEO_BASE_H
