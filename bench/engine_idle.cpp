@@ -4,7 +4,9 @@
 // wall time: the loop sleeps until the next frame, so the share stays low.
 // BM_MovingSpriteApplication runs the same loop with one sprite turning
 // and moving across the mode and reports its frames a second, which must
-// stay at 60 whatever the loop saves on still frames.
+// stay at 60 whatever the loop saves on still frames. Both report the
+// pictures drawn and presented a second: none past the first on the idle
+// mode, every frame's with the moving sprite.
 //
 // It opens an 800 x 600 OpenGL window and renders every frame, so it needs
 // a display; without a screen of your own run it as
@@ -58,6 +60,17 @@ private:
     SpritePtr m_pSprite;
 };
 
+// The OpenGL driver counting the pictures it draws and presents.
+class CountingDriver : public OGLVideoDriver {
+public:
+    void render() override
+    {
+        ++m_nRenders;
+        OGLVideoDriver::render();
+    }
+    int m_nRenders = 0;
+};
+
 class IdleApp : public GameApp {
 public:
     explicit IdleApp(bool bMoving = false) : m_bMoving(bMoving) {}
@@ -65,7 +78,8 @@ public:
     {
         SDLPlatform* pPlatform = new SDLPlatform;
         setPlatform(pPlatform);
-        pPlatform->setVideoDriver(new OGLVideoDriver);
+        m_pDriver = new CountingDriver;
+        pPlatform->setVideoDriver(m_pDriver);
         initPlatform(800, 600, 12 | 32 | IPF_NO_SOUND, ImagePtr());
         if (m_bMoving)
             pushMode(new MovingMode(10.0f));
@@ -73,8 +87,10 @@ public:
             pushMode(new IdleMode(10.0f));
     }
     void onExit() override {}
+    int getRenderCount() const { return m_pDriver ? m_pDriver->m_nRenders : 0; }
 
 private:
+    CountingDriver* m_pDriver = nullptr;
     bool m_bMoving;
 };
 
@@ -110,6 +126,7 @@ void runIdle(benchmark::State& state, bool bMoving)
         double fCpu = processSeconds() - fCpu0;
         state.counters["frames"] = pApp->getFrameCount();
         state.counters["frames_per_second"] = pApp->getFrameCount() / fWall;
+        state.counters["drawn_per_second"] = pApp->getRenderCount() / fWall;
         state.counters["cpu_percent"] = 100.0 * fCpu / fWall;
         delete pApp;
         GameApp::closeLog();

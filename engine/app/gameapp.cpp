@@ -382,7 +382,9 @@ void GameApp::frame(uint32_t& nLast, uint32_t& nNext, bool bNested)
 
     m_pPlatform->pumpEvents();
 
-    if (m_bRender && getTopMode())
+    // Drawn and presented only when the picture would change: an idle
+    // screen sleeps to its next frame.
+    if (m_bRender && getTopMode() && getVideoDriver()->needsRender())
         getVideoDriver()->render();
 
     m_bSkipUpdate = false;

@@ -56,6 +56,13 @@ public:
     // Draws the visible modes from the lowest drawn one up to the top, then
     // the cursor, and presents the frame.
     virtual void render() = 0;
+    // Whether render would now draw a picture other than the one it drew
+    // last: the run loop skips drawing and presenting while it would not.
+    // A driver that cannot tell always answers true.
+    virtual bool needsRender() { return true; }
+    // The next render draws whatever needsRender would say: the window's
+    // contents were lost (an expose, an activation) or drawn over.
+    virtual void invalidatePicture() {}
     virtual void present() = 0;
     virtual void clear(Color const& color) = 0;
     virtual void clearAndPresent(Color const& color) = 0;

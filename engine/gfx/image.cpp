@@ -2,6 +2,7 @@
 
 #include "engine/app/gameapp.h"
 #include "engine/app/platform.h"
+#include "engine/gfx/picturerevision.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/list_impl.h"
@@ -38,6 +39,8 @@ Image::Image()
       m_nShapeAlphaThreshold(0),
       m_fShapeFillFraction(0.0f)
 {
+    // A new image may take the address of one shown a moment ago.
+    PictureRevision::note();
 }
 
 Image::~Image()
@@ -61,11 +64,13 @@ void Image::copy(Image* pSource, int nX, int nY)
 
 void Image::onImageChanged()
 {
+    PictureRevision::note();
 }
 
 void Image::onPixelsChanged()
 {
     KEL_FUNC();
+    PictureRevision::note();
     clearShape();
 }
 

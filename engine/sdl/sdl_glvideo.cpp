@@ -318,12 +318,14 @@ int OGLVideoDriver::getBPP()
 void OGLVideoDriver::present()
 {
     KEL_FUNC();
+    invalidatePicture();
     SDL_GL_SwapBuffers();
 }
 
 void OGLVideoDriver::clear(Color const& color)
 {
     KEL_FUNC();
+    invalidatePicture();
     glClearColor(color.getRf(), color.getGf(), color.getBf(), color.getAf());
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -331,6 +333,7 @@ void OGLVideoDriver::clear(Color const& color)
 void OGLVideoDriver::clearAndPresent(Color const& color)
 {
     KEL_FUNC();
+    invalidatePicture();
     clear(color);
     SDL_GL_SwapBuffers();
 }
@@ -338,6 +341,7 @@ void OGLVideoDriver::clearAndPresent(Color const& color)
 void OGLVideoDriver::setOrigin(int nX, int nY)
 {
     KEL_FUNC();
+    invalidatePicture();
     m_nOriginX = nX;
     m_nOriginY = nY;
     glMatrixMode(GL_PROJECTION);

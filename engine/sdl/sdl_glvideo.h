@@ -59,6 +59,7 @@ public:
     // 16, 24 or 32 (15 counts as 16), 0 for any other depth; throws
     // KEL::AssertFailException before a mode was set.
     virtual int getBPP();
+    // Each of these four makes the next render draw (needsRender).
     virtual void present();
     virtual void clear(Color const& color);
     virtual void clearAndPresent(Color const& color);

@@ -263,6 +263,7 @@ unsigned char SDLImage::getSurfaceAlpha() const
 void SDLImage::onImageChanged()
 {
     KEL_FUNC();
+    Image::onImageChanged();
     if (m_pDriverData)
         m_pDriverData->m_nStamp = currentFrameStamp();
 }

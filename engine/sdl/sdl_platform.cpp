@@ -351,6 +351,9 @@ int SDLPlatform::buttonFlag(int nButton)
 void SDLPlatform::handleActiveEvent(int nState, int nGain)
 {
     KEL_FUNC();
+    // Whatever the window lost meanwhile is drawn again.
+    if (IVideoDriver* pVideo = getVideoDriver())
+        pVideo->invalidatePicture();
     // The current state decides, not the event's gain flag.
     bool bFocused = (SDL_GetAppState() & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) == (SDL_APPINPUTFOCUS | SDL_APPACTIVE);
     if (bFocused && !m_bActive) {
@@ -444,6 +447,12 @@ void SDLPlatform::pumpEvents()
         }
         case SDL_QUIT:
             m_pApp->dispatchQuitRequest();
+            break;
+        case SDL_VIDEOEXPOSE:
+        case SDL_VIDEORESIZE:
+            // The window's contents must be drawn again.
+            if (IVideoDriver* pVideo = getVideoDriver())
+                pVideo->invalidatePicture();
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/videodriver.h"
 #include "engine/gfx/pictureheader.h"
+#include "engine/gfx/picturerevision.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/resource.h"
@@ -324,6 +325,7 @@ void Surface::unloadPixels()
 void Surface::markModified()
 {
     KEL_FUNC();
+    PictureRevision::note();
     m_bModified = true;
     if (m_pDriverData)
         m_pDriverData->m_nStamp = currentFrameStamp();

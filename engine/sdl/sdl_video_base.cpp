@@ -8,10 +8,12 @@
 #include "engine/sdl/sdl_surface.h"
 #include "engine/sdl/sdl_tiles.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/picturerevision.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
 #include <SDL.h>
+#include <string.h>
 
 namespace {
 
@@ -354,7 +356,8 @@ int SDL3DVideoDriverBase::s_nContextGeneration = 0;
 
 SDL3DVideoDriverBase::SDL3DVideoDriverBase()
     : m_bStencilUsed(false), m_nBlendMode(-1), m_bMasked(true), m_nMaskMode(-1), m_bStateDirty(false),
-      m_nTileUploads(0), m_nSurfaceBuilds(0), m_nImageBuilds(0)
+      m_nTileUploads(0), m_nSurfaceBuilds(0), m_nImageBuilds(0), m_bPictureValid(false),
+      m_bTrackingPicture(false)
 {
     KEL_FUNC();
     // No context of this driver exists yet; whatever an earlier driver
@@ -382,6 +385,7 @@ bool SDL3DVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
         m_bStateDirty = true;
         m_bStencilUsed = false;
     }
+    invalidatePicture();
     return bResult;
 }
 
@@ -474,9 +478,168 @@ void SDL3DVideoDriverBase::endScene()
 {
 }
 
+namespace {
+
+void addWord(std::vector<uint32_t>& vWords, uint32_t nWord)
+{
+    vWords.push_back(nWord);
+}
+
+void addFloat(std::vector<uint32_t>& vWords, float fValue)
+{
+    uint32_t nBits = 0;
+    memcpy(&nBits, &fValue, sizeof nBits);
+    vWords.push_back(nBits);
+}
+
+void addPointer(std::vector<uint32_t>& vWords, void const* p)
+{
+    uint64_t n = (uint64_t)(uintptr_t)p;
+    vWords.push_back((uint32_t)n);
+    vWords.push_back((uint32_t)(n >> 32));
+}
+
+void addRect(std::vector<uint32_t>& vWords, Rect const& r)
+{
+    addFloat(vWords, (float)r.left);
+    addFloat(vWords, (float)r.top);
+    addFloat(vWords, (float)r.right);
+    addFloat(vWords, (float)r.bottom);
+}
+
+} // namespace
+
+void SDL3DVideoDriverBase::describeSprite(std::vector<uint32_t>& vWords, Sprite* pSprite, bool bPosition)
+{
+    ImagePtr pDisplay = pSprite->getDisplayImage();
+    Image* pImage = pDisplay.getObject();
+    addPointer(vWords, pSprite);
+    addPointer(vWords, pImage);
+    if (bPosition) {
+        float fX = 0.0f;
+        float fY = 0.0f;
+        pSprite->getPosition(&fX, &fY);
+        addFloat(vWords, fX);
+        addFloat(vWords, fY);
+    }
+    addFloat(vWords, pSprite->getAlpha());
+    addFloat(vWords, pSprite->getAngle());
+    addFloat(vWords, pSprite->getScaleX());
+    addFloat(vWords, pSprite->getScaleY());
+    Color tint = pSprite->getTint();
+    addWord(vWords, (uint32_t)tint.getR() | (uint32_t)tint.getG() << 8 | (uint32_t)tint.getB() << 16 |
+                        (uint32_t)tint.getA() << 24);
+    addWord(vWords, (uint32_t)pSprite->getBlendMode());
+    addWord(vWords, (uint32_t)pSprite->getMaskMode());
+    addWord(vWords, (pSprite->isMasked() ? 1u : 0u) | (pSprite->hasClipRect() ? 2u : 0u));
+    if (pSprite->hasClipRect())
+        addRect(vWords, pSprite->getClipRect());
+    KEL::List<Point>& lPolygon = pSprite->getPolygon();
+    int nPoints = lPolygon.getLength();
+    addWord(vWords, (uint32_t)nPoints);
+    for (int i = 0; i < nPoints; ++i) {
+        Point const& point = lPolygon.getAtRef(i);
+        addFloat(vWords, point.x);
+        addFloat(vWords, point.y);
+    }
+    // What the driver reads of the image: its cut, insertion point, flips,
+    // pixel scale and surface alpha, and which textures it is drawn from.
+    int nA = 0;
+    int nB = 0;
+    pImage->getPhysOffset(&nA, &nB);
+    addWord(vWords, (uint32_t)nA);
+    addWord(vWords, (uint32_t)nB);
+    pImage->getInsPoint(&nA, &nB);
+    addWord(vWords, (uint32_t)nA);
+    addWord(vWords, (uint32_t)nB);
+    pImage->getPhysSize(&nA, &nB);
+    addWord(vWords, (uint32_t)nA);
+    addWord(vWords, (uint32_t)nB);
+    pImage->getSurfaceOffset(&nA, &nB);
+    addWord(vWords, (uint32_t)nA);
+    addWord(vWords, (uint32_t)nB);
+    bool bHFlip = false;
+    bool bVFlip = false;
+    pImage->getFlips(&bHFlip, &bVFlip);
+    addWord(vWords, (bHFlip ? 1u : 0u) | (bVFlip ? 2u : 0u) | (uint32_t)pImage->getSurfaceAlpha() << 8);
+    addFloat(vWords, pImage->getPixelScale());
+    if (SDLImage* pSDLImage = dynamic_cast<SDLImage*>(pImage)) {
+        KEL::SmartPtr<Surface> pSurface = pSDLImage->getSurface();
+        addPointer(vWords, pSurface.getObject());
+        DrvImageData* pImageData = pSDLImage->getDriverData();
+        addWord(vWords, pImageData ? (uint32_t)pImageData->m_nStamp : 0xFFFFFFFFu);
+        DrvSurfaceData* pSurfaceData = notNULL(pSurface) ? pSurface->getDriverData() : nullptr;
+        addWord(vWords, pSurfaceData ? (uint32_t)pSurfaceData->m_nStamp : 0xFFFFFFFFu);
+    }
+}
+
+void SDL3DVideoDriverBase::describePicture(std::vector<uint32_t>& vWords)
+{
+    vWords.clear();
+    uint64_t nRevision = PictureRevision::get();
+    addWord(vWords, (uint32_t)nRevision);
+    addWord(vWords, (uint32_t)(nRevision >> 32));
+    addWord(vWords, (uint32_t)s_nContextGeneration);
+    addWord(vWords, (uint32_t)m_nWidth);
+    addWord(vWords, (uint32_t)m_nHeight);
+    addWord(vWords, (uint32_t)m_nPhysWidth);
+    addWord(vWords, (uint32_t)m_nPhysHeight);
+    addWord(vWords, (uint32_t)m_nScreenWidth);
+    addWord(vWords, (uint32_t)m_nScreenHeight);
+    addWord(vWords, (uint32_t)m_nFlags);
+    addFloat(vWords, getVideoFactor());
+    GameApp* pApp = GameApp::getInstance();
+    for (int i = pApp->getLowestDrawnModeIndex(); i >= 0; --i) {
+        GameMode* pMode = pApp->getModeAt(i);
+        if (!pMode->isActive() || !pMode->isVisible())
+            continue;
+        addPointer(vWords, pMode);
+        addWord(vWords, (uint32_t)(pMode->getFlags() & GameMode::MF_CLEAR_SCREEN));
+        SpriteLayers const& lLayers = pMode->getSpriteLayers();
+        int nLayers = lLayers.getLength();
+        for (int nLayer = 0; nLayer < nLayers; ++nLayer) {
+            SpriteLayer const* pLayer = lLayers.getAt(nLayer);
+            int nSprites = pLayer->getLength();
+            for (int nSprite = 0; nSprite < nSprites; ++nSprite) {
+                Sprite* pSprite = pLayer->getAtRef(nSprite).getObject();
+                if (pSprite->isVisible() && notNULL(pSprite->getDisplayImage()))
+                    describeSprite(vWords, pSprite, true);
+            }
+        }
+    }
+    bool bCursor = m_bCursorVisible && notNULL(m_pCursorSprite) && m_bCustomCursor;
+    addWord(vWords, bCursor ? 1u : 0u);
+    if (bCursor) {
+        // The cursor sprite is drawn at the mouse, wherever it was left.
+        int nX = 0;
+        int nY = 0;
+        pApp->getMousePosition(&nX, &nY);
+        addWord(vWords, (uint32_t)nX);
+        addWord(vWords, (uint32_t)nY);
+        if (notNULL(m_pCursorSprite->getDisplayImage()))
+            describeSprite(vWords, m_pCursorSprite.getObject(), false);
+    }
+}
+
+bool SDL3DVideoDriverBase::needsRender()
+{
+    KEL_FUNC();
+    m_bTrackingPicture = true;
+    if (!m_bPictureValid)
+        return true;
+    describePicture(m_vProbedPicture);
+    return m_vProbedPicture != m_vDrawnPicture;
+}
+
+void SDL3DVideoDriverBase::invalidatePicture()
+{
+    m_bPictureValid = false;
+}
+
 void SDL3DVideoDriverBase::render()
 {
     KEL_FUNC();
+    m_bPictureValid = false;
     if (!beginScene())
         return;
     GameApp* pApp = GameApp::getInstance();
@@ -506,6 +669,13 @@ void SDL3DVideoDriverBase::render()
         drawSprite(m_pCursorSprite.getObject());
     }
     endScene();
+    // Drawing prepares images, which may stamp them: what was drawn is
+    // what is described after it. A driver whose caller never asks
+    // (needsRender) describes nothing.
+    if (m_bTrackingPicture) {
+        describePicture(m_vDrawnPicture);
+        m_bPictureValid = true;
+    }
 }
 
 void SDL3DVideoDriverBase::setCursorImage(Image* pImage)
@@ -514,6 +684,7 @@ void SDL3DVideoDriverBase::setCursorImage(Image* pImage)
     SDLVideoDriverBase::setCursorImage(pImage);
     if (notNULL(m_pCursorImage))
         m_pCursorSprite = new Sprite(ImagePtr(m_pCursorImage.getObject()), 0, 0, 0);
+    invalidatePicture();
 }
 
 KEL::SmartPtr<Sprite> SDL3DVideoDriverBase::getCursorSprite()

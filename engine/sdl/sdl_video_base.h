@@ -19,6 +19,9 @@
 #include "kel/refcount.h"
 #include "kel/str.h"
 
+#include <stdint.h>
+#include <vector>
+
 class Drv3DTileData;
 class DrvImageData;
 class DrvSurfaceData;
@@ -152,6 +155,15 @@ public:
     // drawn layers in order, each visible sprite that has a display image),
     // then the custom cursor's sprite at the mouse, and presents.
     virtual void render();
+    // False while everything render draws is as it was at the last
+    // render: the modes drawn (each one, its flags, in order), every sprite
+    // they would draw in draw order with everything drawSprite reads of it
+    // and of its display image, the custom cursor and the mouse under it,
+    // the screen and window sizes and the texture context, and the count
+    // of picture changes (images made, pixels rewritten). True after
+    // invalidatePicture, a mode change, a clear or a present of its own.
+    virtual bool needsRender();
+    virtual void invalidatePicture();
     // The base's, then a new cursor sprite at (0, 0), z 0, for an image
     // that was kept; a null image keeps the previous sprite.
     virtual void setCursorImage(Image* pImage);
@@ -229,6 +241,20 @@ protected:
     int32_t m_nImageBuilds;
 
     static int s_nContextGeneration;
+
+private:
+    // What needsRender compares: the words of everything render would
+    // draw now.
+    void describePicture(std::vector<uint32_t>& vWords);
+    void describeSprite(std::vector<uint32_t>& vWords, Sprite* pSprite, bool bPosition);
+
+    // The picture the last render drew, valid until invalidated.
+    std::vector<uint32_t> m_vDrawnPicture;
+    std::vector<uint32_t> m_vProbedPicture;
+    bool m_bPictureValid;
+    // Set by the first needsRender: from then on render describes what
+    // it drew.
+    bool m_bTrackingPicture;
 };
 
 #endif // ENGINE_SDL_SDL_VIDEO_BASE_H
