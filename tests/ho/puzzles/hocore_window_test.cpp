@@ -145,19 +145,23 @@ TEST_F(HoPuzzle, TheScriptMixesSceneAndPuzzleKeywordsAndSkipsWhatNeitherKnows)
     EXPECT_EQ(2, pHunt->m_lSceneItems.getLength()) << "the find list is built";
     EXPECT_EQ(std::string::npos, logText().find("Sparkle"));
     // Too few tokens: the frame's and the scene's own assertions.
-    script("short.pzl", "Background c01_s01\nTimeToEnd\n");
-    KEL::List<KEL::String> lFiles;
-    lFiles.addTail("short.pzl");
-    Hunt* pShort = new Hunt("Hunt", lFiles);
-    pShort->setCustomizer(m_frames.front().get());
-    try {
-        pShort->onInit();
-        ADD_FAILURE() << "no error";
-    } catch (KEL::AssertFailException& e) {
-        EXPECT_NE(std::string::npos, std::string(e.getMessage()).find("Assertion failed : lTokens.size() >= 2"))
-            << e.getMessage();
+    char const* const apsLines[] = {"TimeToEnd\n", "Group fruit\nItem\n"};
+    for (char const* psLine : apsLines) {
+        std::string sFile = psLine[0] == 'T' ? "short_frame.pzl" : "short_scene.pzl";
+        script(sFile.c_str(), std::string("Background c01_s01\n") + psLine);
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(sFile.c_str());
+        Hunt* pShort = new Hunt("Hunt", lFiles);
+        pShort->setCustomizer(m_frames.front().get());
+        try {
+            pShort->onInit();
+            ADD_FAILURE() << psLine << ": no error";
+        } catch (KEL::AssertFailException& e) {
+            EXPECT_NE(std::string::npos, std::string(e.getMessage()).find("Assertion failed : lTokens.size() >= 2"))
+                << psLine << ": " << e.getMessage();
+        }
+        delete pShort;
     }
-    delete pShort;
 }
 
 // The shipped scene puzzle through its registered type: it is found in the
