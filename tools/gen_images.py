@@ -1058,6 +1058,50 @@ def score_popup():
     for y, text in ((140, "Time"), (206, "Keys"), (276, "Ribbons"), (336, "Hints used"), (395, "Puzzles skipped")):
         caption(d, (0, y - 12, 420, y + 6), text, 14, (130, 90, 50, 255))
     return img
+# The sample memory puzzle's cards: 64 x 64, a cover, the cover of a card
+# turned face up, five faces of one shape and colour each, and a face that
+# shows a matched pair.
+MEMORY_FACES = {
+    "sun": ((230, 180, 40, 255), "disc"),
+    "leaf": ((60, 160, 70, 255), "diamond"),
+    "drop": ((50, 110, 210, 255), "square"),
+    "rose": ((200, 50, 70, 255), "star"),
+    "moon": ((150, 150, 170, 255), "ring"),
+}
+
+
+def memory_card(kind):
+    """A 64 x 64 card with rounded corners: the cover (brown with a gold
+    lattice), the open cover (a thin frame only), a face (cream with its
+    shape) or the matched face (a face with a green tick)."""
+    def draw(d, s):
+        box = (1 * s, 1 * s, 63 * s - 1, 63 * s - 1)
+        if kind == "cover":
+            d.rounded_rectangle(box, radius=8 * s, fill=(110, 70, 40, 255), outline=(60, 40, 20, 255), width=2 * s)
+            for i in range(8, 64, 12):
+                d.line((i * s, 4 * s, i * s, 60 * s), fill=(200, 160, 60, 255), width=s)
+                d.line((4 * s, i * s, 60 * s, i * s), fill=(200, 160, 60, 255), width=s)
+            return
+        if kind == "cover_open":
+            d.rounded_rectangle(box, radius=8 * s, outline=(200, 160, 60, 255), width=3 * s)
+            return
+        d.rounded_rectangle(box, radius=8 * s, fill=(240, 230, 210, 255), outline=(60, 40, 20, 255), width=2 * s)
+        if kind == "matched":
+            d.line((16 * s, 34 * s, 28 * s, 46 * s, 50 * s, 18 * s), fill=(40, 150, 60, 255), width=6 * s)
+            return
+        colour, shape = MEMORY_FACES[kind]
+        c, r = 32 * s, 18 * s
+        if shape == "disc":
+            d.ellipse((c - r, c - r, c + r, c + r), fill=colour)
+        elif shape == "ring":
+            d.ellipse((c - r, c - r, c + r, c + r), outline=colour, width=6 * s)
+        elif shape == "square":
+            d.rectangle((c - r, c - r, c + r, c + r), fill=colour)
+        elif shape == "diamond":
+            d.polygon([(c, c - r), (c + r, c), (c, c + r), (c - r, c)], fill=colour)
+        else:
+            d.polygon(star_points(c, c, r, r * 0.45), fill=colour)
+    return smooth((64, 64), draw)
 
 
 def save_jpeg(img, path):
@@ -1166,6 +1210,9 @@ PICTURES = [
 ] + [
     ("loose", name + ".png", (lambda n=name: study_object(n)), save_png)
     for name in sorted(STUDY_OBJECTS)
+] + [
+    ("loose", "mem_" + kind + ".png", (lambda k=kind: memory_card(k)), save_png)
+    for kind in ["cover", "cover_open", "matched"] + sorted(MEMORY_FACES)
 ] + [
     ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),
     ("pack", "shadowed.png", lambda: labelled(PACK_RED, "P"), save_png),
