@@ -354,6 +354,22 @@ KEL::List<KEL::String> GameApp::chooseLanguage(KEL::List<KEL::String> const& lPa
     KEL::String sCode = pickLanguage(hInstalled, lWanted);
     if (sCode.getLength() == 0)
         KEL_THROW(FatalErrorException, "No installed languages found");
+    if (lWanted.getLength() > 0 && sCode != lWanted.getAt(0)) {
+        // Say which parts of the wanted language are missing: the patterns
+        // it has no entry for (all of them when it has none).
+        KEL::String sWanted = lWanted.getAt(0);
+        KEL::Hash<KEL::String, KEL::List<KEL::String> > hAll = getInstalledLanguages(lPatterns, psDefault, true);
+        KEL::String sMissing;
+        for (int i = 0; i < lPatterns.getLength(); ++i) {
+            if (hAll.hasKey(sWanted) && hAll.getAt(sWanted).getAt(i).getLength() > 0)
+                continue;
+            if (sMissing.getLength() > 0)
+                sMissing += ", ";
+            sMissing += lPatterns.getAt(i) + "_" + sWanted;
+        }
+        log("G: WARNING: Language '%s' is not installed (missing %s), using '%s'\n", (char const*)sWanted,
+            (char const*)sMissing, (char const*)sCode);
+    }
     m_sLanguage = sCode.toLower();
     return KEL::List<KEL::String>(hInstalled.getAt(sCode));
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,10 +211,18 @@ TEST_F(StringsApp, ChoosesAmongCompleteInstalledLanguages)
         std::vector<std::string> args;
         std::string sLanguage;
         std::vector<std::string> names;
+        // The log's line when the wanted language is not the one used.
+        std::string sWarning;
     } const aCases[] = {
         // fr has no cutscene folder: only en is installed, and "--lang fr" falls back.
         {{"lang_en.dat", "cutscenes_en/", "lang_fr.dat", "other.txt"}, {"--lang", "fr"}, "en",
-         {"lang_en.dat", "cutscenes_en"}},
+         {"lang_en.dat", "cutscenes_en"},
+         "G: WARNING: Language 'fr' is not installed (missing cutscenes_fr), using 'en'\n"},
+        // The pack of the preferred language is missing.
+        {{"cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {}, "de", {"lang_de.dat", "cutscenes_de"},
+         "G: WARNING: Language 'en' is not installed (missing lang_en), using 'de'\n"},
+        {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "it"}, "de", {"lang_de.dat", "cutscenes_de"},
+         "G: WARNING: Language 'it' is not installed (missing lang_it, cutscenes_it), using 'de'\n"},
         {{"lang_en.dat", "cutscenes_en/", "Lang_DE.dat", "cutscenes_de/"}, {"-x", "--lang", "de"}, "de",
          {"Lang_DE.dat", "cutscenes_de"}},
         // Without "--lang" the preference is en.
@@ -220,15 +231,21 @@ TEST_F(StringsApp, ChoosesAmongCompleteInstalledLanguages)
         {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {"--lang"}, "en",
          {"lang_en.dat", "cutscenes_en"}},
         // No en: the table's first code; codes compare exactly.
-        {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "DE"}, "de", {"lang_de.dat", "cutscenes_de"}},
+        {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "DE"}, "de", {"lang_de.dat", "cutscenes_de"},
+         "G: WARNING: Language 'DE' is not installed (missing lang_DE, cutscenes_DE), using 'de'\n"},
     };
     int nCase = 0;
     for (Case const& c : aCases) {
         SCOPED_TRACE(nCase++);
         workIn(c.entries);
         setArgs(c.args);
+        GameApp::openLog(m_temp.file("languages.log").c_str());
+        remove(m_temp.file("languages.log").c_str());
         EXPECT_EQ(c.names, choose());
         EXPECT_EQ(c.sLanguage, std::string(m_pApp->getLanguage()));
+        std::ifstream in(m_temp.file("languages.log"));
+        std::string sLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(c.sWarning, sLog);
     }
 }
 
