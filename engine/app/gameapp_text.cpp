@@ -14,6 +14,8 @@
 #include "kel/resource.h"
 #include "kel/xml.h"
 
+#include <stdlib.h>
+
 // ---------------------------------------------------------------------------
 // Theme and cursor
 
@@ -191,6 +193,13 @@ void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>
     }
 }
 
+// A spreadsheet's rows, as office suites export them: in each Row the
+// cell of column 1 holds the key and the cell of column 2 its text. A Cell
+// without Data is an empty cell, and ss:Index gives a cell's column when
+// cells before it were left out, so the columns are counted as a
+// spreadsheet counts them; further columns are not read. A row with a key
+// and no text gives the key an empty text; a row without a key gives
+// nothing.
 void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable)
 {
     KEL_FUNC();
@@ -198,23 +207,76 @@ void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>*
     KEL::XMLParser parser;
     parser.setText(psText);
     KEL::String sKey;
+    KEL::String sValue;
     bool bHaveKey = false;
+    int nColumn = 0;      // of the cell being read, 0 outside one
+    int nNextColumn = 1;  // of the next cell of the row
+    bool bInCellTag = false;
+    auto endRow = [&]() {
+        if (bHaveKey)
+            pTable->setAt(sKey.toUpper(), decodeStringEscapes(sValue.trimLeft()));
+        sKey = KEL::String();
+        sValue = KEL::String();
+        bHaveKey = false;
+        nColumn = 0;
+        nNextColumn = 1;
+    };
     while (parser.next()) {
-        if (parser.getType() != KEL::XMLParser::NODE_TEXT)
-            continue;
-        KEL::List<KEL::String> const& lStack = parser.getTagStack();
-        if (lStack.getLength() < 3 || lStack.getAt(0).toLower() != "data" || lStack.getAt(1).toLower() != "cell" ||
-            lStack.getAt(2).toLower() != "row")
-            continue;
-        KEL::String sText = parser.getValue();
-        if (!bHaveKey) {
-            sKey = sText.toUpper();
-            bHaveKey = true;
-        } else {
-            pTable->setAt(sKey, decodeStringEscapes(sText.trimLeft()));
-            bHaveKey = false;
+        int nType = parser.getType();
+        if (nType != KEL::XMLParser::NODE_ATTRIBUTE)
+            bInCellTag = false;
+        switch (nType) {
+        case KEL::XMLParser::NODE_OPEN: {
+            KEL::String sName = parser.getName().toLower();
+            if (sName == "row") {
+                endRow();
+            } else if (sName == "cell") {
+                nColumn = nNextColumn;
+                bInCellTag = true;
+            }
+            break;
+        }
+        case KEL::XMLParser::NODE_ATTRIBUTE:
+            if (bInCellTag) {
+                KEL::String sName = parser.getName().toLower();
+                if (sName == "ss:index" || sName == "index") {
+                    // Columns only grow; a bad index leaves the count.
+                    KEL::String sIndex = parser.getValue();
+                    char* pEnd = nullptr;
+                    long nIndex = strtol(sIndex, &pEnd, 10);
+                    if (pEnd != (char const*)sIndex && nIndex > nColumn && nIndex < 1L << 20)
+                        nColumn = (int)nIndex;
+                }
+            }
+            break;
+        case KEL::XMLParser::NODE_CLOSE: {
+            KEL::String sName = parser.getName().toLower();
+            if (sName == "cell") {
+                nNextColumn = nColumn + 1;
+                nColumn = 0;
+            } else if (sName == "row") {
+                endRow();
+            }
+            break;
+        }
+        case KEL::XMLParser::NODE_TEXT: {
+            KEL::List<KEL::String> const& lStack = parser.getTagStack();
+            if (lStack.getLength() < 3 || lStack.getAt(0).toLower() != "data" ||
+                lStack.getAt(1).toLower() != "cell" || lStack.getAt(2).toLower() != "row")
+                break;
+            if (nColumn == 1) {
+                sKey += parser.getValue();
+                bHaveKey = true;
+            } else if (nColumn == 2) {
+                sValue += parser.getValue();
+            }
+            break;
+        }
+        default:
+            break;
         }
     }
+    endRow();
 }
 
 // ---------------------------------------------------------------------------

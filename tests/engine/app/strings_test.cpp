@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -202,6 +203,81 @@ TEST_F(StringsApp, LooksStringsUpInBothFormsByUpperCasedKey)
     EXPECT_EQ(psKey, m_pApp->getString(psKey));
     EXPECT_EQ(2, m_pApp->getStringKeys().getLength());
     EXPECT_NE("(no exception)", messageOf<KEL::ResourceException>([&] { m_pApp->loadStringTable("none.txt"); }));
+}
+
+// A string table as an office suite exports it: the XML declaration, the
+// workbook's name spaces, one line per tag, typed Data, entities, UTF-8
+// letters, a text over two lines, cells left out (ss:Index) and cells
+// without Data.
+TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
+{
+    std::string const sTable =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<?mso-application progid=\"Excel.Sheet\"?>\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+        " <Worksheet ss:Name=\"Strings\">\n"
+        "  <Table ss:ExpandedColumnCount=\"3\" x:FullColumns=\"1\">\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">Key</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">Text</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row ss:AutoFitHeight=\"0\">\n"
+        "    <Cell><Data ss:Type=\"String\">first</Data></Cell>\n"
+        "    <Cell ss:StyleID=\"s21\"><Data ss:Type=\"String\">Tom &amp; Jerry &lt;3 &quot;x&quot;</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">a comment in column 3</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">empty_styled</Data></Cell>\n"
+        "    <Cell ss:StyleID=\"s21\"/>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">umlauts</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">Grüße, café, Straße, Привет</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">empty_indexed</Data></Cell>\n"
+        "    <Cell ss:Index=\"2\"/>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell ss:Index=\"2\"><Data ss:Type=\"String\">a text without a key</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">only_a_comment</Data></Cell>\n"
+        "    <Cell ss:Index=\"3\"><Data ss:Type=\"String\">column 3 again</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">no_text_cell</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">two_lines</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">Line one\nLine two</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">last</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">  The last text</Data></Cell>\n"
+        "   </Row>\n"
+        "  </Table>\n"
+        " </Worksheet>\n"
+        "</Workbook>\n";
+    addFiles({{"exported.xml", sTable}});
+    m_pApp->loadStringTable("exported.xml");
+    std::map<std::string, std::string> const expected = {
+        {"KEY", "Text"},
+        {"FIRST", "Tom & Jerry <3 \"x\""},
+        {"EMPTY_STYLED", ""},
+        {"UMLAUTS", "Grüße, café, Straße, Привет"},
+        {"EMPTY_INDEXED", ""},
+        {"ONLY_A_COMMENT", ""},
+        {"NO_TEXT_CELL", ""},
+        {"TWO_LINES", "Line one\nLine two"},
+        {"LAST", "The last text"},
+    };
+    std::map<std::string, std::string> read;
+    KEL::List<KEL::String> lKeys = m_pApp->getStringKeys();
+    for (int i = 0; i < lKeys.getLength(); ++i)
+        read[(char const*)lKeys.getAt(i)] = m_pApp->getString(lKeys.getAt(i));
+    EXPECT_EQ(expected, read);
 }
 
 TEST_F(StringsApp, ChoosesAmongCompleteInstalledLanguages)
