@@ -193,13 +193,13 @@ void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>
     }
 }
 
-// A spreadsheet's rows, as office suites export them: in each Row the
-// cell of column 1 holds the key and the cell of column 2 its text. A Cell
-// without Data is an empty cell, and ss:Index gives a cell's column when
-// cells before it were left out, so the columns are counted as a
-// spreadsheet counts them; further columns are not read. A row with a key
-// and no text gives the key an empty text; a row without a key gives
-// nothing.
+// The texts of the rows' cells, in document order, paired into keys and
+// texts. Office suites write an empty cell as a Cell without Data, and
+// leave cells out altogether with ss:Index giving the next one's column
+// (counted from 1 in each row), and leave out the empty cells at a row's
+// end, which the Table's ss:ExpandedColumnCount still counts: each such
+// cell counts as an empty text, so that the keys after it keep their own
+// texts. An empty key is passed over with its text.
 void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable)
 {
     KEL_FUNC();
@@ -207,76 +207,100 @@ void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>*
     KEL::XMLParser parser;
     parser.setText(psText);
     KEL::String sKey;
-    KEL::String sValue;
     bool bHaveKey = false;
-    int nColumn = 0;      // of the cell being read, 0 outside one
-    int nNextColumn = 1;  // of the next cell of the row
-    bool bInCellTag = false;
-    auto endRow = [&]() {
-        if (bHaveKey)
-            pTable->setAt(sKey.toUpper(), decodeStringEscapes(sValue.trimLeft()));
-        sKey = KEL::String();
-        sValue = KEL::String();
+    auto addText = [&](KEL::String const& sText) {
+        if (!bHaveKey) {
+            sKey = sText.toUpper();
+            bHaveKey = true;
+            return;
+        }
+        if (sKey.getLength() > 0)
+            pTable->setAt(sKey, decodeStringEscapes(sText.trimLeft()));
         bHaveKey = false;
-        nColumn = 0;
-        nNextColumn = 1;
+    };
+    // nCount empty cells: a pending key takes the first; two more make an
+    // empty pair, which sets nothing.
+    auto addEmptyCells = [&](long nCount) {
+        if (nCount > 0 && bHaveKey) {
+            addText(KEL::String());
+            --nCount;
+        }
+        if (nCount % 2 != 0) {
+            sKey = KEL::String();
+            bHaveKey = true;
+        }
+    };
+    long nColumn = 0;      // of the cell of a row being read, 0 outside one
+    long nNextColumn = 1;  // of the row's next cell
+    long nColumns = 0;     // the table's, 0 when it does not say
+    bool bCellHasText = false;
+    bool bInCellTag = false;
+    bool bInTableTag = false;
+    // A number of a cell's or table's attribute: 1 to the columns a
+    // spreadsheet can have, else 0.
+    auto columnNumber = [&]() -> long {
+        KEL::String sNumber = parser.getValue();
+        char* pEnd = nullptr;
+        long nNumber = strtol(sNumber, &pEnd, 10);
+        return pEnd != (char const*)sNumber && nNumber >= 1 && nNumber <= (1L << 24) ? nNumber : 0;
     };
     while (parser.next()) {
         int nType = parser.getType();
-        if (nType != KEL::XMLParser::NODE_ATTRIBUTE)
+        if (nType != KEL::XMLParser::NODE_ATTRIBUTE) {
             bInCellTag = false;
+            bInTableTag = false;
+        }
+        KEL::List<KEL::String> const& lStack = parser.getTagStack();
         switch (nType) {
         case KEL::XMLParser::NODE_OPEN: {
             KEL::String sName = parser.getName().toLower();
             if (sName == "row") {
-                endRow();
-            } else if (sName == "cell") {
+                nNextColumn = 1;
+                nColumn = 0;
+            } else if (sName == "table") {
+                nColumns = 0;
+                bInTableTag = true;
+            } else if (sName == "cell" && lStack.getLength() >= 2 && lStack.getAt(1).toLower() == "row") {
                 nColumn = nNextColumn;
+                bCellHasText = false;
                 bInCellTag = true;
             }
             break;
         }
         case KEL::XMLParser::NODE_ATTRIBUTE:
-            if (bInCellTag) {
-                KEL::String sName = parser.getName().toLower();
-                if (sName == "ss:index" || sName == "index") {
-                    // Columns only grow; a bad index leaves the count.
-                    KEL::String sIndex = parser.getValue();
-                    char* pEnd = nullptr;
-                    long nIndex = strtol(sIndex, &pEnd, 10);
-                    if (pEnd != (char const*)sIndex && nIndex > nColumn && nIndex < 1L << 20)
-                        nColumn = (int)nIndex;
+            if (bInCellTag && parser.getName().toLower() == "ss:index") {
+                // A column before this one is never read again.
+                long nIndex = columnNumber();
+                if (nIndex > nColumn) {
+                    addEmptyCells(nIndex - nColumn);
+                    nColumn = nIndex;
                 }
+            } else if (bInTableTag && parser.getName().toLower() == "ss:expandedcolumncount") {
+                nColumns = columnNumber();
             }
             break;
-        case KEL::XMLParser::NODE_CLOSE: {
-            KEL::String sName = parser.getName().toLower();
-            if (sName == "cell") {
+        case KEL::XMLParser::NODE_CLOSE:
+            if (parser.getName().toLower() == "row" && nColumns > 0 && nNextColumn - 1 < nColumns)
+                addEmptyCells(nColumns - (nNextColumn - 1));
+            if (nColumn > 0 && parser.getName().toLower() == "cell" && lStack.getLength() >= 1 &&
+                lStack.getAt(0).toLower() == "row") {
+                if (!bCellHasText)
+                    addEmptyCells(1);
                 nNextColumn = nColumn + 1;
                 nColumn = 0;
-            } else if (sName == "row") {
-                endRow();
             }
             break;
-        }
-        case KEL::XMLParser::NODE_TEXT: {
-            KEL::List<KEL::String> const& lStack = parser.getTagStack();
+        case KEL::XMLParser::NODE_TEXT:
             if (lStack.getLength() < 3 || lStack.getAt(0).toLower() != "data" ||
                 lStack.getAt(1).toLower() != "cell" || lStack.getAt(2).toLower() != "row")
                 break;
-            if (nColumn == 1) {
-                sKey += parser.getValue();
-                bHaveKey = true;
-            } else if (nColumn == 2) {
-                sValue += parser.getValue();
-            }
+            addText(parser.getValue());
+            bCellHasText = true;
             break;
-        }
         default:
             break;
         }
     }
-    endRow();
 }
 
 // ---------------------------------------------------------------------------

@@ -98,8 +98,9 @@ TEST(StringTableXml, PairsTheDataOfRowCells)
                        " <Row><Cell><Data ss:Type=\"String\">greet</Data></Cell>"
                        "<Cell><Data>  Hi &amp; bye\\n</Data></Cell></Row>\n"
                        " <Row><Cell><Data> Spaced </Data></Cell><Cell><Data>v</Data></Cell></Row>\n"
-                       // Data outside a row's cell does not count.
-                       " <Row><Cell><Comment><Data>ignored</Data></Comment></Cell></Row>\n"
+                       // Data outside a row's cell does not count: a cell
+                       // holding only a comment is an empty cell.
+                       " <Row><Cell><Comment><Data>ignored</Data></Comment></Cell><Cell/></Row>\n"
                        " <Data>ignored too</Data>\n"
                        // Three cells: the third is the key of the next row's first.
                        " <row><cell><data>k1</data></cell><cell><data>v1</data></cell>"
@@ -207,8 +208,8 @@ TEST_F(StringsApp, LooksStringsUpInBothFormsByUpperCasedKey)
 
 // A string table as an office suite exports it: the XML declaration, the
 // workbook's name spaces, one line per tag, typed Data, entities, UTF-8
-// letters, a text over two lines, cells left out (ss:Index) and cells
-// without Data.
+// letters, a text over two lines, cells left out (ss:Index, and at a row's
+// end, which the table's column count still counts) and cells without Data.
 TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
 {
     std::string const sTable =
@@ -217,7 +218,7 @@ TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
         " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
         " <Worksheet ss:Name=\"Strings\">\n"
-        "  <Table ss:ExpandedColumnCount=\"3\" x:FullColumns=\"1\">\n"
+        "  <Table ss:ExpandedColumnCount=\"2\" x:FullColumns=\"1\">\n"
         "   <Row>\n"
         "    <Cell><Data ss:Type=\"String\">Key</Data></Cell>\n"
         "    <Cell><Data ss:Type=\"String\">Text</Data></Cell>\n"
@@ -225,7 +226,6 @@ TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
         "   <Row ss:AutoFitHeight=\"0\">\n"
         "    <Cell><Data ss:Type=\"String\">first</Data></Cell>\n"
         "    <Cell ss:StyleID=\"s21\"><Data ss:Type=\"String\">Tom &amp; Jerry &lt;3 &quot;x&quot;</Data></Cell>\n"
-        "    <Cell><Data ss:Type=\"String\">a comment in column 3</Data></Cell>\n"
         "   </Row>\n"
         "   <Row>\n"
         "    <Cell><Data ss:Type=\"String\">empty_styled</Data></Cell>\n"
@@ -243,11 +243,14 @@ TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
         "    <Cell ss:Index=\"2\"><Data ss:Type=\"String\">a text without a key</Data></Cell>\n"
         "   </Row>\n"
         "   <Row>\n"
-        "    <Cell><Data ss:Type=\"String\">only_a_comment</Data></Cell>\n"
-        "    <Cell ss:Index=\"3\"><Data ss:Type=\"String\">column 3 again</Data></Cell>\n"
+        "    <Cell ss:Index=\"1\"><Data ss:Type=\"String\">indexed_key</Data></Cell>\n"
+        "    <Cell ss:Index=\"2\"><Data ss:Type=\"String\">both indexed</Data></Cell>\n"
         "   </Row>\n"
         "   <Row>\n"
         "    <Cell><Data ss:Type=\"String\">no_text_cell</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row ss:Index=\"12\">\n"
+        "    <Cell ss:StyleID=\"s21\"/>\n"
         "   </Row>\n"
         "   <Row>\n"
         "    <Cell><Data ss:Type=\"String\">two_lines</Data></Cell>\n"
@@ -268,7 +271,7 @@ TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
         {"EMPTY_STYLED", ""},
         {"UMLAUTS", "Grüße, café, Straße, Привет"},
         {"EMPTY_INDEXED", ""},
-        {"ONLY_A_COMMENT", ""},
+        {"INDEXED_KEY", "both indexed"},
         {"NO_TEXT_CELL", ""},
         {"TWO_LINES", "Line one\nLine two"},
         {"LAST", "The last text"},
@@ -300,12 +303,13 @@ TEST_F(StringsApp, ChoosesAmongCompleteInstalledLanguages)
         {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "it"}, "de", {"lang_de.dat", "cutscenes_de"},
          "G: WARNING: Language 'it' is not installed (missing lang_it, cutscenes_it), using 'de'\n"},
         {{"lang_en.dat", "cutscenes_en/", "Lang_DE.dat", "cutscenes_de/"}, {"-x", "--lang", "de"}, "de",
-         {"Lang_DE.dat", "cutscenes_de"}},
+         {"Lang_DE.dat", "cutscenes_de"}, ""},
         // Without "--lang" the preference is en.
-        {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {}, "en", {"lang_en.dat", "cutscenes_en"}},
+        {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {}, "en", {"lang_en.dat", "cutscenes_en"},
+         ""},
         // "--lang" as the last argument means en.
         {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {"--lang"}, "en",
-         {"lang_en.dat", "cutscenes_en"}},
+         {"lang_en.dat", "cutscenes_en"}, ""},
         // No en: the table's first code; codes compare exactly.
         {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "DE"}, "de", {"lang_de.dat", "cutscenes_de"},
          "G: WARNING: Language 'DE' is not installed (missing lang_DE, cutscenes_DE), using 'de'\n"},

@@ -156,6 +156,7 @@ public:
         m_pDisplay = XOpenDisplay(nullptr);
         if (!m_pDisplay)
             throw std::runtime_error("cannot open the X display");
+        watchErrors(m_pDisplay, true);
         int nEvent, nError, nMajor, nMinor;
         if (!XTestQueryExtension(m_pDisplay, &nEvent, &nError, &nMajor, &nMinor))
             throw std::runtime_error("no XTest extension");
@@ -163,8 +164,19 @@ public:
     }
     ~XInput()
     {
-        if (m_pDisplay)
+        if (m_pDisplay) {
             XCloseDisplay(m_pDisplay);
+            watchErrors(m_pDisplay, false);
+        }
+    }
+
+    // How many X errors the test's own connections met (a window that went
+    // away while it was queried, say): each failed call reports its failure
+    // as its result instead of ending the program.
+    static int& errorCount()
+    {
+        static int s_nErrors = 0;
+        return s_nErrors;
     }
 
     Display* display() const { return m_pDisplay; }
@@ -276,6 +288,42 @@ public:
     }
 
 private:
+    // The connections whose errors are counted and passed over. While SDL
+    // runs its own handler comes first (and hands on what is not its own);
+    // an error of another connection is printed, and the test goes on to
+    // fail or pass by what it checks.
+    static std::vector<Display*>& watched()
+    {
+        static std::vector<Display*> s_displays;
+        return s_displays;
+    }
+    static int onError(Display* pDisplay, XErrorEvent* pEvent)
+    {
+        for (Display* pWatched : watched())
+            if (pWatched == pDisplay) {
+                ++errorCount();
+                return 0;
+            }
+        char acText[256];
+        XGetErrorText(pDisplay, pEvent->error_code, acText, sizeof acText);
+        fprintf(stderr, "X error on another connection: %s (request %d)\n", acText, (int)pEvent->request_code);
+        return 0;
+    }
+    static void watchErrors(Display* pDisplay, bool bWatch)
+    {
+        std::vector<Display*>& displays = watched();
+        if (bWatch) {
+            displays.push_back(pDisplay);
+            XSetErrorHandler(&XInput::onError);
+        } else {
+            for (size_t i = 0; i < displays.size(); ++i)
+                if (displays[i] == pDisplay) {
+                    displays.erase(displays.begin() + (long)i);
+                    break;
+                }
+        }
+    }
+
     // The server's keyboard has no Meta keys: two spare key codes get them
     // (before SDL connects, so that it reads the map with them).
     void mapMetaKeys()
