@@ -309,7 +309,10 @@ protected:
         return Rgb{(int)((n >> 16) & 255), (int)((n >> 8) & 255), (int)(n & 255)};
     }
 
-    bool waitForPixel(int nX, int nY, int r, int g, int b, int nMilliseconds = 8000)
+    // The time is only the limit of a failing wait: the game's start-up
+    // before its first picture takes several times longer on a loaded
+    // machine.
+    bool waitForPixel(int nX, int nY, int r, int g, int b, int nMilliseconds = 30000)
     {
         long nEnd = nowMs() + nMilliseconds;
         while (nowMs() < nEnd) {
