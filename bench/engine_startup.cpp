@@ -50,6 +50,41 @@ void stopXvfb()
     }
 }
 
+// One start of the engine as the game makes it, up to its first frame;
+// the error's text when it failed, else empty.
+std::string startEngineOnce(benchmark::State* pState)
+{
+    if (pState)
+        pState->PauseTiming();
+    GameApp* pApp = new GameApp;
+    pApp->setConfig("Fullscreen", "FALSE");
+    pApp->setConfig("BPP", "32");
+    SDLPlatform* pPlatform = new SDLPlatform;
+    pApp->setPlatform(pPlatform);
+    pPlatform->createDefaultDrivers();
+    GameMode* pMode = new GameMode;
+    if (pState)
+        pState->ResumeTiming();
+    std::string sError;
+    try {
+        pApp->initPlatform(800, 600, GameApp::IPF_FROM_CONFIG, KEL::SmartPtr<Image>());
+        pApp->pushMode(pMode);
+        pMode = nullptr;
+        uint32_t nLast = pApp->getTicks();
+        uint32_t nNext = nLast;
+        pApp->frame(nLast, nNext, false);
+    } catch (KEL::Exception& e) {
+        sError = e.getMessage();
+    }
+    if (pState)
+        pState->PauseTiming();
+    delete pMode;
+    delete pApp;
+    if (pState)
+        pState->ResumeTiming();
+    return sError;
+}
+
 // A display for both benchmarks; false (with the reason) when there is none.
 bool haveDisplay(benchmark::State& state)
 {
@@ -72,6 +107,12 @@ bool haveDisplay(benchmark::State& state)
         dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         GameApp::openLog("/dev/null");
+        // Mesa's software driver cannot make a visual for the engine's
+        // mode in a process whose first OpenGL window was SDL's own and
+        // was closed again: the engine opens the first window, whichever
+        // benchmark runs first, as it does in the game.
+        if (s_nReady == 1)
+            startEngineOnce(nullptr);
     }
     if (!s_nReady)
         state.SkipWithError("no display and no Xvfb (install xvfb or run under xvfb-run)");
@@ -83,29 +124,11 @@ void BM_EngineStartup(benchmark::State& state)
     if (!haveDisplay(state))
         return;
     for (auto _ : state) {
-        state.PauseTiming();
-        GameApp* pApp = new GameApp;
-        pApp->setConfig("Fullscreen", "FALSE");
-        pApp->setConfig("BPP", "32");
-        SDLPlatform* pPlatform = new SDLPlatform;
-        pApp->setPlatform(pPlatform);
-        pPlatform->createDefaultDrivers();
-        GameMode* pMode = new GameMode;
-        state.ResumeTiming();
-        try {
-            pApp->initPlatform(800, 600, GameApp::IPF_FROM_CONFIG, KEL::SmartPtr<Image>());
-            pApp->pushMode(pMode);
-            pMode = nullptr;
-            uint32_t nLast = pApp->getTicks();
-            uint32_t nNext = nLast;
-            pApp->frame(nLast, nNext, false);
-        } catch (KEL::Exception& e) {
-            state.SkipWithError(e.getMessage());
+        std::string sError = startEngineOnce(&state);
+        if (!sError.empty()) {
+            state.SkipWithError(sError.c_str());
+            break;
         }
-        state.PauseTiming();
-        delete pMode;
-        delete pApp;
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_EngineStartup)->Unit(benchmark::kMillisecond);

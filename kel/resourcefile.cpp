@@ -191,12 +191,13 @@ void operator>>(ObjectStreamer& streamer, ResourceFileEntry& entry)
 // ResourceFile
 
 ResourceFile::ResourceFile(char const* psPath)
-    : m_pFile(nullptr), m_hEntries(97)
+    : m_pFile(nullptr), m_sPath(psPath), m_hEntries(97)
 {
     KEL_FUNC();
     setCallStackNote(psPath);
     m_pFile = new File(psPath, File::MODE_READ);
     try {
+      try {
         unsigned char aMagic[3] = {0, 0, 0};
         m_pFile->read(3, aMagic);
         if (memcmp(aMagic, "KRF", 3) != 0)
@@ -235,6 +236,12 @@ ResourceFile::ResourceFile(char const* psPath)
         delete pStreamer;
 
         readIndex(nIndexOffset);
+      } catch (FileAccessException const&) {
+          throw;
+      } catch (Exception const& e) {
+          // Whatever is wrong inside, the message names the pack.
+          KEL_THROW(FatalErrorException, String::format("Pack %s : %s", psPath, e.getMessage()));
+      }
     } catch (...) {
         delete m_pFile;
         m_pFile = nullptr;
@@ -326,18 +333,18 @@ Resource* ResourceFile::getResource(char const* psName)
     ResourceFileEntry* pEntry = m_hEntries.getAt(String(psName).toLower());
     KEL_ASSERT(pEntry);
     int nSize = pEntry->m_nSize;
-    KEL_ASSERT(nSize >= 0);
 
     // The index is data like any other: its offset and size must fit the
     // archive before anything is allocated for them.
     int nArchiveSize = m_pFile->getSize();
     int nOffset = pEntry->m_nOffset;
-    if (nOffset < KRF_HEADER_SIZE || nOffset >= nArchiveSize ||
+    if (nSize < 0 || nOffset < KRF_HEADER_SIZE || nOffset >= nArchiveSize ||
         (int64_t)nSize > (int64_t)(nArchiveSize - nOffset) * MAX_INFLATE_RATIO)
         KEL_THROW(FatalErrorException,
-                  String::format("ResourceFile::getResource : entry '%s' does not fit the archive "
+                  String::format("ResourceFile::getResource : entry '%s' of pack %s does not fit the archive "
                                  "(offset %d, size %d, archive size %d)",
-                                 static_cast<char const*>(pEntry->m_sName), nOffset, nSize, nArchiveSize));
+                                 static_cast<char const*>(pEntry->m_sName), static_cast<char const*>(m_sPath),
+                                 nOffset, nSize, nArchiveSize));
 
     unsigned char* pData = new (std::nothrow) unsigned char[nSize > 0 ? nSize : 1];
     KEL_ASSERT(pData);
@@ -347,7 +354,12 @@ Resource* ResourceFile::getResource(char const* psName)
         pZip = new (std::nothrow) ZStream(m_pFile, -1);
         KEL_ASSERT(pZip);
         int nRead = pZip->read(nSize, pData);
-        KEL_ASSERT(nRead == nSize);
+        if (nRead != nSize)
+            KEL_THROW(FatalErrorException,
+                      String::format("ResourceFile::getResource : entry '%s' of pack %s is damaged "
+                                     "(%d of %d bytes could be unpacked)",
+                                     static_cast<char const*>(pEntry->m_sName), static_cast<char const*>(m_sPath),
+                                     nRead < 0 ? 0 : nRead, nSize));
     } catch (...) {
         delete pZip;
         delete[] pData;

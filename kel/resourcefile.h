@@ -63,12 +63,14 @@ class ResourceFile : public ResourceProvider {
 public:
     // Opens the archive and reads its index; throws FileAccessException when
     // the file cannot be opened and FatalErrorException for a bad header or
-    // index.
+    // index, its message starting "Pack <path> : ".
     explicit ResourceFile(char const* psPath);
     virtual ~ResourceFile();
 
     virtual bool exists(char const* psName);
     // A new resource with the entry's inflated bytes, owned by the caller.
+    // An entry whose place, size or data is damaged throws
+    // FatalErrorException naming the entry and the pack.
     virtual Resource* getResource(char const* psName);
     // The lower-cased names.
     virtual List<String> getResourceNames();
@@ -88,6 +90,7 @@ private:
     void readIndex(int nIndexOffset);
 
     Stream* m_pFile;  // the archive, a File opened for reading; owned
+    String m_sPath;   // as opened, for the messages
     Hash<String, ResourceFileEntry*> m_hEntries;
 };
 

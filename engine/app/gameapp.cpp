@@ -17,9 +17,11 @@
 #include "kel/logfile.h"
 #include "kel/resource.h"
 
+#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 namespace {
 
@@ -814,12 +816,13 @@ void GameApp::setConfigFilePath(char const* psPath)
     s_sConfigFile = psPath;
 }
 
-void GameApp::emergencyExit()
+void GameApp::emergencyExit(char const* psWhat)
 {
     static bool s_bEntered = false;
     if (s_bEntered)
         exit(1);
     s_bEntered = true;
+    reportFailure(psWhat ? psWhat : "Emergency exit");
     if (s_pInstance && s_pInstance->m_pPlatform)
         s_pInstance->m_pPlatform->shutdown();
     exit(1);
@@ -905,6 +908,28 @@ void GameApp::log(char const* psFormat, ...)
     KEL::String sText = KEL::String::vformat(psFormat, args);
     va_end(args);
     s_pLogFile->write(sText.getLength(), (char const*)sText);
+}
+
+void GameApp::reportFailure(char const* psWhat)
+{
+    KEL_FUNC();
+    KEL::String sWhere;
+    if (!s_pLogFile) {
+        sWhere = "no log is kept";
+    } else {
+        KEL::String sPath = s_pLogFile->getFileName();
+        FILE* pFile = fopen(sPath, "ab");
+        if (pFile) {
+            fclose(pFile);
+            sWhere = KEL::String::format("see the log %s", (char const*)sPath);
+        } else {
+            sWhere = KEL::String::format("no log could be written to %s: %s", (char const*)sPath, strerror(errno));
+        }
+    }
+    // The text may hold line ends (an exception's message): one line.
+    KEL::String sWhat = KEL::String(psWhat ? psWhat : "").replace("\r", " ").replace("\n", " ").trim();
+    fprintf(stderr, "%s: %s; %s\n", program_invocation_short_name, (char const*)sWhat, (char const*)sWhere);
+    fflush(stderr);
 }
 
 void GameApp::showErrorMessage(char const* psTitle, char const* psText)

@@ -298,9 +298,14 @@ public:
     // Empty when the variable is not set.
     static KEL::String getEnv(char const* psName);
     static void setConfigFilePath(char const* psPath);
-    // Ends the process with status 1 after shutting the platform down;
-    // a second entry (from inside the shutdown) exits at once.
-    static void emergencyExit();
+    // Ends the process with status 1 after shutting the platform down and
+    // telling on standard error what failed (reportFailure); a second
+    // entry (from inside the shutdown) exits at once.
+    static void emergencyExit(char const* psWhat = nullptr);
+    // One line on standard error for a failure that ends the program:
+    // "<program>: <what>; see the log <path>", or why no log could be
+    // written there.
+    static void reportFailure(char const* psWhat);
 
     // ---- Configuration table
     void clearConfig();

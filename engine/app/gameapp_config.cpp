@@ -9,8 +9,9 @@
 // Saving never leaves a half-written file behind: the bytes go to a
 // temporary "<path>.tmp.XXXXXX" in the same folder, which is synced to the disk and then
 // renamed over the old file. A file that cannot be read is moved aside to
-// "<path>.bad" before the defaults replace it, so nothing a player had in
-// it (profiles and saved games included) is thrown away.
+// "<path>.bad" (or, when that is taken, "<path>.bad.1", ".bad.2" and so on)
+// before the defaults replace it, so nothing a player had in it (profiles
+// and saved games included) is thrown away.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -171,12 +172,39 @@ void GameApp::readConfigFile(char const* psPath)
     log("G: ** Bad config, using defaults **\n");
     m_nConfigStatus = 2;
 
-    // Keep the damaged file beside the new one.
-    KEL::String sBad = KEL::String(psPath) + ".bad";
-    if (::rename(psPath, sBad) == 0)
+    // Keep the damaged file beside the new one, under the first free name
+    // of "<path>.bad", "<path>.bad.1", "<path>.bad.2" and so on: an
+    // earlier kept file is never replaced. A hard link claims a name only
+    // when it is free; where the file system has none, the name is
+    // checked first.
+    KEL::String sBad;
+    bool bKept = false;
+    int nError = 0;
+    for (int nNumber = 0; nNumber < 1000 && !bKept; ++nNumber) {
+        sBad = KEL::String(psPath) + ".bad";
+        if (nNumber > 0)
+            sBad += KEL::String::format(".%d", nNumber);
+        if (::link(psPath, sBad) == 0) {
+            bKept = ::unlink(psPath) == 0 || errno == ENOENT;
+            nError = errno;
+            if (!bKept)
+                ::unlink(sBad);
+            break;
+        }
+        nError = errno;
+        if (nError == EEXIST)
+            continue;
+        struct stat info;
+        if (::lstat(sBad, &info) == 0)
+            continue;
+        bKept = ::rename(psPath, sBad) == 0;
+        nError = errno;
+        break;
+    }
+    if (bKept)
         log("G: Bad config kept as %s\n", (char const*)sBad);
     else
-        log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(errno));
+        log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(nError));
 }
 
 void GameApp::saveConfig()

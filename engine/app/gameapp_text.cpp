@@ -14,6 +14,8 @@
 #include "kel/resource.h"
 #include "kel/xml.h"
 
+#include <stdlib.h>
+
 // ---------------------------------------------------------------------------
 // Theme and cursor
 
@@ -191,6 +193,13 @@ void loadStringTableText(char const* psText, KEL::Hash<KEL::String, KEL::String>
     }
 }
 
+// The texts of the rows' cells, in document order, paired into keys and
+// texts. Office suites write an empty cell as a Cell without Data, and
+// leave cells out altogether with ss:Index giving the next one's column
+// (counted from 1 in each row), and leave out the empty cells at a row's
+// end, which the Table's ss:ExpandedColumnCount still counts: each such
+// cell counts as an empty text, so that the keys after it keep their own
+// texts. An empty key is passed over with its text.
 void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>* pTable)
 {
     KEL_FUNC();
@@ -199,20 +208,97 @@ void loadStringTableXml(char const* psText, KEL::Hash<KEL::String, KEL::String>*
     parser.setText(psText);
     KEL::String sKey;
     bool bHaveKey = false;
-    while (parser.next()) {
-        if (parser.getType() != KEL::XMLParser::NODE_TEXT)
-            continue;
-        KEL::List<KEL::String> const& lStack = parser.getTagStack();
-        if (lStack.getLength() < 3 || lStack.getAt(0).toLower() != "data" || lStack.getAt(1).toLower() != "cell" ||
-            lStack.getAt(2).toLower() != "row")
-            continue;
-        KEL::String sText = parser.getValue();
+    auto addText = [&](KEL::String const& sText) {
         if (!bHaveKey) {
             sKey = sText.toUpper();
             bHaveKey = true;
-        } else {
+            return;
+        }
+        if (sKey.getLength() > 0)
             pTable->setAt(sKey, decodeStringEscapes(sText.trimLeft()));
-            bHaveKey = false;
+        bHaveKey = false;
+    };
+    // nCount empty cells: a pending key takes the first; two more make an
+    // empty pair, which sets nothing.
+    auto addEmptyCells = [&](long nCount) {
+        if (nCount > 0 && bHaveKey) {
+            addText(KEL::String());
+            --nCount;
+        }
+        if (nCount % 2 != 0) {
+            sKey = KEL::String();
+            bHaveKey = true;
+        }
+    };
+    long nColumn = 0;      // of the cell of a row being read, 0 outside one
+    long nNextColumn = 1;  // of the row's next cell
+    long nColumns = 0;     // the table's, 0 when it does not say
+    bool bCellHasText = false;
+    bool bInCellTag = false;
+    bool bInTableTag = false;
+    // A number of a cell's or table's attribute: 1 to the columns a
+    // spreadsheet can have, else 0.
+    auto columnNumber = [&]() -> long {
+        KEL::String sNumber = parser.getValue();
+        char* pEnd = nullptr;
+        long nNumber = strtol(sNumber, &pEnd, 10);
+        return pEnd != (char const*)sNumber && nNumber >= 1 && nNumber <= (1L << 24) ? nNumber : 0;
+    };
+    while (parser.next()) {
+        int nType = parser.getType();
+        if (nType != KEL::XMLParser::NODE_ATTRIBUTE) {
+            bInCellTag = false;
+            bInTableTag = false;
+        }
+        KEL::List<KEL::String> const& lStack = parser.getTagStack();
+        switch (nType) {
+        case KEL::XMLParser::NODE_OPEN: {
+            KEL::String sName = parser.getName().toLower();
+            if (sName == "row") {
+                nNextColumn = 1;
+                nColumn = 0;
+            } else if (sName == "table") {
+                nColumns = 0;
+                bInTableTag = true;
+            } else if (sName == "cell" && lStack.getLength() >= 2 && lStack.getAt(1).toLower() == "row") {
+                nColumn = nNextColumn;
+                bCellHasText = false;
+                bInCellTag = true;
+            }
+            break;
+        }
+        case KEL::XMLParser::NODE_ATTRIBUTE:
+            if (bInCellTag && parser.getName().toLower() == "ss:index") {
+                // A column before this one is never read again.
+                long nIndex = columnNumber();
+                if (nIndex > nColumn) {
+                    addEmptyCells(nIndex - nColumn);
+                    nColumn = nIndex;
+                }
+            } else if (bInTableTag && parser.getName().toLower() == "ss:expandedcolumncount") {
+                nColumns = columnNumber();
+            }
+            break;
+        case KEL::XMLParser::NODE_CLOSE:
+            if (parser.getName().toLower() == "row" && nColumns > 0 && nNextColumn - 1 < nColumns)
+                addEmptyCells(nColumns - (nNextColumn - 1));
+            if (nColumn > 0 && parser.getName().toLower() == "cell" && lStack.getLength() >= 1 &&
+                lStack.getAt(0).toLower() == "row") {
+                if (!bCellHasText)
+                    addEmptyCells(1);
+                nNextColumn = nColumn + 1;
+                nColumn = 0;
+            }
+            break;
+        case KEL::XMLParser::NODE_TEXT:
+            if (lStack.getLength() < 3 || lStack.getAt(0).toLower() != "data" ||
+                lStack.getAt(1).toLower() != "cell" || lStack.getAt(2).toLower() != "row")
+                break;
+            addText(parser.getValue());
+            bCellHasText = true;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -354,6 +440,22 @@ KEL::List<KEL::String> GameApp::chooseLanguage(KEL::List<KEL::String> const& lPa
     KEL::String sCode = pickLanguage(hInstalled, lWanted);
     if (sCode.getLength() == 0)
         KEL_THROW(FatalErrorException, "No installed languages found");
+    if (lWanted.getLength() > 0 && sCode != lWanted.getAt(0)) {
+        // Say which parts of the wanted language are missing: the patterns
+        // it has no entry for (all of them when it has none).
+        KEL::String sWanted = lWanted.getAt(0);
+        KEL::Hash<KEL::String, KEL::List<KEL::String> > hAll = getInstalledLanguages(lPatterns, psDefault, true);
+        KEL::String sMissing;
+        for (int i = 0; i < lPatterns.getLength(); ++i) {
+            if (hAll.hasKey(sWanted) && hAll.getAt(sWanted).getAt(i).getLength() > 0)
+                continue;
+            if (sMissing.getLength() > 0)
+                sMissing += ", ";
+            sMissing += lPatterns.getAt(i) + "_" + sWanted;
+        }
+        log("G: WARNING: Language '%s' is not installed (missing %s), using '%s'\n", (char const*)sWanted,
+            (char const*)sMissing, (char const*)sCode);
+    }
     m_sLanguage = sCode.toLower();
     return KEL::List<KEL::String>(hInstalled.getAt(sCode));
 }

@@ -267,7 +267,7 @@ bool OGLVideoDriver::setVideoMode(int nWidth, int nHeight, int nFlags)
     if (!SDL3DVideoDriverBase::setVideoMode(nWidth, nHeight, nFlags)) {
         GameApp::showErrorMessage("Initialization error",
                                   "Can't set your video mode.\r\nPlease update your video drivers and/or video card.");
-        GameApp::emergencyExit();
+        GameApp::emergencyExit(KEL::String::format("Can't set the video mode (%s)", SDL_GetError()));
         return false;
     }
     if (m_nFlags & VMF_STENCIL) {

@@ -84,6 +84,10 @@ void SDLPlatform::init()
     KEL_FUNC();
     // Keep the screen saver off while the game runs.
     setenv("SDL_VIDEO_ALLOW_SCREENSAVER", "0", 1);
+    // With its cursor hidden in a grabbed full screen SDL would read the
+    // pointer as relative motion and sum it up, so that where the pointer
+    // lands would depend on where it was before: it stays absolute.
+    setenv("SDL_MOUSE_RELATIVE", "0", 1);
     // No subsystem starts here: the drivers start video and audio.
     if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0)
         KEL_THROW(FatalErrorException, KEL::String::format("Could not initialize SDL : %s", SDL_GetError()));
@@ -189,6 +193,26 @@ void SDLPlatform::setMousePosition(int nX, int nY)
     m_nMouseY = nY;
 }
 
+bool SDLPlatform::mapWindowPoint(int nRawX, int nRawY, int* pX, int* pY)
+{
+    KEL_FUNC();
+    *pX = (int)((float)(nRawX - (int)m_ptMouseOffset.x) / m_ptMouseScale.x);
+    *pY = (int)((float)(nRawY - (int)m_ptMouseOffset.y) / m_ptMouseScale.y);
+    if (!m_pVideoDriver || !m_pVideoDriver->isFullscreen())
+        return true;
+
+    // Full screen: the pointer stays inside the picture.
+    int nWidth = 0;
+    int nHeight = 0;
+    m_pVideoDriver->getSize(&nWidth, &nHeight);
+    int nX = *pX < 0 ? 0 : (*pX > nWidth - 1 ? nWidth - 1 : *pX);
+    int nY = *pY < 0 ? 0 : (*pY > nHeight - 1 ? nHeight - 1 : *pY);
+    bool bInside = nX == *pX && nY == *pY;
+    *pX = nX;
+    *pY = nY;
+    return bInside;
+}
+
 bool SDLPlatform::updateMousePosition()
 {
     KEL_FUNC();
@@ -197,18 +221,13 @@ bool SDLPlatform::updateMousePosition()
     int nRawX = 0;
     int nRawY = 0;
     SDL_GetMouseState(&nRawX, &nRawY);
-    m_nMouseX = (int)((float)(nRawX - (int)m_ptMouseOffset.x) / m_ptMouseScale.x);
-    m_nMouseY = (int)((float)(nRawY - (int)m_ptMouseOffset.y) / m_ptMouseScale.y);
-    if (!m_pVideoDriver || !m_pVideoDriver->isFullscreen())
-        return true;
-
-    // Full screen: keep the pointer inside the picture.
-    int nWidth = 0;
-    int nHeight = 0;
-    m_pVideoDriver->getSize(&nWidth, &nHeight);
-    int nX = m_nMouseX < 0 ? 0 : (m_nMouseX > nWidth - 1 ? nWidth - 1 : m_nMouseX);
-    int nY = m_nMouseY < 0 ? 0 : (m_nMouseY > nHeight - 1 ? nHeight - 1 : m_nMouseY);
-    if (nX != m_nMouseX || nY != m_nMouseY) {
+    int nX = 0;
+    int nY = 0;
+    bool bInside = mapWindowPoint(nRawX, nRawY, &nX, &nY);
+    m_nMouseX = nX;
+    m_nMouseY = nY;
+    if (!bInside) {
+        // Put the real pointer back into the picture.
         setMousePosition(nX, nY);
         return false;
     }
@@ -374,6 +393,7 @@ void SDLPlatform::handleKeyDown(int nKey, int nModifiers, int nUnicode)
 void SDLPlatform::pumpEvents()
 {
     KEL_FUNC();
+    // Motion since the last move the application was sent.
     bool bMoved = false;
     bool bInside = true;
     SDL_Event event;
@@ -390,7 +410,6 @@ void SDLPlatform::pumpEvents()
             break;
         case SDL_MOUSEMOTION:
             // Sent once, after the queue is empty.
-            bInside = updateMousePosition();
             bMoved = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -404,7 +423,18 @@ void SDLPlatform::pumpEvents()
                 m_nMouseY = event.button.y;
                 m_pApp->dispatchMouseMove(m_nMouseX, m_nMouseY, true);
             } else {
-                bInside = updateMousePosition();
+                // A button (the wheel too) acts where the pointer was when
+                // it was pressed, which the modes learn from a move first
+                // when the pointer got there in this frame.
+                int nX = 0;
+                int nY = 0;
+                mapWindowPoint(event.button.x, event.button.y, &nX, &nY);
+                if (bMoved || nX != m_nMouseX || nY != m_nMouseY) {
+                    m_nMouseX = nX;
+                    m_nMouseY = nY;
+                    m_pApp->dispatchMouseMove(nX, nY, true);
+                    bMoved = false;
+                }
             }
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 m_pApp->dispatchMouseButtonDown(nFlag, m_nMouseX, m_nMouseY);
@@ -420,6 +450,7 @@ void SDLPlatform::pumpEvents()
         }
     }
     bInside = updateMousePosition();
+    // Motion after the frame's last button gives one move at the end.
     if (bMoved && bInside)
         m_pApp->dispatchMouseMove(m_nMouseX, m_nMouseY, true);
     if (SDL_WasInit(SDL_INIT_JOYSTICK))

@@ -1,7 +1,8 @@
 // SDLPlatform: the platform over SDL 1.2. It starts and stops SDL, owns the
 // video and audio drivers attached to it, pumps SDL's events into the
-// application once per frame (mouse motion merged into one move sent after
-// the frame's other events), maps the pointer between window pixels and
+// application once per frame (mouse motion merged into one move, sent
+// before a button that the pointer moved to and after the frame's other
+// events), maps the pointer between window pixels and
 // the logical screen, and answers time, input-state and joystick queries.
 #ifndef ENGINE_SDL_SDL_PLATFORM_H
 #define ENGINE_SDL_SDL_PLATFORM_H
@@ -79,6 +80,9 @@ public:
     // position outside the picture is clamped, the pointer is warped back
     // and the result is false; otherwise true.
     bool updateMousePosition();
+    // Maps a window position to logical pixels; in full screen a position
+    // outside the picture is clamped into it and the result is false.
+    bool mapWindowPoint(int nRawX, int nRawY, int* pX, int* pY);
     // Takes the mapping between window and logical pixels from the video
     // driver; the driver calls it after every mode change.
     void updateMouseMapping();

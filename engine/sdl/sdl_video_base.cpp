@@ -331,16 +331,21 @@ Rect SDLVideoDriverBase::getViewport()
 Point SDLVideoDriverBase::getMouseScale()
 {
     KEL_FUNC();
-    float fScale = (float)m_nScreenHeight / (float)m_nHeight;
-    return Point(fScale, fScale);
+    // Taken from where the picture really lies (the viewport), so that the
+    // pointer maps through the picture as it is drawn: scaled between bars
+    // on a wide desktop, unscaled in a window or a full screen of the
+    // picture's own size.
+    Rect viewport = getViewport();
+    if (m_nWidth <= 0 || m_nHeight <= 0)
+        return Point(0.0f, 0.0f);
+    return Point((float)viewport.getWidth() / (float)m_nWidth, (float)viewport.getHeight() / (float)m_nHeight);
 }
 
 Point SDLVideoDriverBase::getMouseOffset()
 {
     KEL_FUNC();
-    float fScale = (float)m_nScreenHeight / (float)m_nHeight;
-    return Point((float)((m_nScreenWidth - (int)((float)m_nWidth * fScale)) / 2),
-                 (float)((m_nScreenHeight - (int)((float)m_nHeight * fScale)) / 2));
+    Rect viewport = getViewport();
+    return Point((float)viewport.getLeft(), (float)viewport.getTop());
 }
 
 // ---- SDL3DVideoDriverBase

@@ -77,9 +77,9 @@ public:
 
     void setPlatform(SDLPlatform* pPlatform);
     SDLPlatform* getPlatform() const { return m_pPlatform; }
-    // Screen pixels per logical pixel, the same on both axes.
+    // Window pixels per logical pixel on each axis, and where the logical
+    // picture's left-top corner lies in the window: both from the viewport.
     Point getMouseScale();
-    // Where the logical picture's left-top corner lies on the screen.
     Point getMouseOffset();
 
     // The stored video-mode flags and the size of the mode actually set.

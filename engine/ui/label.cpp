@@ -220,8 +220,11 @@ void Label::updateImage()
         nTextHeight = nLine;
 
     ImagePtr pImage;
+    // A private copy of the background's pixels: a clone alone shares them
+    // with the picture (or the cached frame panel) it was given, which
+    // would then show this label's text wherever else it is used.
     if (notNULL(m_pBackground))
-        pImage = m_pBackground->clone(false);
+        pImage = m_pBackground->clone(true);
     else
         pImage = GameApp::getInstance()->createImage(nWidth + 2 * nMargin, nTextHeight + 2 * nMargin, true);
     m_pFont->drawText(pImage, rText, m_sText);

@@ -1,5 +1,5 @@
 // Label: the text control. Its sprite image is its text drawn with its
-// font, on a copy of its background image when it has one, rebuilt on
+// font, on a private copy of its background image's pixels when it has one, rebuilt on
 // every change of text, font, background, margin, line count or width.
 // A label never takes the focus, reacts to no input and fires nothing.
 //

@@ -1,6 +1,8 @@
-// The entry of the game's process: the per-user folder and the log, the
-// working directory, the crash handler, then the application's whole life,
-// and a report in the log when an exception ends it.
+// The entry of the game's process: the per-user folder and the log, one
+// copy of the game per per-user folder, the working directory, the crash
+// handler, then the application's whole life, and a report in the log
+// when an exception ends it. Whatever ends the program with status 1 also
+// says so in one line on standard error.
 #include "engine/app/gameapp.h"
 #include "engine/app/platform.h"
 #include "engine/app/sighandler.h"
@@ -10,8 +12,11 @@
 #include "kel/error.h"
 #include "kel/file.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +28,35 @@ int const LOG_SIZE_LIMIT = 32768;
 // The log as a plain descriptor, opened before the crash handler is
 // installed: the handler writes through it with write(2) alone.
 int s_nCrashLog = -1;
+// The crash handler's line on standard error, made before it is installed:
+// "<program>: ended by signal " and, after the number, the log's part.
+char s_acCrashHead[64];
+char s_acCrashTail[4200];
+
+// The lock that keeps a second copy of the game off the same per-user
+// folder: an advisory lock on "<base>.lock" there, held on an open
+// descriptor until the process ends, however it ends. False when another
+// process holds it; a lock file that cannot be opened at all locks nothing
+// (the folder is not writable, and the failure shows elsewhere).
+bool lockUserFolder(KEL::String const& sFolder)
+{
+    KEL_FUNC();
+    KEL::String sPath = sFolder + BASE_NAME + ".lock";
+    int nFile = open(sPath, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (nFile < 0)
+        nFile = open(sPath, O_RDONLY | O_CLOEXEC);
+    if (nFile < 0)
+        return true;
+    while (flock(nFile, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        bool bHeld = errno == EWOULDBLOCK;
+        close(nFile);
+        return !bHeld;
+    }
+    // Kept open (and locked) for the life of the process.
+    return true;
+}
 
 // ---- Output of the crash handler: async-signal-safe pieces only.
 
@@ -126,6 +160,12 @@ void logCallStack(KEL::CallStackSnapshot const* pStack)
 // nothing but write(2) and _exit(2).
 void onFatalSignal(int nSignal)
 {
+    int nLog = s_nCrashLog;
+    s_nCrashLog = 2;
+    crashWrite(s_acCrashHead);
+    crashWriteNumber(nSignal, 10, 1);
+    crashWrite(s_acCrashTail);
+    s_nCrashLog = nLog;
     crashWrite("M: ** SIG ");
     crashWriteNumber(nSignal, 10, 1);
     crashWrite(" [");
@@ -145,6 +185,22 @@ int main(int argc, char** argv)
     GameApp::setLogFile(BASE_NAME, USER_FOLDER);
 
     KEL::String sLogPath = GameApp::getLogPath();
+    // A second copy for the same player touches neither the log's size
+    // nor the configuration: it says why and leaves.
+    int nFolderEnd = sLogPath.findLast('/');
+    KEL::String sUserFolder = nFolderEnd >= 0 ? sLogPath.left(nFolderEnd + 1) : KEL::String();
+    if (!lockUserFolder(sUserFolder)) {
+        GameApp::log("\n");
+        GameApp::log("M: == STARTUP ==\n");
+        GameApp::log("M: Another copy of the game is running for this user folder (process %d exits)\n",
+                     (int)getpid());
+        GameApp::log("M: == END ==\n");
+        GameApp::log("\n");
+        GameApp::reportFailure(KEL::String::format("another copy of the game is running for this user folder (%s)",
+                                                   (char const*)sUserFolder));
+        GameApp::closeLog();
+        return 1;
+    }
     if (KEL::File::exists(sLogPath)) {
         int nSize;
         {
@@ -180,6 +236,7 @@ int main(int argc, char** argv)
 
     GameApp::log("\n");
     GameApp::log("M: == STARTUP ==\n");
+    GameApp::log("M: Process %d\n", (int)getpid());
     GameApp::log("M: chdir(%s)\n", (char const*)sFolder);
     char acCwd[4096];
     if (!getcwd(acCwd, sizeof acCwd))
@@ -187,12 +244,19 @@ int main(int argc, char** argv)
     GameApp::log("M: CWD %s\n", acCwd);
 
     s_nCrashLog = open(GameApp::getLogPath(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    snprintf(s_acCrashHead, sizeof s_acCrashHead, "%s: ended by signal ", program_invocation_short_name);
+    if (s_nCrashLog >= 0)
+        snprintf(s_acCrashTail, sizeof s_acCrashTail, "; see the log %s\n", (char const*)GameApp::getLogPath());
+    else
+        snprintf(s_acCrashTail, sizeof s_acCrashTail, "; no log could be written to %s: %s\n",
+                 (char const*)GameApp::getLogPath(), strerror(errno));
     initSignals();
     GameApp::log("M: initSignals\n");
     if (argc > 1)
         GameApp::log("M: Have args\n");
 
     KEL::String sError;
+    KEL::String sFailure = "An unknown error has occured.";
     bool bError = false;
     KEL::CallStackSnapshot* pStack = nullptr;
     try {
@@ -205,6 +269,7 @@ int main(int argc, char** argv)
         delete pApp;
     } catch (KEL::Exception& e) {
         sError = KEL::String::format("Error : %s [%s:%d]\n", e.getMessage(), e.getFile(), e.getLine());
+        sFailure = e.getMessage();
         bError = true;
         pStack = new KEL::CallStackSnapshot(e.m_callStack);
     } catch (...) {
@@ -226,6 +291,7 @@ int main(int argc, char** argv)
         if (pApp && pApp->getPlatform())
             pApp->getPlatform()->shutdown();
         // The log report stays here: the game sends it nowhere.
+        GameApp::reportFailure(sFailure);
     }
     delete pStack;
 

@@ -235,8 +235,8 @@ TEST_F(KrfpackTest, BadArchivesGiveTheReadersText)
         std::string sPath;
         std::string sError;
     } const aCases[] = {
-        {sGarbage, "krfpack: ResourceFile::ResourceFile : bad header\n"},
-        {sVersion2, "krfpack: ResourceFile::ResourceFile : unknown format version 2\n"},
+        {sGarbage, "krfpack: Pack " + sGarbage + " : ResourceFile::ResourceFile : bad header\n"},
+        {sVersion2, "krfpack: Pack " + sVersion2 + " : ResourceFile::ResourceFile : unknown format version 2\n"},
         {sMissing, "krfpack: File::File : '" + sMissing + "' does not exist\n"},
     };
     for (Case const& c : aCases) {
@@ -267,7 +267,9 @@ TEST_F(KrfpackTest, DamagedEntryStopsExtraction)
     EXPECT_EQ(0, run({"list", sArchive}).nStatus);
     Result result = run({"extract", sArchive, m_dir / "out"});
     EXPECT_EQ(1, result.nStatus);
-    EXPECT_EQ("krfpack: Assertion failed : nRead == nSize\n", result.sErr);
+    EXPECT_EQ("krfpack: ResourceFile::getResource : entry 'a.txt' of pack " + sArchive +
+                  " is damaged (0 of 5000 bytes could be unpacked)\n",
+              result.sErr);
 }
 
 // Writes an archive whose entries have the given names.

@@ -193,11 +193,13 @@ protected:
         writeFile(m_sPath, sBytes);
         return std::unique_ptr<ResourceFile>(new ResourceFile(m_sPath.c_str()));
     }
-    void expectOpenFails(std::string const& sBytes, char const* psClass, std::string const& sMessage)
+    // Whatever fails inside, the error is a format error naming the pack.
+    void expectOpenFails(std::string const& sBytes, std::string const& sMessage)
     {
         writeFile(m_sPath, sBytes);
-        EXPECT_KEL_THROW(ResourceFile archive(m_sPath.c_str()), psClass, sMessage);
+        EXPECT_KEL_THROW(ResourceFile archive(m_sPath.c_str()), "FatalErrorException", pack() + sMessage);
     }
+    std::string pack() const { return "Pack " + m_sPath + " : "; }
     // The message of the exception that opening the bytes throws.
     std::string openFailure(std::string const& sBytes)
     {
@@ -445,10 +447,12 @@ TEST_F(ResourceFileTest, ZeroedEntryFailsWhileOthersLoad)
     size_t nSecond = 12 + (size_t)compressed[0];
     sArchive.replace(nSecond, (size_t)compressed[1], (size_t)compressed[1], '\0');
     std::unique_ptr<ResourceFile> pArchive = open(sArchive);
-    EXPECT_KEL_THROW(pArchive->getResource("second"), "AssertFailException", "Assertion failed : nRead == nSize");
+    std::string const sDamaged = "ResourceFile::getResource : entry 'second' of pack " + m_sPath +
+                                 " is damaged (0 of 2000 bytes could be unpacked)";
+    EXPECT_KEL_THROW(pArchive->getResource("second"), "FatalErrorException", sDamaged);
     EXPECT_EQ(patternBytes(1000), bytesOf(pArchive->getResource("first")));
     EXPECT_EQ("third", bytesOf(pArchive->getResource("third")));
-    EXPECT_KEL_THROW(pArchive->getResource("second"), "AssertFailException", "Assertion failed : nRead == nSize");
+    EXPECT_KEL_THROW(pArchive->getResource("second"), "FatalErrorException", sDamaged);
 }
 
 TEST_F(ResourceFileTest, MissingFileFails)
@@ -463,27 +467,26 @@ TEST_F(ResourceFileTest, BadHeaders)
     std::string const sGood = compileArchive({{"a", "1"}});
     struct Case {
         std::string sBytes;
-        char const* psClass;
         std::string sMessage;
     } const aCases[] = {
-        {"", "FatalErrorException", "ResourceFile::ResourceFile : bad header"},
-        {"KR", "FatalErrorException", "ResourceFile::ResourceFile : bad header"},
-        {"KRG" + sGood.substr(3), "FatalErrorException", "ResourceFile::ResourceFile : bad header"},
-        {"krf" + sGood.substr(3), "FatalErrorException", "ResourceFile::ResourceFile : bad header"},
-        {sGood.substr(0, 7) + '\x02' + sGood.substr(8), "FatalErrorException",
+        {"", "ResourceFile::ResourceFile : bad header"},
+        {"KR", "ResourceFile::ResourceFile : bad header"},
+        {"KRG" + sGood.substr(3), "ResourceFile::ResourceFile : bad header"},
+        {"krf" + sGood.substr(3), "ResourceFile::ResourceFile : bad header"},
+        {sGood.substr(0, 7) + '\x02' + sGood.substr(8),
          "ResourceFile::ResourceFile : unknown format version 2"},
-        {sGood.substr(0, 7) + '\xFF' + sGood.substr(8), "FatalErrorException",
+        {sGood.substr(0, 7) + '\xFF' + sGood.substr(8),
          "ResourceFile::ResourceFile : unknown format version -1"},
-        {std::string("KRF\x05XYZ\x01", 8) + sGood.substr(8), "FatalErrorException",
+        {std::string("KRF\x05XYZ\x01", 8) + sGood.substr(8),
          "ResourceFile::ResourceFile : bad stream format : 0046524B, got 00595A01"},
-        {"KRF", "FatalErrorException", "ResourceFile::ResourceFile : bad stream format : 0046524B, got 00000000"},
-        {sGood.substr(0, 6), "FatalErrorException",
+        {"KRF", "ResourceFile::ResourceFile : bad stream format : 0046524B, got 00000000"},
+        {sGood.substr(0, 6),
          "ResourceFile::ResourceFile : bad stream format : 0046524B, got 00520000"},
-        {std::string("KRF\x01", 4) + sGood.substr(4), "FatalErrorException", "Wrong ObjectStreamer signature"},
+        {std::string("KRF\x01", 4) + sGood.substr(4), "Wrong ObjectStreamer signature"},
     };
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.sMessage);
-        expectOpenFails(c.sBytes, c.psClass, c.sMessage);
+        expectOpenFails(c.sBytes, c.sMessage);
     }
 }
 
@@ -511,7 +514,8 @@ TEST_F(ResourceFileTest, CorruptIndexReportsWhatFailed)
     };
     for (Case const& c : aCases) {
         std::string sMessage = openFailure(handArchive(sData, c.sIndex));
-        std::string sStart = "FatalErrorException: ResourceFile::ResourceFile : index is corrupt [" + c.sInner + " at ";
+        std::string sStart = "FatalErrorException: " + pack() + "ResourceFile::ResourceFile : index is corrupt [" +
+                             c.sInner + " at ";
         EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
         ASSERT_GE(sMessage.size(), sEnd.size());
         EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size())) << sMessage;
@@ -524,7 +528,8 @@ TEST_F(ResourceFileTest, IndexOffsetOutsideTheArchive)
     for (uint32_t nOffset : {0u, 11u, (uint32_t)sArchive.size(), 0x7FFFFFFFu, 0x80000000u}) {
         std::string sBytes = sArchive.substr(0, 8) + le32(nOffset) + sArchive.substr(12);
         std::string sMessage = openFailure(sBytes);
-        std::string sStart = "FatalErrorException: ResourceFile::ResourceFile : index is corrupt [FatalErrorException : "
+        std::string sStart = "FatalErrorException: " + pack() +
+                             "ResourceFile::ResourceFile : index is corrupt [FatalErrorException : "
                              "ResourceFile::readIndex : index offset outside the archive (" +
                              std::to_string(sArchive.size()) + " bytes) at ";
         std::string sEnd = "nDbgStep = 0 nIdxOff = " + std::to_string((int)nOffset);
@@ -544,15 +549,17 @@ TEST_F(ResourceFileTest, EntryOutsideTheArchiveFailsBeforeAllocating)
     std::unique_ptr<ResourceFile> pArchive = open(sArchive);
     std::string const sSize = std::to_string(sArchive.size());
     EXPECT_KEL_THROW(pArchive->getResource("far"), "FatalErrorException",
-                     "ResourceFile::getResource : entry 'far' does not fit the archive (offset 100000, size 3, "
+                     "ResourceFile::getResource : entry 'far' of pack " + m_sPath + " does not fit the archive (offset 100000, size 3, "
                      "archive size " + sSize + ")");
     EXPECT_KEL_THROW(pArchive->getResource("huge"), "FatalErrorException",
-                     "ResourceFile::getResource : entry 'huge' does not fit the archive (offset 12, size "
+                     "ResourceFile::getResource : entry 'huge' of pack " + m_sPath + " does not fit the archive (offset 12, size "
                      "2147483647, archive size " + sSize + ")");
     EXPECT_KEL_THROW(pArchive->getResource("before"), "FatalErrorException",
-                     "ResourceFile::getResource : entry 'before' does not fit the archive (offset 4, size 3, "
+                     "ResourceFile::getResource : entry 'before' of pack " + m_sPath + " does not fit the archive (offset 4, size 3, "
                      "archive size " + sSize + ")");
-    EXPECT_KEL_THROW(pArchive->getResource("negative"), "AssertFailException", "Assertion failed : nSize >= 0");
+    EXPECT_KEL_THROW(pArchive->getResource("negative"), "FatalErrorException",
+                     "ResourceFile::getResource : entry 'negative' of pack " + m_sPath +
+                         " does not fit the archive (offset 12, size -1, archive size " + sSize + ")");
     EXPECT_EQ(0x7FFFFFFF, pArchive->getResourceSize("huge"));
     EXPECT_EQ("abc", bytesOf(pArchive->getResource("good")));
 }

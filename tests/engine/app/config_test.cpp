@@ -343,6 +343,24 @@ TEST_F(ConfigTest, DamagedFilesAreKeptAsideAndReplacedByDefaults)
     }
 }
 
+TEST_F(ConfigTest, EachDamagedFileIsKeptUnderTheNextFreeName)
+{
+    std::string const damaged[] = {"first damage", "second damage", "third damage"};
+    std::string const kept[] = {".bad", ".bad.1", ".bad.2"};
+    for (int i = 0; i < 3; ++i) {
+        writeBytes(m_sPath, damaged[i]);
+        m_pApp->loadConfig();
+        EXPECT_EQ(2, m_pApp->getConfigStatus());
+    }
+    // Every earlier copy is still there, none replaced.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(damaged[i], readFile(m_sPath + kept[i])) << kept[i];
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad", "tav.dat.bad.1", "tav.dat.bad.2"}),
+              folderEntries(m_sFolder));
+    EXPECT_EQ(DEFAULTS, filePairs(m_sPath));
+    EXPECT_NE(std::string::npos, logText().find("G: Bad config kept as " + m_sPath + ".bad.2\n"));
+}
+
 TEST_F(ConfigTest, ReadingADamagedFileLeavesTheTableUntouched)
 {
     writeBytes(m_sPath, "garbage");

@@ -620,7 +620,8 @@ TEST_F(ServicesTest, ConfigurationTable)
     EXPECT_EQ("", std::string(m_pApp->getConfig("Fullscreen")));
 }
 
-// A second entry (here from inside the platform's shutdown) exits at once.
+// The reason goes to standard error first; a second entry (here from
+// inside the platform's shutdown) exits at once.
 TEST(EmergencyExitDeathTest, ShutsThePlatformDownOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -635,9 +636,10 @@ TEST(EmergencyExitDeathTest, ShutsThePlatformDownOnce)
                 GameApp::emergencyExit();
                 fprintf(stderr, "shutdown goes on\n");
             };
-            GameApp::emergencyExit();
+            GameApp::emergencyExit("The display went away");
         },
-        ::testing::ExitedWithCode(1), "^shutdown begins\n$");
+        ::testing::ExitedWithCode(1),
+        "^engine_gameapp_test: The display went away; see the log /dev/null\nshutdown begins\n$");
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <iterator>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,8 +98,9 @@ TEST(StringTableXml, PairsTheDataOfRowCells)
                        " <Row><Cell><Data ss:Type=\"String\">greet</Data></Cell>"
                        "<Cell><Data>  Hi &amp; bye\\n</Data></Cell></Row>\n"
                        " <Row><Cell><Data> Spaced </Data></Cell><Cell><Data>v</Data></Cell></Row>\n"
-                       // Data outside a row's cell does not count.
-                       " <Row><Cell><Comment><Data>ignored</Data></Comment></Cell></Row>\n"
+                       // Data outside a row's cell does not count: a cell
+                       // holding only a comment is an empty cell.
+                       " <Row><Cell><Comment><Data>ignored</Data></Comment></Cell><Cell/></Row>\n"
                        " <Data>ignored too</Data>\n"
                        // Three cells: the third is the key of the next row's first.
                        " <row><cell><data>k1</data></cell><cell><data>v1</data></cell>"
@@ -201,6 +206,83 @@ TEST_F(StringsApp, LooksStringsUpInBothFormsByUpperCasedKey)
     EXPECT_NE("(no exception)", messageOf<KEL::ResourceException>([&] { m_pApp->loadStringTable("none.txt"); }));
 }
 
+// A string table as an office suite exports it: the XML declaration, the
+// workbook's name spaces, one line per tag, typed Data, entities, UTF-8
+// letters, a text over two lines, cells left out (ss:Index, and at a row's
+// end, which the table's column count still counts) and cells without Data.
+TEST_F(StringsApp, SpreadsheetTablesKeepKeysAndTextsPairedAcrossEmptyCells)
+{
+    std::string const sTable =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<?mso-application progid=\"Excel.Sheet\"?>\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+        " <Worksheet ss:Name=\"Strings\">\n"
+        "  <Table ss:ExpandedColumnCount=\"2\" x:FullColumns=\"1\">\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">Key</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">Text</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row ss:AutoFitHeight=\"0\">\n"
+        "    <Cell><Data ss:Type=\"String\">first</Data></Cell>\n"
+        "    <Cell ss:StyleID=\"s21\"><Data ss:Type=\"String\">Tom &amp; Jerry &lt;3 &quot;x&quot;</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">empty_styled</Data></Cell>\n"
+        "    <Cell ss:StyleID=\"s21\"/>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">umlauts</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">Grüße, café, Straße, Привет</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">empty_indexed</Data></Cell>\n"
+        "    <Cell ss:Index=\"2\"/>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell ss:Index=\"2\"><Data ss:Type=\"String\">a text without a key</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell ss:Index=\"1\"><Data ss:Type=\"String\">indexed_key</Data></Cell>\n"
+        "    <Cell ss:Index=\"2\"><Data ss:Type=\"String\">both indexed</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">no_text_cell</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row ss:Index=\"12\">\n"
+        "    <Cell ss:StyleID=\"s21\"/>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">two_lines</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">Line one\nLine two</Data></Cell>\n"
+        "   </Row>\n"
+        "   <Row>\n"
+        "    <Cell><Data ss:Type=\"String\">last</Data></Cell>\n"
+        "    <Cell><Data ss:Type=\"String\">  The last text</Data></Cell>\n"
+        "   </Row>\n"
+        "  </Table>\n"
+        " </Worksheet>\n"
+        "</Workbook>\n";
+    addFiles({{"exported.xml", sTable}});
+    m_pApp->loadStringTable("exported.xml");
+    std::map<std::string, std::string> const expected = {
+        {"KEY", "Text"},
+        {"FIRST", "Tom & Jerry <3 \"x\""},
+        {"EMPTY_STYLED", ""},
+        {"UMLAUTS", "Grüße, café, Straße, Привет"},
+        {"EMPTY_INDEXED", ""},
+        {"INDEXED_KEY", "both indexed"},
+        {"NO_TEXT_CELL", ""},
+        {"TWO_LINES", "Line one\nLine two"},
+        {"LAST", "The last text"},
+    };
+    std::map<std::string, std::string> read;
+    KEL::List<KEL::String> lKeys = m_pApp->getStringKeys();
+    for (int i = 0; i < lKeys.getLength(); ++i)
+        read[(char const*)lKeys.getAt(i)] = m_pApp->getString(lKeys.getAt(i));
+    EXPECT_EQ(expected, read);
+}
+
 TEST_F(StringsApp, ChoosesAmongCompleteInstalledLanguages)
 {
     struct Case {
@@ -208,27 +290,42 @@ TEST_F(StringsApp, ChoosesAmongCompleteInstalledLanguages)
         std::vector<std::string> args;
         std::string sLanguage;
         std::vector<std::string> names;
+        // The log's line when the wanted language is not the one used.
+        std::string sWarning;
     } const aCases[] = {
         // fr has no cutscene folder: only en is installed, and "--lang fr" falls back.
         {{"lang_en.dat", "cutscenes_en/", "lang_fr.dat", "other.txt"}, {"--lang", "fr"}, "en",
-         {"lang_en.dat", "cutscenes_en"}},
+         {"lang_en.dat", "cutscenes_en"},
+         "G: WARNING: Language 'fr' is not installed (missing cutscenes_fr), using 'en'\n"},
+        // The pack of the preferred language is missing.
+        {{"cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {}, "de", {"lang_de.dat", "cutscenes_de"},
+         "G: WARNING: Language 'en' is not installed (missing lang_en), using 'de'\n"},
+        {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "it"}, "de", {"lang_de.dat", "cutscenes_de"},
+         "G: WARNING: Language 'it' is not installed (missing lang_it, cutscenes_it), using 'de'\n"},
         {{"lang_en.dat", "cutscenes_en/", "Lang_DE.dat", "cutscenes_de/"}, {"-x", "--lang", "de"}, "de",
-         {"Lang_DE.dat", "cutscenes_de"}},
+         {"Lang_DE.dat", "cutscenes_de"}, ""},
         // Without "--lang" the preference is en.
-        {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {}, "en", {"lang_en.dat", "cutscenes_en"}},
+        {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {}, "en", {"lang_en.dat", "cutscenes_en"},
+         ""},
         // "--lang" as the last argument means en.
         {{"lang_en.dat", "cutscenes_en/", "lang_de.dat", "cutscenes_de/"}, {"--lang"}, "en",
-         {"lang_en.dat", "cutscenes_en"}},
+         {"lang_en.dat", "cutscenes_en"}, ""},
         // No en: the table's first code; codes compare exactly.
-        {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "DE"}, "de", {"lang_de.dat", "cutscenes_de"}},
+        {{"lang_de.dat", "cutscenes_de/"}, {"--lang", "DE"}, "de", {"lang_de.dat", "cutscenes_de"},
+         "G: WARNING: Language 'DE' is not installed (missing lang_DE, cutscenes_DE), using 'de'\n"},
     };
     int nCase = 0;
     for (Case const& c : aCases) {
         SCOPED_TRACE(nCase++);
         workIn(c.entries);
         setArgs(c.args);
+        GameApp::openLog(m_temp.file("languages.log").c_str());
+        remove(m_temp.file("languages.log").c_str());
         EXPECT_EQ(c.names, choose());
         EXPECT_EQ(c.sLanguage, std::string(m_pApp->getLanguage()));
+        std::ifstream in(m_temp.file("languages.log"));
+        std::string sLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(c.sWarning, sLog);
     }
 }
 

@@ -2,14 +2,17 @@
 // queries, joysticks and the mutex; and the event pump, fed with real key,
 // button, motion and focus events, as it hands them to a recording
 // application: characters only for unconsumed keys, one merged mouse move
-// per frame after the frame's other events, button flags, activation,
-// the pointer entering and leaving, and the clamping of the pointer in
-// full screen on a wide desktop.
+// per frame (before a button the pointer moved to, else after the frame's
+// other events), button flags, activation, the pointer entering and
+// leaving, the clamping of the pointer in full screen on a wide desktop,
+// and clicks through the picture as it is placed, windowed and full screen.
 #include "engine/testutil/sdl_test_util.h"
 
 #include "engine/sound/audiodriver.h"
 #include "engine/sdl/sdl_image.h"
+#include "engine/app/gamemode.h"
 #include "engine/app/threads.h"
+#include "engine/gfx/sprite.h"
 #include "kel/error.h"
 
 #include <gtest/gtest.h>
@@ -248,9 +251,10 @@ TEST_F(PumpTest, MotionOfAFrameIsOneMoveAtTheEnd)
                   for (int i = 1; i <= 10; ++i)
                       m_pInput->moveInWindow(30 * i, 20 * i);
               }));
-    // Buttons come first, at the pointer's position, the move after them.
-    EXPECT_EQ((std::vector<std::string>{"down 1 400,300", "up 1 400,300", "key down 97 0", "char 97",
-                                        "key up 97 0", "move 400,300"}),
+    // A button acts where the pointer was pressed: the move there comes
+    // first, and none is left for the end of the frame.
+    EXPECT_EQ((std::vector<std::string>{"move 400,300", "down 1 400,300", "up 1 400,300", "key down 97 0",
+                                        "char 97", "key up 97 0"}),
               oneFrame([this] {
                   m_pInput->moveInWindow(350, 250);
                   m_pInput->moveInWindow(400, 300);
@@ -338,8 +342,6 @@ protected:
 TEST_F(WidePumpTest, PointerOutsideThePictureIsClampedAndWarpedBack)
 {
     ASSERT_TRUE(openWindow(800, 600, 1 | 12 | 32));
-    // With its cursor hidden in full screen SDL reads the X pointer as
-    // relative motion; the system cursor keeps it absolute.
     m_pDriver->setCustomCursor(false);
     m_pInput->moveInWindow(700, 450);
     ASSERT_TRUE(pumpUntilEvent("move 386,300"));
@@ -385,3 +387,129 @@ TEST_F(WidePumpTest, PointerOutsideThePictureIsClampedAndWarpedBack)
     m_pInput->click(1);
     EXPECT_TRUE(pumpUntilEvent("up 1 799,0"));
 }
+
+// ---- The pointer through the picture as it is placed
+
+namespace {
+
+// An input sprite that counts the presses that reach it.
+class TargetSprite : public Sprite {
+public:
+    TargetSprite(ImagePtr pImage, int nX, int nY) : Sprite(pImage, nX, nY, 0) { setHitMode(HIT_IMAGE); }
+    bool onMouseButtonDown(int) override
+    {
+        ++m_nPresses;
+        return false;
+    }
+    int m_nPresses = 0;
+};
+
+// A top mode that records the presses that reach it.
+class ClickMode : public GameMode {
+public:
+    bool onMouseButtonDown(int nButton, int nX, int nY) override
+    {
+        m_presses.push_back(std::to_string(nButton) + " " + std::to_string(nX) + "," + std::to_string(nY));
+        return true;
+    }
+    std::vector<std::string> m_presses;
+};
+
+struct PlacementCase {
+    char const* psName;
+    int nScreen;
+    bool bFullscreen;
+    // Where the picture lies on the screen (full screen), and its scale.
+    int nLeft, nTop;
+    float fScale;
+};
+
+void PrintTo(PlacementCase const& c, std::ostream* pStream)
+{
+    *pStream << c.psName;
+}
+
+const PlacementCase s_aPlacements[] = {
+    // The mode cannot change: the picture lies unscaled in the middle.
+    {"FullScreenUnscaledIn1280x1024", SCREEN_DESKTOP, true, 240, 212, 1.0f},
+    // A wide desktop keeps its size: the picture scaled between bars.
+    {"FullScreenScaledIn1920x1080", SCREEN_FULL_HD, true, 240, 0, 1.8f},
+    {"WindowIn1280x1024", SCREEN_DESKTOP, false, 0, 0, 1.0f},
+};
+
+class PlacementTest : public WindowFixture, public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    int screen() const override { return GetParam().nScreen; }
+
+    // The screen pixel that shows the middle of picture pixel (x, y).
+    void screenPoint(int nX, int nY, int* pX, int* pY)
+    {
+        PlacementCase const& c = GetParam();
+        int nLeft = c.nLeft;
+        int nTop = c.nTop;
+        if (!c.bFullscreen)
+            m_pInput->windowOrigin(&nLeft, &nTop);
+        *pX = nLeft + (int)(((float)nX + 0.5f) * c.fScale);
+        *pY = nTop + (int)(((float)nY + 0.5f) * c.fScale);
+    }
+};
+
+TEST_P(PlacementTest, AClickReachesTheTopModeAtItsPicturePointWhereverThePointerWas)
+{
+    PlacementCase const& c = GetParam();
+    // The game's default: the custom cursor, the system's hidden.
+    ASSERT_TRUE(openWindow(800, 600, (c.bFullscreen ? 1 : 0) | 12 | 32));
+    ASSERT_EQ(c.bFullscreen, m_pDriver->isFullscreen());
+    ClickMode* pMode = new ClickMode;
+    m_pApp->pushMode(pMode);
+
+    const struct {
+        int nX, nY;
+    } aTargets[] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}};
+    std::vector<KEL::SmartPtr<TargetSprite>> targets;
+    for (auto const& t : aTargets) {
+        // A 3 x 3 target around the point, inside the picture.
+        int nLeft = t.nX == 0 ? 0 : t.nX - (t.nX == 799 ? 2 : 1);
+        int nTop = t.nY == 0 ? 0 : t.nY - (t.nY == 599 ? 2 : 1);
+        KEL::SmartPtr<TargetSprite> pTarget = new TargetSprite(m_pApp->createImage(3, 3, true), nLeft, nTop);
+        pMode->addInputSprite(pTarget.getObject());
+        targets.push_back(pTarget);
+    }
+    // Places the pointer comes from: screen corners, outside the picture,
+    // other picture points.
+    int nScreenWidth = DisplayWidth(m_pInput->display(), DefaultScreen(m_pInput->display()));
+    int nScreenHeight = DisplayHeight(m_pInput->display(), DefaultScreen(m_pInput->display()));
+    std::vector<std::pair<int, int>> froms = {{0, 0}, {nScreenWidth - 1, nScreenHeight - 1}, {100, nScreenHeight / 2}};
+    for (auto const& t : aTargets) {
+        int nX = 0, nY = 0;
+        screenPoint(t.nX, t.nY, &nX, &nY);
+        froms.push_back({nX, nY});
+    }
+
+    for (size_t i = 0; i < sizeof(aTargets) / sizeof(aTargets[0]); ++i) {
+        auto const& t = aTargets[i];
+        std::string sExpected = "1 " + std::to_string(t.nX) + "," + std::to_string(t.nY);
+        for (auto const& from : froms) {
+            m_pInput->moveOnScreen(from.first, from.second);
+            pumpFor([this] { pump(); }, 60);
+            pMode->m_presses.clear();
+            int nPresses = targets[i]->m_nPresses;
+            // The move and the press in the same instant.
+            int nX = 0, nY = 0;
+            screenPoint(t.nX, t.nY, &nX, &nY);
+            m_pInput->moveOnScreen(nX, nY);
+            m_pInput->click(1);
+            ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return !pMode->m_presses.empty(); }))
+                << sExpected << " from " << from.first << "," << from.second << " " << ::testing::PrintToString(takeEvents());
+            EXPECT_EQ(std::vector<std::string>{sExpected}, pMode->m_presses)
+                << "from " << from.first << "," << from.second;
+            EXPECT_EQ(nPresses + 1, targets[i]->m_nPresses)
+                << sExpected << " from " << from.first << "," << from.second;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, PlacementTest, ::testing::ValuesIn(s_aPlacements),
+                         [](::testing::TestParamInfo<PlacementCase> const& info) { return info.param.psName; });
+
+} // namespace

@@ -1,6 +1,6 @@
 // Window tests: every test program that includes this header runs on an X
 // server of its own. Before the first test a private Xvfb starts on a free
-// display (Xvfb -displayfd picks it), with three screens of different
+// display (Xvfb -displayfd picks it), with four screens of different
 // shapes; DISPLAY points at it, SDL's sound goes to its dummy driver, and
 // HOME and XDG_CONFIG_HOME point at a temporary folder. The server stops
 // after the last test. Programs run by ctest in parallel therefore never
@@ -57,11 +57,12 @@
 namespace sdltest {
 
 // The screens of the private server: a 5:4 desktop larger than the
-// window, a wide one and a 4:3 one.
+// window, a wide one, a 4:3 one and a wide one of the common full-HD size.
 enum {
     SCREEN_DESKTOP = 0, // 1280 x 1024
     SCREEN_WIDE = 1,    // 1440 x 900
-    SCREEN_4_3 = 2      // 1024 x 768
+    SCREEN_4_3 = 2,     // 1024 x 768
+    SCREEN_FULL_HD = 3  // 1920 x 1080
 };
 
 class XServer : public ::testing::Environment {
@@ -133,7 +134,7 @@ private:
     {
         m_nOwner = getpid();
         atexit(&XServer::stopAtExit);
-        m_nPid = startXvfb({"1280x1024x24", "1440x900x24", "1024x768x24"}, &m_nDisplay);
+        m_nPid = startXvfb({"1280x1024x24", "1440x900x24", "1024x768x24", "1920x1080x24"}, &m_nDisplay);
         if (m_nPid < 0)
             throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
     }
@@ -155,6 +156,7 @@ public:
         m_pDisplay = XOpenDisplay(nullptr);
         if (!m_pDisplay)
             throw std::runtime_error("cannot open the X display");
+        watchErrors(m_pDisplay, true);
         int nEvent, nError, nMajor, nMinor;
         if (!XTestQueryExtension(m_pDisplay, &nEvent, &nError, &nMajor, &nMinor))
             throw std::runtime_error("no XTest extension");
@@ -162,8 +164,19 @@ public:
     }
     ~XInput()
     {
-        if (m_pDisplay)
+        if (m_pDisplay) {
             XCloseDisplay(m_pDisplay);
+            watchErrors(m_pDisplay, false);
+        }
+    }
+
+    // How many X errors the test's own connections met (a window that went
+    // away while it was queried, say): each failed call reports its failure
+    // as its result instead of ending the program.
+    static int& errorCount()
+    {
+        static int s_nErrors = 0;
+        return s_nErrors;
     }
 
     Display* display() const { return m_pDisplay; }
@@ -203,6 +216,14 @@ public:
     }
     void moveOnScreen(int nX, int nY)
     {
+        // The pointer may lie on another screen of the server (an earlier
+        // test's): fake motion does not leave that screen, a warp does.
+        Window root, child;
+        int nRootX, nRootY, nWinX, nWinY;
+        unsigned nMask;
+        if (!XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, &nRootX, &nRootY, &nWinX,
+                           &nWinY, &nMask))
+            XWarpPointer(m_pDisplay, None, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, nX, nY);
         XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nX, nY, CurrentTime);
         XSync(m_pDisplay, False);
     }
@@ -267,6 +288,42 @@ public:
     }
 
 private:
+    // The connections whose errors are counted and passed over. While SDL
+    // runs its own handler comes first (and hands on what is not its own);
+    // an error of another connection is printed, and the test goes on to
+    // fail or pass by what it checks.
+    static std::vector<Display*>& watched()
+    {
+        static std::vector<Display*> s_displays;
+        return s_displays;
+    }
+    static int onError(Display* pDisplay, XErrorEvent* pEvent)
+    {
+        for (Display* pWatched : watched())
+            if (pWatched == pDisplay) {
+                ++errorCount();
+                return 0;
+            }
+        char acText[256];
+        XGetErrorText(pDisplay, pEvent->error_code, acText, sizeof acText);
+        fprintf(stderr, "X error on another connection: %s (request %d)\n", acText, (int)pEvent->request_code);
+        return 0;
+    }
+    static void watchErrors(Display* pDisplay, bool bWatch)
+    {
+        std::vector<Display*>& displays = watched();
+        if (bWatch) {
+            displays.push_back(pDisplay);
+            XSetErrorHandler(&XInput::onError);
+        } else {
+            for (size_t i = 0; i < displays.size(); ++i)
+                if (displays[i] == pDisplay) {
+                    displays.erase(displays.begin() + (long)i);
+                    break;
+                }
+        }
+    }
+
     // The server's keyboard has no Meta keys: two spare key codes get them
     // (before SDL connects, so that it reads the map with them).
     void mapMetaKeys()

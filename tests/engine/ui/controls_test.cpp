@@ -453,6 +453,90 @@ TEST_F(LabelTest, FramedBackgroundHasItsOwnInsertionPoint)
     EXPECT_EQ(0, pPanel->getInsPointY());
 }
 
+// Every byte a filled 10 x 20 box of the text colour, drawn pixel by pixel.
+class BoxFont : public Font {
+public:
+    KEL::SmartPtr<Font> clone() override
+    {
+        BoxFont* pFont = new BoxFont();
+        pFont->copySettings(this);
+        return pFont;
+    }
+    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
+    {
+        for (int i = 0; psText[i]; ++i)
+            for (int y = nY; y < nY + 20; ++y)
+                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
+                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
+                        pImage->setPixel(x, y, getTextColor());
+    }
+    bool hasGlyph(unsigned char) override { return true; }
+    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
+    int getLineHeight() override { return 20; }
+    int getSize() override { return 20; }
+    KEL::String getSourceName() override { return "boxes"; }
+};
+
+// How many pixels of the image have exactly the colour.
+int countColor(ImagePtr pImage, Color const& color)
+{
+    int nCount = 0;
+    for (int y = 0; y < pImage->getHeight(); ++y)
+        for (int x = 0; x < pImage->getWidth(); ++x) {
+            Color c = pImage->getPixel(x, y);
+            nCount += c.getR() == color.getR() && c.getG() == color.getG() && c.getB() == color.getB() &&
+                      c.getA() == color.getA();
+        }
+    return nCount;
+}
+
+std::vector<uint32_t> pixelsOf(ImagePtr pImage)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < pImage->getHeight(); ++y)
+        for (int x = 0; x < pImage->getWidth(); ++x) {
+            Color c = pImage->getPixel(x, y);
+            pixels.push_back((uint32_t)c.getR() << 24 | (uint32_t)c.getG() << 16 | (uint32_t)c.getB() << 8 | c.getA());
+        }
+    return pixels;
+}
+
+// A label draws into a copy of its background: the picture it was given,
+// and the cached frame panel that other labels, edit boxes and dialogs of
+// the same style and size reuse, keep their pixels.
+TEST_F(LabelTest, ALabelDrawsOnlyIntoItsOwnCopyOfItsBackground)
+{
+    m_pTheme->setFont("Theme::Default", new BoxFont());
+    Color const red(255, 0, 0, 255);
+    Color const blue(0, 0, 255, 255);
+
+    ImagePtr pBackground = m_pApp->createImage(90, 40, true);
+    std::vector<uint32_t> const background = pixelsOf(pBackground);
+    LabelPtr pFirst(new Label("ab", 0, 0, 0, pBackground, true));
+    pFirst->setTextColor(red);
+    LabelPtr pSecond(new Label("cde", 0, 0, 0, pBackground, true));
+    pSecond->setTextColor(blue);
+    // Two boxes of red in the first, three of blue in the second, and no
+    // other label's text in either.
+    EXPECT_EQ(2 * 200, countColor(pFirst->getImage(), red));
+    EXPECT_EQ(0, countColor(pFirst->getImage(), blue));
+    EXPECT_EQ(3 * 200, countColor(pSecond->getImage(), blue));
+    EXPECT_EQ(0, countColor(pSecond->getImage(), red));
+    EXPECT_EQ(background, pixelsOf(pBackground));
+
+    // A framed label beside a panel of the same frame style and size.
+    ImagePtr pPanel = m_pTheme->buildFrameImage(120, 60, "System::DefaultFrame");
+    std::vector<uint32_t> const panel = pixelsOf(pPanel);
+    EXPECT_EQ(0, countColor(pPanel, red));
+    LabelPtr pFramed(new Label("xyz", 0, 0, 0));
+    pFramed->setFrameBackground(120, 60, "System::DefaultFrame", 0, 0);
+    pFramed->setTextColor(red);
+    EXPECT_EQ(3 * 200, countColor(pFramed->getImage(), red));
+    EXPECT_EQ(panel, pixelsOf(pPanel));
+    EXPECT_EQ(panel, pixelsOf(m_pApp->getImage("Frm::System::DefaultFrame::120x60")));
+    EXPECT_EQ(panel, pixelsOf(m_pTheme->buildFrameImage(120, 60, "System::DefaultFrame")));
+}
+
 TEST_F(LabelTest, WrappedTextIsCappedByTheLineCount)
 {
     // "aaa bbb ccc" at 100 pixels wraps into three lines of 10-pixel bytes.

@@ -13,6 +13,8 @@
 #undef Font
 
 #include <dirent.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -106,9 +108,7 @@ protected:
         m_sExe = sFolder + "/tav";
     }
 
-    // A configuration that opens the game in a window: on a server whose
-    // modes cannot change, a full-screen picture lies in the middle of the
-    // screen, where the pointer's mapping does not follow it.
+    // A configuration that opens the game in a window.
     void configureWindowed()
     {
         std::string sCommand = "mkdir -p '" + m_sLogFolder + "'";
@@ -128,20 +128,35 @@ protected:
     std::string log() const { return readFile(logPath()); }
 
     // Starts the game; with bFromPath it is started by its bare name
-    // through PATH.
+    // through PATH. Its standard error goes to stderrPath().
     void start(std::vector<std::string> const& args = {}, bool bFromPath = false)
     {
+        ++m_nStarts;
+        std::string sStderr = stderrPath();
         m_nPid = fork();
         ASSERT_GE(m_nPid, 0);
         if (m_nPid == 0) {
             setenv("XDG_CONFIG_HOME", m_sConfig.c_str(), 1);
+            for (auto const& change : m_environment) {
+                if (change.second.empty())
+                    unsetenv(change.first.c_str());
+                else
+                    setenv(change.first.c_str(), change.second.c_str(), 1);
+            }
+            // Root writes into folders that are not writable: the game runs
+            // without that power, as a player's program would.
+            if (m_bWithoutOverride && geteuid() == 0) {
+                prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+                prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+            }
             // The program ends through paths that leave its application
             // alive on purpose (the exception report), and a signal test
             // needs the game's own handler.
             setenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0", 1);
             int nNull = open("/dev/null", O_RDWR);
             dup2(nNull, 1);
-            dup2(nNull, 2);
+            int nErr = open(sStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(nErr >= 0 ? nErr : nNull, 2);
             std::vector<std::string> argvStrings;
             std::string sFolder = m_sExe.substr(0, m_sExe.rfind('/'));
             if (bFromPath) {
@@ -168,6 +183,10 @@ protected:
             _exit(127);
         }
     }
+
+    // Where the standard error of the latest start goes.
+    std::string stderrPath() const { return m_sTemp + "/stderr." + std::to_string(m_nStarts); }
+    std::vector<std::string> stderrLines() const { return splitLines(readFile(stderrPath())); }
 
     // The exit status, or -1 when the program is still running after the
     // time (or ended by a signal).
@@ -226,15 +245,30 @@ protected:
     {
         long nEnd = nowMs() + 20000;
         while (nowMs() < nEnd) {
-            if (findGameWindow(DefaultRootWindow(m_pX->display()), &m_window)) {
-                Window child;
-                XTranslateCoordinates(m_pX->display(), m_window, DefaultRootWindow(m_pX->display()), 0, 0,
-                                      &m_nOriginX, &m_nOriginY, &child);
+            if (findGameWindow(DefaultRootWindow(m_pX->display()), &m_window) && updateOrigin())
                 return true;
-            }
             usleep(50000);
         }
         return false;
+    }
+
+    // Where the game's window lies now. While the game sets its mode its
+    // windows come and go, and a full-screen window is moved into the
+    // middle of the screen after it first appears: the window is found
+    // again when it went away, and its place is read anew.
+    bool updateOrigin()
+    {
+        Display* pDisplay = m_pX->display();
+        Window child;
+        XWindowAttributes attributes;
+        if (m_window && XGetWindowAttributes(pDisplay, m_window, &attributes) &&
+            attributes.map_state == IsViewable &&
+            XTranslateCoordinates(pDisplay, m_window, DefaultRootWindow(pDisplay), 0, 0, &m_nOriginX, &m_nOriginY,
+                                  &child))
+            return true;
+        return findGameWindow(DefaultRootWindow(pDisplay), &m_window) &&
+               XTranslateCoordinates(pDisplay, m_window, DefaultRootWindow(pDisplay), 0, 0, &m_nOriginX,
+                                     &m_nOriginY, &child);
     }
 
     // The title of the game's window or of the first of its ancestors
@@ -264,6 +298,7 @@ protected:
 
     Rgb pixel(int nX, int nY)
     {
+        updateOrigin();
         Display* pDisplay = m_pX->display();
         XImage* pImage = XGetImage(pDisplay, DefaultRootWindow(pDisplay), m_nOriginX + nX, m_nOriginY + nY, 1, 1,
                                    AllPlanes, ZPixmap);
@@ -274,7 +309,10 @@ protected:
         return Rgb{(int)((n >> 16) & 255), (int)((n >> 8) & 255), (int)(n & 255)};
     }
 
-    bool waitForPixel(int nX, int nY, int r, int g, int b, int nMilliseconds = 8000)
+    // The time is only the limit of a failing wait: the game's start-up
+    // before its first picture takes several times longer on a loaded
+    // machine.
+    bool waitForPixel(int nX, int nY, int r, int g, int b, int nMilliseconds = 30000)
     {
         long nEnd = nowMs() + nMilliseconds;
         while (nowMs() < nEnd) {
@@ -287,6 +325,7 @@ protected:
 
     void clickAt(int nX, int nY)
     {
+        updateOrigin();
         m_pX->moveOnScreen(m_nOriginX + nX, m_nOriginY + nY);
         usleep(50000);
         m_pX->click(1);
@@ -294,12 +333,17 @@ protected:
 
     void tapKey(KeySym nSym)
     {
+        updateOrigin();
         XSetInputFocus(m_pX->display(), m_window, RevertToParent, CurrentTime);
         XSync(m_pX->display(), False);
         usleep(50000);
         m_pX->tap(nSym);
     }
 
+    // Environment changes for the game (an empty value unsets).
+    std::vector<std::pair<std::string, std::string>> m_environment;
+    bool m_bWithoutOverride = false;
+    int m_nStarts = 0;
     std::string m_sTemp;
     std::string m_sConfig;
     std::string m_sLogFolder;
@@ -516,6 +560,166 @@ TEST_F(TavProcess, AFatalSignalWritesItsLineAndTheStackAndExitsWithOne)
     std::string const sTail = "**\nM: == END ==\n\n";
     ASSERT_GE(sLog.size(), sTail.size());
     EXPECT_EQ(sTail, sLog.substr(sLog.size() - sTail.size()));
+    EXPECT_EQ(std::vector<std::string>{"tav: ended by signal 11; see the log " + logPath()}, stderrLines());
+}
+
+// ---- Failures the player sees on the terminal
+
+// Whatever ends the game with status 1 says what failed in one line on
+// standard error, and where the log is or why none could be written.
+TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
+{
+    std::string const sNoHome = m_sTemp + "/no-such-home";
+    struct Case {
+        char const* psName;
+        std::function<void()> prepare;
+        std::string sWhat;   // a part of the line
+        std::string sWhere;  // how the line ends
+    } const aCases[] = {
+        {"no display", [&] { m_environment = {{"DISPLAY", ""}}; }, "Could not open a display",
+         "; see the log " + logPath()},
+        {"missing pack", [&] { useGameFolderWithout("map.dat"); }, "Resource file map.dat not found",
+         "; see the log " + logPath()},
+        {"damaged pack",
+         [&] {
+             useGameFolderWithout("map.dat");
+             std::string sBytes = readFile(kGameData + "/map.dat");
+             std::ofstream out(m_sTemp + "/game/map.dat", std::ios::binary | std::ios::trunc);
+             out << sBytes.substr(0, sBytes.size() / 2);
+         },
+         "Pack map.dat : ", "; see the log " + logPath()},
+        {"read-only user folder",
+         [&] {
+             ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
+             ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0555));
+             m_bWithoutOverride = true;
+         },
+         "can't open file " + m_sLogFolder + "/tav.dat", "; no log could be written to " + logPath() +
+                                                            ": Permission denied"},
+        {"missing HOME", [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", sNoHome}}; },
+         "can't open file " + sNoHome + "/.config/tav.dat",
+         "; no log could be written to " + sNoHome + "/.config/tav.log: No such file or directory"},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        m_environment.clear();
+        m_bWithoutOverride = false;
+        m_sExe = kGameData + "/tav";
+        ASSERT_EQ(0, system(("chmod -R u+w '" + m_sTemp + "' && rm -rf '" + m_sConfig + "' '" + m_sTemp +
+                             "/game' && mkdir '" + m_sConfig + "'")
+                                .c_str()));
+        c.prepare();
+        start();
+        EXPECT_EQ(1, waitExit());
+        std::vector<std::string> lines = stderrLines();
+        ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
+        std::string const& sLine = lines[0];
+        EXPECT_EQ(0u, sLine.find("tav: ")) << sLine;
+        EXPECT_NE(std::string::npos, sLine.find(c.sWhat)) << sLine;
+        ASSERT_GE(sLine.size(), c.sWhere.size()) << sLine;
+        EXPECT_EQ(c.sWhere, sLine.substr(sLine.size() - c.sWhere.size())) << sLine;
+    }
+    chmod(m_sLogFolder.c_str(), 0755);
+}
+
+// One copy of the game per user folder: a second one says so and leaves
+// without touching the configuration; the lock goes with the first copy,
+// however that ends.
+TEST_F(TavProcess, ASecondCopyForTheSameUserFolderExitsWithItsLine)
+{
+    configureWindowed();
+    // Two copies started together: one runs, the other leaves.
+    start();
+    pid_t nFirst = m_nPid;
+    std::string sFirstErr = stderrPath();
+    start();
+    pid_t nSecond = m_nPid;
+    std::string sSecondErr = stderrPath();
+    pid_t nEnded = -1;
+    int nStatus = 0;
+    long nEnd = nowMs() + 20000;
+    while (nEnded <= 0 && nowMs() < nEnd) {
+        nEnded = waitpid(-1, &nStatus, WNOHANG);
+        if (nEnded == 0)
+            usleep(20000);
+    }
+    ASSERT_TRUE(nEnded == nFirst || nEnded == nSecond);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 1);
+    std::string const sLineStart = "tav: another copy of the game is running for this user folder (" +
+                                   m_sLogFolder + "/); ";
+    std::vector<std::string> lines = splitLines(readFile(nEnded == nFirst ? sFirstErr : sSecondErr));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(sLineStart + "see the log " + logPath(), lines[0]);
+    m_nPid = nEnded == nFirst ? nSecond : nFirst;
+    ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
+
+    // Another copy while the first runs: the configuration stays as the
+    // running copy left it, the same file.
+    struct stat before;
+    ASSERT_EQ(0, stat((m_sLogFolder + "/tav.dat").c_str(), &before));
+    std::string const sConfig = readFile(m_sLogFolder + "/tav.dat");
+    pid_t nRunning = m_nPid;
+    start();
+    EXPECT_EQ(1, waitExit());
+    EXPECT_EQ(std::vector<std::string>{sLineStart + "see the log " + logPath()}, stderrLines());
+    struct stat after;
+    ASSERT_EQ(0, stat((m_sLogFolder + "/tav.dat").c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(sConfig, readFile(m_sLogFolder + "/tav.dat"));
+    std::string sLog = log();
+    size_t nLines = 0;
+    for (size_t nAt = sLog.find("M: Another copy of the game is running for this user folder"); nAt != std::string::npos;
+         nAt = sLog.find("M: Another copy of the game is running for this user folder", nAt + 1))
+        ++nLines;
+    EXPECT_EQ(2u, nLines) << sLog;
+
+    // The first copy is still running; killed outright, it leaves the
+    // folder free for the next copy.
+    m_nPid = nRunning;
+    EXPECT_EQ(-1, waitExit(100));
+    kill(m_nPid, SIGKILL);
+    EXPECT_EQ(-1, waitExit());
+    remove(logPath().c_str());
+    start();
+    ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(0, waitExit());
+}
+
+// Damaged configurations in a row are each kept beside the others.
+TEST_F(TavProcess, ThreeDamagedConfigurationsLeaveThreeKeptCopies)
+{
+    // Without the first pack the game ends right after the configuration.
+    useGameFolderWithout("common.dat");
+    ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
+    std::string const sConfig = m_sLogFolder + "/tav.dat";
+    std::string const aKept[] = {".bad", ".bad.1", ".bad.2"};
+    for (int i = 0; i < 3; ++i) {
+        {
+            std::ofstream out(sConfig, std::ios::binary | std::ios::trunc);
+            out << "damaged configuration " << i;
+        }
+        start();
+        EXPECT_EQ(1, waitExit());
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ("damaged configuration " + std::to_string(i), readFile(sConfig + aKept[i])) << aKept[i];
+    EXPECT_FALSE(readFile(sConfig).empty());
+}
+
+TEST_F(TavProcess, AMissingLanguagePackIsLoggedWithTheLanguageUsed)
+{
+    configureWindowed();
+    useGameFolderWithout("lang_en.dat");
+    start();
+    ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
+    std::string sLog = log();
+    EXPECT_NE(std::string::npos,
+              sLog.find("G: WARNING: Language 'en' is not installed (missing lang_en), using 'de'\n"))
+        << sLog;
+    EXPECT_NE(std::string::npos, sLog.find("P: Installed language 'de'\n"));
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(0, waitExit());
 }
 
 } // namespace

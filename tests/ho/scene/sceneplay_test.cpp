@@ -55,13 +55,20 @@ protected:
         m_pDriver->clear(Color(0, 0, 0, 255));
         m_pApp->frame(m_nLast, m_nNext, false);
     }
-    // Frames (a few milliseconds apart) until the condition holds.
+    // Frames (a few milliseconds apart) until the condition holds, for at
+    // most nMilliseconds of the scene's own time: a frame advances it by
+    // the time since the last one but by no more than 50 ms (the cap the
+    // platform's start-up sets), so a busy machine draws more frames for
+    // the same scene time instead of running out of time.
     bool framesUntil(std::function<bool()> const& condition, int nMilliseconds = 3000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
         m_nLast = m_nNext = m_pApp->getTicks();
-        while (std::chrono::steady_clock::now() < end) {
+        int nSceneTime = 0;
+        while (nSceneTime < nMilliseconds) {
+            uint32_t nBefore = m_nLast;
             timedFrame();
+            int nStep = (int)(m_nLast - nBefore);
+            nSceneTime += nStep < 1 ? 1 : (nStep > 50 ? 50 : nStep);
             if (condition())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
