@@ -12,7 +12,14 @@
 //                               once it has none left;
 //   BM_BareVirtualLoop/N        a bare loop making the same number of
 //                               virtual calls, each on its own heap object,
-//                               that write a float into a second heap object.
+//                               that write a float into a second heap object;
+//   BM_BareSameArithmetic/N     the fair limit of BM_ControllerPass: a bare
+//                               loop over the same sprites in the same
+//                               order (the mode's controlled layers) doing
+//                               the controllers' arithmetic (the same sines
+//                               and sums, the times in a plain array) and
+//                               the same stores through the same setters,
+//                               with no controller, timer or list.
 //
 // N runs from 1000 to 10000 sprites (about 2000 to 20000 controllers).
 // Each reports the controller updates it made (items_per_second) and fits
@@ -30,6 +37,8 @@
 #include "engine/gfx/sprite.h"
 
 #include <benchmark/benchmark.h>
+
+#include <math.h>
 
 #include <memory>
 #include <vector>
@@ -137,7 +146,56 @@ BENCHMARK(BM_ControllerPassEnding)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// ---- The bare loop
+// ---- The bare loops
+
+void BM_BareSameArithmetic(benchmark::State& state)
+{
+    int nSprites = (int)state.range(0);
+    Scene scene(nSprites, false);
+    // The sprites in the pass's order, with the kinds of their controllers.
+    std::vector<Sprite*> vSprites;
+    KEL::List<SpritePtr> lSprites = scene.mode.getControlledSprites();
+    for (int i = 0; i < lSprites.getLength(); ++i)
+        vSprites.push_back(lSprites.getAt(i));
+    std::vector<int> vCounts;
+    for (Sprite* pSprite : vSprites)
+        vCounts.push_back(pSprite->getControllerCount());
+    std::vector<float> vTimes((size_t)scene.nControllers, 0.0f);
+    for (auto _ : state) {
+        for (int f = 0; f < FRAMES; ++f) {
+            size_t t = 0;
+            for (size_t i = 0; i < vSprites.size(); ++i) {
+                Sprite* pSprite = vSprites[i];
+                for (int k = 0; k < vCounts[i]; ++k, ++t) {
+                    if (k == 0) {
+                        // SCSinusoidAlpha(0.2, 1.0, 0.5, 0)
+                        float fTime = vTimes[t] += FRAME_SECONDS;
+                        float fAngle = 0.0f + fTime * 6.28f * 0.5f;
+                        pSprite->setAlpha((float)(0.2 + 0.8 * (1.0 + sin((double)fAngle)) / 2.0));
+                    } else if (k == 1) {
+                        // SCRotate(45)
+                        pSprite->setAngle(pSprite->getAngle() + 45.0f * FRAME_SECONDS);
+                    } else {
+                        // SCSinusoidScale(0.9, 1.1, 2, 0)
+                        float fTime = vTimes[t] += FRAME_SECONDS;
+                        float fTurn = fTime * 6.28f * 2.0f;
+                        pSprite->setScale((float)(0.9 + (double)(1.1f - 0.9f) * (1.0 + sin(0.0 + (double)fTurn)) / 2.0));
+                    }
+                }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * scene.nControllers * FRAMES);
+    state.SetComplexityN(scene.nControllers);
+}
+BENCHMARK(BM_BareSameArithmetic)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 struct Target {
     float fValue = 0.0f;

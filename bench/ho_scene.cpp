@@ -6,7 +6,10 @@
 //                       pictures of the study) and builds its find list;
 //                       then the mode is deleted;
 //   BM_DecodePictures   the same nine pictures decoded through the
-//                       application's image lookup, nothing else.
+//                       application's image lookup, nothing else;
+//   BM_ImgLoadPictures  the fair limit of the load: SDL_image's IMG_Load of
+//                       the same picture files (and alpha masks, if any),
+//                       found once before the run, and nothing else.
 //
 //   BM_ScenePlayFrames  1,000 frames of the study on top of the mode stack:
 //                       the pointer moves over the items, every frame runs
@@ -17,7 +20,7 @@
 //
 // The pictures are dropped from the image cache before every iteration, so
 // both decode them every time. The goal is a scene load of at most 1.3
-// times the decode.
+// times BM_ImgLoadPictures.
 //
 // It needs a display. Without DISPLAY it starts a private Xvfb of its own
 // (the xvfb package). The pictures come from the sample content: the folder
@@ -30,6 +33,8 @@
 #include "ho/scene/ho-core.h"
 #include "kel/error.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -41,6 +46,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/engine/testutil/xvfb.h"
 
@@ -192,6 +198,58 @@ void BM_DecodePictures(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DecodePictures)->Unit(benchmark::kMillisecond);
+
+// The files the pictures are decoded from: each name with the first of the
+// extensions that exists, and its alpha mask when it has one.
+std::vector<std::string> pictureFiles()
+{
+    std::string sData = gamedataFolder();
+    std::vector<std::string> vFiles;
+    struct stat info;
+    for (char const* psName : PICTURES) {
+        for (char const* psExt : {"", ".jpg", ".png", ".tga"}) {
+            std::string sPath = sData + "/" + psName + psExt;
+            if (stat(sPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                vFiles.push_back(sPath);
+                break;
+            }
+        }
+        for (char const* psExt : {".jpg", ".png"}) {
+            std::string sPath = sData + "/" + psName + ".alpha" + psExt;
+            if (stat(sPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                vFiles.push_back(sPath);
+                break;
+            }
+        }
+    }
+    return vFiles;
+}
+
+void BM_ImgLoadPictures(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    std::vector<std::string> vFiles = pictureFiles();
+    if (vFiles.size() < sizeof(PICTURES) / sizeof(PICTURES[0])) {
+        state.SkipWithError("a picture file is missing");
+        return;
+    }
+    for (auto _ : state) {
+        for (std::string const& sFile : vFiles) {
+            SDL_Surface* pSurface = IMG_Load(sFile.c_str());
+            if (!pSurface) {
+                state.SkipWithError("IMG_Load failed");
+                return;
+            }
+            benchmark::DoNotOptimize(pSurface->pixels);
+            SDL_FreeSurface(pSurface);
+        }
+    }
+}
+BENCHMARK(BM_ImgLoadPictures)->Unit(benchmark::kMillisecond);
 
 // The points the pointer crosses: over the objects, the lamp and the wall.
 Point pointerAt(int nFrame)

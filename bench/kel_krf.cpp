@@ -1,6 +1,10 @@
-// KRF archive speed against plain zlib: inflating a 4 MB entry through the
-// archive reader against zlib's uncompress of the same compressed bytes, and
-// packing a 20 MB folder against compress2 at level 9 of the same files.
+// KRF archive speed against plain zlib: reading an entry of 64 KiB, 1 MiB
+// and 4 MiB through the archive reader (BM_ArchiveReadEntry/size) against
+// zlib's uncompress of the same compressed bytes already in memory
+// (BM_ZlibUncompress/size, the limit) and against a bare reader that reads
+// the compressed bytes from the file, makes one new buffer and uncompresses
+// into it (BM_BareReadUncompress/size); and packing a 20 MB folder against
+// compress2 at level 9 of the same files.
 #include "kel/file.h"
 #include "kel/resource.h"
 #include "kel/resourcefile.h"
@@ -9,6 +13,8 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <memory>
+#include <stdio.h>
 #include <ftw.h>
 #include <stdlib.h>
 #include <string>
@@ -48,10 +54,17 @@ void writeFile(std::string const& sPath, std::string const& sBytes)
 }
 
 // The benchmark's files, made once in a temporary folder and removed at exit.
+// The entries of the archive, by benchmark argument.
+const size_t ENTRY_SIZES[] = {64 * 1024, 1024 * 1024, ENTRY_SIZE};
+char const* const ENTRY_NAMES[] = {"small.bin", "mid.bin", "big.bin"};
+const int ENTRIES = 3;
+
 struct Workspace {
     std::string sRoot;
-    std::string sArchive;            // holds "big.bin" of ENTRY_SIZE bytes
-    std::string sEntryCompressed;    // that entry's zlib stream
+    std::string sArchive;            // holds the entries of ENTRY_NAMES
+    std::string sEntryCompressed;    // the 4 MB entry's zlib stream
+    std::string asCompressed[ENTRIES]; // each entry's zlib stream
+    long anOffsets[ENTRIES];          // and where it starts in the archive
     std::string sFolder;             // FOLDER_FILES files
     std::vector<std::string> files;  // their names, in packing order
     std::vector<std::string> contents;
@@ -65,15 +78,25 @@ struct Workspace {
             KEL::SmartPtr<KEL::Stream> pOutput(new KEL::File(sArchive.c_str(), KEL::File::MODE_WRITE));
             KEL::ResourceFileCompiler compiler(pOutput);
             compiler.begin();
-            std::string sSource = sRoot + "/big.bin";
-            writeFile(sSource, sampleBytes(ENTRY_SIZE, 7));
-            KEL::File source(sSource.c_str(), KEL::File::MODE_READ);
-            int nCompressed = compiler.addFile(&source, "big.bin");
+            int anCompressed[ENTRIES];
+            for (int i = 0; i < ENTRIES; ++i) {
+                std::string sSource = sRoot + "/" + ENTRY_NAMES[i];
+                writeFile(sSource, sampleBytes(ENTRY_SIZES[i], 7 + (uint32_t)i));
+                KEL::File source(sSource.c_str(), KEL::File::MODE_READ);
+                anCompressed[i] = compiler.addFile(&source, ENTRY_NAMES[i]);
+            }
             compiler.finish();
+            // The entries follow the 12-byte header one after the other.
             std::ifstream in(sArchive, std::ios::binary);
-            in.seekg(12);
-            sEntryCompressed.resize((size_t)nCompressed);
-            in.read(&sEntryCompressed[0], nCompressed);
+            long nOffset = 12;
+            for (int i = 0; i < ENTRIES; ++i) {
+                anOffsets[i] = nOffset;
+                in.seekg(nOffset);
+                asCompressed[i].resize((size_t)anCompressed[i]);
+                in.read(&asCompressed[i][0], anCompressed[i]);
+                nOffset += anCompressed[i];
+            }
+            sEntryCompressed = asCompressed[ENTRIES - 1];
         }
         sFolder = sRoot + "/folder";
         mkdir(sFolder.c_str(), 0777);
@@ -94,33 +117,61 @@ Workspace& workspace()
     return s_workspace;
 }
 
-void BM_ArchiveReadEntry4MB(benchmark::State& state)
+void BM_ArchiveReadEntry(benchmark::State& state)
 {
     Workspace& ws = workspace();
+    int nEntry = (int)state.range(0);
     KEL::ResourceFile archive(ws.sArchive.c_str());
     for (auto _ : state) {
-        KEL::SmartPtr<KEL::Resource> pResource(archive.getResource("big.bin"));
+        KEL::SmartPtr<KEL::Resource> pResource(archive.getResource(ENTRY_NAMES[nEntry]));
+        if ((size_t)pResource->getSize() != ENTRY_SIZES[nEntry])
+            state.SkipWithError("the entry came back short");
         benchmark::DoNotOptimize(pResource->getData());
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)ENTRY_SIZE);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)ENTRY_SIZES[nEntry]);
 }
-BENCHMARK(BM_ArchiveReadEntry4MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveReadEntry)->DenseRange(0, ENTRIES - 1)->Unit(benchmark::kMicrosecond);
 
-void BM_ZlibUncompress4MB(benchmark::State& state)
+void BM_ZlibUncompress(benchmark::State& state)
 {
     Workspace& ws = workspace();
-    std::vector<unsigned char> output(ENTRY_SIZE);
+    int nEntry = (int)state.range(0);
+    std::string const& sCompressed = ws.asCompressed[nEntry];
+    std::vector<unsigned char> output(ENTRY_SIZES[nEntry]);
     for (auto _ : state) {
         uLongf nSize = (uLongf)output.size();
-        int nResult = uncompress(output.data(), &nSize, (Bytef const*)ws.sEntryCompressed.data(),
-                                 (uLong)ws.sEntryCompressed.size());
-        if (nResult != Z_OK || nSize != ENTRY_SIZE)
+        int nResult = uncompress(output.data(), &nSize, (Bytef const*)sCompressed.data(), (uLong)sCompressed.size());
+        if (nResult != Z_OK || nSize != ENTRY_SIZES[nEntry])
             state.SkipWithError("uncompress failed");
         benchmark::DoNotOptimize(output.data());
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)ENTRY_SIZE);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)ENTRY_SIZES[nEntry]);
 }
-BENCHMARK(BM_ZlibUncompress4MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibUncompress)->DenseRange(0, ENTRIES - 1)->Unit(benchmark::kMicrosecond);
+
+// What any reader of the archive must do: read the compressed bytes from
+// the open file, make the result buffer, uncompress into it.
+void BM_BareReadUncompress(benchmark::State& state)
+{
+    Workspace& ws = workspace();
+    int nEntry = (int)state.range(0);
+    size_t nCompressed = ws.asCompressed[nEntry].size();
+    FILE* pFile = fopen(ws.sArchive.c_str(), "rb");
+    std::vector<unsigned char> input(nCompressed);
+    for (auto _ : state) {
+        fseek(pFile, ws.anOffsets[nEntry], SEEK_SET);
+        if (fread(input.data(), 1, nCompressed, pFile) != nCompressed)
+            state.SkipWithError("short read");
+        std::unique_ptr<unsigned char[]> pOutput(new unsigned char[ENTRY_SIZES[nEntry]]);
+        uLongf nSize = (uLongf)ENTRY_SIZES[nEntry];
+        if (uncompress(pOutput.get(), &nSize, input.data(), (uLong)nCompressed) != Z_OK)
+            state.SkipWithError("uncompress failed");
+        benchmark::DoNotOptimize(pOutput.get());
+    }
+    fclose(pFile);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)ENTRY_SIZES[nEntry]);
+}
+BENCHMARK(BM_BareReadUncompress)->DenseRange(0, ENTRIES - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_ArchivePackFolder20MB(benchmark::State& state)
 {

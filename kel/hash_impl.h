@@ -113,6 +113,7 @@ public:
     V value;
 
     HashNode() : key(), value() {}
+    HashNode(K const& k, V const& v) : key(k), value(v) {}
 
     // Reads the key, then the value (defined in "kel/hash_persist.h").
     void persistFrom(ObjectStreamer& streamer);
@@ -153,7 +154,7 @@ public:
     // Replaces the buckets by nTableSize empty ones; every entry is dropped.
     void setTableSize(int nTableSize);
     // Bucket index of a key as given (not normalised).
-    int findIndex(K key) const;
+    int findIndex(K const& key) const;
     bool isEmpty() const;
 
     // The bucket count for nCount entries: the first of the primes 5 ...
@@ -167,11 +168,11 @@ public:
 
     // The first node of the key's bucket with an equal key, or null. The key
     // is used as given.
-    Node* findNode(K key) const;
+    Node* findNode(K const& key) const;
 
     // Append a node for the key without looking for it first.
     void addKey(K key);
-    void addKey(K key, V value);
+    void addKey(K const& key, V const& value);
 
     // Destroys every node (pointer values are left alone); buckets stay.
     void removeAll();
@@ -193,6 +194,9 @@ public:
     void persistFrom(ObjectStreamer& streamer);
 
 private:
+    // The pairs of the current persisted form (hash_persist.h).
+    void readPairsSized(ObjectStreamer& streamer, unsigned int nCount);
+
     Hash(Hash const&) = delete;
     Hash& operator=(Hash const&) = delete;
     void releaseTable();
@@ -263,7 +267,7 @@ void Hash<K, V>::setTableSize(int nTableSize)
 }
 
 template <class K, class V>
-int Hash<K, V>::findIndex(K key) const
+int Hash<K, V>::findIndex(K const& key) const
 {
     KEL_FUNC();
     if (m_nTableSize <= 0)
@@ -326,7 +330,7 @@ void Hash<K, V>::updateWith(Hash const& other)
 }
 
 template <class K, class V>
-HashNode<K, V>* Hash<K, V>::findNode(K key) const
+HashNode<K, V>* Hash<K, V>::findNode(K const& key) const
 {
     KEL_FUNC();
     int nIndex = findIndex(key);
@@ -374,8 +378,10 @@ void Hash<K, V>::setAt(K key, V value)
 {
     KEL_FUNC();
     key = normalizeKey(key);
-    if (hasKey(key))
-        getAt(key) = value;
+    // The key is normalised once; the node found is the one hasKey and
+    // getAt would find.
+    if (Node* pNode = findNode(key))
+        pNode->value = value;
     else
         addKey(key, value);
 }
@@ -396,14 +402,12 @@ void Hash<K, V>::addKey(K key)
 }
 
 template <class K, class V>
-void Hash<K, V>::addKey(K key, V value)
+void Hash<K, V>::addKey(K const& key, V const& value)
 {
     KEL_FUNC();
     KEL_ASSERT(m_nTableSize > 0);
-    Node* pNode = new Node;
+    Node* pNode = new Node(key, value);
     try {
-        pNode->key = key;
-        pNode->value = value;
         m_pTable[findIndex(key)].addTail(pNode);
     } catch (...) {
         delete pNode;

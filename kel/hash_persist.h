@@ -39,6 +39,10 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace KEL {
 
 enum {
@@ -108,6 +112,107 @@ void HashNode<K, V>::persistFrom(ObjectStreamer& rStreamer)
     rStreamer >> value;
 }
 
+// The positions 0 .. n-1 of the codes ordered by code modulo nBuckets
+// (ascending, or descending with bDescending), equal buckets in the order
+// given: a counting sort.
+inline std::vector<size_t> hashStableOrder(std::vector<unsigned int> const& vCodes, unsigned int nBuckets,
+                                           bool bDescending)
+{
+    std::vector<size_t> vStart((size_t)nBuckets + 1, 0);
+    for (unsigned int nCode : vCodes) {
+        unsigned int b = nCode % nBuckets;
+        ++vStart[(bDescending ? nBuckets - 1 - b : b) + 1];
+    }
+    for (size_t b = 0; b < nBuckets; ++b)
+        vStart[b + 1] += vStart[b];
+    std::vector<size_t> vOrder(vCodes.size());
+    for (size_t i = 0; i < vCodes.size(); ++i) {
+        unsigned int b = vCodes[i] % nBuckets;
+        vOrder[vStart[bDescending ? nBuckets - 1 - b : b]++] = i;
+    }
+    return vOrder;
+}
+
+// The pairs of the current form, stored in a table sized for them. The
+// result is the one of storing each pair in the table as it stands and
+// rehashing afterwards: the pairs are stored in the order that rehash would
+// give them (the old buckets from the last to the first, each in the order
+// read), straight into buckets of the size rehash picks.
+template <class K, class V>
+void Hash<K, V>::readPairsSized(ObjectStreamer& rStreamer, unsigned int nCount)
+{
+    KEL_FUNC();
+    int nOldSize = m_nTableSize;
+    std::vector<std::pair<K, V> > vPairs;
+    size_t nRead = 0;
+    try {
+        // The count was checked against the bytes the stream holds, when
+        // it knows them; a stream that does not gets room as pairs arrive.
+        vPairs.reserve(nCount < 65536u ? nCount : 65536u);
+        for (unsigned int i = 0; i < nCount; ++i) {
+            vPairs.emplace_back();
+            rStreamer >> vPairs.back().first;
+            rStreamer >> vPairs.back().second;
+            // A pair cut by the end of the stream is not stored.
+            rStreamer.checkNotEnded("Hash::persistFrom");
+            ++nRead;
+        }
+    } catch (...) {
+        // What was read before the failure stays, as stored one by one.
+        for (size_t i = 0; i < nRead; ++i)
+            setAt(vPairs[i].first, vPairs[i].second);
+        throw;
+    }
+    if (nOldSize <= 0) {
+        // No buckets to store into: setAt gives the table's own error.
+        for (size_t i = 0; i < vPairs.size(); ++i)
+            setAt(vPairs[i].first, vPairs[i].second);
+        rehash();
+        return;
+    }
+    // The hash codes of the keys as setAt sees them.
+    size_t nPairs = vPairs.size();
+    std::vector<unsigned int> vCodes(nPairs);
+    for (size_t i = 0; i < nPairs; ++i)
+        vCodes[i] = (unsigned int)HashKeyTraits<K>::code(normalizeKey(vPairs[i].first));
+    // The number of distinct keys (a repeated key only replaces the value
+    // of its first): the pairs grouped by code modulo a prime near their
+    // number, and compared within each group.
+    unsigned int nGroups = (unsigned int)findBestSize((int)nPairs);
+    std::vector<size_t> vGroups = hashStableOrder(vCodes, nGroups, false);
+    size_t nDistinct = 0;
+    for (size_t i = 0; i < nPairs; ++i) {
+        size_t a = vGroups[i];
+        bool bRepeated = false;
+        for (size_t j = i; j > 0 && !bRepeated; --j) {
+            size_t b = vGroups[j - 1];
+            if (vCodes[b] % nGroups != vCodes[a] % nGroups)
+                break;
+            bRepeated = vCodes[b] == vCodes[a] && normalizeKey(vPairs[b].first) == normalizeKey(vPairs[a].first);
+        }
+        if (!bRepeated)
+            ++nDistinct;
+    }
+    int nSize = findBestSize((int)nDistinct);
+    // The order of storing: as read while the size stays, else by old
+    // bucket, last first (stable, so each bucket keeps the order read, and
+    // a repeated key, in the same bucket, comes after its first).
+    std::vector<size_t> vOrder;
+    if (nSize != nOldSize) {
+        vOrder = hashStableOrder(vCodes, (unsigned int)nOldSize, true);
+    } else {
+        vOrder.resize(nPairs);
+        for (size_t i = 0; i < nPairs; ++i)
+            vOrder[i] = i;
+    }
+    if (nSize != m_nTableSize)
+        setTableSize(nSize);
+    for (size_t i = 0; i < nPairs; ++i) {
+        std::pair<K, V>& pair = vPairs[vOrder[i]];
+        setAt(std::move(pair.first), std::move(pair.second));
+    }
+}
+
 template <class K, class V>
 void Hash<K, V>::persistTo(ObjectStreamer& rStreamer) const
 {
@@ -145,16 +250,7 @@ void Hash<K, V>::persistFrom(ObjectStreamer& rStreamer)
         rStreamer.checkNotEnded("Hash::persistFrom");
         rStreamer.checkCount(nCount, "Hash::persistFrom",
                              HashPersistedSize<K>::MIN + HashPersistedSize<V>::MIN);
-        for (unsigned int i = 0; i < nCount; ++i) {
-            K key{};
-            V value{};
-            rStreamer >> key;
-            rStreamer >> value;
-            // A pair cut by the end of the stream is not stored.
-            rStreamer.checkNotEnded("Hash::persistFrom");
-            setAt(key, value);
-        }
-        rehash();
+        readPairsSized(rStreamer, nCount);
         return;
     }
 

@@ -6,6 +6,10 @@
 #include "kel/memstream.h"
 
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
 
 namespace KEL {
 
@@ -100,7 +104,7 @@ void MemoryResourceProvider::addResource(char const* psName, Resource* pResource
 // FilesystemResourceProvider
 
 FilesystemResourceProvider::FilesystemResourceProvider(char const* psRoot)
-    : m_sRoot(psRoot)
+    : m_sRoot(psRoot), m_bIndexValid(false), m_nIndexTime(0)
 {
     KEL_FUNC();
     int nLength = m_sRoot.getLength();
@@ -136,27 +140,59 @@ String FilesystemResourceProvider::findFile(String const& sBaseName) const
     // No file of exactly that name: look for one whose name differs only in
     // case. When several do, the first in byte order wins, so the answer
     // does not depend on the order of the listing.
-    String sWanted = sBaseName.toLower();
-    Directory folder(m_sRoot.getLength() > 0 ? static_cast<char const*>(m_sRoot) : ".");
+    refreshIndex();
+    auto it = m_index.find(std::string(sBaseName.toLower()));
+    if (it == m_index.end())
+        return String("");
+    for (std::string const& sName : it->second) {
+        String sPath = m_sRoot + sName.c_str();
+        if (File::exists(sPath))
+            return sPath;
+    }
+    return String("");
+}
+
+namespace {
+
+// Nanoseconds of a time stamp.
+int64_t nanoseconds(struct timespec const& t)
+{
+    return (int64_t)t.tv_sec * 1000000000 + (int64_t)t.tv_nsec;
+}
+
+} // namespace
+
+void FilesystemResourceProvider::refreshIndex() const
+{
+    KEL_FUNC();
+    char const* psFolder = m_sRoot.getLength() > 0 ? static_cast<char const*>(m_sRoot) : ".";
+    struct stat info;
+    int64_t nTime = stat(psFolder, &info) == 0 ? nanoseconds(info.st_mtim) : -1;
+    if (m_bIndexValid && nTime == m_nIndexTime && nTime >= 0)
+        return;
+    m_index.clear();
+    Directory folder(psFolder);
     List<SmartPtr<DirEntry> > lEntries = folder.getEntries();
-    String sBest;
-    bool bFound = false;
     int nEntries = lEntries.getLength();
     for (int i = 0; i < nEntries; ++i) {
         SmartPtr<DirEntry> pEntry = lEntries[i];
+        if (pEntry->m_nType == DirEntry::TYPE_FOLDER)
+            continue;
         String const& sName = pEntry->m_sName;
-        if (pEntry->m_nType == DirEntry::TYPE_FOLDER || sName.toLower() != sWanted)
-            continue;
-        if (bFound && !(sName < sBest))
-            continue;
-        if (!File::exists(m_sRoot + sName))
-            continue;
-        sBest = sName;
-        bFound = true;
+        m_index[std::string(sName.toLower())].push_back(std::string(sName));
     }
-    if (!bFound)
-        return String("");
-    return m_sRoot + sBest;
+    // Byte order within each name.
+    for (auto& entry : m_index)
+        std::sort(entry.second.begin(), entry.second.end(), [](std::string const& a, std::string const& b) {
+            return strcmp(a.c_str(), b.c_str()) < 0;
+        });
+    // A change within the tick of the folder's time stamp would leave the
+    // time as it is: an index made less than two seconds after the folder
+    // changed is used for this lookup only.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    m_bIndexValid = nTime >= 0 && nanoseconds(now) - nTime >= 2000000000LL;
+    m_nIndexTime = nTime;
 }
 
 bool FilesystemResourceProvider::exists(char const* psName)

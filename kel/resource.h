@@ -17,6 +17,10 @@
 
 #include <stdint.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace KEL {
 
 class MemStream;
@@ -121,8 +125,18 @@ private:
     // The path of the file served for a base name, or the empty string when
     // there is none.
     String findFile(String const& sBaseName) const;
+    // Lists the folder again unless the index still stands for it.
+    void refreshIndex() const;
 
     String m_sRoot;
+    // The case-blind index of the folder: every lower-cased file name with
+    // the names on disk that lower-case to it, in byte order. It is made
+    // when first needed and again whenever the folder's modification time
+    // differs from the one it was made at, or when that time was too recent
+    // to tell a later change within the same tick.
+    mutable std::map<std::string, std::vector<std::string> > m_index;
+    mutable bool m_bIndexValid;
+    mutable int64_t m_nIndexTime; // nanoseconds
 };
 
 } // namespace KEL

@@ -7,6 +7,7 @@
 #include "kel/objectstreamer.h"
 #include "kel/zstream.h"
 
+#include <memory>
 #include <new>
 #include <stdlib.h>
 #include <string.h>
@@ -28,6 +29,50 @@ const int KRF_HEADER_SIZE = 12;
 // Deflate cannot expand data by more than this factor (258 bytes for a
 // length code and a distance code of one bit each).
 const int64_t MAX_INFLATE_RATIO = 1032;
+// Entries up to this size are inflated in one pass from one read of their
+// compressed bytes; larger ones go through the zlib stream.
+const int ONE_PASS_LIMIT = 16 * 1024 * 1024;
+
+// Compressed bytes read at a time by the one-pass reader: large enough
+// that reads cost little, small enough to stay in the cache.
+const int ONE_PASS_CHUNK = 256 * 1024;
+
+// Inflates the zlib data at the file's position into pData, stopping at
+// nSize bytes, in one inflate stream straight into the result. The
+// compressed bytes are read in chunks (at most as many as deflate can make
+// of nSize bytes, within the nAvailable bytes left in the file). The bytes
+// made, fewer than nSize on corrupt or cut data.
+int inflateInOnePass(Stream* pFile, int nAvailable, unsigned char* pData, int nSize)
+{
+    uLong nBound = compressBound((uLong)nSize);
+    int nFirst = (uLong)nAvailable < nBound ? nAvailable : (int)nBound;
+    if (nFirst > ONE_PASS_CHUNK)
+        nFirst = ONE_PASS_CHUNK;
+    std::unique_ptr<unsigned char[]> pInput(new (std::nothrow) unsigned char[nFirst > 0 ? nFirst : 1]);
+    if (!pInput)
+        return 0;
+    z_stream zs;
+    memset(&zs, 0, sizeof zs);
+    if (inflateInit(&zs) != Z_OK)
+        return 0;
+    zs.next_out = pData;
+    zs.avail_out = (uInt)nSize;
+    int nRead = pFile->read(nFirst, pInput.get());
+    while (nRead > 0 && zs.avail_out > 0) {
+        zs.next_in = pInput.get();
+        zs.avail_in = (uInt)nRead;
+        int nResult = inflate(&zs, Z_FINISH);
+        if (nResult == Z_STREAM_END || (nResult != Z_OK && nResult != Z_BUF_ERROR))
+            break;
+        if (zs.avail_in > 0)
+            break; // output full
+        nRead = pFile->read(nFirst, pInput.get());
+    }
+    int nMade = (int)zs.total_out;
+    inflateEnd(&zs);
+    return nMade;
+}
+
 // The writer copies each source through a buffer of this size.
 const int COPY_BUFFER_SIZE = 65536;
 
@@ -351,9 +396,14 @@ Resource* ResourceFile::getResource(char const* psName)
     ZStream* pZip = nullptr;
     try {
         m_pFile->seek(nOffset);
-        pZip = new (std::nothrow) ZStream(m_pFile, -1);
-        KEL_ASSERT(pZip);
-        int nRead = pZip->read(nSize, pData);
+        int nRead;
+        if (nSize <= ONE_PASS_LIMIT) {
+            nRead = inflateInOnePass(m_pFile, nArchiveSize - nOffset, pData, nSize);
+        } else {
+            pZip = new (std::nothrow) ZStream(m_pFile, -1);
+            KEL_ASSERT(pZip);
+            nRead = pZip->read(nSize, pData);
+        }
         if (nRead != nSize)
             KEL_THROW(FatalErrorException,
                       String::format("ResourceFile::getResource : entry '%s' of pack %s is damaged "

@@ -26,6 +26,13 @@ public:
     String(char const* psText, int nCount);
     String(char c);
     String(String const& sOther);
+    // Takes the other's buffer; the other is left without one, fit only to
+    // be assigned to or destroyed.
+    String(String&& sOther) noexcept : m_pData(sOther.m_pData), m_nCapacity(sOther.m_nCapacity)
+    {
+        sOther.m_pData = nullptr;
+        sOther.m_nCapacity = -1;
+    }
     ~String();
 
     // Storage
@@ -38,6 +45,17 @@ public:
     void assign(char const* psText);
     void assign(char const* psText, int nCount);
     String& operator=(String const& sOther);
+    // Exchanges the buffers; the other keeps a valid text.
+    String& operator=(String&& sOther) noexcept
+    {
+        char* pData = m_pData;
+        int nCapacity = m_nCapacity;
+        m_pData = sOther.m_pData;
+        m_nCapacity = sOther.m_nCapacity;
+        sOther.m_pData = pData;
+        sOther.m_nCapacity = nCapacity;
+        return *this;
+    }
     String& operator=(char const* psText);
     String& operator=(char c);
 

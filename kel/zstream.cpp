@@ -9,7 +9,7 @@
 namespace KEL {
 
 ZStream::ZStream(Stream* pStream, int nLevel)
-    : m_pStream(pStream), m_nPosition(0), m_bInflating(false)
+    : m_pStream(pStream), m_nAheadStart(0), m_nAheadEnd(0), m_nPosition(0), m_bInflating(false)
 {
     KEL_FUNC();
     KEL_ASSERT(m_pStream);
@@ -59,33 +59,58 @@ int ZStream::getDefaultLevel()
     return 9;
 }
 
-int ZStream::read(int nSize, void* pBuffer)
+int ZStream::inflateInto(unsigned char* pOut, int nRoom, int nWant)
 {
-    KEL_FUNC();
-    if (nSize <= 0 || !m_bInflating)
-        return 0;
-    m_zStream.next_out = (Bytef*)pBuffer;
-    m_zStream.avail_out = (uInt)nSize;
+    m_zStream.next_out = pOut;
+    m_zStream.avail_out = (uInt)nRoom;
     uLong nStartOut = m_zStream.total_out;
     for (;;) {
         if (m_zStream.avail_in == 0) {
             int nGot = m_pStream->read(BUFFER_SIZE, m_aBuffer);
             if (nGot <= 0) {
                 // The inner stream ended: keep what this call produced.
-                int nProduced = (int)(m_zStream.total_out - nStartOut);
-                m_nPosition += nProduced;
-                return nProduced;
+                return (int)(m_zStream.total_out - nStartOut);
             }
             m_zStream.next_in = m_aBuffer;
             m_zStream.avail_in = (uInt)(nGot > BUFFER_SIZE ? BUFFER_SIZE : nGot);
         }
         int nResult = inflate(&m_zStream, Z_FULL_FLUSH);
         int nProduced = (int)(m_zStream.total_out - nStartOut);
-        if (nProduced >= nSize || nResult != Z_OK) {
-            m_nPosition += nProduced;
+        if (nProduced >= nWant || nResult != Z_OK)
             return nProduced;
-        }
     }
+}
+
+int ZStream::read(int nSize, void* pBuffer)
+{
+    KEL_FUNC();
+    if (nSize <= 0 || !m_bInflating)
+        return 0;
+    unsigned char* pOut = static_cast<unsigned char*>(pBuffer);
+    int nDone = 0;
+    // First what was decompressed ahead.
+    int nAhead = m_nAheadEnd - m_nAheadStart;
+    if (nAhead > 0) {
+        int nTake = nAhead < nSize ? nAhead : nSize;
+        memcpy(pOut, m_aAhead + m_nAheadStart, (size_t)nTake);
+        m_nAheadStart += nTake;
+        nDone = nTake;
+    }
+    int nRest = nSize - nDone;
+    if (nRest >= BUFFER_SIZE) {
+        // A large read goes straight into the caller's buffer.
+        nDone += inflateInto(pOut + nDone, nRest, nRest);
+    } else if (nRest > 0) {
+        // A small one takes a block ahead and hands out its start.
+        int nMade = inflateInto(m_aAhead, BUFFER_SIZE, nRest);
+        int nTake = nMade < nRest ? nMade : nRest;
+        memcpy(pOut + nDone, m_aAhead, (size_t)nTake);
+        m_nAheadStart = nTake;
+        m_nAheadEnd = nMade;
+        nDone += nTake;
+    }
+    m_nPosition += nDone;
+    return nDone;
 }
 
 int ZStream::write(int nSize, void const* pBuffer)

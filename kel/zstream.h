@@ -32,6 +32,8 @@ public:
 
     // Decompresses up to nSize bytes; fewer (or 0) at the end of the
     // compressed data, at the end of the inner stream, or on corrupt data.
+    // Small reads are served from a block decompressed ahead, so reading a
+    // stream a few bytes at a time costs one inflate call per block.
     virtual int read(int nSize, void* pBuffer);
     // Compresses all nSize bytes; returns nSize.
     virtual int write(int nSize, void const* pBuffer);
@@ -46,9 +48,17 @@ public:
     virtual void flush();
 
 private:
+    // Inflates into the given room until it holds nWant bytes, the data
+    // ends, the inner stream ends or the data is corrupt; the bytes made.
+    int inflateInto(unsigned char* pOut, int nRoom, int nWant);
+
     Stream* m_pStream;
     z_stream m_zStream;
     unsigned char m_aBuffer[BUFFER_SIZE];
+    // Decompressed bytes not yet read: m_aAhead[m_nAheadStart, m_nAheadEnd).
+    unsigned char m_aAhead[BUFFER_SIZE];
+    int m_nAheadStart;
+    int m_nAheadEnd;
     int m_nPosition;
     bool m_bInflating;
 };

@@ -54,6 +54,8 @@ public:
     virtual bool finish(SpritePtr pSprite);
 
     KEL::SmartPtr<Timer> getTimer() const { return m_pTimer; }
+    // The timer without a reference of its own (for read-ahead).
+    Timer* peekTimer() const { return m_pTimer.getObject(); }
 
 protected:
     // The tween set-up: the duration with a restart, then the clamp flag.

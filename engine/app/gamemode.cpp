@@ -2,6 +2,7 @@
 
 #include "engine/app/gameapp.h"
 #include "engine/app/modetransition.h"
+#include "engine/anim/spritecontroller.h"
 #include "engine/gfx/image.h"
 #include "engine/ui/theme.h"
 #include "kel/callstack.h"
@@ -31,7 +32,9 @@ GameMode::GameMode()
       m_pShownTooltip(nullptr),
       m_fTooltipTimer(0.0f),
       m_fTooltipDelay(0.25f),
-      m_ptTooltipOffset(25.0f, 25.0f)
+      m_ptTooltipOffset(25.0f, 25.0f),
+      m_bControlledChanged(true),
+      m_bInControllerPass(false)
 {
     // Tooltips look like the theme's "Tooltip" buttons when it has them.
     GameApp* pApp = GameApp::getInstance();
@@ -327,6 +330,9 @@ void GameMode::removeAllSprites()
     KEL_FUNC();
     dropLayers(m_lDrawnLayers, DRAWN);
     dropLayers(m_lInputLayers, INPUT);
+    if (m_bInControllerPass)
+        keepControlledForPass();
+    m_bControlledChanged = true;
     dropLayers(m_lControlledLayers, CONTROLLED);
     m_pHoverSprite = SpritePtr();
     m_pFocusSprite = SpritePtr();
@@ -383,14 +389,19 @@ SpritePtr GameMode::addControlledSprite(SpritePtr pSprite)
     KEL_ASSERT(pSprite);
     KEL_ASSERT(!pSprite->m_hControlledLayer);
     insertSprite(m_lControlledLayers, pSprite, pSprite->m_hControlledLayer, pSprite->m_hControlledNode);
+    m_bControlledChanged = true;
     return pSprite;
 }
 
 void GameMode::removeControlledSprite(SpritePtr pSprite)
 {
     KEL_FUNC();
-    if (pSprite && pSprite->m_hControlledLayer && pSprite->m_pMode == this)
+    if (pSprite && pSprite->m_hControlledLayer && pSprite->m_pMode == this) {
+        if (m_bInControllerPass)
+            m_vLeftDuringPass.push_back(pSprite);
         removeFromLayers(m_lControlledLayers, pSprite->m_hControlledLayer, pSprite->m_hControlledNode);
+        m_bControlledChanged = true;
+    }
 }
 
 KEL::List<SpritePtr> GameMode::getControlledSprites()
@@ -455,18 +466,107 @@ SpritePtr GameMode::addDimOverlay(float fAlpha)
     return pSprite;
 }
 
-void GameMode::updateControlledSprites(float fSeconds)
+void GameMode::prefetchSprite(Sprite const* pSprite)
 {
-    KEL_FUNC();
-    // A snapshot: controllers and their callbacks may add and remove
-    // sprites of the mode while this runs.
-    KEL::List<SpritePtr> lSprites = getControlledSprites();
-    for (int i = 0; i < lSprites.getLength(); ++i) {
-        SpritePtr pSprite = lSprites.getAt(i);
+    char const* p = reinterpret_cast<char const*>(pSprite);
+    for (size_t n = 0; n < sizeof(Sprite); n += 64)
+        __builtin_prefetch(p + n);
+}
+
+void GameMode::prefetchControllerArray(Sprite const* pSprite)
+{
+    if (!pSprite->m_vControllers.empty())
+        __builtin_prefetch(pSprite->m_vControllers.data());
+}
+
+void GameMode::prefetchControllers(Sprite const* pSprite)
+{
+    for (SpriteController* pController : pSprite->m_vControllers)
+        __builtin_prefetch(pController);
+}
+
+void GameMode::prefetchTimers(Sprite const* pSprite)
+{
+    for (SpriteController* pController : pSprite->m_vControllers)
+        __builtin_prefetch(pController->peekTimer());
+}
+
+void GameMode::keepControlledForPass()
+{
+    for (int i = 0; i < m_lControlledLayers.getLength(); ++i) {
+        SpriteLayer* pLayer = m_lControlledLayers.getAt(i);
+        for (int j = 0; j < pLayer->getLength(); ++j)
+            m_vLeftDuringPass.push_back(pLayer->getAt(j));
+    }
+}
+
+void GameMode::runControllerPass(Sprite* const* apSprites, size_t nCount, float fSeconds)
+{
+    for (size_t i = 0; i < nCount; ++i) {
+        // Read ahead what the next steps will touch, each level once the
+        // level before it has arrived: the sprites, their controller
+        // arrays, the controllers, their timers. A pass over more sprites
+        // than the caches hold then waits on memory far less.
+        if (i + 16 < nCount)
+            prefetchSprite(apSprites[i + 16]);
+        if (i + 10 < nCount)
+            prefetchControllerArray(apSprites[i + 10]);
+        if (i + 6 < nCount)
+            prefetchControllers(apSprites[i + 6]);
+        if (i + 3 < nCount)
+            prefetchTimers(apSprites[i + 3]);
+        Sprite* pSprite = apSprites[i];
         pSprite->updateControllers(fSeconds);
         if (pSprite->getControllerCount() == 0)
             removeControlledSprite(pSprite);
     }
+}
+
+void GameMode::updateControlledSprites(float fSeconds)
+{
+    KEL_FUNC();
+    // A snapshot: controllers and their callbacks may add and remove
+    // sprites of the mode while this runs. Removed sprites stay alive
+    // until the pass ends; added ones wait for the next frame.
+    if (m_bInControllerPass) {
+        // Inside a pass, whose snapshot must stay as it is: one of its own,
+        // holding its sprites.
+        std::vector<SpritePtr> vHeld;
+        std::vector<Sprite*> vSprites;
+        for (int i = 0; i < m_lControlledLayers.getLength(); ++i) {
+            SpriteLayer* pLayer = m_lControlledLayers.getAt(i);
+            for (int j = 0; j < pLayer->getLength(); ++j) {
+                vHeld.push_back(pLayer->getAt(j));
+                vSprites.push_back(pLayer->getAt(j));
+            }
+        }
+        runControllerPass(vSprites.data(), vSprites.size(), fSeconds);
+        return;
+    }
+    if (m_bControlledChanged) {
+        m_vControlledOrder.clear();
+        for (int i = 0; i < m_lControlledLayers.getLength(); ++i) {
+            SpriteLayer* pLayer = m_lControlledLayers.getAt(i);
+            for (int j = 0; j < pLayer->getLength(); ++j)
+                m_vControlledOrder.push_back(pLayer->getAt(j));
+        }
+        m_bControlledChanged = false;
+    }
+    struct PassGuard {
+        GameMode* m_pMode;
+        ~PassGuard()
+        {
+            // Thrown or not, the pass is over: the sprites that left go.
+            m_pMode->m_bInControllerPass = false;
+            std::vector<SpritePtr> vLeft;
+            vLeft.swap(m_pMode->m_vLeftDuringPass);
+        }
+    } guard{this};
+    m_bInControllerPass = true;
+    // The order may be made again by a pass inside this one only if it
+    // changed, which it cannot while this pass holds it: this walk reads
+    // the array as it was when the pass began.
+    runControllerPass(m_vControlledOrder.data(), m_vControlledOrder.size(), fSeconds);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,8 @@
 #include "kel/list_impl.h"
 #include "kel/str.h"
 
+#include <vector>
+
 // One layer: sprites of one z, the most recently added first.
 typedef KEL::List<SpritePtr> SpriteLayer;
 // The layers of one structure, ascending z; the layers are owned.
@@ -136,7 +138,8 @@ public:
     // screen: dialogs darken what lies below them with it.
     SpritePtr addDimOverlay(float fAlpha);
     // One frame of the controllers of the controlled sprites (over a
-    // snapshot); sprites left without controllers are unregistered.
+    // snapshot kept by the mode from frame to frame, so a frame allocates
+    // nothing); sprites left without controllers are unregistered.
     void updateControlledSprites(float fSeconds);
 
     // ---- Particles that no emitter owns any more
@@ -246,6 +249,15 @@ private:
     static void insertSprite(SpriteLayers& lLayers, SpritePtr pSprite, void*& hLayer, void*& hNode);
     static void removeFromLayers(SpriteLayers& lLayers, void*& hLayer, void*& hNode);
     static void collectSprites(SpriteLayers const& lLayers, KEL::List<SpritePtr>& lResult);
+    // Read-ahead of the controller pass; no effect on what it does.
+    static void prefetchSprite(Sprite const* pSprite);
+    static void prefetchControllerArray(Sprite const* pSprite);
+    static void prefetchControllers(Sprite const* pSprite);
+    static void prefetchTimers(Sprite const* pSprite);
+    // One controller step of each sprite given, in order.
+    void runControllerPass(Sprite* const* apSprites, size_t nCount, float fSeconds);
+    // Holds every controlled sprite until the running pass ends.
+    void keepControlledForPass();
     // Forgets the handle in every drawn sprite that holds it (null: any).
     void clearTooltipHandles(void* hTooltip);
     void dropLayers(SpriteLayers& lLayers, int nStructure);
@@ -267,6 +279,16 @@ private:
     float m_fTooltipDelay;
     KEL::String m_sDefaultTooltipStyle;
     Point m_ptTooltipOffset;
+    // The controlled sprites in the order of the controlled layers, made
+    // again only after those changed (the layers hold the references). A
+    // pass walks it as its snapshot; a sprite that leaves the controlled
+    // layers during a pass is held in m_vLeftDuringPass until the pass
+    // ends, so every sprite of the snapshot stays alive. A pass started
+    // from inside a pass takes a snapshot of its own.
+    std::vector<Sprite*> m_vControlledOrder;
+    std::vector<SpritePtr> m_vLeftDuringPass;
+    bool m_bControlledChanged;
+    bool m_bInControllerPass;
 
     GameMode(GameMode const&) = delete;
     GameMode& operator=(GameMode const&) = delete;

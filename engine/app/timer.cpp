@@ -18,7 +18,8 @@ Timer::~Timer()
 
 void Timer::onUpdate(float fSeconds)
 {
-    KEL_FUNC();
+    // Run by every controller every frame: the call stack records only the
+    // step that fires.
     bool bWasDone = isDone();
     m_nWrapCount = 0;
     m_fElapsed = m_fElapsed + fSeconds;
@@ -29,6 +30,7 @@ void Timer::onUpdate(float fSeconds)
             m_fElapsed = m_fDuration;
     }
     if (isDone() && !bWasDone) {
+        KEL_FUNC();
         fireCallback();
         // The callback may have changed the flags.
         if (m_nFlags & TF_AUTO_RESTART)
@@ -38,7 +40,6 @@ void Timer::onUpdate(float fSeconds)
 
 bool Timer::update(float fSeconds)
 {
-    KEL_FUNC();
     onUpdate(fSeconds);
     return isDone();
 }

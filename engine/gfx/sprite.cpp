@@ -92,7 +92,7 @@ void Sprite::init(float fX, float fY, int nZOrder)
 Sprite::~Sprite()
 {
     KEL_FUNC();
-    m_lControllers.deleteAll();
+    deleteControllers();
     delete m_pClipRect;
     m_pClipRect = nullptr;
 }
@@ -589,7 +589,7 @@ bool Sprite::overlaps(SpritePtr pOther)
 void Sprite::addController(SpriteController* pController)
 {
     KEL_FUNC();
-    m_lControllers.addTail(pController);
+    m_vControllers.push_back(pController);
     // Without a mode there is nothing to register with; GameMode::addSprite
     // registers a sprite that already has controllers.
     if (!m_hControlledLayer && m_pMode)
@@ -597,31 +597,33 @@ void Sprite::addController(SpriteController* pController)
     pController->start(this);
 }
 
-void Sprite::removeController(SpriteController* pController)
-{
-    KEL_FUNC();
-    int nIndex = m_lControllers.indexOf(pController);
-    if (nIndex == -1)
-        return;
-    m_lControllers.remove(nIndex);
-    delete pController;
-}
-
 namespace {
+
+// The position of the controller in the list, or -1.
+int findControllerIndex(std::vector<SpriteController*> const& vControllers, SpriteController* pController)
+{
+    for (size_t i = 0; i < vControllers.size(); ++i)
+        if (vControllers[i] == pController)
+            return (int)i;
+    return -1;
+}
 
 // Runs one step of every controller in the list. A controller whose step
 // reports it done leaves the list (found again by value: the step may have
 // changed the list) and is deleted.
 template <class Step>
-void runControllerStep(KEL::List<SpriteController*>& lControllers, Step step)
+void runControllerStep(std::vector<SpriteController*>& vControllers, Step step)
 {
-    int i = 0;
-    while (i < lControllers.getLength()) {
-        SpriteController* pController = lControllers.getAt(i);
+    size_t i = 0;
+    while (i < vControllers.size()) {
+        SpriteController* pController = vControllers[i];
         if (step(pController)) {
-            int nIndex = lControllers.indexOf(pController);
+            // Most often still where it was.
+            int nIndex = i < vControllers.size() && vControllers[i] == pController
+                             ? (int)i
+                             : findControllerIndex(vControllers, pController);
             if (nIndex != -1) {
-                lControllers.remove(nIndex);
+                vControllers.erase(vControllers.begin() + nIndex);
                 delete pController;
             }
         } else {
@@ -632,14 +634,24 @@ void runControllerStep(KEL::List<SpriteController*>& lControllers, Step step)
 
 } // namespace
 
+void Sprite::removeController(SpriteController* pController)
+{
+    KEL_FUNC();
+    int nIndex = findControllerIndex(m_vControllers, pController);
+    if (nIndex == -1)
+        return;
+    m_vControllers.erase(m_vControllers.begin() + nIndex);
+    delete pController;
+}
+
 void Sprite::updateControllers(float fSeconds)
 {
     KEL_FUNC();
-    if (m_bControllersPaused)
+    if (m_bControllersPaused || m_vControllers.empty())
         return;
     // Keeps the sprite alive while a controller removes it from its mode.
     SpritePtr pSelf(this);
-    runControllerStep(m_lControllers,
+    runControllerStep(m_vControllers,
                       [&](SpriteController* pController) { return pController->update(fSeconds, pSelf); });
 }
 
@@ -647,24 +659,36 @@ void Sprite::finishControllers()
 {
     KEL_FUNC();
     SpritePtr pSelf(this);
-    runControllerStep(m_lControllers, [&](SpriteController* pController) { return pController->finish(pSelf); });
+    runControllerStep(m_vControllers, [&](SpriteController* pController) { return pController->finish(pSelf); });
 }
 
 int Sprite::getControllerCount()
 {
-    return m_lControllers.getLength();
+    return (int)m_vControllers.size();
 }
 
 SpriteController* Sprite::getController(int nIndex)
 {
     KEL_FUNC();
-    return m_lControllers.getAt(nIndex);
+    if (nIndex < 0 || (size_t)nIndex >= m_vControllers.size())
+        KEL_THROW(FatalErrorException, KEL::String::format("List index out of range : %d (have %d)", nIndex,
+                                                                (int)m_vControllers.size()));
+    return m_vControllers[(size_t)nIndex];
+}
+
+void Sprite::deleteControllers()
+{
+    // Detached first, then deleted oldest first.
+    std::vector<SpriteController*> vOld;
+    vOld.swap(m_vControllers);
+    for (SpriteController* pController : vOld)
+        delete pController;
 }
 
 void Sprite::deleteAllControllers()
 {
     KEL_FUNC();
-    m_lControllers.deleteAll();
+    deleteControllers();
 }
 
 bool Sprite::areControllersPaused()

@@ -24,6 +24,8 @@
 #include "kel/list_impl.h"
 #include "kel/str.h"
 
+#include <vector>
+
 class GameMode;
 class IVideoDriver;
 class Sprite;
@@ -141,8 +143,8 @@ public:
     template <class T>
     T* findController(int nStart)
     {
-        for (int i = nStart < 0 ? 0 : nStart; i < m_lControllers.getLength(); ++i)
-            if (T* pFound = dynamic_cast<T*>(m_lControllers.getAt(i)))
+        for (size_t i = nStart < 0 ? 0 : (size_t)nStart; i < m_vControllers.size(); ++i)
+            if (T* pFound = dynamic_cast<T*>(m_vControllers[i]))
                 return pFound;
         return nullptr;
     }
@@ -275,6 +277,8 @@ private:
     friend class GameMode;
 
     void init(float fX, float fY, int nZOrder);
+    // Empties the controller list, then deletes what it held.
+    void deleteControllers();
     // screenToImage with the given image as reference.
     Point screenToImageOf(Point const& point, Image* pImage);
     // The screen rectangle of r, given relative to the insertion point.
@@ -312,7 +316,9 @@ private:
     int32_t m_nMaskMode;
     int32_t m_nBlendMode;
     bool m_bMasked;
-    KEL::List<SpriteController*> m_lControllers; // owned
+    // Owned, oldest first; one array, so the controller pass reads a
+    // sprite's controllers without following a chain of nodes.
+    std::vector<SpriteController*> m_vControllers;
     bool m_bControllersPaused;
     KEL::List<Point> m_lPolygon;
     Rect* m_pClipRect;                          // owned, null without a clip

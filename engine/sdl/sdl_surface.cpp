@@ -58,6 +58,20 @@ SDL_Surface* convertSurface(SDL_Surface* pSource, PixelFormatInfo const& format)
     return pConverted;
 }
 
+namespace {
+
+// Whether a conversion to the format would only copy the pixels: the same
+// depth and channel masks, no palette.
+bool isInFormat(SDL_Surface const* pSurface, PixelFormatInfo const& format)
+{
+    SDL_PixelFormat const* p = pSurface->format;
+    return p->palette == nullptr && p->BitsPerPixel == format.m_nBPP && p->Rmask == (Uint32)format.m_nRedMask &&
+           p->Gmask == (Uint32)format.m_nGreenMask && p->Bmask == (Uint32)format.m_nBlueMask &&
+           p->Amask == (Uint32)format.m_nAlphaMask;
+}
+
+} // namespace
+
 SDL_PixelFormat* copyPixelFormat(SDL_PixelFormat const* pFormat)
 {
     KEL_FUNC();
@@ -266,8 +280,10 @@ void Surface::loadFromFiles(char const* psName, bool bConvert, bool bAlpha)
             if (!isPaletted())
                 convertToAlpha();
         } else if (!hasAlphaChannel() && !bMask) {
-            setSurface(toDisplayFormat(m_pSurface));
-        } else {
+            // A picture decoded in the upload format already is kept.
+            if (!isInFormat(m_pSurface, requireVideoDriver()->getOpaqueFormat()))
+                setSurface(toDisplayFormat(m_pSurface));
+        } else if (!isInFormat(m_pSurface, requireVideoDriver()->getAlphaFormat())) {
             setSurface(toDisplayFormatAlpha(m_pSurface));
         }
     }

@@ -254,6 +254,48 @@ TEST_F(HashPersistTest, ReadsTheCurrentForm)
     EXPECT_EQ((std::map<std::string, std::string>{{"a", "2"}}), pairsOf(twice));
 }
 
+// A table read in one go is the table built by storing each pair read in
+// the table as it stood and rehashing once: the same pairs, the same bucket
+// count and the same order (which a write keeps), with repeated keys too.
+TEST_F(HashPersistTest, ReadingEndsAsStoringEachPairAndRehashing)
+{
+    struct Case {
+        int nStartSize; // buckets of the table read into
+        int nPairs;
+        int nRepeatEvery; // every n-th pair repeats an earlier key (0: none)
+    };
+    Case const aCases[] = {{97, 12, 0},   {97, 2001, 0}, {97, 2001, 7}, {97, 99, 33},
+                           {97, 98, 0},   {5, 300, 0},   {97, 97, 0},   {6421, 40, 3}};
+    for (Case const& c : aCases) {
+        std::vector<std::pair<String, String> > vPairs;
+        for (int i = 0; i < c.nPairs; ++i) {
+            bool bRepeat = c.nRepeatEvery > 0 && i > 0 && i % c.nRepeatEvery == 0;
+            String sKey = bRepeat ? vPairs[(size_t)(i / 2)].first : String::format("k%d.%d", i % 13, i);
+            vPairs.emplace_back(sKey, String::format("v%d", i));
+        }
+        Bytes stream = written([&](ObjectStreamer& s) {
+            s << (unsigned char)0x13;
+            s.writeVarInt((unsigned int)vPairs.size());
+            for (auto const& pair : vPairs) {
+                s << pair.first;
+                s << pair.second;
+            }
+        });
+        Table expected(c.nStartSize);
+        for (auto const& pair : vPairs)
+            expected.setAt(pair.first, pair.second);
+        expected.rehash();
+        Table table(c.nStartSize);
+        fillWithOthers(table);
+        readTable(stream, table);
+        SCOPED_TRACE(testing::Message() << c.nStartSize << " buckets, " << c.nPairs << " pairs");
+        EXPECT_EQ(expected.getTableSize(), table.getTableSize());
+        EXPECT_TRUE(bucketsConsistent(table));
+        Bytes expectedBytes = written([&](ObjectStreamer& s) { s << expected; });
+        EXPECT_EQ(expectedBytes, written([&](ObjectStreamer& s) { s << table; }));
+    }
+}
+
 TEST_F(HashPersistTest, ReadsVersionTwoKeyAndValueLists)
 {
     Table table(97);

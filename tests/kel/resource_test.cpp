@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
 
 using filetest::TempDir;
 using filetest::writeFile;
@@ -224,6 +227,52 @@ TEST_F(FilesystemResourceProviderTest, CaseBlindMatchSkipsFolders)
     FilesystemResourceProvider provider(m_sRoot.c_str());
     EXPECT_EQ(m_sRoot + "/MUSIC", std::string(provider.getPath("music")));
     EXPECT_EQ("file", bytesOf(*SmartPtr<Resource>(provider.getResource("music"))));
+}
+
+// Sets the folder's modification time to a fixed point long past.
+void setFolderTime(std::string const& sFolder, time_t nSeconds)
+{
+    struct timespec times[2];
+    times[0].tv_sec = nSeconds;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    ASSERT_EQ(0, utimensat(AT_FDCWD, sFolder.c_str(), times, 0));
+}
+
+// The case-blind index is kept while the folder's time stays, and made
+// again when it changes; a file gone under an unchanged time is not served.
+TEST_F(FilesystemResourceProviderTest, CaseBlindIndexFollowsTheFolderTime)
+{
+    setFolderTime(m_sRoot, 1000000);
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    EXPECT_EQ(m_sRoot + "/Logo.png", std::string(provider.getPath("LOGO.PNG")));
+    EXPECT_FALSE(provider.exists("new.png"));
+
+    writeFile(m_sRoot + "/New.png", "NEW");
+    writeFile(m_sRoot + "/LOGO.png", "upper");
+    setFolderTime(m_sRoot, 2000000);
+    EXPECT_EQ("NEW", bytesOf(*SmartPtr<Resource>(provider.getResource("new.png"))));
+    // The new name comes first in byte order.
+    EXPECT_EQ(m_sRoot + "/LOGO.png", std::string(provider.getPath("logo.PNG")));
+
+    ASSERT_EQ(0, unlink((m_sRoot + "/New.png").c_str()));
+    ASSERT_EQ(0, unlink((m_sRoot + "/LOGO.png").c_str()));
+    setFolderTime(m_sRoot, 2000000);
+    EXPECT_FALSE(provider.exists("new.png"));
+    EXPECT_EQ(m_sRoot + "/Logo.png", std::string(provider.getPath("logo.PNG")));
+}
+
+// Files made just now (within the tick of the folder's time) are found at
+// once: an index of a folder that changed a moment ago is not kept.
+TEST_F(FilesystemResourceProviderTest, FilesMadeJustNowAreFound)
+{
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    for (int i = 0; i < 20; ++i) {
+        std::string sName = "Made" + std::to_string(i) + ".png";
+        EXPECT_FALSE(provider.exists(("made" + std::to_string(i) + ".png").c_str()));
+        writeFile(m_sRoot + "/" + sName, "x");
+        EXPECT_TRUE(provider.exists(("made" + std::to_string(i) + ".png").c_str())) << sName;
+    }
 }
 
 TEST_F(FilesystemResourceProviderTest, EmptyRootMeansTheWorkingFolder)

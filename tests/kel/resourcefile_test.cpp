@@ -455,6 +455,26 @@ TEST_F(ResourceFileTest, ZeroedEntryFailsWhileOthersLoad)
     EXPECT_KEL_THROW(pArchive->getResource("second"), "FatalErrorException", sDamaged);
 }
 
+// Entries up to 16 MiB are inflated in one pass, larger ones through the
+// zlib stream: both give the whole entry, and both fail alike on damage.
+TEST_F(ResourceFileTest, SmallAndLargeEntriesReadWholeAndFailAlike)
+{
+    size_t const aSizes[] = {100000, 16 * 1024 * 1024 + 1};
+    for (size_t nSize : aSizes) {
+        std::vector<int> compressed;
+        std::string sBytes = patternBytes(nSize);
+        std::string sArchive = compileArchive({{"entry", sBytes}, {"next", "next"}}, &compressed);
+        EXPECT_EQ(sBytes, bytesOf(open(sArchive)->getResource("entry"))) << nSize;
+        // Its compressed bytes set to FF from the third on: a valid zlib
+        // header over a block type that does not exist.
+        sArchive.replace(12 + 2, (size_t)compressed[0] - 2, (size_t)compressed[0] - 2, '\xff');
+        std::unique_ptr<ResourceFile> pArchive = open(sArchive);
+        SCOPED_TRACE(nSize);
+        EXPECT_KEL_THROW(pArchive->getResource("entry"), "AssertFailException", "Assertion failed : nRead == nSize");
+        EXPECT_EQ("next", bytesOf(pArchive->getResource("next")));
+    }
+}
+
 TEST_F(ResourceFileTest, MissingFileFails)
 {
     std::string sPath = m_dir / "missing.dat";

@@ -344,6 +344,44 @@ TEST_F(ModeSpritesTest, ControllersMayRemoveSpritesDuringThePass)
     EXPECT_EQ((Events{"q"}), names(m_pMode->getControlledSprites()));
 }
 
+TEST_F(ModeSpritesTest, ThePassKeepsItsSnapshotWhileSpritesComeAndGo)
+{
+    bool bDeleted = false;
+    RecordingSpritePtr q = sprite("q", 0, 0, 1);
+    RecordingSpritePtr r = sprite("r", 0, 0, 2);
+    r->m_pDeleted = &bDeleted;
+    RecordingSpritePtr s = sprite("s", 0, 0, 3);
+    m_pMode->addSprite(q);
+    m_pMode->addSprite(r);
+    r->addController(new RecordingController("r1"));
+    // The first pass takes r out (its last reference) and brings s in.
+    RecordingController* pChanger = new RecordingController("change");
+    GameMode* pMode = m_pMode;
+    Sprite* pR = r;
+    RecordingSpritePtr pS = s;
+    int nCalls = 0;
+    pChanger->m_onUpdate = [pMode, pR, pS, &nCalls](SpritePtr) {
+        if (nCalls++ > 0)
+            return;
+        pMode->removeSprite(pR);
+        pMode->addSprite(pS);
+        pS->addController(new RecordingController("s1"));
+    };
+    q->addController(pChanger);
+    r = RecordingSpritePtr();
+    s = RecordingSpritePtr();
+    takeEvents();
+    m_pMode->update(0.01f);
+    // r still runs in the pass that removed it and goes when the pass
+    // ends; s waits for the next one.
+    EXPECT_EQ((Events{"M.onUpdate", "change.update 10", "r.removed", "s.added", "s1.start", "r1.update 10", "r1.deleted"}),
+              takeEvents());
+    EXPECT_TRUE(bDeleted);
+    EXPECT_EQ((Events{"q", "s"}), names(m_pMode->getControlledSprites()));
+    m_pMode->update(0.01f);
+    EXPECT_EQ((Events{"M.onUpdate", "change.update 10", "s1.update 10"}), takeEvents());
+}
+
 TEST_F(ModeSpritesTest, ASpriteBringsItsControllersToItsNextMode)
 {
     RecordingSpritePtr p = sprite("p", 0, 0, 1);
