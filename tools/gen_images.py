@@ -488,6 +488,55 @@ FOLDER_GREEN = (40, 170, 60, 255)
 PACK_ORANGE = (230, 130, 20, 255)
 
 
+# The case clock: hands turning about their insertion points, seven-segment
+# digits with a squashed flipping picture each, the frames of the digits and
+# the covers of the relaxed mode, one colour per case.
+SEGMENTS = {0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg",
+            6: "acdefg", 7: "abc", 8: "abcdefg", 9: "abcdfg"}
+
+
+def clock_hand(w, h, length, colour):
+    """A hand of a w x h picture pointing up from (w / 2, h - 5)."""
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = w // 2, h - 5
+    d.line((cx, cy, cx, cy - length), fill=colour, width=3)
+    d.ellipse((cx - 3, cy - 3, cx + 3, cy + 3), fill=colour)
+    return img
+
+
+def clock_digit(n, flipping):
+    """A 12 x 16 digit; the flipping picture is squashed to half height."""
+    img = Image.new("RGBA", (12, 16), (20, 20, 20, 255))
+    d = ImageDraw.Draw(img)
+    top, bottom = (4, 12) if flipping else (1, 14)
+    mid = (top + bottom) // 2
+    lines = {"a": (2, top, 9, top), "b": (9, top, 9, mid), "c": (9, mid, 9, bottom),
+             "d": (2, bottom, 9, bottom), "e": (2, mid, 2, bottom), "f": (2, top, 2, mid),
+             "g": (2, mid, 9, mid)}
+    for seg in SEGMENTS[n]:
+        d.line(lines[seg], fill=(250, 230, 160, 255), width=1)
+    return img
+
+
+def digit_frame(i):
+    """The frame of digit i on a 120 x 100 canvas placed at (0, 0)."""
+    img = Image.new("RGBA", (120, 100), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    x = (42, 55, 73, 86)[i]
+    d.rectangle((x - 1, 75, x + 12, 92), outline=(120, 90, 40, 255), width=1)
+    return img
+
+
+def relaxed_cover(case):
+    """The cover over the clock of a case played relaxed."""
+    colours = [(60, 110, 60), (60, 80, 130), (130, 70, 60), (110, 60, 120), (120, 110, 50)]
+    img = Image.new("RGBA", (120, 100), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((20, 0, 118, 98), fill=colours[case - 1] + (230,))
+    return img
+
+
 def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
@@ -562,6 +611,13 @@ PICTURES = [
     ("loose", "ui_separator.png", lambda: bar(300, 4, (96, 62, 30, 255)), save_png),
     ("loose", "font_sans16.png", simple_font, save_png),
     ("loose", "font_gold20.png", gold_font, save_png),
+    ("loose", "minute_hand.png", lambda: clock_hand(16, 32, 24, (240, 240, 240, 255)), save_png),
+    ("loose", "hour_hand.png", lambda: clock_hand(8, 19, 12, (250, 200, 80, 255)), save_png),
+] + [("loose", "digit_%d%s.png" % (n, f), (lambda n=n, f=f: clock_digit(n, f == "a")), save_png)
+     for n in range(10) for f in ("", "a")] + [
+    ("loose", "ui_digit_location%d.png" % (i + 1), (lambda i=i: digit_frame(i)), save_png) for i in range(4)
+] + [("loose", "ui_relaxed_overlay_c%02d.png" % c, (lambda c=c: relaxed_cover(c)), save_png)
+     for c in range(1, 6)] + [
     # The game's start-up pictures, in "common.dat".
     ("pack", "splash1.png", lambda: splash((200, 160, 40), (255, 255, 255)), save_png),
     ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),

@@ -20,6 +20,8 @@
 
 #include <sys/stat.h>
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -299,6 +301,73 @@ Inputs encodingSeeds()
     return inputs;
 }
 
+
+// "05 01 0a" -> the bytes.
+std::string fromHex(std::string const& sHex)
+{
+    std::string sBytes, sDigits;
+    for (char c : sHex)
+        if (c != ' ')
+            sDigits += c;
+    for (size_t i = 0; i + 1 < sDigits.size(); i += 2)
+        sBytes += (char)strtol(sDigits.substr(i, 2).c_str(), nullptr, 16);
+    return sBytes;
+}
+
+// A case record of a new profile, without a scene (48 bytes).
+std::string newCaseRecord(bool bOpen)
+{
+    return fromHex(std::string("02 00 00 96 44 ff ff ff ff ") + (bOpen ? "01" : "00") +
+                   " 00 00 ff ff ff 7f ff ff ff 7f ff ff ff ff 00 00 00 00 00 00 00 00 00 00 00 00"
+                   " 00 00 00 00 00 00 00 00 00 00 00 00");
+}
+
+// The list of the five case records of a new profile, objects nFirst on.
+std::string newCaseList(int nFirst)
+{
+    std::string sList = fromHex("00 14 05");
+    for (int i = 0; i < 5; ++i)
+        sList += fromHex("00") + std::string(1, (char)(nFirst + i)) + fromHex("00 00 00") + newCaseRecord(i == 0);
+    return sList;
+}
+
+// A scene state: the engine's part, one label, two letters and the rest.
+std::string sceneBody(int nFirstIndex)
+{
+    std::string sIndex(1, (char)nFirstIndex);
+    return fromHex("01 12 04") + "data" + fromHex("00 00 00 00 00 00 14 01 00") + sIndex + fromHex("00 00 00") +
+           fromHex("12 02") + "ae" + fromHex("12 06") + "Teapot" + fromHex("00 01 02 03 04 01 00 00 00 01 00 00 00 12 06") +
+           "teapot" + fromHex("00 14 02 00") + std::string(1, (char)(nFirstIndex + 1)) + fromHex("00 00 00") +
+           fromHex("9a 99 19 3e 12 01 45 01 00") + std::string(1, (char)(nFirstIndex + 2)) +
+           fromHex("00 00 00 00 00 00 00 12 01 41 00 01 28 00 00 00 02 00 00 00 01");
+}
+
+// Payloads of the profiles blob (before escaping): none, one plain
+// "abc" (its body read as a game profile fails), one and two new game
+// profiles, and one written with big-endian integers.
+Inputs profileSeeds()
+{
+    std::string sNewAbc = fromHex("12 03 61 62 63 00 12 03 61 62 63 01 00 00 00 01 00 00 00 00 00 00 00 00 00 01 00 14 00"
+                                  " 00 00 00 00") +
+                          newCaseList(1) + fromHex("00");
+    std::string sNewDe = fromHex("12 02 64 65 00 12 02 64 65 01 00 00 00 01 00 00 00 00 00 06 00 00 00 01 00 14 01 12 0a") +
+                         "tipfirstho" + fromHex("00 00 96 44") + newCaseList(7) + fromHex("00");
+    std::string sBigEndian = fromHex("05 00 00 00 01 12 03 61 62 63 00 12 03 61 62 63 00 00 00 01 00 00 00 01 00 00 00"
+                                     " 00 00 00 00 00 00 01 00 14 00 00 00 00 00") +
+                             newCaseList(1) + fromHex("00");
+    return {fromHex("05 00 00 00 00"), fromHex("05 01 00 00 00 12 03 61 62 63 00 12 03 61 62 63"),
+            fromHex("05 01 00 00 00") + sNewAbc, fromHex("05 02 00 00 00") + sNewAbc + sNewDe, sBigEndian};
+}
+
+// Records after their selector byte: a case record by value (00 and the
+// body), without and with a scene; a scene state; a list of case records.
+Inputs recordSeeds()
+{
+    return {fromHex("00 00") + newCaseRecord(false),
+            fromHex("00 00 00 00 00 00 00") + sceneBody(1) + newCaseRecord(true).substr(1),
+            fromHex("01 00") + sceneBody(0), fromHex("02") + newCaseList(0)};
+}
+
 void writeCorpus(std::string const& sFolder, std::string const& sTarget, Inputs const& inputs)
 {
     std::string sDir = sFolder + "/" + sTarget;
@@ -362,6 +431,8 @@ int main(int argc, char** argv)
         Inputs soundtracks = soundtrackSeeds();
         soundtracks.insert(soundtracks.end(), texts.begin(), texts.end());
         writeCorpus(sOut, "engine_soundtrack", soundtracks);
+        writeCorpus(sOut, "game_profiles", profileSeeds());
+        writeCorpus(sOut, "game_records", recordSeeds());
     } catch (KEL::Exception& e) {
         std::cerr << "make_seeds: " << e.getMessage() << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/app/profile.h"
 #include "ho/front/framedialogs.h"
 #include "kel/callstack.h"
 
@@ -19,23 +20,38 @@ int const BUTTON_WIDTH = 160;
 
 } // namespace
 
-MainMenu::MainMenu()
+MainMenu::MainMenu() : m_pProfiles(nullptr)
 {
     KEL_FUNC();
+    delete g_pPM;
+    g_pPM = new TAVProfileManager();
+    g_pProfile = nullptr;
+    g_pPM->load();
+    m_pProfiles = new MainMenuProfileManager(g_pPM);
 }
 
 MainMenu::~MainMenu()
 {
     KEL_FUNC();
+    delete m_pProfiles;
+    g_pProfile = nullptr;
+    // Saves the profiles (a failure is logged).
+    delete g_pPM;
+    g_pPM = nullptr;
 }
 
 KEL::String MainMenu::getPlayerName()
 {
     KEL_FUNC();
-    KEL::String sName = getApp()->getConfig("PlayerName");
-    if (sName.getLength() == 0)
-        sName = getString("MM_NoPlayer");
-    return sName;
+    if (g_pProfile)
+        return g_pProfile->m_sName;
+    return getString("MM_NoPlayer");
+}
+
+void MainMenu::showGreeting()
+{
+    if (m_pName)
+        m_pName->setText(KEL::String(getString("MM_Player")) + " " + getPlayerName());
 }
 
 void MainMenu::onInit()
@@ -54,6 +70,13 @@ void MainMenu::onInit()
     m_pName->setTextAlign(36);
     addSprite(m_pName);
 
+    // The change-player button, centred on (width / 2, height / 2 + 60).
+    m_pChangePlayer =
+        KEL::SmartPtr<Button>(new Button(getString("MM_ChangePlayer"), ID_CHANGE_PLAYER, 0, 0, 1, BUTTON_WIDTH));
+    addInputSprite(m_pChangePlayer);
+    m_pChangePlayer->setPosition((nWidth - m_pChangePlayer->getWidth()) / 2,
+                                 nHeight / 2 + 60 - m_pChangePlayer->getHeight() / 2);
+
     // The quit button, centred on (width / 2, height / 2 + 124).
     m_pQuit = KEL::SmartPtr<Button>(new Button(getString("MENU_QUIT"), ID_QUIT, 0, 0, 1, BUTTON_WIDTH));
     addInputSprite(m_pQuit);
@@ -64,6 +87,15 @@ void MainMenu::onActivated()
 {
     KEL_FUNC();
     getApp()->setCursorVisible(true);
+    int nResult = m_pProfiles->updateCurrentPlayer();
+    if (nResult == MainMenuProfileManager::RESULT_ASKED) {
+        g_pProfile = nullptr;
+        showGreeting();
+    } else {
+        g_pProfile = g_pPM->getProfile(m_pProfiles->getCurrentPlayerName());
+        if (nResult == MainMenuProfileManager::RESULT_CHANGED)
+            showGreeting();
+    }
 }
 
 void MainMenu::onCallback(int nId, void* pData)
@@ -73,4 +105,6 @@ void MainMenu::onCallback(int nId, void* pData)
     // The quit button asks first.
     if (nId == ID_QUIT)
         getApp()->pushMode(new ExitConfirmMode(EXIT_QUESTIONS));
+    else if (nId == ID_CHANGE_PLAYER)
+        m_pProfiles->showSelectProfileDialog();
 }

@@ -6,6 +6,8 @@
 // exit status and the log.
 #include "engine/testutil/sdl_test_util.h"
 
+#include "game/app/profile.h"
+
 #include <gtest/gtest.h>
 
 #define Font X11Font
@@ -63,6 +65,13 @@ bool near(Rgb const& c, int r, int g, int b, int nTolerance = 12)
     return abs(c.r - r) <= nTolerance && abs(c.g - g) <= nTolerance && abs(c.b - b) <= nTolerance;
 }
 
+// Colours of the sample logos and of the stand-in menu, bare and under a
+// dialog's dim overlay.
+int const kSplash1[3] = {200, 160, 40};
+int const kSplash2[3] = {60, 160, 200};
+int const kMenu[3] = {40, 60, 90};
+int const kMenuDimmed[3] = {20, 30, 45};
+
 // One run of the game: its own per-user folder and, when asked, a folder
 // of its own holding links to the sample content.
 class TavProcess : public ::testing::Test {
@@ -108,20 +117,56 @@ protected:
         m_sExe = sFolder + "/tav";
     }
 
-    // A configuration that opens the game in a window.
-    void configureWindowed()
+    // A configuration that opens the game in a window. With a player, the
+    // menu comes up without asking for one.
+    void configureWindowed(bool bWithPlayer = true)
     {
         std::string sCommand = "mkdir -p '" + m_sLogFolder + "'";
         ASSERT_EQ(0, system(sCommand.c_str()));
         GameApp::openLog((m_sTemp + "/writer.log").c_str());
+        GameApp::setConfigFilePath((m_sLogFolder + "/tav.dat").c_str());
         {
             GameApp app;
             app.clearConfig();
             app.setConfig("Fullscreen", "FALSE");
+            if (bWithPlayer) {
+                TAVProfileManager manager;
+                manager.createProfile("Tester");
+                app.setConfig("CurrentPlayerName", "tester");
+            }
             app.writeConfigFile((m_sLogFolder + "/tav.dat").c_str());
         }
         GameApp::closeLog();
         remove((m_sTemp + "/writer.log").c_str());
+    }
+
+    // The configuration the game left behind.
+    std::string savedSetting(char const* psKey)
+    {
+        GameApp::openLog((m_sTemp + "/reader.log").c_str());
+        std::string sValue;
+        {
+            GameApp app;
+            app.clearConfig();
+            app.readConfigFile((m_sLogFolder + "/tav.dat").c_str());
+            sValue = std::string(app.getConfig(psKey));
+        }
+        GameApp::closeLog();
+        remove((m_sTemp + "/reader.log").c_str());
+        return sValue;
+    }
+
+    // Skips the two logos and the movie.
+    void skipSplash()
+    {
+        ASSERT_TRUE(waitForPixel(400, 300, kSplash1[0], kSplash1[1], kSplash1[2]));
+        clickAt(400, 300);
+        ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
+        tapKey(XK_Escape);
+        long nEnd = nowMs() + 8000;
+        while (nowMs() < nEnd && near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40))
+            usleep(20000);
+        tapKey(XK_Return);
     }
 
     std::string logPath() const { return m_sLogFolder + "/tav.log"; }
@@ -355,10 +400,6 @@ protected:
     int m_nOriginY = 0;
 };
 
-// Colours of the sample logos and of the stand-in menu.
-int const kSplash1[3] = {200, 160, 40};
-int const kSplash2[3] = {60, 160, 200};
-int const kMenu[3] = {40, 60, 90};
 
 TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndReturnAndQuits)
 {
@@ -446,12 +487,67 @@ TEST_F(TavProcess, SpaceSkipsALogoAndTheSplashEndsOnItsOwn)
     tapKey(XK_space);
     ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
     // Left alone, the second logo fades out after its 3 seconds and the
-    // movie plays to its end (2 seconds): then the menu.
-    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 30000));
+    // movie plays to its end (2 seconds): then the menu, dimmed under the
+    // dialog that asks for the first player.
+    ASSERT_TRUE(waitForPixel(5, 5, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2], 30000));
     // A quit request (SDL turns the termination signal into one) quits at
     // once, without asking, with the status of a normal run.
     kill(m_nPid, SIGTERM);
     EXPECT_EQ(0, waitExit());
+}
+
+TEST_F(TavProcess, APlayerCreatedAtTheFirstStartIsCurrentAgainAfterARestart)
+{
+    configureWindowed(false);
+    start();
+    ASSERT_TRUE(waitForWindow());
+    skipSplash();
+    // The first start asks for a player over the dimmed menu.
+    ASSERT_TRUE(waitForPixel(5, 5, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2]));
+    usleep(200000);
+    for (KeySym nSym : {XK_m, XK_a, XK_r, XK_y})
+        tapKey(nSym);
+    tapKey(XK_Return);
+    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2]));
+    kill(m_nPid, SIGTERM);
+    ASSERT_EQ(0, waitExit()) << log();
+    EXPECT_EQ("mary", savedSetting("CurrentPlayerName"));
+    std::string sProfiles = savedSetting("PLAYER_MANAGER_PLAYER_PROFILE_DATA");
+    EXPECT_NE(std::string::npos, sProfiles.find("\x12\x04mary"));
+
+    // The next start goes straight to the menu: nobody is asked for.
+    start();
+    ASSERT_TRUE(waitForWindow());
+    skipSplash();
+    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2]));
+    usleep(500000);
+    EXPECT_TRUE(near(pixel(5, 5), kMenu[0], kMenu[1], kMenu[2]));
+    kill(m_nPid, SIGTERM);
+    ASSERT_EQ(0, waitExit());
+    EXPECT_EQ("mary", savedSetting("CurrentPlayerName"));
+}
+
+TEST_F(TavProcess, ADamagedProfilesEntryIsKeptAsideAndTheOtherSettingsStay)
+{
+    configureWindowed(false);
+    GameApp::openLog((m_sTemp + "/writer.log").c_str());
+    {
+        GameApp app;
+        app.clearConfig();
+        app.readConfigFile((m_sLogFolder + "/tav.dat").c_str());
+        app.setConfig("SoundVolume", "77");
+        app.setConfig("PLAYER_MANAGER_PLAYER_PROFILE_DATA", "\x05\x02\x02\x02\x02\x12");
+        app.writeConfigFile((m_sLogFolder + "/tav.dat").c_str());
+    }
+    GameApp::closeLog();
+    start();
+    ASSERT_TRUE(waitForLog("G: WARNING: The stored profiles could not be read"));
+    ASSERT_TRUE(waitForWindow());
+    kill(m_nPid, SIGTERM);
+    ASSERT_EQ(0, waitExit());
+    EXPECT_EQ("\x05\x02\x02\x02\x02\x12", savedSetting("PLAYER_MANAGER_PLAYER_PROFILE_DATA.bak"));
+    EXPECT_EQ("77", savedSetting("SoundVolume"));
+    EXPECT_EQ("Fullscreen FALSE", "Fullscreen " + savedSetting("Fullscreen"));
 }
 
 TEST_F(TavProcess, AMissingPackStopsStartUpWithTheExceptionReport)
