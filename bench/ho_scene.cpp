@@ -1,7 +1,7 @@
 // Loading the sample scene against decoding its pictures alone. Two
 // benchmarks in the same run, the same window and the same image factory:
 //
-//   BM_SceneLoad        a new scene mode reads c01_s01.hos, makes every
+//   BM_SceneLoad        a new scene mode reads study.hos, makes every
 //                       item's pictures and sprites (which decodes the nine
 //                       pictures of the study) and builds its find list;
 //                       then the mode is deleted;
@@ -118,7 +118,7 @@ struct World {
         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         std::string sData = gamedataFolder();
         struct stat info;
-        if (stat((sData + "/c01_s01.hos").c_str(), &info) != 0) {
+        if (stat((sData + "/study.hos").c_str(), &info) != 0) {
             sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
             return;
         }
@@ -172,7 +172,7 @@ void BM_SceneLoad(benchmark::State& state)
         state.ResumeTiming();
         BenchScene* pScene = new BenchScene;
         pScene->onInit();
-        pScene->loadScene("c01_s01.hos");
+        pScene->loadScene("study.hos");
         pScene->buildFindList();
         benchmark::DoNotOptimize(pScene);
         delete pScene;
@@ -263,7 +263,7 @@ BenchScene* pushStudy(World& w)
 {
     BenchScene* pScene = new BenchScene;
     w.pApp->pushMode(pScene);
-    pScene->loadScene("c01_s01.hos");
+    pScene->loadScene("study.hos");
     pScene->buildFindList();
     pScene->setClickToleranceEnabled(true);
     return pScene;

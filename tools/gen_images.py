@@ -537,6 +537,195 @@ def relaxed_cover(case):
     return img
 
 
+# The case scene "c01_s01.hos" of the play mode: a cluttered workshop
+# kitchen made of the pictures of Debian's tuxpaint-stamps-default (read from
+# the system, never kept in the tree), right of the 140-pixel left panel.
+# Every object to find is a stamp scaled, turned and placed among clutter of
+# other stamps on patterned surfaces; its picture is a transparent canvas of
+# the background's size with the object at its place.
+STAMPS = "/usr/share/tuxpaint/stamps"
+ROOM_SIZE = (660, 600)
+
+# id: (stamp, height in pixels, angle in degrees, centre)
+ROOM_OBJECTS = {
+    "r_hammer": ("household/tools/hammer.png", 58, 35, (92, 498)),
+    "r_key": ("household/key.png", 30, -60, (402, 352)),
+    "r_teapot": ("household/dishes/teapot.png", 54, 0, (530, 150)),
+    "r_banana": ("food/fruit/banana.png", 40, 20, (238, 318)),
+    "r_scissors": ("household/arttools/scissors_small_open.png", 44, 100, (560, 470)),
+    "r_duck": ("household/rubberduck.png", 34, -15, (132, 160)),
+    "r_wrench": ("household/tools/wrench.png", 60, -30, (318, 540)),
+    "r_mug": ("household/dishes/mug.png", 34, 10, (452, 252)),
+    "r_apple1": ("food/fruit/apple_red.png", 26, 0, (60, 300)),
+    "r_apple2": ("food/fruit/apple_green.png", 24, 30, (610, 330)),
+    "r_apple3": ("food/fruit/apple_fuji.png", 22, -20, (300, 150)),
+    "r_owl": ("animals/birds/owl.png", 48, 5, (380, 68)),
+    "r_camera": ("hobbies/camera_35mm.png", 34, -12, (196, 420)),
+    "r_binoculars": ("hobbies/binoculars.png", 34, 70, (470, 560)),
+}
+
+# Clutter drawn into the background: (stamp, height, angle, centre).
+ROOM_CLUTTER = [
+    ("food/vegetables/pumpkin_small.png", 70, 0, (70, 420)),
+    ("food/vegetables/carrot.png", 50, 60, (250, 300)),
+    ("food/vegetables/lettuce.png", 56, 0, (180, 300)),
+    ("household/tools/toolbox.png", 80, 0, (120, 530)),
+    ("household/kettle.png", 60, 0, (600, 140)),
+    ("household/dishes/pitcher_small.png", 50, 0, (470, 140)),
+    ("household/dishes/glass.png", 40, 0, (420, 150)),
+    ("household/tools/saw.png", 60, -20, (410, 500)),
+    ("household/tools/spade.png", 110, 80, (260, 470)),
+    ("household/tools/plyers.png", 46, 45, (600, 540)),
+    ("food/fruit/lemon.png", 30, 0, (320, 320)),
+    ("food/fruit/grapes.png", 46, 0, (90, 300)),
+    ("food/fruit/cartoon/cherries.png", 34, 0, (640, 300)),
+    ("food/vegetables/onion.png", 34, 0, (380, 320)),
+    ("food/vegetables/broccoli.png", 44, 0, (520, 310)),
+    ("food/vegetables/tomato.png", 30, 0, (440, 330)),
+    ("hobbies/music/string/violin.png", 80, -35, (40, 150)),
+    ("household/Lightbulb.png", 40, 0, (250, 150)),
+    ("food/pizza.png", 60, 0, (560, 250)),
+    ("household/dishes/utensils/pepper_grinder.png", 50, 0, (200, 150)),
+    ("food/nuts/walnut.png", 22, 0, (350, 255)),
+    ("food/vegetables/garlic.png", 26, 0, (280, 255)),
+    ("household/garbagecan.png", 90, 0, (630, 470)),
+    ("animals/birds/crow.png", 44, 0, (470, 70)),
+]
+
+
+def stamp(path, height, angle):
+    """A stamp of the system's tuxpaint-stamps-default, scaled to the height
+    and turned by the angle (counter-clockwise), on a transparent canvas."""
+    full = os.path.join(STAMPS, path)
+    if not os.path.exists(full):
+        raise SystemExit("gen_images.py: %s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
+                         % full)
+    img = Image.open(full).convert("RGBA")
+    w = max(1, round(img.width * height / img.height))
+    img = img.resize((w, height), Image.LANCZOS)
+    if angle:
+        img = img.rotate(angle, resample=Image.BICUBIC, expand=True)
+    return img
+
+
+def paste_centred(canvas, img, centre):
+    x = int(centre[0] - img.width // 2)
+    y = int(centre[1] - img.height // 2)
+    canvas.alpha_composite(img, (max(0, x), max(0, y)),
+                           (max(0, -x), max(0, -y)))
+
+
+def room_background():
+    """660 x 600 opaque workshop kitchen: striped wallpaper with dots, two
+    shelves, a table, a planked floor, and the clutter."""
+    w, h = ROOM_SIZE
+    img = Image.new("RGBA", ROOM_SIZE, (196, 176, 140, 255))
+    d = ImageDraw.Draw(img)
+    for x in range(0, w, 24):
+        d.rectangle((x, 0, x + 11, 379), fill=(186, 160, 124, 255))
+    for y in range(12, 380, 36):
+        for x in range(6 + (y // 36) % 2 * 12, w, 24):
+            d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(150, 110, 90, 255))
+    # the floor
+    d.rectangle((0, 380, w - 1, h - 1), fill=(122, 84, 52, 255))
+    for y in range(380, h, 22):
+        d.line((0, y, w - 1, y), fill=(96, 64, 38, 255), width=2)
+        for x in range((y // 22) % 3 * 40, w, 120):
+            d.line((x, y, x, y + 21), fill=(96, 64, 38, 255), width=2)
+    # shelves and the table
+    for y in (180, 100):
+        d.rectangle((0, y, w - 1, y + 9), fill=(110, 70, 40, 255))
+    d.rectangle((20, 340, 640, 356), fill=(140, 96, 58, 255))
+    for x in (40, 610):
+        d.rectangle((x, 356, x + 14, 470), fill=(120, 80, 48, 255))
+    # a checked cloth on the table
+    for x in range(160, 520, 20):
+        for y in range(340, 357, 8):
+            if (x // 20 + y // 8) % 2:
+                d.rectangle((x, y, x + 19, y + 7), fill=(170, 50, 50, 255))
+    for path, height, angle, centre in ROOM_CLUTTER:
+        paste_centred(img, stamp(path, height, angle), centre)
+    return img.convert("RGB")
+
+
+def room_object(name):
+    path, height, angle, centre = ROOM_OBJECTS[name]
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    paste_centred(img, stamp(path, height, angle), centre)
+    return img
+
+
+# The left panel of the play mode (0 to 139 wide): its background, menu
+# button, typewriter, papers, hint button, vowel marks and task-line pieces.
+PANEL_WOOD = (92, 60, 34, 255)
+
+
+def panel_background():
+    img = Image.new("RGBA", (140, 600), PANEL_WOOD)
+    d = ImageDraw.Draw(img)
+    for y in range(0, 600, 9):
+        d.line((0, y, 139, y + 3), fill=(80, 52, 28, 255))
+    # the task-line paper
+    d.rectangle((6, 130, 133, 462), fill=(236, 226, 196, 255), outline=(120, 90, 50, 255))
+    d.line((139, 0, 139, 599), fill=(40, 24, 10, 255), width=2)
+    return img
+
+
+def menu_button(fill):
+    img = Image.new("RGBA", (96, 30), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, 95, 29), 8, fill=fill, outline=(40, 24, 10, 255), width=2)
+    d.rectangle((30, 10, 65, 12), fill=(250, 240, 210, 255))
+    d.rectangle((30, 17, 65, 19), fill=(250, 240, 210, 255))
+    return img
+
+
+def typewriter(frame):
+    """The typewriter over the top of the panel; frame 1 has its keys down."""
+    img = Image.new("RGBA", (140, 130), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((8, 40, 131, 120), 10, fill=(40, 40, 44, 255))
+    for i in range(8):
+        y = 96 if frame and i % 2 else 92
+        d.ellipse((16 + i * 14, y, 26 + i * 14, y + 10), fill=(220, 220, 210, 255))
+    return img
+
+
+def panel_piece(w, h, fill):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rectangle((0, 0, w - 1, h - 1), fill=fill)
+    return img
+
+
+def hint_frame(n, count):
+    """The hint button at 0 to 100 per cent of its recharge."""
+    img = Image.new("RGBA", (120, 120), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((20, 20, 100, 100), fill=(60, 50, 30, 255))
+    end = -90 + 360 * n / (count - 1)
+    if n:
+        d.pieslice((24, 24, 96, 96), -90, end, fill=(250, 210, 80, 255))
+    d.ellipse((44, 44, 76, 76), fill=(250, 240, 210, 255) if n == count - 1 else (120, 100, 60, 255))
+    return img
+
+
+def vowel_mark(letter, index):
+    img = Image.new("RGBA", (140, 600), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    x = 14 + index * 19
+    d.ellipse((x, 508, x + 16, 524), fill=(250, 230, 150, 255), outline=(60, 40, 20, 255))
+    return img
+
+
+def bullet():
+    img = Image.new("RGBA", (8, 8), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((0, 0, 7, 7), fill=(60, 40, 20, 255))
+    return img
+
+
+HINT_FRAMES = 11
+
+
 def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
@@ -618,6 +807,26 @@ PICTURES = [
     ("loose", "ui_digit_location%d.png" % (i + 1), (lambda i=i: digit_frame(i)), save_png) for i in range(4)
 ] + [("loose", "ui_relaxed_overlay_c%02d.png" % c, (lambda c=c: relaxed_cover(c)), save_png)
      for c in range(1, 6)] + [
+    # The play mode's case scene and its left panel.
+    ("loose", "c01_s01_room.png", room_background, save_png),
+] + [("loose", name + "_f.png", (lambda n=name: room_object(n)), save_png) for name in sorted(ROOM_OBJECTS)] + [
+    ("loose", "gui_left_bg.png", panel_background, save_png),
+    ("loose", "btn_menu_normal.png", lambda: menu_button((140, 96, 50, 255)), save_png),
+    ("loose", "btn_menu_pressed.png", lambda: menu_button((110, 70, 36, 255)), save_png),
+    ("loose", "btn_menu_highlight.png", lambda: menu_button((180, 130, 70, 255)), save_png),
+    ("loose", "typing1.png", lambda: typewriter(0), save_png),
+    ("loose", "typing2.png", lambda: typewriter(1), save_png),
+    ("loose", "ui_typewriter.png", lambda: panel_piece(140, 8, (30, 30, 34, 255)), save_png),
+    ("loose", "carage.png", lambda: panel_piece(140, 16, (70, 70, 76, 255)), save_png),
+    ("loose", "front_paper.png", lambda: panel_piece(120, 10, (250, 248, 236, 255)), save_png),
+    ("loose", "back_paper.png", lambda: panel_piece(124, 14, (226, 220, 200, 255)), save_png),
+    ("loose", "item_strikethrough.png", lambda: panel_piece(100, 2, (20, 20, 20, 255)), save_png),
+    ("loose", "ui_bullet.png", bullet, save_png),
+    ("loose", "ui_ribbon.png", lambda: vowel_mark("r", 6), save_png),
+] + [("loose", "hint_reload%02d.png" % n, (lambda n=n: hint_frame(n, HINT_FRAMES)), save_png)
+     for n in range(HINT_FRAMES)] + [
+    ("loose", "ui_%s.png" % v, (lambda v=v, i=i: vowel_mark(v, i)), save_png) for i, v in enumerate("aeiouy")
+] + [
     # The game's start-up pictures, in "common.dat".
     ("pack", "splash1.png", lambda: splash((200, 160, 40), (255, 255, 255)), save_png),
     ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),

@@ -763,6 +763,9 @@ int GameApp::getSoundVolume() const
 int GameApp::playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel)
 {
     KEL_FUNC();
+    // Before the platform is up there is no driver: nothing plays.
+    if (!m_pAudioDriver)
+        return -1;
     int nResult = m_pAudioDriver->playSample(pSample, bLoop, nChannel);
     // A channel panned earlier plays centred again.
     if (nResult != -1)
@@ -773,24 +776,32 @@ int GameApp::playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel)
 void GameApp::setSoundPanning(int nChannel, int nPan)
 {
     KEL_FUNC();
+    if (!m_pAudioDriver)
+        return;
     m_pAudioDriver->setChannelPanning(nChannel, (unsigned char)(255 - nPan), (unsigned char)nPan);
 }
 
 void GameApp::playMusic(KEL::SmartPtr<Music> pMusic, bool bLoop)
 {
     KEL_FUNC();
+    if (!m_pAudioDriver)
+        return;
     m_pAudioDriver->playMusic(pMusic, bLoop);
 }
 
 void GameApp::stopMusic()
 {
     KEL_FUNC();
+    if (!m_pAudioDriver)
+        return;
     m_pAudioDriver->stopMusic(0.0f);
 }
 
 void GameApp::stopSound(int nChannel)
 {
     KEL_FUNC();
+    if (!m_pAudioDriver)
+        return;
     m_pAudioDriver->stopChannel(nChannel, 0.0f);
 }
 

@@ -441,6 +441,10 @@ public:
     // The text of the upper-cased key, else the key exactly as passed.
     char const* getString(char const* psKey) const;
     bool hasString(char const* psKey) const;
+    // Data text that takes one number: its first "%d" (or "%i", "%u")
+    // becomes the number and every "%%" a "%"; the text is never used as a
+    // format, so any other "%" stays as it is.
+    static KEL::String fillNumber(char const* psText, int nValue);
     KEL::List<KEL::String> getStringKeys() const;
     void dumpStringNames();
     // The argument after the first "--lang", else "en".

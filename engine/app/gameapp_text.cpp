@@ -464,3 +464,23 @@ KEL::String GameApp::getLanguage() const
 {
     return m_sLanguage;
 }
+
+KEL::String GameApp::fillNumber(char const* psText, int nValue)
+{
+    KEL_FUNC();
+    KEL::String sResult;
+    bool bFilled = false;
+    for (char const* p = psText ? psText : ""; *p; ++p) {
+        if (p[0] == '%' && p[1] == '%') {
+            sResult += '%';
+            ++p;
+        } else if (!bFilled && p[0] == '%' && (p[1] == 'd' || p[1] == 'i' || p[1] == 'u')) {
+            sResult += KEL::String::format("%d", nValue);
+            bFilled = true;
+            ++p;
+        } else {
+            sResult += *p;
+        }
+    }
+    return sResult;
+}

@@ -1,31 +1,60 @@
-// The host of the mini-games that a scene starts: it starts a mode by type
-// and instance name and keeps the modes put aside to be resumed later. The
-// scene owns its host and deletes it through the virtual destructor.
+// SuspendableModeManager: starts the suspendable modes (the mini-puzzles a
+// scene starts by name). Asked for a mode by name, it hands back the mode
+// suspended under that name when there is one, else it creates a new mode
+// from a type name; either way the mode is pushed on the mode stack. It
+// files the modes that are put aside (solve later) by name.
 //
-// Only the two operations the scene engine calls are declared so far; the
-// puzzle framework's manager (its table of suspended modes and its factory
-// registry) builds on this interface.
+// Creation goes through a process-wide registry of factories by lower-cased
+// type name, filled by the puzzles' sources while the program starts; a
+// subclass (the game's puzzle launcher) replaces createMode with its own
+// table. Mode names are compared exactly.
+//
+// Ownership: the scene that uses the manager owns it. The manager owns the
+// modes it has filed: a filed mode replaced by another of the same name is
+// deleted, and so are the modes still filed when the manager goes.
 #ifndef HO_SUSPENDABLEMODEMANAGER_H
 #define HO_SUSPENDABLEMODEMANAGER_H
 
+#include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/str.h"
 
-class GameMode;
+class SuspendableMode;
+
+// Builds a new mode of one class from its definition files.
+typedef SuspendableMode* (*SuspendableModeFactory)(KEL::List<KEL::String> const& lDefinitionFiles);
 
 class SuspendableModeManager {
 public:
-    SuspendableModeManager() {}
-    virtual ~SuspendableModeManager() {}
+    SuspendableModeManager();
+    virtual ~SuspendableModeManager();
 
-    // Takes the suspended mode of that instance name out of the table, or
-    // makes a new mode of the type, and pushes it on the mode stack.
-    virtual GameMode* startMode(char const* psType, char const* psInstance, KEL::List<KEL::String>& lArgs) = 0;
-    // Keeps the mode under its name, tells it that it is suspended and
-    // takes it off the mode stack.
-    virtual void suspendMode(GameMode* pMode) = 0;
+    // The mode suspended under the mode name (type and files unused), or a
+    // new one from createMode; pushed and returned. Throws "Assertion
+    // failed : pMode" when neither exists.
+    virtual SuspendableMode* startMode(char const* psTypeName, char const* psModeName,
+                                       KEL::List<KEL::String> const& lDefinitionFiles);
+    // A new mode of the registered type with its name set, not pushed;
+    // null when the type is not registered.
+    virtual SuspendableMode* createMode(char const* psTypeName, char const* psModeName,
+                                        KEL::List<KEL::String> const& lDefinitionFiles);
+    // Takes the top mode off the stack and files it under its name; a mode
+    // that is not the top mode is refused before anything is filed.
+    virtual void suspendMode(SuspendableMode* pMode);
+
+    // Adds a factory under the lower-cased type name; a name registered
+    // before is a fatal error. Meant for static initialisation.
+    static bool registerFactory(char const* psTypeName, SuspendableModeFactory factory);
+
+    // The mode filed under the name, or null.
+    SuspendableMode* getSuspendedMode(char const* psModeName) const;
+    int getSuspendedCount() const;
 
 private:
+    static KEL::Hash<KEL::String, SuspendableModeFactory>* s_pRegistry;
+
+    KEL::Hash<KEL::String, SuspendableMode*> m_hSuspended;
+
     SuspendableModeManager(SuspendableModeManager const&) = delete;
     SuspendableModeManager& operator=(SuspendableModeManager const&) = delete;
 };

@@ -7,6 +7,7 @@
 #include "ho/scene/ho-core.h"
 
 #include "engine/app/gameapp.h"
+#include "ho/modes/suspendablemode.h"
 #include "ho/modes/suspendablemodemanager.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -193,7 +194,13 @@ void HiddenObjectCore::onCallback(int nId, void* pData)
         KEL_ASSERT(m_pMiniGameHost != nullptr);
         pItem->nSavedState = pItem->nState;
         pItem->nSavedOutcome = pItem->nOutcome;
-        m_pMiniGameHost->suspendMode(static_cast<GameMode*>(pData));
+        SuspendableMode* pMode = dynamic_cast<SuspendableMode*>(static_cast<GameMode*>(pData));
+        if (!pMode)
+            KEL_THROW(FatalErrorException,
+                      KEL::String::format("HiddenObjectCore::onCallback : item '%s': the mini-game put aside "
+                                          "is not a suspendable mode",
+                                          (char const*)pItem->sId));
+        m_pMiniGameHost->suspendMode(pMode);
         pItem->nOutcome = 1;
         onItemProcessed(pItem);
         break;

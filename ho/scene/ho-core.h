@@ -40,7 +40,8 @@ public:
         CB_TOGGLE_SCOPE = 3003,  // toggle the scope effects
         // From a mini-game the scene started.
         CB_MINIGAME_SOLVED = 501,
-        CB_MINIGAME_LATER = 502, // data: the mini-game's mode
+        // Data: the mini-game's mode as its GameMode part (a SuspendableMode).
+        CB_MINIGAME_LATER = 502,
         CB_MINIGAME_SKIPPED = 503,
         CB_MINIGAME_FINISHED = 506
     };

@@ -308,6 +308,19 @@ TEST_F(FrameTest, RunNeedsAPlatform)
     delete m_pPlatform;
 }
 
+TEST_F(FrameTest, AudioCallsBeforeThePlatformIsUpDoNothing)
+{
+    // The fixture's application has not been started: it has no driver.
+    ASSERT_EQ(nullptr, m_pApp->getAudioDriver());
+    m_pApp->stopAllSounds();
+    m_pApp->stopSound(3);
+    m_pApp->stopMusic();
+    m_pApp->stopAllAudio();
+    m_pApp->setSoundPanning(0, 128);
+    m_pApp->playMusic(KEL::SmartPtr<Music>(), false);
+    EXPECT_EQ(-1, m_pApp->playSample(KEL::SmartPtr<Sample>(), false, -1));
+}
+
 TEST_F(FrameTest, RunReportsADisplayThatDisagreesWithTheConfiguration)
 {
     struct {

@@ -90,6 +90,27 @@ TEST(StringTableText, AContinuationBeforeAnyKeyNamesTheTable)
     EXPECT_EQ("kept", get(table, "A"));
 }
 
+TEST(StringTableText, ANumberFillsTheOnePlaceholderOfDataTextWhichIsNeverAFormat)
+{
+    struct Case {
+        char const* psText;
+        char const* psExpected;
+    } const aCases[] = {
+        {"Items: %d", "Items: 7"},
+        {"%i left", "7 left"},
+        {"%d of %d", "7 of %d"},        // one number only
+        {"100%% %u", "100% 7"},
+        {"%s %n %x %d", "%s %n %x 7"},  // nothing else is expanded
+        {"no number", "no number"},
+        {"trailing %", "trailing %"},
+        {"", ""},
+    };
+    for (Case const& c : aCases)
+        EXPECT_STREQ(c.psExpected, (char const*)GameApp::fillNumber(c.psText, 7)) << c.psText;
+    EXPECT_STREQ("", (char const*)GameApp::fillNumber(nullptr, 7));
+    EXPECT_STREQ("-3 x", (char const*)GameApp::fillNumber("%d x", -3));
+}
+
 TEST(StringTableXml, PairsTheDataOfRowCells)
 {
     Table table(97);

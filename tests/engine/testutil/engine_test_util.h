@@ -225,6 +225,7 @@ public:
     using GameApp::m_lWarningQueue;
     using GameApp::m_nWarningThreshold;
     using GameApp::m_pAudioDriver;
+    using GameApp::m_pSoundtrackManager;
 
     std::function<void()> m_onInit;
 

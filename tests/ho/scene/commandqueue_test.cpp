@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace scenetest;
@@ -168,16 +170,30 @@ TEST_F(CommandQueueTest, ARunOfInstantCommandsIsBoundedAndNamesItemAndAction)
 
 TEST_F(CommandQueueTest, APostponedMiniGameResumesWithTheSameCommandOnTheNextClick)
 {
-    Log hostLog;
-    TestScene* pScene = placed("Group\nItem safe\nAction Click\nDo startgame lock\nDo find\n", {"safe"});
-    pScene->setMiniGameHost(new FakeHost(&hostLog));
+    suspendtest::registerTestPuzzle();
+    TestScene* pScene =
+        placed("Group\nItem safe\nAction Click\nDo startminigame TestPuzzle lock safe.txt\nDo find\n", {"safe"});
+    // The scene engine's own command starts the mini-game through a real host.
+    pScene->m_onCommand = [pScene](HOItemPtr pItem, KEL::List<KEL::String>& lTokens) {
+        if (lTokens.getAt(0) != "startminigame")
+            return false;
+        pScene->HiddenObjectCore::runCommand(pItem, lTokens);
+        return true;
+    };
+    SuspendableModeManager* pHost = new SuspendableModeManager;
+    pScene->setMiniGameHost(pHost);
     HOItemPtr pSafe = pScene->item("safe");
+    enginetest::events().clear();
     pScene->onItemClicked(pSafe);
-    EXPECT_EQ((Log{"safe: startgame lock"}), pScene->takeLog());
-    enginetest::RecordingMode game("lock");
-    pScene->onCallback(HiddenObjectCore::CB_MINIGAME_LATER, static_cast<GameMode*>(&game));
-    EXPECT_EQ((Log{"suspend"}), hostLog);
-    EXPECT_EQ(&game, static_cast<FakeHost*>(pScene->getMiniGameHost())->m_pSuspended);
+    EXPECT_EQ((Log{"safe: startminigame TestPuzzle lock safe.txt"}), pScene->takeLog());
+    auto* pGame = dynamic_cast<suspendtest::TestPuzzle*>(m_pApp->getTopMode());
+    ASSERT_NE(nullptr, pGame);
+    EXPECT_EQ("lock", pGame->label());
+    EXPECT_EQ(std::vector<std::string>{"safe.txt"}, pGame->m_vFiles);
+
+    pScene->onCallback(HiddenObjectCore::CB_MINIGAME_LATER, static_cast<GameMode*>(pGame));
+    EXPECT_EQ(pGame, pHost->getSuspendedMode("lock"));
+    EXPECT_EQ(GameMode::MS_SUSPENDED, pGame->getState());
     EXPECT_EQ(HOItem::STATE_POSTPONED, pSafe->nState);
     EXPECT_EQ(HOItem::STATE_INSCENE, pSafe->nSavedState);
     EXPECT_EQ(0, pSafe->nSavedOutcome);
@@ -187,12 +203,26 @@ TEST_F(CommandQueueTest, APostponedMiniGameResumesWithTheSameCommandOnTheNextCli
     EXPECT_EQ(2, pSafe->lActionCommands.getLength());
 
     pScene->onItemClicked(pSafe);
-    EXPECT_EQ((Log{"safe: startgame lock"}), pScene->takeLog());
+    EXPECT_EQ((Log{"safe: startminigame TestPuzzle lock safe.txt"}), pScene->takeLog());
     EXPECT_EQ(HOItem::STATE_INSCENE, pSafe->nState);
+    // The same puzzle again, initialised once.
+    EXPECT_EQ(static_cast<GameMode*>(pGame), m_pApp->getTopMode());
+    EXPECT_EQ(1, std::count(enginetest::events().begin(), enginetest::events().end(), "lock.onInit"));
     // Solved: the rest of the action runs.
     pScene->onCallback(HiddenObjectCore::CB_MINIGAME_SOLVED, nullptr);
-    EXPECT_EQ((Log{"apply safe: startgame lock", "safe: find", "apply safe: find"}), pScene->takeLog());
+    EXPECT_EQ((Log{"apply safe: startminigame TestPuzzle lock safe.txt", "safe: find", "apply safe: find"}),
+              pScene->takeLog());
     EXPECT_EQ(HOItem::STATE_FOUND, pSafe->nState);
+}
+
+TEST_F(CommandQueueTest, AMiniGamePutAsideThatIsNotSuspendableNamesTheItem)
+{
+    TestScene* pScene = placed("Group\nItem safe\nAction Click\nDo startgame lock\n", {"safe"});
+    pScene->setMiniGameHost(new SuspendableModeManager);
+    pScene->onItemClicked(pScene->item("safe"));
+    enginetest::RecordingMode game("lock");
+    EXPECT_EQ("HiddenObjectCore::onCallback : item 'safe': the mini-game put aside is not a suspendable mode",
+              failure([&] { pScene->onCallback(HiddenObjectCore::CB_MINIGAME_LATER, static_cast<GameMode*>(&game)); }));
 }
 
 TEST_F(CommandQueueTest, SkippedAndFinishedMiniGamesEndTheCommandLikeASolvedOne)

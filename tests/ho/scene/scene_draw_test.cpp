@@ -1,7 +1,7 @@
 // The sample scene on the screen: a scene mode in a real OpenGL window
 // reads the shipped study, builds its find list from a fixed seed and draws
 // the background and every placed item in its place; pixels are read back
-// from the window. Every shipped scene script loads.
+// from the window. Every shipped scene script of the engine's own loads.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
@@ -48,7 +48,7 @@ protected:
         TestScene* pScene = new TestScene;
         KEL::Random::clearFixedSeed();
         m_pApp->pushMode(pScene);
-        pScene->loadScene("c01_s01.hos");
+        pScene->loadScene("study.hos");
         pScene->buildFindList();
         return pScene;
     }
@@ -138,7 +138,10 @@ TEST_F(SceneDrawTest, EveryShippedSceneLoads)
     std::vector<std::string> scenes;
     while (dirent* pEntry = readdir(pDir)) {
         std::string sName = pEntry->d_name;
-        if (sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".hos") == 0)
+        // The case scenes ("c01_s01.hos" ...) use the game's own commands
+        // and are loaded by the game's tests.
+        bool bCaseScene = sName.size() == 11 && sName[0] == 'c' && sName[3] == '_' && sName[4] == 's';
+        if (sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".hos") == 0 && !bCaseScene)
             scenes.push_back(sName);
     }
     closedir(pDir);

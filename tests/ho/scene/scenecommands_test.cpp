@@ -155,11 +155,15 @@ TEST_F(SceneCommandsTest, WaitAndWaitingSamplesHoldTheQueue)
 TEST_F(SceneCommandsTest, TheMiniGameCommandEndsWhenTheMiniGameReports)
 {
     BaseScene* pScene = study();
-    std::vector<std::string> log;
-    pScene->setMiniGameHost(new FakeHost(&log));
+    suspendtest::registerTestPuzzle();
+    pScene->setMiniGameHost(new SuspendableModeManager);
     pScene->selectItem(pScene->item("can"));
-    pScene->run("key", "startminigame Lock Door1 x y");
-    EXPECT_EQ(std::vector<std::string>{"start lock door1"}, log);
+    pScene->run("key", "startminigame TestPuzzle Door1 x y");
+    // Type and name lower-cased, the rest the definition files.
+    auto* pGame = dynamic_cast<suspendtest::TestPuzzle*>(m_pApp->getTopMode());
+    ASSERT_NE(nullptr, pGame);
+    EXPECT_EQ("door1", pGame->label());
+    EXPECT_EQ((std::vector<std::string>{"x", "y"}), pGame->m_vFiles);
     EXPECT_FALSE(pScene->getSelectedItem());
     EXPECT_EQ(1, pScene->m_bBusy);
     pScene->onCallback(HiddenObjectCore::CB_MINIGAME_SOLVED, nullptr);

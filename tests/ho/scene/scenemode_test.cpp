@@ -95,13 +95,18 @@ TEST_F(SceneModeTest, ANewSceneHasItsInitialState)
 
 TEST_F(SceneModeTest, TheSceneDeletesItsMiniGameHost)
 {
-    bool bDeleted = false;
+    // The host goes with the scene, and with it the mini-game it kept.
+    suspendtest::registerTestPuzzle();
+    int nLive = suspendtest::TestPuzzle::liveCount();
     TestScene* pScene = scene();
-    pScene->setMiniGameHost(new FakeHost(nullptr, &bDeleted));
-    EXPECT_NE(nullptr, pScene->getMiniGameHost());
+    SuspendableModeManager* pHost = new SuspendableModeManager;
+    pScene->setMiniGameHost(pHost);
+    EXPECT_EQ(pHost, pScene->getMiniGameHost());
+    pHost->suspendMode(pHost->startMode("TestPuzzle", "tv", KEL::List<KEL::String>()));
+    EXPECT_EQ(nLive + 1, suspendtest::TestPuzzle::liveCount());
     delete m_pScene;
     m_pScene = nullptr;
-    EXPECT_TRUE(bDeleted);
+    EXPECT_EQ(nLive, suspendtest::TestPuzzle::liveCount());
 }
 
 TEST_F(SceneModeTest, DestructionCutsTheItemGroupCycles)

@@ -45,7 +45,7 @@ protected:
         BaseScene* pScene = new BaseScene;
         KEL::Random::clearFixedSeed();
         m_pApp->pushMode(pScene);
-        pScene->loadScene("c01_s01.hos");
+        pScene->loadScene("study.hos");
         pScene->buildFindList();
         return pScene;
     }
@@ -180,7 +180,7 @@ TEST_F(ScenePlayTest, TheLensShowsTheSceneEnlargedUnderThePointer)
 
 namespace {
 
-// The study at dusk (c01_s02.hos) from its start actions to its end actions,
+// The study at dusk (study_dusk.hos) from its start actions to its end actions,
 // every click a real X event: the emitters start after their delays, the
 // start actions' waits hold the queue, the hammer's find adds an emitter,
 // the oil can used on the lamp removes two, and the end actions kill the
@@ -189,7 +189,7 @@ TEST_F(ScenePlayTest, TheStudyAtDuskPlaysFromItsFirstClickToItsEndActions)
 {
     BaseScene* pScene = new BaseScene;
     m_pApp->pushMode(pScene);
-    pScene->loadScene("c01_s02.hos");
+    pScene->loadScene("study_dusk.hos");
     pScene->buildFindList();
     pScene->runStartActions();
     // The waiting sound, then the half-second wait: the scene is busy and
@@ -263,7 +263,7 @@ TEST_F(ScenePlayTest, TheDeskUnderTheGlassFillsTheWindowAtHalfSize)
     const RGB INK{20, 20, 70};
     BaseScene* pScene = new BaseScene;
     m_pApp->pushMode(pScene);
-    pScene->loadScene("c01_s03.hos");
+    pScene->loadScene("desk_glass.hos");
     pScene->buildFindList();
     EXPECT_FLOAT_EQ(0.5f, pScene->getBackground()->getScaleX());
     m_pInput->moveInWindow(60, 560);

@@ -1,6 +1,6 @@
 // Test doubles for the scene engine's tests: a scene mode whose commands are
 // played by the test (each command is recorded; most end at once, "wait"
-// waits for the test), a stand-in for the mini-game host, and a fixture with
+// waits for the test), and a fixture with
 // the application over in-memory pictures and scripts. Nothing here opens a
 // window.
 #ifndef TESTS_HO_SCENE_TEST_UTIL_H
@@ -10,6 +10,7 @@
 
 #include "ho/scene/ho-core.h"
 #include "ho/modes/suspendablemodemanager.h"
+#include "ho/testutil/suspendable_test_util.h"
 #include "kel/error.h"
 #include "kel/random.h"
 
@@ -56,39 +57,6 @@ inline void addScript(std::string const& sName, std::string const& sText)
 {
     library().mResources[sName] = sText;
 }
-
-// The mini-game host of the tests: records what the scene asks of it.
-class FakeHost : public SuspendableModeManager {
-public:
-    explicit FakeHost(std::vector<std::string>* pLog = nullptr, bool* pDeleted = nullptr)
-        : m_pLog(pLog), m_pDeleted(pDeleted)
-    {
-    }
-    ~FakeHost() override
-    {
-        if (m_pDeleted)
-            *m_pDeleted = true;
-    }
-    GameMode* startMode(char const* psType, char const* psInstance, KEL::List<KEL::String>&) override
-    {
-        note(std::string("start ") + psType + " " + psInstance);
-        return nullptr;
-    }
-    void suspendMode(GameMode* pMode) override
-    {
-        m_pSuspended = pMode;
-        note("suspend");
-    }
-    void note(std::string const& s)
-    {
-        if (m_pLog)
-            m_pLog->push_back(s);
-    }
-
-    std::vector<std::string>* m_pLog;
-    bool* m_pDeleted;
-    GameMode* m_pSuspended = nullptr;
-};
 
 // A scene whose commands the test plays:
 //   find          outcome 2 and the "Found" event, ends at once

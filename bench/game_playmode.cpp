@@ -1,0 +1,223 @@
+// The play mode over the case scene against the scene engine alone over the
+// same scene. Two benchmarks in the same run and the same window:
+//
+//   BM_PlayModeFrames   1,000 frames of the play mode over c01_s01.hos (its
+//                       panel, task line and case clock built): every
+//                       frame the pointer moves over the room, the mode is
+//                       updated (scene, clock, ambient sound, sprite
+//                       controllers) and the render pass runs;
+//   BM_EngineFrames     the same 1,000 frames of the scene engine's own mode
+//                       over the same room and objects (the scene's lines
+//                       without the game's commands), without the panel.
+//
+// The goal is the play mode at most 1.5 times the engine.
+//
+// It needs a display. Without DISPLAY it starts a private Xvfb of its own
+// (the xvfb package). The pictures come from the sample content: the folder
+// in TAV_GAMEDATA, else "gamedata" next to the bench folder of the build.
+// Timings mean something in a release build without sanitizers.
+#include "engine/app/gameapp.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+#include "game/app/profile.h"
+#include "game/play/playmode.h"
+#include "kel/error.h"
+#include "kel/resource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/engine/testutil/xvfb.h"
+
+namespace {
+
+pid_t s_nXvfb = -1;
+
+void stopXvfb()
+{
+    if (s_nXvfb > 0) {
+        kill(s_nXvfb, SIGTERM);
+        int nStatus = 0;
+        waitpid(s_nXvfb, &nStatus, 0);
+        s_nXvfb = -1;
+    }
+}
+
+bool startPrivateDisplay()
+{
+    int nDisplay = 0;
+    s_nXvfb = startXvfb({"1280x1024x24"}, &nDisplay);
+    if (s_nXvfb < 0)
+        return false;
+    atexit(&stopXvfb);
+    setenv("DISPLAY", (":" + std::to_string(nDisplay)).c_str(), 1);
+    return true;
+}
+
+std::string gamedataFolder()
+{
+    if (char const* psFolder = getenv("TAV_GAMEDATA"))
+        return psFolder;
+    char acExe[PATH_MAX];
+    ssize_t nLength = readlink("/proc/self/exe", acExe, sizeof(acExe) - 1);
+    if (nLength <= 0)
+        return "gamedata";
+    acExe[nLength] = 0;
+    std::string sExe(acExe);
+    std::string sDir = sExe.substr(0, sExe.rfind('/'));
+    return sDir.substr(0, sDir.rfind('/')) + "/gamedata";
+}
+
+// The case scene as the scene engine alone reads it: the same room, placed
+// where the play mode places it, and the same objects.
+std::string engineScene()
+{
+    std::string s = "OffsettedBackground c01_s01_room 470 300\nGlobal\n";
+    char const* const apGroups[][2] = {{"HO_Hammer", "r_hammer"},   {"HO_Key", "r_key"},
+                                       {"HO_Teapot", "r_teapot"},   {"HO_Banana", "r_banana"},
+                                       {"HO_Scissors", "r_scissors"}, {"HO_Duck", "r_duck"},
+                                       {"HO_Wrench", "r_wrench"},   {"HO_Mug", "r_mug"},
+                                       {"HO_Owl", "r_owl"},         {"HO_Camera", "r_camera"},
+                                       {"HO_Binoculars", "r_binoculars"}};
+    for (auto const& group : apGroups)
+        s += std::string("Group ") + group[0] + "\nItem " + group[1] + "\n";
+    s += "Group HO_Apples\nItem r_apple1\nItem r_apple2\nItem r_apple3\n";
+    return s;
+}
+
+class EngineScene : public HiddenObjectCore {
+public:
+    void runCommand(HOItemPtr pItem, KEL::List<KEL::String>&) override
+    {
+        onCallback(CB_COMMAND_DONE, pItem.getObject());
+    }
+};
+
+struct World {
+    GameApp* pApp = nullptr;
+    TAVProfile profile;
+    std::string sError;
+
+    World()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
+            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+            return;
+        }
+        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        std::string sData = gamedataFolder();
+        struct stat info;
+        if (stat((sData + "/c01_s01.hos").c_str(), &info) != 0) {
+            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
+            return;
+        }
+        try {
+            GameApp::openLog("/tmp/bench_game_playmode.log");
+            pApp = new GameApp;
+            SDLPlatform* pPlatform = new SDLPlatform;
+            pApp->setPlatform(pPlatform);
+            pPlatform->setVideoDriver(new OGLVideoDriver);
+            pApp->addResourceFolder(sData.c_str(), false);
+            pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
+            KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider;
+            std::string sScene = engineScene();
+            unsigned char* pBytes = new unsigned char[sScene.size() + 1];
+            memcpy(pBytes, sScene.c_str(), sScene.size() + 1);
+            pScripts->addResource("engine_room.hos", new KEL::Resource((int)sScene.size(), pBytes, true));
+            pApp->addResourceProvider(pScripts, true);
+            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
+            pApp->getVideoDriver()->setCustomCursor(false);
+            pApp->reloadTheme("tav.theme");
+            pApp->loadStringTable("messages.txt");
+            // The first tip of the scene is no part of the frames.
+            profile.getTipManager()->setTipShown("TipFirstHO", true);
+            g_pProfile = &profile;
+        } catch (KEL::Exception& e) {
+            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
+        }
+    }
+
+    ~World()
+    {
+        delete pApp;
+        g_pProfile = nullptr;
+        GameApp::closeLog();
+    }
+
+    // The mode's frames: the pointer over the room, the update, the render.
+    void frames(GameMode* pMode, int nCount)
+    {
+        for (int i = 0; i < nCount; ++i) {
+            float t = (float)(i % 200) / 200.0f;
+            pMode->routeMouseMove((int)(150.0f + 640.0f * t), (int)(20.0f + 560.0f * t), true);
+            pMode->update(1.0f / 60.0f);
+            pApp->getVideoDriver()->render();
+        }
+    }
+
+    // The mode leaves the stack at the next frame.
+    void end(GameMode* pMode)
+    {
+        while (pApp->getTopMode() && pApp->getTopMode() != pMode)
+            pApp->getTopMode()->endMode();
+        pMode->endMode();
+        uint32_t nLast = pApp->getTicks();
+        uint32_t nNext = nLast;
+        pApp->frame(nLast, nNext, false);
+    }
+};
+
+World& world()
+{
+    static World s_world;
+    return s_world;
+}
+
+void BM_PlayModeFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    PlayMode* pPlay = new PlayMode("c01_s01.hos");
+    w.pApp->pushMode(pPlay);
+    if (w.pApp->getTopMode() != pPlay)
+        w.pApp->getTopMode()->endMode();
+    for (auto _ : state)
+        w.frames(pPlay, 1000);
+    w.end(pPlay);
+}
+BENCHMARK(BM_PlayModeFrames)->Unit(benchmark::kMillisecond);
+
+void BM_EngineFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    EngineScene* pScene = new EngineScene;
+    w.pApp->pushMode(pScene);
+    pScene->loadScene("engine_room.hos");
+    pScene->buildFindList();
+    pScene->setClickToleranceEnabled(true);
+    for (auto _ : state)
+        w.frames(pScene, 1000);
+    w.end(pScene);
+}
+BENCHMARK(BM_EngineFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace

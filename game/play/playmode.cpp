@@ -1,0 +1,164 @@
+// PlayMode: the class, its records, construction and destruction, and the
+// life-cycle hooks.
+#include "game/play/playmode.h"
+
+#include "engine/app/gameapp.h"
+#include "engine/ui/custombutton.h"
+#include "kel/callstack.h"
+#include "kel/error.h"
+
+Color const PlayMode::s_colorNormal(0, 0, 0, 255);
+Color const PlayMode::s_colorPuzzle(64, 64, 255, 255);
+Color const PlayMode::s_colorHighlight(0, 192, 0, 255);
+Point const PlayMode::s_ptOffsetUpper(0.0f, 6.0f);
+Point const PlayMode::s_ptOffsetLower(0.0f, 22.0f);
+
+TAVUILabel::TAVUILabel()
+    : m_cColor(0, 0, 0, 255), m_nGrow(0), m_nKind(KIND_NORMAL), m_bCrossedOff(false), m_bLaidOut(false)
+{
+}
+
+TAVUILabel::~TAVUILabel()
+{
+}
+
+RandomSound::RandomSound() : nMinDelay(0), nMaxDelay(0)
+{
+}
+
+Arrow::Arrow() : m_fAngle(0.0f)
+{
+}
+
+Arrow::~Arrow()
+{
+}
+
+PlayMode::PlayMode(char const* psSceneFile)
+    : m_bTaskLineVisible(true),
+      m_bCovered(false),
+      m_sSceneFile(psSceneFile ? psSceneFile : ""),
+      m_nPendingFound(0),
+      m_bPopupPending(false),
+      m_bPenalty(false),
+      m_nMusicNext(0),
+      m_nMusicMinDelay(0),
+      m_nMusicMaxDelay(0),
+      m_hEnvSounds(97),
+      m_hFoundDialogs(97),
+      m_bRibbonFound(false),
+      m_nHintsUsed(0),
+      m_bNearEmitter(false),
+      m_bLastItem(false),
+      m_nCompleteState(0),
+      m_nCompleteChannel(-1),
+      m_bLeaving(false),
+      m_hEnvRetry(97)
+{
+}
+
+PlayMode::~PlayMode()
+{
+    KEL_FUNC();
+    for (int i = 0; i < m_lRandomSounds.getLength(); ++i)
+        delete m_lRandomSounds.getAt(i);
+    m_lRandomSounds.removeAll();
+    KEL::List<TAVHOSDialog*> lDialogs = m_hFoundDialogs.getValues();
+    m_hFoundDialogs.removeAll();
+    for (int i = 0; i < lDialogs.getLength(); ++i)
+        delete lDialogs.getAt(i);
+}
+
+void PlayMode::onEnd()
+{
+    KEL_FUNC();
+    GameMode::onEnd();
+    updateSceneCursor(true);
+}
+
+void PlayMode::onActivated()
+{
+    KEL_FUNC();
+    m_bCovered = false;
+    // Redrawn, not advanced.
+    if (m_pClock)
+        m_pClock->update(0.0f);
+    updateSceneCursor(false);
+}
+
+void PlayMode::onCovered(GameMode* pMode)
+{
+    KEL_FUNC();
+    updateSceneCursor(true);
+    m_bCovered = true;
+    HiddenObjectCore::onCovered(pMode);
+}
+
+void PlayMode::onCallback(int nId, void* pData)
+{
+    KEL_FUNC();
+    switch (nId) {
+    case CB_MENU:
+        GameApp::getInstance()->pushMode(createInGameMenu());
+        break;
+    case CB_LABEL_REMOVED:
+        removeLabel(static_cast<TAVUILabel*>(pData));
+        break;
+    default:
+        HiddenObjectCore::onCallback(nId, pData);
+        break;
+    }
+}
+
+void PlayMode::onUpdate(float fSeconds)
+{
+    KEL_FUNC();
+    if (m_bLeaving)
+        return;
+    HiddenObjectCore::onUpdate(fSeconds);
+    if (m_bPenalty)
+        updatePenalty(fSeconds);
+    if (m_pClock && !m_bCovered)
+        m_pClock->update(fSeconds);
+    updateAmbientSound(fSeconds);
+}
+
+HOLoadCtx* PlayMode::createLoadContext()
+{
+    KEL_FUNC();
+    HOLoadCtx* pCtx = HiddenObjectCore::createLoadContext();
+    for (int i = 0; i < m_lTemplates.getLength(); ++i) {
+        ScriptReaderTemplatePtr pTemplate = m_lTemplates.getAt(i);
+        pCtx->m_hTemplates.setAt(pTemplate->m_sName, pTemplate);
+    }
+    return pCtx;
+}
+
+void PlayMode::addTemplate(ScriptReaderTemplatePtr pTemplate)
+{
+    m_lTemplates.addTail(pTemplate);
+}
+
+void PlayMode::createItemSprite(HOItemPtr pItem)
+{
+    HiddenObjectCore::createItemSprite(pItem);
+}
+
+HOItemPtr PlayMode::createItem()
+{
+    KEL_FUNC();
+    HOItemPtr pItem = new TAVItem;
+    pItem->bActivated = false;
+    return pItem;
+}
+
+HOGroupPtr PlayMode::createGroup()
+{
+    return new TAVGroup;
+}
+
+TAVHOSDialog* PlayMode::getFoundDialog(char const* psName) const
+{
+    KEL::String sName(psName);
+    return m_hFoundDialogs.hasKey(sName) ? m_hFoundDialogs.getAt(sName) : nullptr;
+}
