@@ -173,6 +173,19 @@ Inputs scriptSeeds()
     };
 }
 
+Inputs puzzleDefinitionSeeds()
+{
+    return {
+        "Offset 10 20\nBackground bg 0 0\nBackground bg\nForeground fg 5 5\nForegroundUntilEnd fg 1 1\n"
+        "EndForeground end 100 100\nEndForegroundFadeIn yes\nEndForegroundsTime 0.5\nSfxWin win\n"
+        "SfxEndForeground ding\nTimeToEnd 2\nTimeToEndSkipMin 0.5\nClipRect 0 0 300 200\n",
+        "NonSuspendable\nNonSkipable\nNonSkippable\nNonHintable\nSetUIOffset 3 4\n"
+        "DragStyle dragdrop PICKDROP\nDragStyle\nEndForegroundWaitClick true\n",
+        "AddLabel PZHint 10 10 5 200 Theme::Default 2\nAddTextArea Theme::Default PZSkip 0 0 100 40 6 2\n"
+        "DefTemplate piece\nForeground $1 $2 $3\nEndTemplate\n@piece {1,3} 10 20\n",
+    };
+}
+
 Inputs aliasSeeds()
 {
     return {"# name alias\nlogo a.txt\nA.TXT b.txt\nb.txt a.txt\n", "x y\ny x\n"};
@@ -428,6 +441,7 @@ int main(int argc, char** argv)
         aliases.insert(aliases.end(), texts.begin(), texts.end());
         writeCorpus(sOut, "engine_aliases", aliases);
         writeCorpus(sOut, "engine_scriptreader", scripts);
+        writeCorpus(sOut, "ho_puzzledefinition", puzzleDefinitionSeeds());
         Inputs soundtracks = soundtrackSeeds();
         soundtracks.insert(soundtracks.end(), texts.begin(), texts.end());
         writeCorpus(sOut, "engine_soundtrack", soundtracks);

@@ -1,0 +1,156 @@
+// The frame of the window tests of dragging and of puzzles: the engine in a
+// real 800 x 600 OpenGL window with the sample content, real X input, and a
+// clock that only moves when the test says so (the SDL platform's own
+// events, button state and pointer stay live).
+#ifndef TESTS_HO_DRAG_WINDOW_UTIL_H
+#define TESTS_HO_DRAG_WINDOW_UTIL_H
+
+#include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/tiles_test_util.h"
+
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
+#include "engine/sdl/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+
+namespace dragtest {
+
+// The SDL platform with the test's clock.
+class ClockPlatform : public SDLPlatform {
+public:
+    uint32_t m_nNow = 100000;
+    uint32_t getTicks() override { return m_nNow; }
+    void delay(uint32_t nMilliseconds) override { m_nNow += nMilliseconds; }
+};
+
+class DragWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sdltest::XServer::instance()->useScreen(sdltest::SCREEN_DESKTOP);
+        m_pInput.reset(new sdltest::XInput);
+        char acFolder[] = "/tmp/drag_test_XXXXXX";
+        ASSERT_TRUE(mkdtemp(acFolder));
+        m_sFolder = acFolder;
+        GameApp::openLog((m_sFolder + "/test.log").c_str());
+        GameApp::setConfigFilePath((m_sFolder + "/config.dat").c_str());
+        m_pApp = new GameApp;
+        m_pPlatform = new ClockPlatform;
+        m_pApp->setPlatform(m_pPlatform);
+        m_pDriver = new tilestest::CapturingDriver;
+        m_pPlatform->setVideoDriver(m_pDriver);
+        m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
+        m_pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
+        ASSERT_EQ(800, m_pDriver->getWidth());
+        m_pDriver->setCustomCursor(false);
+    }
+
+    void TearDown() override
+    {
+        delete m_pApp;
+        m_pApp = nullptr;
+        GameApp::closeLog();
+        m_pInput.reset();
+        std::string sCommand = "rm -rf '" + m_sFolder + "'";
+        if (system(sCommand.c_str()) != 0) {
+        }
+    }
+
+    // Pushes the mode and lets the window settle with the pointer in it.
+    void show(GameMode* pMode)
+    {
+        m_pApp->pushMode(pMode);
+        m_pInput->focusSdlWindow();
+        m_pInput->moveInWindow(5, 5);
+        sdltest::pumpFor([this] { pump(); }, 100);
+    }
+
+    void pump() { m_pPlatform->pumpEvents(); }
+
+    // Pumps until the condition holds (or two seconds pass).
+    bool until(std::function<bool()> const& condition)
+    {
+        return sdltest::pumpUntil([this] { pump(); }, condition);
+    }
+
+    // The pointer to the window pixel, pumped until the application saw it.
+    bool moveTo(int nX, int nY)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        return until([&] {
+            Point p = m_pApp->getMousePosition();
+            return (int)p.x == nX && (int)p.y == nY;
+        });
+    }
+    // The left button, pumped until SDL's button state shows it.
+    bool press()
+    {
+        m_pInput->button(1, true);
+        return until([&] { return m_pApp->isMouseButtonDown(1); });
+    }
+    bool release()
+    {
+        m_pInput->button(1, false);
+        return until([&] { return !m_pApp->isMouseButtonDown(1); });
+    }
+    bool clickAt(int nX, int nY) { return moveTo(nX, nY) && press() && release(); }
+
+    // One frame of nMilliseconds on the test's clock: update, events, render.
+    void frame(uint32_t nMilliseconds = 16)
+    {
+        uint32_t nLast = m_pPlatform->m_nNow;
+        m_pPlatform->m_nNow += nMilliseconds;
+        uint32_t nNext = nLast;
+        m_pApp->frame(nLast, nNext, false);
+    }
+    // Frames until the condition holds; false after nMaxFrames.
+    bool framesUntil(std::function<bool()> const& condition, int nMaxFrames = 1000)
+    {
+        for (int i = 0; i < nMaxFrames; ++i) {
+            if (condition())
+                return true;
+            frame();
+        }
+        return condition();
+    }
+
+    // A blank opaque picture of one colour (with an alpha channel).
+    ImagePtr solid(int nWidth, int nHeight, Color const& color)
+    {
+        ImagePtr pImage = m_pApp->createImage(nWidth, nHeight, true);
+        pImage->fill(color);
+        return pImage;
+    }
+
+    // What the application logged so far.
+    std::string logText() const
+    {
+        std::string sText;
+        FILE* pFile = fopen((m_sFolder + "/test.log").c_str(), "rb");
+        if (!pFile)
+            return sText;
+        char acBuffer[4096];
+        size_t nRead;
+        while ((nRead = fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
+            sText.append(acBuffer, nRead);
+        fclose(pFile);
+        return sText;
+    }
+
+    std::unique_ptr<sdltest::XInput> m_pInput;
+    std::string m_sFolder;
+    GameApp* m_pApp = nullptr;
+    ClockPlatform* m_pPlatform = nullptr;
+    tilestest::CapturingDriver* m_pDriver = nullptr;
+};
+
+} // namespace dragtest
+
+#endif // TESTS_HO_DRAG_WINDOW_UTIL_H
