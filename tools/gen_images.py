@@ -22,6 +22,7 @@ import sys
 from PIL import Image, ImageDraw
 
 import gen_fontimage
+import gen_story_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -832,6 +833,9 @@ PICTURES = [
     ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),
     ("pack", "icon_big.png", big_icon, save_png),
     ("pack", "cursor_default.png", arrow_cursor, save_png),
+] + [
+    # The story modes' pictures (tools/gen_story_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
 ]
 
 

@@ -21,9 +21,13 @@
 //   the drawing of "shapes" cut to a few hundred bytes a frame, as seeds of
 //   the movie reader's fuzz target.
 //
-// Frame sizes are multiples of 16, so the encoded frame and the picture are
-// the same and the picture offset is 0. Fixed serial numbers and no clock
-// make the output repeatable.
+// - "letterbox": 600 x 450 (a 608 x 464 frame), 4:2:0, 25 frames a second,
+//   150 frames (6 s), no sound: a dark red field, a white bar growing along
+//   y 400 to 420 and a light 30 x 30 square at (20 + 40 s, 20) in second s.
+//
+// A picture whose sides are not multiples of 16 lies at the top left of a
+// frame rounded up to them; the picture offset is always 0. Fixed serial
+// numbers and no clock make the output repeatable.
 #include "tools/tavmedia.h"
 
 #include "kel/callstack.h"
@@ -63,6 +67,13 @@ struct MovieSpec {
     bool bSound;
     DrawFn draw;
 };
+
+// The side of the encoded frame: the picture's side rounded up to the
+// 16-pixel blocks of the codec (the picture lies at its top left).
+int encodedSide(int nSide)
+{
+    return (nSide + 15) & ~15;
+}
 
 unsigned char clampByte(double v)
 {
@@ -131,11 +142,24 @@ void drawSolid(Frame& frame, int, int)
     memset(frame.pCr, kSolidCr, n);
 }
 
+// The letterboxed movie: a dark red field, a white bar that grows from the
+// left by one step a frame, and a light square that marks each whole second
+// (in the second's column of the top row, 40 pixels apart).
+void drawLetterbox(Frame& frame, int nIndex, int nFrames)
+{
+    KEL_FUNC();
+    fillRect(frame, 0, 0, frame.nWidth, frame.nHeight, 120, 30, 40);
+    fillRect(frame, 0, 400, (600 * (nIndex + 1)) / nFrames, 420, 255, 255, 255);
+    int nSecond = nIndex / 25;
+    fillRect(frame, 20 + 40 * nSecond, 20, 50 + 40 * nSecond, 50, 230, 230, 120);
+}
+
 MovieSpec const s_movies[] = {
     {"shapes", 320, 240, 25, 50, TH_PF_420, 48, true, drawShapes},
     {"solid444", 128, 96, 15, 15, TH_PF_444, 63, false, drawSolid},
     {"tiny420", 32, 32, 10, 4, TH_PF_420, 16, true, drawShapes},
     {"tiny422", 16, 16, 10, 3, TH_PF_422, 16, false, drawShapes},
+    {"letterbox", 600, 450, 25, 150, TH_PF_420, 40, false, drawLetterbox},
 };
 int const s_nMovies = (int)(sizeof s_movies / sizeof s_movies[0]);
 
@@ -160,8 +184,8 @@ public:
         KEL_FUNC();
         th_info info;
         th_info_init(&info);
-        info.frame_width = (ogg_uint32_t)spec.nWidth;
-        info.frame_height = (ogg_uint32_t)spec.nHeight;
+        info.frame_width = (ogg_uint32_t)encodedSide(spec.nWidth);
+        info.frame_height = (ogg_uint32_t)encodedSide(spec.nHeight);
         info.pic_width = (ogg_uint32_t)spec.nWidth;
         info.pic_height = (ogg_uint32_t)spec.nHeight;
         info.pic_x = 0;
@@ -290,9 +314,9 @@ void writeMovie(MovieSpec const& spec, char const* psPath)
     TavMedia::PageList video, audio;
     {
         Frame frame;
-        frame.nWidth = spec.nWidth;
-        frame.nHeight = spec.nHeight;
-        size_t n = (size_t)spec.nWidth * (size_t)spec.nHeight;
+        frame.nWidth = encodedSide(spec.nWidth);
+        frame.nHeight = encodedSide(spec.nHeight);
+        size_t n = (size_t)frame.nWidth * (size_t)frame.nHeight;
         unsigned char* pPlanes = new unsigned char[3 * n];
         frame.pY = pPlanes;
         frame.pCb = pPlanes + n;

@@ -114,6 +114,29 @@ void renderWind(float* pOut, int nFrames, int nChannels, int nRate)
     delete[] pRaw;
 }
 
+// A spoken line's murmur: a voiced buzz at 140 Hz gliding with the
+// intonation, shaped by two vowel-like resonances and cut into syllables
+// of a fifth of a second; one second in all.
+void renderVoice(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    double fPhase = 0.0;
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double fFreq = 140.0 + 20.0 * sin(2.0 * kPi * 0.7 * t);
+        fPhase += 2.0 * kPi * fFreq / nRate;
+        double v = 0.0;
+        for (int h = 1; h <= 12; ++h) {
+            double fHarmonic = fFreq * h;
+            double fGain = exp(-pow((fHarmonic - 700.0) / 250.0, 2.0)) + 0.6 * exp(-pow((fHarmonic - 1200.0) / 300.0, 2.0));
+            v += fGain * sin(h * fPhase) / h;
+        }
+        double fSyllable = fmod(t, 0.2) / 0.2;
+        double fEnvelope = sin(kPi * fSyllable);
+        for (int c = 0; c < nChannels; ++c) pOut[i * nChannels + c] = (float)(0.35 * v * fEnvelope);
+    }
+}
+
 // One plucked note: fundamental plus two harmonics, a quick attack and an
 // exponential decay.
 double note(double fFreq, double t, double fLength)
@@ -171,6 +194,7 @@ SoundSpec const s_sounds[] = {
     {"wind", 2, 44100, 3.0, renderWind, "seamless wind loop"},
     {"track1", 2, 44100, 4.0, renderTrack1, "music: C major melody"},
     {"track2", 2, 44100, 3.0, renderTrack2, "music: A minor melody"},
+    {"voice", 1, 22050, 1.0, renderVoice, "a spoken line's murmur (mono)"},
 };
 int const s_nSounds = (int)(sizeof s_sounds / sizeof s_sounds[0]);
 

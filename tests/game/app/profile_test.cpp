@@ -167,11 +167,11 @@ protected:
         m_pApp->reloadTheme("tav.theme");
     }
     TAVTipMode* topTip() { return dynamic_cast<TAVTipMode*>(m_pApp->getTopMode()); }
-    // Closes the popup on top with a click.
+    // Closes the popup on top with its OK button.
     void clickAway()
     {
         ASSERT_TRUE(topTip());
-        topTip()->onMouseButtonUp(1, 400, 300);
+        topTip()->onCallback(0, nullptr);
         frame();
     }
 };
@@ -197,7 +197,8 @@ TEST_F(GameTips, ATipShowsOnceForAPlayerAcrossARestartAndAgainForAnotherPlayer)
     EXPECT_TRUE(pFirst->getTipManager()->showTipOnce(true, "TipNoText", nullptr));
     ASSERT_TRUE(topTip());
     EXPECT_EQ("TipNoText", std::string(topTip()->getText()));
-    EXPECT_EQ(nullptr, topTip()->getTipData());
+    ASSERT_NE(nullptr, topTip()->getTipData());
+    EXPECT_EQ(Point(400, 300), topTip()->getTipData()->m_ptPosition);
     clickAway();
 
     // Saved and read back by a new manager, as at the next start.

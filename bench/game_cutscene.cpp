@@ -1,0 +1,267 @@
+// A cutscene's frames against the bare background's. Three benchmarks in
+// the same run, the same window and the same sample content:
+//
+//   BM_CutsceneFrames         300 frames (update and render) of a cutscene
+//                             with three characters on the harbour
+//                             background: one slides, one changes emotion
+//                             with a cross-fade, a long line of speech
+//                             waits under its name plate;
+//   BM_BackgroundFrames       300 frames of the same background alone in a
+//                             plain mode;
+//   BM_CutsceneAgainstBackground  both in each iteration, reporting the
+//                             milliseconds of each and their ratio
+//                             (cutscene_per_background).
+//
+// It needs a display. Without DISPLAY it starts a private Xvfb of its own
+// (the xvfb package). The content comes from the sample content: the
+// folder in TAV_GAMEDATA, else "gamedata" next to the bench folder of the
+// build. Timings mean something in a release build without sanitizers.
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
+#include "engine/sdl/sdl_glvideo.h"
+#include "engine/sdl/sdl_platform.h"
+#include "game/story/cutscenemode.h"
+#include "kel/error.h"
+#include "kel/random.h"
+#include "kel/resource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/engine/testutil/xvfb.h"
+
+namespace {
+
+int const FRAMES = 300;
+float const FRAME_SECONDS = 1.0f / 60.0f;
+
+char const* const SCRIPT = "Background cs_harbour\n"
+                           "AddCharacter tavish 250\n"
+                           "AddCharacter anna 470 2\n"
+                           "AddCharacter maid 650 3\n"
+                           "ChangeEmotion anna normal\n"
+                           "SlideCharacter maid 560 2.0\n"
+                           "ChangeEmotion anna angry\n"
+                           "Speak 400 | Anna | cs_harbour_2\n";
+
+pid_t s_nXvfb = -1;
+
+void stopXvfb()
+{
+    if (s_nXvfb > 0) {
+        kill(s_nXvfb, SIGTERM);
+        int nStatus = 0;
+        waitpid(s_nXvfb, &nStatus, 0);
+        s_nXvfb = -1;
+    }
+}
+
+bool startPrivateDisplay()
+{
+    int nDisplay = 0;
+    s_nXvfb = startXvfb({"1280x1024x24"}, &nDisplay);
+    if (s_nXvfb < 0)
+        return false;
+    atexit(&stopXvfb);
+    setenv("DISPLAY", (":" + std::to_string(nDisplay)).c_str(), 1);
+    return true;
+}
+
+std::string gamedataFolder()
+{
+    if (char const* psFolder = getenv("TAV_GAMEDATA"))
+        return psFolder;
+    char acExe[PATH_MAX];
+    ssize_t nLength = readlink("/proc/self/exe", acExe, sizeof(acExe) - 1);
+    if (nLength <= 0)
+        return "gamedata";
+    acExe[nLength] = 0;
+    std::string sExe(acExe);
+    std::string sDir = sExe.substr(0, sExe.rfind('/'));
+    return sDir.substr(0, sDir.rfind('/')) + "/gamedata";
+}
+
+struct World {
+    GameApp* pApp = nullptr;
+    GameMode* pBottom = nullptr;
+    std::string sError;
+
+    World()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
+            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+            return;
+        }
+        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        std::string sData = gamedataFolder();
+        struct stat info;
+        if (stat((sData + "/harbour.cutscene").c_str(), &info) != 0) {
+            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
+            return;
+        }
+        try {
+            GameApp::openLog("/tmp/bench_game_cutscene.log");
+            pApp = new GameApp;
+            SDLPlatform* pPlatform = new SDLPlatform;
+            pApp->setPlatform(pPlatform);
+            OGLVideoDriver* pDriver = new OGLVideoDriver;
+            pPlatform->setVideoDriver(pDriver);
+            pApp->addResourceFolder(sData.c_str(), false);
+            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
+            pDriver->setCustomCursor(false);
+            pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
+            pApp->loadStringTable("messages.txt");
+            pApp->reloadTheme("tav.theme");
+            KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+            size_t nSize = strlen(SCRIPT);
+            unsigned char* pBytes = new unsigned char[nSize + 1];
+            memcpy(pBytes, SCRIPT, nSize + 1);
+            pFiles->addResource("bench.cutscene", new KEL::Resource((int)nSize, pBytes, true));
+            pApp->addResourceProvider(pFiles, true);
+            pBottom = new GameMode;
+            pApp->pushMode(pBottom);
+        } catch (KEL::Exception& e) {
+            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
+        }
+    }
+
+    ~World()
+    {
+        delete pApp;
+        GameApp::closeLog();
+    }
+
+    // One frame: the update of the modes by a fixed time, then the render.
+    void frame()
+    {
+        pApp->update(FRAME_SECONDS);
+        pApp->getVideoDriver()->render();
+    }
+
+    // The ended modes leave at the end of a real frame.
+    void settle()
+    {
+        uint32_t nLast = pApp->getTicks();
+        uint32_t nNext = nLast;
+        pApp->setSkipUpdate(true);
+        pApp->frame(nLast, nNext, false);
+    }
+
+    GameMode* pushCutscene()
+    {
+        KEL::Random::setFixedSeed(11);
+        CutsceneMode* pCutscene = new CutsceneMode(pBottom, "bench.cutscene");
+        pApp->pushMode(pCutscene);
+        KEL::Random::clearFixedSeed();
+        return pCutscene;
+    }
+
+    GameMode* pushBackground()
+    {
+        GameMode* pMode = new GameMode;
+        pMode->addFlags(GameMode::MF_DRAW_BELOW);
+        ImagePtr pImage = pApp->getImage("cs_harbour")->clone(false);
+        pImage->setInsPoint(ALIGN_HCENTER | ALIGN_VCENTER);
+        pMode->addSprite(new Sprite(pImage, 470, 300, 0));
+        pApp->pushMode(pMode);
+        return pMode;
+    }
+
+    // 300 frames of the mode; it is ended afterwards.
+    double playFrames(GameMode* pMode)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < FRAMES; ++i)
+            frame();
+        auto t1 = std::chrono::steady_clock::now();
+        if (pApp->getTopMode() == pMode)
+            pMode->endMode();
+        settle();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+};
+
+World& world()
+{
+    static World s_world;
+    return s_world;
+}
+
+void BM_CutsceneFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameMode* pMode = w.pushCutscene();
+        state.ResumeTiming();
+        for (int i = 0; i < FRAMES; ++i)
+            w.frame();
+        state.PauseTiming();
+        pMode->endMode();
+        w.settle();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = FRAMES;
+}
+BENCHMARK(BM_CutsceneFrames)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameMode* pMode = w.pushBackground();
+        state.ResumeTiming();
+        for (int i = 0; i < FRAMES; ++i)
+            w.frame();
+        state.PauseTiming();
+        pMode->endMode();
+        w.settle();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = FRAMES;
+}
+BENCHMARK(BM_BackgroundFrames)->Unit(benchmark::kMillisecond);
+
+void BM_CutsceneAgainstBackground(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    double fCutscene = 0.0;
+    double fBackground = 0.0;
+    for (auto _ : state) {
+        fCutscene += w.playFrames(w.pushCutscene());
+        fBackground += w.playFrames(w.pushBackground());
+    }
+    double fRuns = (double)state.iterations();
+    state.counters["cutscene_ms"] = fCutscene / fRuns;
+    state.counters["background_ms"] = fBackground / fRuns;
+    state.counters["cutscene_per_background"] = fBackground > 0.0 ? fCutscene / fBackground : 0.0;
+}
+BENCHMARK(BM_CutsceneAgainstBackground)->Unit(benchmark::kMillisecond);
+
+} // namespace
