@@ -216,8 +216,8 @@ def pictures():
     out.append(("name_plate.png", name_plate))
     out += [(n + ".png", d) for n, d in
             button_states("btn_skip_", 60, 32, (150, 40, 40), "skip", ["normal", "pressed", "highlight"])]
-    out += [(n + ".png", d) for n, d in
-            button_states("btn_menu_", 96, 32, (60, 60, 120), "menu", ["normal", "pressed", "highlight"])]
+    # The menu button (btn_menu_*) is the play mode's, shared by the
+    # cutscenes.
     out.append(("dialogue_box_right.png", lambda: speech_box(True)))
     out.append(("dialogue_box_left.png", lambda: speech_box(False)))
     for name, colour in sorted(PORTRAIT_SPEAKERS.items()):
