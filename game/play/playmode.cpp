@@ -26,14 +26,6 @@ RandomSound::RandomSound() : nMinDelay(0), nMaxDelay(0)
 {
 }
 
-Arrow::Arrow() : m_fAngle(0.0f)
-{
-}
-
-Arrow::~Arrow()
-{
-}
-
 PlayMode::PlayMode(char const* psSceneFile)
     : m_bTaskLineVisible(true),
       m_bCovered(false),

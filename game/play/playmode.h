@@ -100,16 +100,6 @@ struct RandomSound {
     KEL::SmartPtr<Timer> pTimer;
 };
 
-// An arrow of a tip popup, pointing at something on the screen.
-class Arrow : public KEL::RefCountedObject {
-public:
-    Arrow();
-    virtual ~Arrow();
-
-    Point m_ptTarget;
-    float m_fAngle;
-};
-
 class PlayMode : public HiddenObjectCore {
 public:
     // Colours of the task line.

@@ -12,7 +12,7 @@
 
 #include <math.h>
 
-Arrow::Arrow() : m_ptPosition(0.0f, 0.0f), m_fAngle(0.0f)
+Arrow::Arrow() : m_ptTarget(0.0f, 0.0f), m_fAngle(0.0f)
 {
 }
 
@@ -58,7 +58,7 @@ void TAVTipMode::onInit()
     // Only the first arrow is looked at: one inside the popup pushes the
     // popup 100 pixels away from it.
     if (!pData->m_lArrows.isEmpty()) {
-        Point arrow = pData->m_lArrows.getAt(0)->m_ptPosition;
+        Point arrow = pData->m_lArrows.getAt(0)->m_ptTarget;
         if (pBackground->getBoundingRect().pointInside(arrow)) {
             Point away = pData->m_ptPosition - arrow;
             float fLength = sqrtf(away.x * away.x + away.y * away.y);
@@ -91,7 +91,7 @@ void TAVTipMode::onInit()
     for (int i = 0; i < pData->m_lArrows.getLength(); ++i) {
         KEL::SmartPtr<Arrow> pArrow = pData->m_lArrows.getAt(i);
         SpritePtr pSprite = new AnimSprite(pApp->getAnimation("help_arrow.anim"),
-                                           pArrow->m_ptPosition + Point(0.0f, -25.0f), 1);
+                                           pArrow->m_ptTarget + Point(0.0f, -25.0f), 1);
         addSprite(pSprite);
         pSprite->setAngle(pArrow->m_fAngle);
         pSprite->addController(new SCPlayAnimation(false, false));

@@ -24,7 +24,7 @@ public:
     Arrow();
     virtual ~Arrow();
 
-    Point m_ptPosition;
+    Point m_ptTarget;
     float m_fAngle;
 };
 

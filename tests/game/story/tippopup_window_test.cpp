@@ -36,7 +36,7 @@ protected:
     static KEL::SmartPtr<Arrow> arrow(float fX, float fY, float fAngle = 0.0f)
     {
         KEL::SmartPtr<Arrow> pArrow = new Arrow;
-        pArrow->m_ptPosition = Point(fX, fY);
+        pArrow->m_ptTarget = Point(fX, fY);
         pArrow->m_fAngle = fAngle;
         return pArrow;
     }
