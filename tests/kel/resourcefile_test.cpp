@@ -470,7 +470,9 @@ TEST_F(ResourceFileTest, SmallAndLargeEntriesReadWholeAndFailAlike)
         sArchive.replace(12 + 2, (size_t)compressed[0] - 2, (size_t)compressed[0] - 2, '\xff');
         std::unique_ptr<ResourceFile> pArchive = open(sArchive);
         SCOPED_TRACE(nSize);
-        EXPECT_KEL_THROW(pArchive->getResource("entry"), "AssertFailException", "Assertion failed : nRead == nSize");
+        EXPECT_KEL_THROW(pArchive->getResource("entry"), "FatalErrorException",
+                         "ResourceFile::getResource : entry 'entry' of pack " + m_sPath + " is damaged (0 of " +
+                             std::to_string(nSize) + " bytes could be unpacked)");
         EXPECT_EQ("next", bytesOf(pArchive->getResource("next")));
     }
 }

@@ -48,7 +48,7 @@ protected:
 
         m_pStudy = new Study;
         show(m_pStudy);
-        m_pStudy->loadScene("c01_s01.hos");
+        m_pStudy->loadScene("study.hos");
         m_pStudy->buildFindList();
         m_pLauncher = new puzzletest::TestLauncher(static_cast<GameMode*>(m_pStudy));
         m_pStudy->setMiniGameHost(m_pLauncher);
