@@ -94,8 +94,8 @@ TEST_F(AnimContentTest, EveryShippedScriptLoads)
 {
     SKIP_WITHOUT_SAMPLE_CONTENT();
     std::vector<std::string> scripts = shippedScripts();
-    EXPECT_EQ((std::vector<std::string>{"help_arrow.anim", "hint_reload.anim", "smoke.anim", "typing.anim", "walk.anim",
-                                        "walk_shadow.anim"}),
+    EXPECT_EQ((std::vector<std::string>{"help_arrow.anim", "hint_reload.anim", "pz_brushstroke.anim", "smoke.anim",
+                                        "typing.anim", "walk.anim", "walk_shadow.anim"}),
               scripts);
     for (std::string const& sName : scripts) {
         SCOPED_TRACE(sName);
