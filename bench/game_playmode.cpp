@@ -12,6 +12,14 @@
 //
 // The goal is the play mode at most 1.5 times the engine.
 //
+//   BM_FlightFrames     1,000 frames of the play mode over the case room with
+//                       20 task-line labels (its 12 groups and 8 scripted
+//                       tasks) while a found item flies to the panel: a new
+//                       flight starts whenever the last one has landed;
+//   BM_NoFlightFrames   the same frames of the same scene without a flight.
+//
+// The goal is the frame with a flight at most 1.2 times the one without.
+//
 // It needs a display. Without DISPLAY it starts a private Xvfb of its own
 // (the xvfb package). The pictures come from the sample content: the folder
 // in TAV_GAMEDATA, else "gamedata" next to the bench folder of the build.
@@ -95,6 +103,24 @@ std::string engineScene()
     return s;
 }
 
+// The case room for the play mode with 20 task-line labels.
+std::string flightScene()
+{
+    std::string s = "Background c01_s01_room\n";
+    for (int i = 0; i < 8; ++i)
+        s += "Taskline task" + std::to_string(i) + " Task " + std::to_string(i) + "\n";
+    std::string sEngine = engineScene();
+    s += sEngine.substr(sEngine.find("Global"));
+    return s;
+}
+
+void addScript(KEL::MemoryResourceProvider* pScripts, char const* psName, std::string const& sText)
+{
+    unsigned char* pBytes = new unsigned char[sText.size() + 1];
+    memcpy(pBytes, sText.c_str(), sText.size() + 1);
+    pScripts->addResource(psName, new KEL::Resource((int)sText.size(), pBytes, true));
+}
+
 class EngineScene : public HiddenObjectCore {
 public:
     void runCommand(HOItemPtr pItem, KEL::List<KEL::String>&) override
@@ -132,10 +158,8 @@ struct World {
             pApp->addResourceFolder(sData.c_str(), false);
             pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
             KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider;
-            std::string sScene = engineScene();
-            unsigned char* pBytes = new unsigned char[sScene.size() + 1];
-            memcpy(pBytes, sScene.c_str(), sScene.size() + 1);
-            pScripts->addResource("engine_room.hos", new KEL::Resource((int)sScene.size(), pBytes, true));
+            addScript(pScripts, "engine_room.hos", engineScene());
+            addScript(pScripts, "flight_room.hos", flightScene());
             pApp->addResourceProvider(pScripts, true);
             pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
             pApp->getVideoDriver()->setCustomCursor(false);
@@ -219,5 +243,60 @@ void BM_EngineFrames(benchmark::State& state)
     w.end(pScene);
 }
 BENCHMARK(BM_EngineFrames)->Unit(benchmark::kMillisecond);
+
+// The flight scene pushed, its first tip closed.
+PlayMode* startFlightScene(World& w)
+{
+    PlayMode* pPlay = new PlayMode("flight_room.hos");
+    w.pApp->pushMode(pPlay);
+    while (w.pApp->getTopMode() && w.pApp->getTopMode() != pPlay)
+        w.pApp->getTopMode()->endMode();
+    return pPlay;
+}
+
+void BM_FlightFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    PlayMode* pPlay = startFlightScene(w);
+    HOItemPtr pItem = pPlay->getItem("r_teapot");
+    SpritePtr pOriginal = pItem ? pItem->pSprite : SpritePtr();
+    if (!pOriginal || pPlay->getTaskLabels().getLength() != 20) {
+        state.SkipWithError("the flight scene has no teapot or not 20 labels");
+        w.end(pPlay);
+        return;
+    }
+    pPlay->removeSprite(pOriginal);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            if (pPlay->getPendingFound() == 0) {
+                // A copy of the item's sprite flies each time.
+                pItem->pSprite = pOriginal->clone();
+                pPlay->addSprite(pItem->pSprite);
+                pPlay->animateFoundItem(pItem, false);
+            }
+            w.frames(pPlay, 1);
+        }
+    }
+    w.end(pPlay);
+}
+BENCHMARK(BM_FlightFrames)->Unit(benchmark::kMillisecond);
+
+void BM_NoFlightFrames(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.sError.empty()) {
+        state.SkipWithError(w.sError.c_str());
+        return;
+    }
+    PlayMode* pPlay = startFlightScene(w);
+    for (auto _ : state)
+        w.frames(pPlay, 1000);
+    w.end(pPlay);
+}
+BENCHMARK(BM_NoFlightFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace

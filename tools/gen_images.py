@@ -725,6 +725,26 @@ def bullet():
 
 
 HINT_FRAMES = 11
+BRUSH_FRAMES = 6
+
+
+def brush_frame(n, count):
+    """The hint's brush stroke, painted from left to right over the item."""
+    img = Image.new("RGBA", (140, 70), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    right = 14 + int(112 * (n + 1) / count)
+    d.rounded_rectangle((10, 22, right, 48), radius=12, fill=(255, 220, 60, 170))
+    return img
+
+
+def complete_popup():
+    """The scene-complete popup: a framed card."""
+    img = Image.new("RGBA", (360, 220), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, 359, 219), radius=18, fill=(60, 40, 20, 255))
+    d.rounded_rectangle((10, 10, 349, 209), radius=12, fill=(250, 240, 210, 255))
+    d.ellipse((150, 40, 210, 100), fill=(90, 160, 60, 255))
+    return img
 
 
 POPUP_SIZE = (420, 260)
@@ -1264,7 +1284,9 @@ PICTURES = [
     ("loose", "item_strikethrough.png", lambda: panel_piece(100, 2, (20, 20, 20, 255)), save_png),
     ("loose", "ui_bullet.png", bullet, save_png),
     ("loose", "ui_ribbon.png", lambda: vowel_mark("r", 6), save_png),
-] + [("loose", "hint_reload%02d.png" % n, (lambda n=n: hint_frame(n, HINT_FRAMES)), save_png)
+    ("loose", "popup_complete.png", complete_popup, save_png),
+] + [("loose", "pz_brushstroke%02d.png" % n, (lambda n=n: brush_frame(n, BRUSH_FRAMES)), save_png)
+     for n in range(BRUSH_FRAMES)] + [("loose", "hint_reload%02d.png" % n, (lambda n=n: hint_frame(n, HINT_FRAMES)), save_png)
      for n in range(HINT_FRAMES)] + [
     ("loose", "ui_%s.png" % v, (lambda v=v, i=i: vowel_mark(v, i)), save_png) for i, v in enumerate("aeiouy")
 ] + [

@@ -58,8 +58,8 @@ bool PlayMode::onMouseButtonUp(int nButton, int nX, int nY)
     KEL_FUNC();
     if (m_bPenalty || m_bPopupPending || m_nCompleteState == 1)
         return false;
-    // The hint button's own handling comes with the hints; until then a
-    // release on it goes on like any other.
+    if (m_pHintSprite && m_pHintSprite->pointInsideOpaque(Point((float)nX, (float)nY), 0) && onHintButton())
+        return true;
     if (nX > PANEL_RIGHT)
         return HiddenObjectCore::onMouseButtonUp(nButton, nX, nY);
     return false;

@@ -9,6 +9,7 @@
 #include "engine/ui/custombutton.h"
 #include "game/app/profile.h"
 #include "game/app/tavtipmanager.h"
+#include "game/story/cutscenemode.h"
 #include "game/story/tavtipmode.h"
 #include "ho/front/ingamemenu.h"
 #include "ho/modes/suspendablemodemanager.h"
@@ -33,6 +34,7 @@ void PlayMode::onInit()
     KEL_FUNC();
     GameApp* pApp = GameApp::getInstance();
     pApp->purgeUnusedResources();
+    pApp->addGlobalEventListener(this);
     setClickToleranceEnabled(true);
     GameApp::log("Change stage done 6\n");
     if (g_pProfile)
@@ -105,6 +107,7 @@ void PlayMode::onInit()
     }
     if (!bRestored) {
         buildFindList();
+        applyFoundDialogs();
         rebuildOpenGroups();
         buildTaskLabels();
         buildTaskLine();
@@ -114,6 +117,8 @@ void PlayMode::onInit()
     updateItemCountLabel();
     if (!bRestored)
         runStartActions();
+    else if (dynamic_cast<CutsceneMode*>(pApp->getTopMode()))
+        setTaskLineVisible(false);
 
     static char const* const s_apVowels[] = {"ui_a", "ui_e", "ui_i", "ui_o", "ui_u", "ui_y"};
     for (char const* psVowel : s_apVowels)
@@ -122,7 +127,8 @@ void PlayMode::onInit()
         addPanelSprite(KEL::String("ui_") + m_lLetters.getAt(i)->m_sLetter.toLower(), 0, 0, 1118);
     if (m_bRibbonFound)
         addPanelSprite("ui_ribbon", 0, 0, 1118);
-    refreshTaskLine();
+    restoreLetters();
+    startHintRecharge();
 
     pApp->stopSoundtrack();
     if (g_pProfile) {

@@ -275,7 +275,9 @@ void PlayMode::crossOffLabel(TAVUILabelPtr pLabel)
 void PlayMode::removeLabel(TAVUILabelPtr pLabel)
 {
     KEL_FUNC();
-    int nIndex = m_lShownLabels.indexOf(pLabel);
+    // A label crossed off while still waiting below the line goes too, or
+    // the scene could never complete.
+    int nIndex = m_lTaskLabels.indexOf(pLabel);
     if (nIndex < 0)
         return;
     // The label may hold the last reference to itself through the lists.
@@ -285,7 +287,8 @@ void PlayMode::removeLabel(TAVUILabelPtr pLabel)
     removeSprite(pLabel->m_pStrike1);
     removeSprite(pLabel->m_pStrike2);
     m_lTaskLabels.remove(nIndex);
-    m_lShownLabels.remove(nIndex);
+    if (nIndex < m_lShownLabels.getLength())
+        m_lShownLabels.remove(nIndex);
     HOGroupPtr pGroup = findTaskGroup(pLabel->m_sName);
     if (pGroup)
         m_lTaskGroups.removeValue(pGroup);

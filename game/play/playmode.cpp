@@ -52,6 +52,8 @@ PlayMode::PlayMode(char const* psSceneFile)
 PlayMode::~PlayMode()
 {
     KEL_FUNC();
+    if (GameApp* pApp = GameApp::getInstance())
+        pApp->removeGlobalEventListener(this);
     for (int i = 0; i < m_lRandomSounds.getLength(); ++i)
         delete m_lRandomSounds.getAt(i);
     m_lRandomSounds.removeAll();
@@ -64,6 +66,7 @@ PlayMode::~PlayMode()
 void PlayMode::onEnd()
 {
     KEL_FUNC();
+    GameApp::getInstance()->removeGlobalEventListener(this);
     GameMode::onEnd();
     updateSceneCursor(true);
 }
@@ -84,35 +87,6 @@ void PlayMode::onCovered(GameMode* pMode)
     updateSceneCursor(true);
     m_bCovered = true;
     HiddenObjectCore::onCovered(pMode);
-}
-
-void PlayMode::onCallback(int nId, void* pData)
-{
-    KEL_FUNC();
-    switch (nId) {
-    case CB_MENU:
-        GameApp::getInstance()->pushMode(createInGameMenu());
-        break;
-    case CB_LABEL_REMOVED:
-        removeLabel(static_cast<TAVUILabel*>(pData));
-        break;
-    default:
-        HiddenObjectCore::onCallback(nId, pData);
-        break;
-    }
-}
-
-void PlayMode::onUpdate(float fSeconds)
-{
-    KEL_FUNC();
-    if (m_bLeaving)
-        return;
-    HiddenObjectCore::onUpdate(fSeconds);
-    if (m_bPenalty)
-        updatePenalty(fSeconds);
-    if (m_pClock && !m_bCovered)
-        m_pClock->update(fSeconds);
-    updateAmbientSound(fSeconds);
 }
 
 HOLoadCtx* PlayMode::createLoadContext()

@@ -24,6 +24,7 @@
 #include "engine/app/timer.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/point.h"
+#include "engine/ui/custombutton.h"
 #include "engine/ui/label.h"
 #include "game/app/structs.h"
 #include "game/play/clockmanager.h"
@@ -121,8 +122,22 @@ public:
     // Callback ids.
     enum {
         CB_MENU = 1,
-        CB_LABEL_REMOVED = 3004
+        CB_HINT = 3,
+        CB_GAMEOVER = 4,
+        CB_PUZZLE_MENU = 505,
+        CB_COMMAND_DONE = 3000,
+        CB_REMOVE_ITEM = 3002,
+        CB_LABEL_REMOVED = 3004,
+        CB_LETTERS_LANDED = 3006,
+        CB_FOUND_LANDED = 3007,
+        CB_CUTSCENE_DONE = 3008,
+        CB_HINT_RECHARGED = 3009,
+        CB_COMPLETE_OK = 3010,
+        CB_OPTIONS = 50000,
+        CB_SAVE_AND_EXIT = 50003
     };
+    // Where a found item flies to.
+    static Point const s_ptFoundTarget;
     // The flags of the in-game menu the play mode opens.
     enum { MENU_FLAGS = 4098 };
 
@@ -165,9 +180,61 @@ public:
     bool isPenaltyRunning() const { return m_bPenalty; }
     // The in-game menu over the scene, with the play mode as its owner.
     virtual GameMode* createInGameMenu();
+    // The one-button "GAMEOVER" popup reporting 4 to the play mode.
+    virtual GameMode* createGameOverDialog();
 
     // ---- A saved scene: its labels, letters, flags and the scene state.
     virtual void restoreSceneData(KEL::SmartPtr<TAVSceneData> pData);
+    // Finished: the record holds no scene to resume; else the scene
+    // engine's state, the labels not crossed off, letters and flags.
+    virtual void saveSceneData(KEL::SmartPtr<TAVSceneData> pData, bool bFinished);
+    // The outcome into the profile and the case record, then the mode ends
+    // (kept: at once; else through a fade-out).
+    virtual void leaveScene(bool bKeepState);
+    // The outcome into the profile and the case record (the first steps of
+    // leaving, without the mode stack).
+    void writeOutcome(bool bKeepState);
+    // The application exits: the scene is kept as a quit keeps it.
+    virtual void onExit();
+    virtual void runLastItemActions();
+
+    // ---- Found items, letters and ribbons
+    virtual void onItemFound(HOItemPtr pItem);
+    void revealLetters(float fSeconds);
+    void restoreLetters();
+    bool allUnlistedItemsFound();
+    // The flight to the panel; with letters, callback 3006 at its end.
+    virtual void animateFoundItem(HOItemPtr pItem, bool bWithLetters);
+    // Whether the item opens its found dialog or popup when it lands.
+    virtual bool showFoundPopup(HOItemPtr pItem);
+    void applyFoundDialogs();
+
+    // ---- Hints
+    // A random hintable item of the list to find gets the brush stroke.
+    virtual bool pickHintItem();
+    virtual void showHint(HOItemPtr pItem);
+    virtual void onHintReady();
+    virtual void startHintRecharge();
+    // The recharge time after the given number of hints.
+    static float hintRechargeSeconds(int nHintsUsed);
+    // Ready: the button shows its last frame.
+    bool isHintReady();
+    // A release on the hint button; true when it is consumed.
+    bool onHintButton();
+    // The recharge as saved: percent of the button's frames.
+    int hintRechargePercent();
+
+    // ---- Held items and item effects
+    virtual void selectItem(HOItemPtr pItem);
+    virtual bool onItemUsedWith(HOItemPtr pItem);
+    virtual bool onHeldItemMiss();
+    virtual void showItemEffect(HOItemPtr pItem, char const* psEffect);
+    virtual void hideItemEffect(HOItemPtr pItem, char const* psEffect);
+
+    // ---- The game's action commands
+    virtual void runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens);
+    virtual void applyCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens);
+    virtual bool isCommandWord(KEL::String const& sWord);
 
     // ---- The scene script (the game's commands and item kinds)
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
@@ -236,6 +303,18 @@ public:
     KEL::SmartPtr<ClockManager> getClock() const { return m_pClock; }
     KEL::SmartPtr<AnimSprite> getHintSprite() const { return m_pHintSprite; }
     KEL::SmartPtr<AnimSprite> getTypewriter() const { return m_pTypewriter; }
+    KEL::List<KEL::SmartPtr<TAVLetter> > const& getLetters() const { return m_lLetters; }
+    bool isRibbonFound() const { return m_bRibbonFound; }
+    int getHintsUsed() const { return m_nHintsUsed; }
+    int getPendingFound() const { return m_nPendingFound; }
+    bool isPopupPending() const { return m_bPopupPending; }
+    int getCompleteState() const { return m_nCompleteState; }
+    SpritePtr getCompletePopup() const { return m_pCompletePopup; }
+    KEL::SmartPtr<CustomButton> getCompleteButton() const { return m_pCompleteButton; }
+    bool isLeaving() const { return m_bLeaving; }
+    bool isLastItemDone() const { return m_bLastItem; }
+    HOItemPtr getItem(char const* psId) const;
+    HOItemList const& getFindList() const { return m_lSceneItems; }
 
 protected:
     bool m_bTaskLineVisible;
@@ -283,6 +362,15 @@ protected:
     KEL::Hash<KEL::String, float> m_hEnvRetry;
 
 private:
+    // The end of a found item's flight: its found dialog or popup.
+    void onFoundLanded(HOItemPtr pItem);
+    // The found letters start their reveal.
+    void onLettersLanded();
+    // The scene-complete popup and the end of the scene (one frame).
+    // False when the frame's work stops here.
+    bool updateSceneComplete();
+    // The timed tips of a frame.
+    void updateTips(float fSeconds);
     // Adds a plain sprite of the image at the place.
     SpritePtr addPanelSprite(char const* psImage, int nX, int nY, int nZ);
     // The straight-path controllers of the label's sprites go.

@@ -1,0 +1,127 @@
+// The play mode over the sample case scene "c01_s01.hos" in a real window:
+// a real click on the ready hint button paints the brush stroke over a
+// hintable item and starts the next, longer recharge; Save and exit leaves
+// the scene with its state, and the scene opened again comes back as it
+// was left.
+#include "engine/testutil/controls_window_util.h"
+#include "engine/testutil/sdl_test_util.h"
+
+#include "engine/gfx/animsprite.h"
+#include "game/app/profile.h"
+#include "game/play/playmode.h"
+#include "ho/front/ingamemenu.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace {
+
+class HintScene : public PlayMode {
+public:
+    HintScene() : PlayMode("c01_s01.hos") {}
+    using PlayMode::m_lTaskLabels;
+};
+
+class SceneHintWindow : public controlstest::ControlsWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/scenehint_test_XXXXXX", 12 | 32 | GameApp::IPF_NO_SOUND, nullptr));
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
+        m_pApp->loadStringTable("messages.txt");
+        g_pProfile = &m_profile;
+        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
+        m_pPlay = new HintScene;
+        showMode(m_pPlay);
+        frame();
+    }
+    void TearDown() override
+    {
+        stopEngine();
+        g_pProfile = nullptr;
+    }
+
+    TAVProfile m_profile;
+    HintScene* m_pPlay = nullptr;
+};
+
+TEST_F(SceneHintWindow, AClickOnTheReadyHintPaintsTheStrokeAndRechargesLonger)
+{
+    ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+    KEL::SmartPtr<AnimSprite> pHint = m_pPlay->getHintSprite();
+    ASSERT_TRUE(pHint);
+    // A new scene recharges from frame 0.
+    EXPECT_EQ(0, pHint->getFrame());
+    EXPECT_GT(pHint->getControllerCount(), 0);
+    m_pPlay->onHintReady();
+    EXPECT_TRUE(m_pPlay->isHintReady());
+    EXPECT_EQ(0, pHint->getControllerCount());
+
+    // The button's middle, on its opaque face.
+    settleAfter([&] {
+        m_pInput->moveInWindow(60, 495);
+        m_pInput->click(1);
+    });
+    EXPECT_EQ(1, m_pPlay->getHintsUsed());
+    EXPECT_EQ(1, m_profile.getCurrentCase()->m_nHintCount);
+    EXPECT_FALSE(m_pPlay->isHintReady());
+    EXPECT_GT(pHint->getControllerCount(), 0);
+
+    // The stroke lies on the centre of a hintable item of the list to find,
+    // at z 111 or 10 above the item's.
+    KEL::SmartPtr<AnimSprite> pStroke;
+    KEL::List<SpritePtr> lSprites = m_pPlay->getSprites();
+    for (int i = 0; i < lSprites.getLength(); ++i) {
+        AnimSprite* pAnim = dynamic_cast<AnimSprite*>(lSprites.getAt(i).getObject());
+        if (pAnim && pAnim->getImage() && pAnim->getImage()->getName().find("pz_brushstroke") == 0)
+            pStroke = pAnim;
+    }
+    ASSERT_TRUE(pStroke);
+    bool bOnAnItem = false;
+    HOItemList const& lItems = m_pPlay->getFindList();
+    for (int i = 0; i < lItems.getLength(); ++i) {
+        HOItemPtr pItem = lItems.getAt(i);
+        if (!pItem->pSprite)
+            continue;
+        Point centre = m_pPlay->getItemCenter(pItem);
+        int nZ = pItem->pSprite->getZOrder() > 111 ? pItem->pSprite->getZOrder() + 10 : 111;
+        if (pStroke->getX() == (int)centre.x && pStroke->getY() == (int)centre.y && pStroke->getZOrder() == nZ)
+            bOnAnItem = true;
+    }
+    EXPECT_TRUE(bOnAnItem);
+}
+
+TEST_F(SceneHintWindow, SaveAndExitKeepsTheSceneAndItComesBackAsItWasLeft)
+{
+    KEL::SmartPtr<AnimSprite> pHint = m_pPlay->getHintSprite();
+    ASSERT_TRUE(pHint);
+    int nFrames = pHint->getFrameCount(pHint->getSequence());
+    ASSERT_EQ(11, nFrames);
+    // Half charged: frame 5 of 0 to 10.
+    pHint->deleteAllControllers();
+    pHint->setFrame(5, -1.0f);
+    m_profile.m_fClock = 700.0f;
+    int nLabels = m_pPlay->m_lTaskLabels.getLength();
+
+    EXPECT_TRUE(after([&] { m_pInput->tap(XK_Escape); },
+                      [&] { return dynamic_cast<InGameMenu*>(m_pApp->getTopMode()) != nullptr; }));
+    // The menu's Save and exit: the menu ends itself, then tells its owner.
+    m_pApp->getTopMode()->endMode();
+    m_pPlay->onCallback(PlayMode::CB_SAVE_AND_EXIT, nullptr);
+    frame();
+    EXPECT_EQ(nullptr, m_pApp->getTopMode());
+    EXPECT_TRUE(m_profile.m_bQuitToMenu);
+    ASSERT_TRUE(m_profile.m_pSceneData);
+    EXPECT_TRUE(m_profile.m_pSceneData->bValid);
+    EXPECT_EQ(50, m_profile.m_pSceneData->m_nHintRecharge);
+    EXPECT_FLOAT_EQ(700.0f, m_profile.getCurrentCase()->m_fClock);
+
+    m_pPlay = new HintScene;
+    m_pApp->pushMode(m_pPlay);
+    frame();
+    EXPECT_EQ(nLabels, m_pPlay->m_lTaskLabels.getLength());
+    EXPECT_EQ(5, m_pPlay->getHintSprite()->getFrame());
+}
+
+} // namespace
