@@ -21,6 +21,7 @@
 #include "game/app/tavtipmanager.h"
 #include "game/story/cutscenemode.h"
 #include "game/story/talkdialog.h"
+#include "game/story/tavpopups.h"
 #include "game/story/tavtipmode.h"
 #include "game/story/trnfadeout.h"
 #include "kel/callstack.h"
@@ -190,8 +191,7 @@ void PlayMode::updateTips(float fSeconds)
 
 GameMode* PlayMode::createGameOverDialog()
 {
-    // The engine's message box until the game's own popup.
-    return new DlgMessage(this, "GAMEOVER", CB_GAMEOVER);
+    return new TAVGenericDialog("GAMEOVER", this, CB_GAMEOVER, nullptr);
 }
 
 void PlayMode::runLastItemActions()

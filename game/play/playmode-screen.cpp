@@ -10,6 +10,7 @@
 #include "game/app/profile.h"
 #include "game/app/tavtipmanager.h"
 #include "game/story/cutscenemode.h"
+#include "game/story/tavingamemenu.h"
 #include "game/story/tavtipmode.h"
 #include "ho/front/ingamemenu.h"
 #include "ho/modes/suspendablemodemanager.h"
@@ -25,8 +26,7 @@ SpritePtr PlayMode::addPanelSprite(char const* psImage, int nX, int nY, int nZ)
 
 GameMode* PlayMode::createInGameMenu()
 {
-    // The framework's menu until the game's own.
-    return new InGameMenu(this, nullptr, MENU_FLAGS);
+    return new TAVInGameMenu(this, nullptr, MENU_FLAGS);
 }
 
 void PlayMode::onInit()
