@@ -18,7 +18,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Both builds run every test, the second even when the first fails.
 status=0
 (cd "$top/build-release" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
-(cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+# LeakSanitizer's tracer, which stops every thread at exit to look for
+# leaks, now and then crashes by itself ("Tracer caught signal 11") while
+# Mesa's threads wind down, after the test has passed: a test is run a
+# second time before the sanitizer build counts it failed.
+(cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@") || status=1
 # Fuzzing: the readers' libFuzzer targets, built with clang in a folder of
 # their own, each fuzzed briefly from its seed corpus (scripts/fuzz.sh runs
 # them for longer).
