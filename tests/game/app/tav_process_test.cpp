@@ -22,6 +22,7 @@
 #include <time.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 using namespace sdltest;
@@ -69,8 +70,11 @@ bool near(Rgb const& c, int r, int g, int b, int nTolerance = 12)
 // dialog's dim overlay.
 int const kSplash1[3] = {200, 160, 40};
 int const kSplash2[3] = {60, 160, 200};
-int const kMenu[3] = {40, 60, 90};
-int const kMenuDimmed[3] = {20, 30, 45};
+// The main menu's sky low at its left edge, below the clouds and the birds
+// (which stand still under a dialog), bright and dimmed under a dialog.
+int const kSkyX = 5, kSkyY = 380;
+int const kMenu[3] = {221, 141, 80};
+int const kMenuDimmed[3] = {110, 70, 40};
 
 // One run of the game: its own per-user folder and, when asked, a folder
 // of its own holding links to the sample content.
@@ -360,11 +364,15 @@ protected:
     bool waitForPixel(int nX, int nY, int r, int g, int b, int nMilliseconds = 30000)
     {
         long nEnd = nowMs() + nMilliseconds;
+        Rgb last{-1, -1, -1};
         while (nowMs() < nEnd) {
-            if (near(pixel(nX, nY), r, g, b))
+            last = pixel(nX, nY);
+            if (near(last, r, g, b))
                 return true;
             usleep(20000);
         }
+        std::cerr << "pixel (" << nX << ", " << nY << ") is " << last.r << " " << last.g << " " << last.b
+                  << ", not " << r << " " << g << " " << b << "\n";
         return false;
     }
 
@@ -480,7 +488,7 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     tapKey(XK_Return);
     // The movie's clock never runs ahead of real time, so a menu within
     // its 2 seconds means the movie was skipped.
-    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2], 8000));
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2], 8000));
     EXPECT_LT(nowMs() - nMovieSeen, 1900) << "the movie was not skipped";
 
     // The quit button of the menu asks first: Escape is no answer, Return
@@ -508,7 +516,7 @@ TEST_F(TavProcess, SpaceSkipsALogoAndTheSplashEndsOnItsOwn)
     // Left alone, the second logo fades out after its 3 seconds and the
     // movie plays to its end (2 seconds): then the menu, dimmed under the
     // dialog that asks for the first player.
-    ASSERT_TRUE(waitForPixel(5, 5, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2], 30000));
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2], 30000));
     // A quit request (SDL turns the termination signal into one) quits at
     // once, without asking, with the status of a normal run.
     kill(m_nPid, SIGTERM);
@@ -522,12 +530,12 @@ TEST_F(TavProcess, APlayerCreatedAtTheFirstStartIsCurrentAgainAfterARestart)
     ASSERT_TRUE(waitForWindow());
     skipSplash();
     // The first start asks for a player over the dimmed menu.
-    ASSERT_TRUE(waitForPixel(5, 5, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2]));
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2]));
     usleep(200000);
     for (KeySym nSym : {XK_m, XK_a, XK_r, XK_y})
         tapKey(nSym);
     tapKey(XK_Return);
-    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2]));
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2]));
     kill(m_nPid, SIGTERM);
     ASSERT_EQ(0, waitExit()) << log();
     EXPECT_EQ("mary", savedSetting("CurrentPlayerName"));
@@ -538,9 +546,9 @@ TEST_F(TavProcess, APlayerCreatedAtTheFirstStartIsCurrentAgainAfterARestart)
     start();
     ASSERT_TRUE(waitForWindow());
     skipSplash();
-    ASSERT_TRUE(waitForPixel(5, 5, kMenu[0], kMenu[1], kMenu[2]));
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2]));
     usleep(500000);
-    EXPECT_TRUE(near(pixel(5, 5), kMenu[0], kMenu[1], kMenu[2]));
+    EXPECT_TRUE(near(pixel(kSkyX, kSkyY), kMenu[0], kMenu[1], kMenu[2]));
     kill(m_nPid, SIGTERM);
     ASSERT_EQ(0, waitExit());
     EXPECT_EQ("mary", savedSetting("CurrentPlayerName"));
