@@ -18,41 +18,25 @@
 
 #include "testutil/bounded_reader.h"
 #include "testutil/fuzz_util.h"
+#include "testutil/fuzz_world.h"
 
 #include <memory>
 #include <string.h>
 
 namespace puzzlefuzz {
 
-class World {
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
+
 public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
-    void serve(uint8_t const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource("fuzz.pzl", new KEL::Resource((int)nSize, pBytes, true));
-    }
-    void forget() { m_pApp->purgeUnusedImages(); }
+    void serve(uint8_t const* pData, size_t nSize) { FuzzWorld::serve("fuzz.pzl", pData, nSize); }
 
 private:
     World()
     {
-        m_pApp = headless::startApp();
         m_pApp->setRuntimeWarningThreshold(5);
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
         KEL::Random::setFixedSeed(1);
     }
-
-    GameApp* m_pApp;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 class Host : public ICallbackTarget {

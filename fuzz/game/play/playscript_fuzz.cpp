@@ -14,6 +14,7 @@
 #include "kel/resource.h"
 
 #include "testutil/fuzz_util.h"
+#include "testutil/fuzz_world.h"
 
 #include <string.h>
 
@@ -34,30 +35,12 @@ public:
     void startMusic() { m_pMusicTimer = new Timer(0.0f, Timer::TF_CLAMP); }
 };
 
-class World {
-public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
-    void serve(char const* psName, uint8_t const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
-    }
-    void forget() { m_pApp->purgeUnusedImages(); }
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
 
-private:
     World()
     {
-        m_pApp = headless::startApp();
         m_pApp->setRuntimeWarningThreshold(5);
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
         // The task line's font: the theme's built-in one.
         KEL::SmartPtr<Theme> pTheme(new Theme());
         pTheme->setFont("TAV::ItemNames", pTheme->getFont("System::DefaultFont"));
@@ -69,9 +52,7 @@ private:
         KEL::Random::setFixedSeed(1);
     }
 
-    GameApp* m_pApp;
     DummyAudioDriver m_audio;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "kel/resource.h"
 
 #include "testutil/fuzz_util.h"
+#include "testutil/fuzz_world.h"
 
 #include <string.h>
 
@@ -23,32 +24,14 @@ namespace {
 // Frames per input, at most; every other one ends with a left click.
 enum { MAX_FRAMES = 32 };
 
-class World {
-public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
-    void serve(char const* psName, uint8_t const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
-    }
-    void forget() { m_pApp->purgeUnusedImages(); }
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
 
-private:
     World()
     {
-        m_pApp = headless::startApp();
         m_pApp->setTheme(new Theme());
         // Missing pictures get the placeholder instead of ending the run.
         m_pApp->setRuntimeWarningThreshold(5);
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
         char const* const apsPictures[] = {
             "cs_harbour", "dialogue_box", "name_plate", "btn_skip_normal", "btn_menu_normal",
             "tavish_normal", "tavish_normal_2", "tavish_normal_flip", "tavish_happy",
@@ -63,9 +46,6 @@ private:
         }
         KEL::Random::setFixedSeed(1);
     }
-
-    GameApp* m_pApp;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 // Counts the cutscene's callback: it must come at most once.

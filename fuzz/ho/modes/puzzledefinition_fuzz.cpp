@@ -14,6 +14,7 @@
 #include "kel/resource.h"
 
 #include "testutil/fuzz_util.h"
+#include "testutil/fuzz_world.h"
 
 #include <memory>
 #include <string.h>
@@ -25,30 +26,12 @@ public:
     FuzzPuzzle() : PuzzleMode("Fuzz%puzzle") {}
 };
 
-class World {
-public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
-    void serve(char const* psName, uint8_t const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
-    }
-    void forget() { m_pApp->purgeUnusedImages(); }
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
 
-private:
     World()
     {
-        m_pApp = headless::startApp();
         m_pApp->setRuntimeWarningThreshold(5);
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
         KEL::Random::setFixedSeed(1);
         // A theme with the built-in font for the labels of the file.
         BitmapFont::registerFactory();
@@ -62,9 +45,6 @@ private:
         pTheme->setFont("Theme::Default", Theme::createFont("SimpleFont", lArgs));
         m_pApp->setTheme(pTheme);
     }
-
-    GameApp* m_pApp;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 class Host : public ICallbackTarget {

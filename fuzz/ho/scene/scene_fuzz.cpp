@@ -16,6 +16,7 @@
 #include "kel/resource.h"
 
 #include "testutil/fuzz_util.h"
+#include "testutil/fuzz_world.h"
 
 #include <SDL.h>
 
@@ -46,38 +47,17 @@ public:
     HOItemList const& sceneItems() const { return m_lSceneItems; }
 };
 
-class World {
-public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
-    void serve(char const* psName, uint8_t const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
-    }
-    void forget() { m_pApp->purgeUnusedImages(); }
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
 
-private:
     World()
     {
-        m_pApp = headless::startApp();
         // Missing pictures get the placeholder instead of ending the run.
         m_pApp->setRuntimeWarningThreshold(5);
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
         static uint8_t const s_abEmitter[] = "image glow\nemissionrate 50\nmaxparticles 8\nlifetimerange 1 2\n";
         serve("puff.emitter", s_abEmitter, sizeof s_abEmitter - 1);
         KEL::Random::setFixedSeed(1);
     }
-
-    GameApp* m_pApp;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 } // namespace
