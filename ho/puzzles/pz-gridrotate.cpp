@@ -5,6 +5,8 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+#include <memory>
+
 namespace {
 
 SuspendableMode* makeGridRotate(KEL::List<KEL::String> const& lFiles)
@@ -89,7 +91,8 @@ bool PuzzleGridRotate::processCommand(ScriptReaderContext* pContext, KEL::List<K
         m_pGrid = pGrid;
     } else if (sKeyword == "hexgrid") {
         requireTokens(lTokens, 10);
-        HexGrid* pGrid = new HexGrid();
+        // Held until it is checked: a number out of range ends the line.
+        std::unique_ptr<HexGrid> pGrid(new HexGrid());
         pGrid->m_nInt1 = getInt(lTokens);
         pGrid->m_nInt2 = getInt(lTokens);
         pGrid->m_nInt3 = getInt(lTokens);
@@ -107,11 +110,10 @@ bool PuzzleGridRotate::processCommand(ScriptReaderContext* pContext, KEL::List<K
             KEL::String sError = KEL::String::format(
                 "PuzzleGridRotate : a hexagonal grid of %d rows of %d and %d tiles%s", (int)pGrid->m_nInt3,
                 (int)pGrid->m_nInt1, (int)pGrid->m_nInt2, (char const*)describeLocation(pReader));
-            delete pGrid;
             KEL_THROW(FatalErrorException, sError);
         }
         delete m_pHexGrid;
-        m_pHexGrid = pGrid;
+        m_pHexGrid = pGrid.release();
     } else if (sKeyword == "sfxselect") {
         requireTokens(lTokens, 2);
         m_pSfxSelect = new SoundSample(lTokens.getAt(1).toLower());

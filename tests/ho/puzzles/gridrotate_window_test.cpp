@@ -258,6 +258,8 @@ TEST_F(GridRotate, DefinitionErrorsAndTheOptionalSecondPoint)
         {"Grid 1000 1000 64 64 0 0\n", "a grid of 1000 x 1000 tiles"},
         {"HexGrid 3 -1 2 60 60 0 0 0 0\n", "a hexagonal grid of 2 rows of 3 and -1 tiles"},
         {"HexGrid 1 1 100000 60 60 0 0 0 0\n", "a hexagonal grid of 100000 rows"},
+        {"HexGrid 3 2 3 60 60 5000000 0 0 0\n", "out of range"},
+        {"Grid 3 2 60 60 5000000 0\n", "out of range"},
         {"HexGrid 2 2 2 60 60 0 0 0 0\nGrid 1 1 64 64 0 0\n" + sItems, "the grid holds 4 tiles"},
         {"Item rotatetile_lock nosuchpicture\n", "nosuchpicture"},
         {"Grid 1 2 64 64 0 0\n" + sItems, "(no exception)"},
