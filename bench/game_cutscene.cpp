@@ -39,7 +39,7 @@
 #include <chrono>
 #include <string>
 
-#include "tests/engine/testutil/xvfb.h"
+#include "bench/bench_display.h"
 
 namespace {
 
@@ -55,42 +55,8 @@ char const* const SCRIPT = "Background cs_harbour\n"
                            "ChangeEmotion anna angry\n"
                            "Speak 400 | Anna | cs_harbour_2\n";
 
-pid_t s_nXvfb = -1;
-
-void stopXvfb()
-{
-    if (s_nXvfb > 0) {
-        kill(s_nXvfb, SIGTERM);
-        int nStatus = 0;
-        waitpid(s_nXvfb, &nStatus, 0);
-        s_nXvfb = -1;
-    }
-}
-
-bool startPrivateDisplay()
-{
-    int nDisplay = 0;
-    s_nXvfb = startXvfb({"1280x1024x24"}, &nDisplay);
-    if (s_nXvfb < 0)
-        return false;
-    atexit(&stopXvfb);
-    setenv("DISPLAY", (":" + std::to_string(nDisplay)).c_str(), 1);
-    return true;
-}
-
-std::string gamedataFolder()
-{
-    if (char const* psFolder = getenv("TAV_GAMEDATA"))
-        return psFolder;
-    char acExe[PATH_MAX];
-    ssize_t nLength = readlink("/proc/self/exe", acExe, sizeof(acExe) - 1);
-    if (nLength <= 0)
-        return "gamedata";
-    acExe[nLength] = 0;
-    std::string sExe(acExe);
-    std::string sDir = sExe.substr(0, sExe.rfind('/'));
-    return sDir.substr(0, sDir.rfind('/')) + "/gamedata";
-}
+using benchdisplay::gamedataFolder;
+using benchdisplay::startPrivateDisplay;
 
 struct World {
     GameApp* pApp = nullptr;
