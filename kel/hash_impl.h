@@ -380,22 +380,29 @@ template <class K, class V>
 void Hash<K, V>::setAt(K key, V value)
 {
     KEL_FUNC();
-    key = normalizeKey(key);
-    // The key is normalised once; the node found is the one hasKey and
-    // getAt would find.
-    if (Node* pNode = findNode(key)) {
-        pNode->value = std::move(value);
-    } else {
-        // The copies made for this call become the node's.
-        int nIndex = findIndex(key);
-        KEL_ASSERT(m_nTableSize > 0);
-        Node* pNew = new Node(std::move(key), std::move(value));
-        try {
-            m_pTable[nIndex].addTail(pNew);
-        } catch (...) {
-            delete pNew;
-            throw;
+    key = normalizeKey(std::move(key));
+    // The key is normalised and hashed once; the node found is the one
+    // hasKey and getAt would find.
+    int nIndex = findIndex(key);
+    if (nIndex >= 0) {
+        Bucket& bucket = m_pTable[nIndex];
+        int nLength = bucket.getLength();
+        for (int i = 0; i < nLength; ++i) {
+            Node* pNode = bucket.getAt(i);
+            if (pNode->key == key) {
+                pNode->value = std::move(value);
+                return;
+            }
         }
+    }
+    KEL_ASSERT(m_nTableSize > 0);
+    // The copies made for this call become the node's.
+    Node* pNew = new Node(std::move(key), std::move(value));
+    try {
+        m_pTable[nIndex].addTail(pNew);
+    } catch (...) {
+        delete pNew;
+        throw;
     }
 }
 

@@ -170,11 +170,14 @@ void Hash<K, V>::readPairsSized(ObjectStreamer& rStreamer, unsigned int nCount)
         rehash();
         return;
     }
-    // The hash codes of the keys as setAt sees them.
+    // The keys as setAt sees them (normalising a normalised key changes
+    // nothing), and their hash codes.
     size_t nPairs = vPairs.size();
     std::vector<unsigned int> vCodes(nPairs);
-    for (size_t i = 0; i < nPairs; ++i)
-        vCodes[i] = (unsigned int)HashKeyTraits<K>::code(normalizeKey(vPairs[i].first));
+    for (size_t i = 0; i < nPairs; ++i) {
+        vPairs[i].first = normalizeKey(std::move(vPairs[i].first));
+        vCodes[i] = (unsigned int)HashKeyTraits<K>::code(vPairs[i].first);
+    }
     // The number of distinct keys (a repeated key only replaces the value
     // of its first): the pairs grouped by code modulo a prime near their
     // number, and compared within each group.
@@ -188,7 +191,7 @@ void Hash<K, V>::readPairsSized(ObjectStreamer& rStreamer, unsigned int nCount)
             size_t b = vGroups[j - 1];
             if (vCodes[b] % nGroups != vCodes[a] % nGroups)
                 break;
-            bRepeated = vCodes[b] == vCodes[a] && normalizeKey(vPairs[b].first) == normalizeKey(vPairs[a].first);
+            bRepeated = vCodes[b] == vCodes[a] && vPairs[b].first == vPairs[a].first;
         }
         if (!bRepeated)
             ++nDistinct;

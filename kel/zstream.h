@@ -21,7 +21,7 @@ namespace KEL {
 
 class ZStream : public Stream {
 public:
-    enum { BUFFER_SIZE = 4096 };
+    enum { BUFFER_SIZE = 16384 };
 
     // nLevel: 0 to 9, or -1 for the default level (9). Throws for a null
     // or bidirectional inner stream, a bad level and a failed zlib start.
