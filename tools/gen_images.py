@@ -1090,6 +1090,17 @@ MEMORY_FACES = {
 }
 
 
+def memory_highlight():
+    """A 64 x 64 golden glow around a card's edge, clear in the middle."""
+    def draw(d, s):
+        for i in range(6):
+            alpha = 200 - i * 30
+            box = (i * s, i * s, (64 - i) * s - 1, (64 - i) * s - 1)
+            d.rounded_rectangle(box, radius=(10 - i) * s if i < 8 else 2 * s,
+                                outline=(255, 210, 80, alpha), width=s)
+    return smooth((64, 64), draw)
+
+
 def memory_card(kind):
     """A 64 x 64 card with rounded corners: the cover (brown with a gold
     lattice), the open cover (a thin frame only), a face (cream with its
@@ -1233,6 +1244,9 @@ PICTURES = [
 ] + [
     ("loose", "mem_" + kind + ".png", (lambda k=kind: memory_card(k)), save_png)
     for kind in ["cover", "cover_open", "matched"] + sorted(MEMORY_FACES)
+] + [
+    # The cigar memory's highlight over a matching pair.
+    ("loose", "c01_s06_puzzle_label_highlight.png", memory_highlight, save_png),
 ] + [
     ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),
     ("pack", "shadowed.png", lambda: labelled(PACK_RED, "P"), save_png),
