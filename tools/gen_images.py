@@ -1101,6 +1101,37 @@ def memory_highlight():
     return smooth((64, 64), draw)
 
 
+def rotlock_wheel():
+    """A 96 x 96 brass wheel with four spokes and a red pointer at the top:
+    its angle shows at a glance; clear outside the rim."""
+    def draw(d, s):
+        c = 48 * s
+        d.ellipse((2 * s, 2 * s, 94 * s - 1, 94 * s - 1), fill=(180, 140, 60, 255), outline=(90, 60, 20, 255), width=3 * s)
+        for dx, dy in ((1, 0), (0, 1)):
+            d.line((c - dx * 38 * s, c - dy * 38 * s, c + dx * 38 * s, c + dy * 38 * s), fill=(110, 80, 30, 255), width=5 * s)
+        d.ellipse((c - 10 * s, c - 10 * s, c + 10 * s, c + 10 * s), fill=(90, 60, 20, 255))
+        d.polygon([(c, 6 * s), (c - 9 * s, 24 * s), (c + 9 * s, 24 * s)], fill=(200, 30, 30, 255))
+    return smooth((96, 96), draw)
+
+
+def rotlock_plate():
+    """A 400 x 160 dark frame around three wheel openings, clear inside."""
+    def draw(d, s):
+        d.rectangle((0, 0, 400 * s - 1, 160 * s - 1), outline=(60, 40, 20, 255), width=8 * s)
+        for x in (80, 200, 320):
+            d.ellipse(((x - 52) * s, 28 * s, (x + 52) * s, 132 * s), outline=(60, 40, 20, 255), width=4 * s)
+    return smooth((400, 160), draw)
+
+
+def rotlock_open():
+    """A 400 x 160 green plate with a white open shackle: the lock open."""
+    def draw(d, s):
+        d.rounded_rectangle((0, 0, 400 * s - 1, 160 * s - 1), radius=16 * s, fill=(40, 140, 60, 230))
+        d.arc((160 * s, 20 * s, 240 * s, 100 * s), 180, 360, fill=(255, 255, 255, 255), width=10 * s)
+        d.rectangle((150 * s, 70 * s, 250 * s, 140 * s), fill=(255, 255, 255, 255))
+    return smooth((400, 160), draw)
+
+
 def memory_card(kind):
     """A 64 x 64 card with rounded corners: the cover (brown with a gold
     lattice), the open cover (a thin frame only), a face (cream with its
@@ -1247,6 +1278,10 @@ PICTURES = [
 ] + [
     # The cigar memory's highlight over a matching pair.
     ("loose", "c01_s06_puzzle_label_highlight.png", memory_highlight, save_png),
+    # The rotation lock: its wheel, the plate over the wheels, the open lock.
+    ("loose", "rotlock_wheel.png", rotlock_wheel, save_png),
+    ("loose", "rotlock_plate.png", rotlock_plate, save_png),
+    ("loose", "rotlock_open.png", rotlock_open, save_png),
 ] + [
     ("pack", "packonly.png", lambda: labelled(PACK_ORANGE, "P"), save_png),
     ("pack", "shadowed.png", lambda: labelled(PACK_RED, "P"), save_png),

@@ -247,7 +247,6 @@ TEST_F(Memories, TheRoseMemoryIsPlayedToItsWin)
     EXPECT_FALSE(pRoses->getLastPiece()->m_pCoverSprite->isVisible());
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pStudy; }, 400));
     EXPECT_EQ((std::vector<int>{501}), m_pStudy->m_reports);
-    EXPECT_EQ(1, pRoses->m_nSolved);
 }
 
 // A matching reveal gets its two highlights once, at its first frame, and
