@@ -408,22 +408,119 @@ TEST_F(Jigsaw, TheStripShowsFourPiecesScrollsAndGivesUpPlacedOnes)
     ASSERT_TRUE(clickFrameButton(pJigsaw->getPrevButton()));
     EXPECT_EQ(0, pStrip->getFirst());
 
-    // The first shown piece dropped on its place: fixed when it belongs to
-    // the top row (group 0), else it flies back to its slot.
-    ItemPiece* pPiece = static_cast<ItemPiece*>(pFirstShown.getObject());
-    Point goal = Point(280, 120) + pPiece->m_pImage->getInsPoint();
-    ASSERT_TRUE(drag(pJigsaw, Point(160, 500), goal + Point(4, 4)));
-    EXPECT_EQ(pPiece->m_pImage, pPiece->getSprite()->getImage()) << "the piece's own picture once picked up";
-    if (pPiece->m_nGroup == 0) {
-        EXPECT_EQ(ItemPiece::STATE_PLACED, pPiece->getState());
-        EXPECT_EQ(goal, pPiece->getSprite()->getPosition());
-        EXPECT_EQ(5, pStrip->getPieces().getLength());
-    } else {
-        EXPECT_EQ(ItemPiece::STATE_LOOSE, pPiece->getState());
-        ASSERT_TRUE(framesUntil([&] { return !pJigsaw->getDragger()->isFlyingBack(); }));
-        EXPECT_EQ(Point(160, 500), pPiece->getSprite()->getPosition());
-        EXPECT_EQ(6, pStrip->getPieces().getLength());
+    // Of the four pieces shown at least one is of the top row (group 0) and
+    // one of the bottom row. The bottom row's dropped on its place is not
+    // in turn and flies back to its slot; the top row's is fixed there and
+    // leaves the strip.
+    for (int nGroup : {1, 0}) {
+        SCOPED_TRACE(nGroup);
+        ItemPiece* pPiece = nullptr;
+        for (int i = 0; i < pStrip->getVisibleCount() && !pPiece; ++i) {
+            ItemPiece* pShown = static_cast<ItemPiece*>(pStrip->getPieces().getAt(i).getObject());
+            if (pShown->m_nGroup == nGroup)
+                pPiece = pShown;
+        }
+        ASSERT_NE(nullptr, pPiece);
+        Point slot = pPiece->getSprite()->getPosition();
+        Point goal = Point(280, 120) + pPiece->m_pImage->getInsPoint();
+        ASSERT_TRUE(drag(pJigsaw, slot, goal + Point(4, 4)));
+        EXPECT_EQ(pPiece->m_pImage, pPiece->getSprite()->getImage()) << "its own picture once picked up";
+        if (nGroup == 1) {
+            EXPECT_EQ(ItemPiece::STATE_LOOSE, pPiece->getState());
+            ASSERT_TRUE(framesUntil([&] { return !pJigsaw->getDragger()->isFlyingBack(); }));
+            EXPECT_EQ(slot, pPiece->getSprite()->getPosition());
+            EXPECT_EQ(6, pStrip->getPieces().getLength());
+        } else {
+            EXPECT_EQ(ItemPiece::STATE_PLACED, pPiece->getState());
+            EXPECT_EQ(goal, pPiece->getSprite()->getPosition());
+            EXPECT_EQ(5, pStrip->getPieces().getLength());
+            EXPECT_EQ(-1, pStrip->getPieces().indexOf(DraggablePtr(pPiece)));
+        }
     }
+}
+
+// The joins, without the pointer: a piece put with its picture origin at a
+// point and released there as the dragger would release it.
+class JigsawJoins : public Jigsaw {
+protected:
+    void dropAt(PuzzleJigsaw* pJigsaw, int nPiece, Point const& origin)
+    {
+        ItemPiecePtr pPiece = pJigsaw->getPiece(nPiece);
+        DraggablePtr pDraggable(pPiece.getObject());
+        if (notNULL(pPiece->m_pGroup)) {
+            Point delta = origin - PuzzleJigsaw::pictureOrigin(pPiece);
+            pPiece->m_pGroup->moveBy(delta);
+            ASSERT_TRUE(pPiece->m_pGroup->hitTest(pPiece->getSprite()->getPosition()));
+            ASSERT_EQ(pDraggable, pPiece->m_pGroup->getHitLink());
+            pDraggable = pPiece->m_pGroup.getObject();
+        } else {
+            pPiece->getSprite()->setPosition(origin + pPiece->getSprite()->getImage()->getInsPoint());
+        }
+        pJigsaw->getDragger()->setDraggable(pDraggable, false);
+        pJigsaw->onPieceReleased();
+    }
+    Point originOf(PuzzleJigsaw* pJigsaw, int nPiece) { return PuzzleJigsaw::pictureOrigin(pJigsaw->getPiece(nPiece)); }
+};
+
+TEST_F(JigsawJoins, CanSnapIsOneWay)
+{
+    PuzzleJigsaw* pJigsaw = startJigsaw("ItemPiece jigsaw_1\nCanSnap 1\nItemPiece jigsaw_2\n"
+                                        "StartPosition 100 100\nStartPosition 500 400\n");
+    ASSERT_NE(nullptr, pJigsaw);
+    dropAt(pJigsaw, 1, originOf(pJigsaw, 0) + Point(10, 0));
+    EXPECT_TRUE(isNULL(pJigsaw->getPiece(1)->m_pGroup)) << "piece 1 names nobody";
+    EXPECT_EQ(1, m_pRelease->m_nPlays);
+    dropAt(pJigsaw, 0, originOf(pJigsaw, 1) + Point(0, -10));
+    EXPECT_TRUE(notNULL(pJigsaw->getPiece(0)->m_pGroup));
+    EXPECT_EQ(originOf(pJigsaw, 1), originOf(pJigsaw, 0)) << "aligned to the neighbour";
+    EXPECT_EQ(1, m_pSnap->m_nPlays);
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, pJigsaw->getResult()) << "every CanSnap link inside one group";
+}
+
+TEST_F(JigsawJoins, TwoLinkedGroupsMergeIntoOneAndTheLastJoinPlaysTheSetSound)
+{
+    std::string sDefinition = s_quad;
+    sDefinition.erase(sDefinition.find("SnapToBackground\n"), 17);
+    PuzzleJigsaw* pJigsaw = startJigsaw(sDefinition);
+    ASSERT_NE(nullptr, pJigsaw);
+    KEL::SmartPtr<puzzletest::CountingSound> pSetComplete = new puzzletest::CountingSound("complete");
+    pJigsaw->setSounds(m_pSelect, m_pSnap, m_pRelease, m_pDrag, m_pRotate, pSetComplete.getObject());
+    dropAt(pJigsaw, 0, originOf(pJigsaw, 1) + Point(5, 5));
+    dropAt(pJigsaw, 2, originOf(pJigsaw, 3) + Point(-5, 5));
+    EXPECT_EQ(2, m_pSnap->m_nPlays);
+    EXPECT_EQ(0, pSetComplete->m_nPlays);
+    EXPECT_EQ(2, pJigsaw->getDragger()->getDraggables().getLength()) << "two linked groups";
+    EXPECT_NE(PuzzleMode::RESULT_SOLVED, pJigsaw->getResult());
+    dropAt(pJigsaw, 0, originOf(pJigsaw, 2) + Point(20, -20));
+    KEL::SmartPtr<LinkedDraggable> pGroup = pJigsaw->getPiece(0)->m_pGroup;
+    ASSERT_TRUE(notNULL(pGroup));
+    EXPECT_EQ(4, pGroup->getLinks().getLength());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pGroup, pJigsaw->getPiece(i)->m_pGroup) << i;
+        EXPECT_EQ(originOf(pJigsaw, 2), originOf(pJigsaw, i)) << i;
+    }
+    EXPECT_EQ(1, pJigsaw->getDragger()->getDraggables().getLength()) << "the dragger holds the one group";
+    EXPECT_EQ(1, pSetComplete->m_nPlays);
+    EXPECT_EQ(2, m_pSnap->m_nPlays);
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, pJigsaw->getResult()) << "complete away from the offset";
+}
+
+TEST_F(JigsawJoins, SequentialBuildFixesPiecesNextToPlacedNeighboursAndJoinsNothing)
+{
+    // No piece snaps to the background here.
+    std::string sDefinition = s_quad + "SequentialBuild\n";
+    sDefinition.erase(sDefinition.find("SnapToBackground\n"), 17);
+    PuzzleJigsaw* pJigsaw = startJigsaw(sDefinition);
+    ASSERT_NE(nullptr, pJigsaw);
+    EXPECT_FALSE(pJigsaw->getPiece(1)->m_bSnapToBackground);
+    dropAt(pJigsaw, 1, originOf(pJigsaw, 3) + Point(5, 0));
+    EXPECT_EQ(ItemPiece::STATE_LOOSE, pJigsaw->getPiece(1)->getState()) << "next to a loose neighbour";
+    EXPECT_TRUE(isNULL(pJigsaw->getPiece(1)->m_pGroup));
+    pJigsaw->placePiece(pJigsaw->getPiece(0));
+    dropAt(pJigsaw, 1, Point(300, 225) + Point(15, 10));
+    EXPECT_EQ(ItemPiece::STATE_PLACED, pJigsaw->getPiece(1)->getState());
+    EXPECT_EQ(Point(300, 225), originOf(pJigsaw, 1));
+    EXPECT_EQ(1, m_pSnap->m_nPlays);
 }
 
 TEST_F(Jigsaw, DefinitionNumbersAndFlags)
