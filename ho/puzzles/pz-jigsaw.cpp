@@ -172,6 +172,11 @@ bool PuzzleJigsaw::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         if (m_pInventory)
             KEL_THROW(FatalErrorException,
                       KEL::String("PuzzleJigsaw : a second Inventory line") + describeLocation(pReader));
+        // The strip takes the pieces of the lines after it; earlier ones
+        // would be left where no one could reach them.
+        if (!m_lPieces.isEmpty())
+            KEL_THROW(FatalErrorException,
+                      KEL::String("PuzzleJigsaw : an Inventory line after ItemPiece lines") + describeLocation(pReader));
         m_pInventory = new Inventory(nSlots, area);
         m_pInventory->setPosition(m_ptOffset);
     } else if (sKeyword == "itempiece") {

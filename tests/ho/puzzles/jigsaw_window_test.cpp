@@ -201,9 +201,44 @@ TEST_F(Jigsaw, DimmedPiecesTurnWhiteWhenPlacedAndOtherModesLeaveTheTint)
         ASSERT_NE(nullptr, pOther);
         Color tint = pOther->getPiece(0)->getSprite()->getTint();
         EXPECT_TRUE(tint.r == 255 && tint.g == 255 && tint.b == 255);
+        pOther->placePiece(pOther->getPiece(0));
+        frame();
+        bool bCustom = pOther->getHighlightMode() == PuzzleJigsaw::HIGHLIGHT_CUSTOM;
+        // The custom look is the piece's "_h" picture, drawn from the offset.
+        EXPECT_EQ(bCustom ? "jigsaw_1_h" : "jigsaw_1", std::string(pOther->getPiece(0)->getSprite()->getImage()->getName()));
+        tilestest::RGB lit = bCustom ? tilestest::RGB{240, 100, 90} : s_red;
+        EXPECT_TRUE(tilestest::near(lit, pixel(350, 262), 3)) << tilestest::text(pixel(350, 262));
         pOther->end();
         frame();
     }
+}
+
+// Another mode pushed over the puzzle ends a drag where the pointer is;
+// over an idle puzzle it picks nothing up.
+TEST_F(Jigsaw, CoveringThePuzzleDropsTheDraggedPiece)
+{
+    PuzzleJigsaw* pJigsaw = startJigsaw(s_quad);
+    ASSERT_NE(nullptr, pJigsaw);
+    Point p = position(pJigsaw, 0);
+    ASSERT_TRUE(moveTo((int)p.x, (int)p.y) && press() && moveTo((int)p.x + 30, (int)p.y + 20));
+    ASSERT_TRUE(pJigsaw->getDragger()->isDragging());
+    GameMode* pAbove = new GameMode;
+    m_pApp->pushMode(pAbove);
+    EXPECT_FALSE(pJigsaw->getDragger()->isDragging());
+    EXPECT_EQ(p + Point(30, 20), position(pJigsaw, 0));
+    EXPECT_EQ(1, m_pRelease->m_nPlays) << "the release check ran";
+    ASSERT_TRUE(release());
+    pAbove->endMode();
+    frame();
+    // Pressed and released on the piece: it is carried; dropped by a click.
+    ASSERT_TRUE(clickAt((int)p.x + 30, (int)p.y + 20));
+    ASSERT_TRUE(until([&] { return pJigsaw->getDragger()->isDragging(); }));
+    ASSERT_TRUE(clickAt((int)p.x + 30, (int)p.y + 20));
+    ASSERT_TRUE(until([&] { return !pJigsaw->getDragger()->isDragging(); }));
+    pAbove = new GameMode;
+    m_pApp->pushMode(pAbove);
+    EXPECT_FALSE(pJigsaw->getDragger()->isDragging()) << "nothing is picked up";
+    EXPECT_EQ(2, m_pRelease->m_nPlays);
 }
 
 // Picture origins closer than the goal radius fit; at the radius they do
@@ -577,6 +612,8 @@ TEST_F(Jigsaw, DefinitionErrors)
         {"Inventory 0 0 0 100 100\n", "PuzzleJigsaw : an Inventory of 0 slots in 'bad.pzl' at line 1"},
         {"Inventory 2 0 0 100 100\nInventory 2 0 0 100 100\n",
          "PuzzleJigsaw : a second Inventory line in 'bad.pzl' at line 2"},
+        {"ItemPiece jigsaw_1\nInventory 2 0 0 100 100\n",
+         "PuzzleJigsaw : an Inventory line after ItemPiece lines in 'bad.pzl' at line 2"},
         {"ValidAreaBackground\n", "PuzzleJigsaw : ValidAreaBackground before any Background line in 'bad.pzl' at line 1"},
         {"Offset 10 10\n", "PuzzleJigsaw : no ItemPiece line in 'bad.pzl'"},
         {"ItemPiece jigsaw_1\nFlyback maybe\n", "Invalid boolean value 'maybe'"},
