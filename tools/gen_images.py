@@ -23,6 +23,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
 import gen_story_images
+import gen_jigsaw_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1445,6 +1446,9 @@ PICTURES = [
     for i, state in enumerate(("normal", "pressed", "highlight"))] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
+] + [
+    # The sample jigsaws' pieces and their side files (tools/gen_jigsaw_images.py).
+    (where, name, draw, write) for where, name, draw, write in gen_jigsaw_images.pictures()
 ]
 
 

@@ -321,7 +321,11 @@ void SpriteDragger::stopDragging()
     bringToFront();
     if (m_pTarget)
         m_pTarget->onCallback(CB_DRAG_RELEASED, pDraggable.getObject());
-    pDraggable->onCallback(CB_DRAG_RELEASED, this);
+    // The owner may have exchanged the current draggable (for the group a
+    // piece was joined to) or let go of it (a piece fixed in place): the
+    // rest of the drop goes to the current one, if any.
+    if (notNULL(m_pDraggable))
+        m_pDraggable->onCallback(CB_DRAG_RELEASED, this);
     m_pDraggable = nullptr;
     m_pDropSound->play();
 }

@@ -89,7 +89,9 @@ public:
     void setDragStyle(int nStyle);
     int getDragStyle() const { return m_nDragStyle; }
     int getState() const { return m_nState; }
-    // Drops the current draggable (there must be one, being dragged).
+    // Drops the current draggable (there must be one, being dragged): the
+    // owner hears 2002 first, then the draggable that is current after the
+    // owner's answer (none: skipped).
     void stopDragging();
     // Makes the draggable current (the state must be dragging or carrying).
     void beginDrag(DraggablePtr pDraggable, Point const& point);

@@ -157,6 +157,42 @@ TEST_F(Draggables, AFlyBackTakesDistanceOverSpeedAndEndsWithTheCallback)
     EXPECT_EQ(SpriteDragger::STATE_IDLE, dragger.getState());
 }
 
+// The owner hears the drop first and may exchange the current draggable
+// or let go of it; the rest of the drop (z order, fly-back) goes to the
+// one current after its answer.
+class Exchanger : public ICallbackTarget {
+public:
+    Exchanger(SpriteDragger* pDragger, DraggablePtr pSubstitute) : m_pDragger(pDragger), m_pSubstitute(pSubstitute) {}
+    void onCallback(int nId, void*) override
+    {
+        if (nId == SpriteDragger::CB_DRAG_RELEASED)
+            m_pDragger->setDraggable(m_pSubstitute, false);
+    }
+    SpriteDragger* m_pDragger;
+    DraggablePtr m_pSubstitute;
+};
+
+TEST_F(Draggables, TheDropIsFinishedOnTheDraggableCurrentAfterTheOwnersAnswer)
+{
+    for (bool bSubstitute : {true, false}) {
+        SCOPED_TRACE(bSubstitute);
+        TestDragger dragger;
+        DraggablePtr pDropped = piece(100, 100, 3, true);
+        DraggablePtr pOther = piece(10, 10, 4, true);
+        dragger.add(pDropped);
+        dragger.add(pOther);
+        Exchanger owner(&dragger, bSubstitute ? pOther : DraggablePtr());
+        dragger.setCallbackTarget(&owner);
+        dragger.carry(pDropped);
+        pDropped->setPosition(300, 100, true);
+        pOther->getSprite()->setZOrder(77);
+        dragger.stopDragging();
+        EXPECT_EQ(0, pDropped->getSprite()->getControllerCount()) << "the dropped one does not fly back";
+        EXPECT_EQ(bSubstitute ? 1 : 0, pOther->getSprite()->getControllerCount()) << "the substitute's flight";
+        EXPECT_TRUE(isNULL(dragger.getDraggable()));
+    }
+}
+
 TEST_F(Draggables, ThePickTakesTheHighestZAndTheFirstOfEqualOnes)
 {
     SpriteDragger dragger;

@@ -21,6 +21,8 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"GridRotate", "sample_gridrotate.pzl"},
         {"GridRotate", "sample_hexrotate.pzl"},
         {"Matchsticks", "sample_matchsticks.pzl"},
+        {"Jigsaw", "sample_jigsaw.pzl"},
+        {"Jigsaw", "sample_jigsaw_strip.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
