@@ -21,6 +21,7 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"GridRotate", "sample_gridrotate.pzl"},
         {"GridRotate", "sample_hexrotate.pzl"},
         {"Matchsticks", "sample_matchsticks.pzl"},
+        {"RemovePairs", "sample_removepairs.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
