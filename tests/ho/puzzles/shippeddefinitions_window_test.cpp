@@ -22,6 +22,7 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"GridRotate", "sample_hexrotate.pzl"},
         {"Matchsticks", "sample_matchsticks.pzl"},
         {"RemovePairs", "sample_removepairs.pzl"},
+        {"OddOneOut", "sample_oddoneout.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
