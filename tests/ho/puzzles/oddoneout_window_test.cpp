@@ -217,6 +217,27 @@ TEST_F(OddOneOut, TheShippedRunIsPlayedThroughAWrongAnswerToTheWipeAndItsWin)
     EXPECT_EQ((std::vector<int>{501}), m_pHost->m_ids);
 }
 
+// Solve later takes the puzzle off the stack and it comes back as it was;
+// Skip ends it with 503.
+TEST_F(OddOneOut, SolveLaterResumesAsItWasAndSkipReports503)
+{
+    Cells* pCells = startCells("", "sample_oddoneout.pzl");
+    ASSERT_NE(nullptr, pCells);
+    ASSERT_GE(untilReady(pCells), 0.0f);
+    int nOdd = pCells->getOddCell();
+    ASSERT_TRUE(clickFrameButton(pCells->getCustomizer()->getSolveLaterButton()));
+    ASSERT_TRUE(until([&] { return !m_pHost->m_ids.empty(); }));
+    EXPECT_FALSE(onStack(pCells));
+    EXPECT_EQ(pCells, start<Cells>("Cells", "sample_oddoneout.pzl"));
+    EXPECT_EQ(nOdd, pCells->getOddCell()) << "resumed as it was";
+    EXPECT_FALSE(pCells->isInputLocked());
+    ASSERT_TRUE(clickCell(pCells, nOdd));
+    ASSERT_TRUE(until([&] { return pCells->sounds() == 1000; }));
+    ASSERT_TRUE(clickFrameButton(pCells->getCustomizer()->getSkipButton()));
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pHost; }, 400));
+    EXPECT_EQ((std::vector<int>{502, 503}), m_pHost->m_ids);
+}
+
 // The cells of a 3 x 2 grid from (200, 150), 100 and 80 apart (plus the
 // Offset): five cells fill a row and a half, eight place only six. In the
 // ordinary case one cell shows a variant; with NormalItemIsOdd one shows
@@ -278,6 +299,7 @@ TEST_F(OddOneOut, TheAnswerIsJudgedAfterTheSelectionTime)
         {"HighlightSelected oo_hl_sel\nHighlightSelectedTime 0.5\n", 0, 0.0f},
         {"HighlightSelected oo_hl_sel\nHighlightSelectedTime -1\n", 0, 0.0f},
         {"HighlightSelectedTime 3\n", 3, 0.0f},
+        {"NormalItemIsOdd yes\n", 0, 0.0f},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.psLines);
@@ -293,7 +315,8 @@ TEST_F(OddOneOut, TheAnswerIsJudgedAfterTheSelectionTime)
             EXPECT_EQ(1000, pCells->sounds());
             EXPECT_NEAR(c.fJudged, secondsUntil([&] { return pCells->sounds() == 1100; }), 0.05f);
         }
-        // The reveal runs 1.8 s, then the next step is built.
+        // The reveal (a flip, or a blink of the item's own picture) runs
+        // 1.8 s, then the next step is built.
         SpritePtr pOld = pCells->getItemSprites().getAt(0);
         EXPECT_NEAR(1.8f, secondsUntil([&] { return pCells->getItemSprites().getAt(0) != pOld; }), 0.05f);
         pCells->end();

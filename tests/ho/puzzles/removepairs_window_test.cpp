@@ -343,6 +343,48 @@ TEST_F(RemovePairs, AFadedStepIsClearedAtATenthOfItsOpacity)
     EXPECT_EQ(static_cast<GameMode*>(pPairs), item(pPairs, 0, 0)->m_pSprite->getMode());
 }
 
+// A group of three with group size 2 leaves play at its first match: its
+// third item takes no click and the step never ends.
+TEST_F(RemovePairs, AGroupIsMatchedOnce)
+{
+    PuzzleRemovePairs* pPairs = startPairs("Pair rp_p_sun_1 rp_p_sun_2 rp_p_moon_1\nStep\nPair rp_sun rp_moon\n");
+    ASSERT_NE(nullptr, pPairs);
+    PRPStep* pStep = pPairs->getCurrentStep();
+    PRPGroup* pGroup = pStep->m_lGroups.getAt(0);
+    pStep->clickItem(pGroup, 0);
+    pStep->clickItem(pGroup, 1);
+    EXPECT_TRUE(pStep->m_lRemainingGroups.isEmpty());
+    for (int i = 0; i < 200; ++i)
+        frame(10);
+    EXPECT_EQ(1, pPairs->getStepNumber());
+    Point third = pGroup->getItems().getAt(2)->m_pSprite->getPosition();
+    EXPECT_TRUE(pPairs->onMouseButtonUp(1, (int)third.x, (int)third.y));
+    EXPECT_EQ(0, pStep->getSelectionCount());
+    EXPECT_EQ(PRPItem::STATE_NORMAL, pGroup->getItems().getAt(2)->m_nState);
+}
+
+// Solve later takes the puzzle off the stack and it comes back as it was;
+// Skip ends it with 503.
+TEST_F(RemovePairs, SolveLaterResumesAsItWasAndSkipReports503)
+{
+    PuzzleRemovePairs* pPairs = counted(start<PuzzleRemovePairs>("RemovePairs", "sample_removepairs.pzl", "later"));
+    ASSERT_NE(nullptr, pPairs);
+    PRPItem* pSun = item(pPairs, 0, 0);
+    ASSERT_TRUE(clickItem(pSun));
+    ASSERT_TRUE(until([&] { return pSun->m_nState == PRPItem::STATE_SELECTED; }));
+    ASSERT_TRUE(clickFrameButton(pPairs->getCustomizer()->getSolveLaterButton()));
+    ASSERT_TRUE(until([&] { return !m_pHost->m_ids.empty(); }));
+    EXPECT_FALSE(onStack(pPairs));
+    EXPECT_EQ(pPairs, start<PuzzleRemovePairs>("RemovePairs", "sample_removepairs.pzl", "later"));
+    EXPECT_EQ(PRPItem::STATE_SELECTED, pSun->m_nState) << "resumed as it was";
+    EXPECT_EQ(1, pPairs->getCurrentStep()->getSelectionCount());
+    ASSERT_TRUE(clickItem(item(pPairs, 0, 1)));
+    ASSERT_TRUE(until([&] { return pSun->m_nState == PRPItem::STATE_MATCHED; }));
+    ASSERT_TRUE(clickFrameButton(pPairs->getCustomizer()->getSkipButton()));
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pHost; }, 400));
+    EXPECT_EQ((std::vector<int>{502, 503}), m_pHost->m_ids);
+}
+
 // WaitMode holds clicks until the effects a judged selection started have
 // all ended, and not at all when it started none.
 TEST_F(RemovePairs, WaitModeWaitsForTheEffectsOfTheSelectionOnly)
