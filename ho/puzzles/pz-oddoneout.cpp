@@ -16,7 +16,8 @@
 
 namespace {
 
-[[maybe_unused]] bool const s_bRegistered = SuspendableModeManager::registerFactory("OddOneOut", &PuzzleOddOneOut::create);
+[[maybe_unused]] bool const s_bRegistered =
+    SuspendableModeManager::registerFactory("OddOneOut", &PuzzleOddOneOut::create);
 
 void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
 {
@@ -134,14 +135,10 @@ bool PuzzleOddOneOut::processCommand(ScriptReaderContext* pContext, KEL::List<KE
     PuzzleOddOneOutContext* pRead = dynamic_cast<PuzzleOddOneOutContext*>(pContext);
     KEL::String sKeyword = lTokens.getAt(0).toLower();
     static char const* const s_apsKeywords[] = {
-        "item",          "variant",           "steps",
-        "containernormal", "containercorrect", "containerincorrect",
-        "gridwidth",     "gridheight",        "gridcolumns",
-        "gridrows",      "gridoffset",        "sfxselect",
-        "sfxcorrect",    "sfxwrong",          "sfxwipe",
-        "wipeeffect",    "highlightselected", "highlightselectedsuffix",
-        "highlightcorrect", "highlightincorrect", "clickoncontainer",
-        "normalitemisodd", "globalcorrecthighlight", "highlightselectedtime",
+        "item", "variant", "steps", "containernormal", "containercorrect", "containerincorrect", "gridwidth",
+        "gridheight", "gridcolumns", "gridrows", "gridoffset", "sfxselect", "sfxcorrect", "sfxwrong", "sfxwipe",
+        "wipeeffect", "highlightselected", "highlightselectedsuffix", "highlightcorrect", "highlightincorrect",
+        "clickoncontainer", "normalitemisodd", "globalcorrecthighlight", "highlightselectedtime",
     };
     bool bOurs = false;
     for (char const* psKeyword : s_apsKeywords)
@@ -433,7 +430,8 @@ void PuzzleOddOneOut::revealOddCell()
         ImagePtr pNormal = centredPicture(m_pCurrentItemOfStep->m_sName);
         ImagePtr pOddImage = centredPicture(pOdd->getImage()->getName());
         for (int i = 0; i < 6; ++i)
-            pReveal->add(new SCDelayController(s_fFlipSeconds * i, new SCReplaceImage(i % 2 == 0 ? pNormal : pOddImage)));
+            pReveal->add(
+                new SCDelayController(s_fFlipSeconds * i, new SCReplaceImage(i % 2 == 0 ? pNormal : pOddImage)));
     }
     pReveal->add(new SCDelayController(s_fRevealSeconds, new SCCallback(this, CB_NEXT_STEP, nullptr)));
     pOdd->addController(pReveal);

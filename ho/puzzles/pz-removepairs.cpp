@@ -535,8 +535,9 @@ bool PuzzleRemovePairs::processCommand(ScriptReaderContext* pContext, KEL::List<
         int nZ = ITEM_Z + 2 * pStep->m_lGroups.getLength();
         if (pRead->m_nMode == PRPGroup::KIND_HIGHLIGHTS && notNULL(pStep->m_pHighlightSelected) &&
             notNULL(pStep->m_pHighlightMatched) && notNULL(pStep->m_pHighlightWrong)) {
-            pRead->m_pGroup->addItem(m_ptOffset, nZ, copyOf(ScriptReader::getImage(lTokens)), copyOf(pStep->m_pHighlightSelected),
-                                     copyOf(pStep->m_pHighlightMatched), copyOf(pStep->m_pHighlightWrong));
+            pRead->m_pGroup->addItem(m_ptOffset, nZ, copyOf(ScriptReader::getImage(lTokens)),
+                                     copyOf(pStep->m_pHighlightSelected), copyOf(pStep->m_pHighlightMatched),
+                                     copyOf(pStep->m_pHighlightWrong));
         } else {
             requireTokens(lTokens, 5);
             pRead->m_pGroup->addItem(m_ptOffset, nZ, lTokens.getAt(1), lTokens.getAt(2), lTokens.getAt(3),

@@ -329,7 +329,8 @@ TEST_F(OddOneOut, TheAnswerIsJudgedAfterTheSelectionTime)
 // ClickOnContainer the frame around the picture takes the press.
 TEST_F(OddOneOut, PressesAreSwallowedMissedOrTakenByTheFrame)
 {
-    Cells* pCells = startCells(s_sGrid + "Steps 4 4\nHighlightSelected oo_hl_sel\nHighlightSelectedTime 1\n" + s_sItems);
+    Cells* pCells =
+        startCells(s_sGrid + "Steps 4 4\nHighlightSelected oo_hl_sel\nHighlightSelectedTime 1\n" + s_sItems);
     ASSERT_NE(nullptr, pCells);
     Point odd = cell(pCells, pCells->getOddCell());
     EXPECT_TRUE(pCells->onMouseButtonDown(1, (int)odd.x, (int)odd.y)) << "appearing";

@@ -397,7 +397,9 @@ TEST_F(RemovePairs, WaitModeWaitsForTheEffectsOfTheSelectionOnly)
     };
     Case const cases[] = {
         {"Pair rp_sun rp_sun\nPair rp_moon rp_moon\n", false, 0.0f, 0},
-        {"RemoveOnEnd false\nGroup\nItem rp_sun rp_sun rp_sun rp_sun\nItem rp_sun rp_sun rp_sun rp_sun\nPair rp_moon rp_moon\n", true, 0.0f, 0},
+        {"RemoveOnEnd false\nGroup\nItem rp_sun rp_sun rp_sun rp_sun\nItem rp_sun rp_sun rp_sun rp_sun\n"
+         "Pair rp_moon rp_moon\n",
+         true, 0.0f, 0},
         {"Pair rp_sun rp_sun\nPair rp_moon rp_moon\n", true, 1.2f, 2},
         {"Alternatives\nPair rp_sun rp_sun_sel rp_sun rp_sun_sel\nPair rp_moon rp_moon rp_moon rp_moon\n", false,
          0.5f, 2},
@@ -468,7 +470,8 @@ TEST_F(RemovePairs, GridsTurnByWholeDegreesAndGiveEveryCellItsOwnItem)
 // group back; a deselect frees the selected position it held for the next.
 TEST_F(RemovePairs, HitsSelectionsAndTheMatchingRule)
 {
-    std::unique_ptr<PuzzleRemovePairs> pOverlap = setUp("Pair rp_sun\nPair rp_sun\nGroup\nItem rp_sun rp_sun rp_sun rp_sun\n");
+    std::unique_ptr<PuzzleRemovePairs> pOverlap =
+        setUp("Pair rp_sun\nPair rp_sun\nGroup\nItem rp_sun rp_sun rp_sun rp_sun\n");
     PRPStep* pStep = pOverlap->getCurrentStep();
     EXPECT_EQ(22, item(pOverlap.get(), 0, 0)->m_pSprite->getZOrder());
     EXPECT_EQ(23, item(pOverlap.get(), 1, 0)->m_pSprite->getZOrder());
