@@ -1452,6 +1452,130 @@ PICTURES = [
 ]
 
 
+# ---- The remove-pairs puzzle's sample pictures (rp_*): 60 x 60 symbols
+# on the step backgrounds. The "placed" ones (rp_p_*) sit on an 800 x 600
+# canvas through their side file, so that they lie where the step shows
+# them without a grid; the others are laid out by a grid.
+RP_SYMBOLS = {
+    "sun": ((230, 180, 30, 255), "disc"),
+    "moon": ((90, 110, 220, 255), "square"),
+    "star": ((200, 60, 160, 255), "diamond"),
+    "leaf": ((50, 170, 70, 255), "disc"),
+    "drop": ((40, 170, 200, 255), "square"),
+}
+# Where each placed picture lies on the canvas (its top-left corner).
+RP_PLACES = {
+    ("sun", 1): (100, 120), ("sun", 2): (520, 380),
+    ("moon", 1): (300, 140), ("moon", 2): (160, 400),
+    ("star", 1): (600, 160), ("star", 2): (380, 300),
+}
+
+
+def rp_symbol(kind, selected=False):
+    """A 60 x 60 symbol, opaque over its whole square (a disc on its disc);
+    the selected look has a white core."""
+    colour, shape = RP_SYMBOLS[kind]
+    img = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if shape == "disc":
+        d.ellipse((0, 0, 59, 59), fill=colour)
+    elif shape == "diamond":
+        d.polygon([(30, 0), (59, 30), (30, 59), (0, 30)], fill=colour)
+    else:
+        d.rectangle((0, 0, 59, 59), fill=colour)
+    if selected:
+        d.rectangle((22, 22, 37, 37), fill=(255, 255, 255, 255))
+    return img
+
+
+def rp_place_spec(kind, n):
+    x, y = RP_PLACES[(kind, n)]
+    return ("# The %s symbol %d of the sample remove-pairs puzzle, placed on the screen.\n"
+            "vcanvas 800 600 %d %d\n" % (kind, n, x, y))
+
+
+def rp_frame(colour):
+    """A 60 x 60 highlight: a frame 6 pixels wide, clear inside."""
+    img = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rectangle((0, 0, 59, 59), outline=colour, width=6)
+    return img
+
+
+def rp_background(colour):
+    return Image.new("RGBA", (800, 600), colour)
+
+
+# ---- The odd-one-out puzzle's sample pictures (oo_*): 64 x 64 items and
+# their variants, 96 x 96 frames around them, highlights and backgrounds.
+OO_ITEMS = {
+    "cup": (200, 120, 60, 255),
+    "key": (210, 190, 60, 255),
+    "hat": (60, 60, 160, 255),
+    "fish": (60, 160, 170, 255),
+}
+
+
+def oo_item(kind, variant=""):
+    """A 64 x 64 opaque item: its colour, a mark for each variant (a white
+    bar, a black dot), a thin white frame for the _sel look."""
+    img = Image.new("RGBA", (64, 64), OO_ITEMS[kind])
+    d = ImageDraw.Draw(img)
+    if "odd" in variant:
+        d.rectangle((8, 26, 55, 37), fill=(255, 255, 255, 255))
+    if "dot" in variant:
+        d.ellipse((22, 22, 41, 41), fill=(0, 0, 0, 255))
+    if "sel" in variant:
+        d.rectangle((0, 0, 63, 63), outline=(255, 255, 255, 255), width=3)
+    return img
+
+
+def oo_frame(colour):
+    """A 96 x 96 frame 8 pixels wide around a clear middle."""
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rectangle((0, 0, 95, 95), outline=colour, width=8)
+    return img
+
+
+def oo_ring(colour):
+    """A 110 x 110 highlight ring, 5 pixels wide."""
+    img = Image.new("RGBA", (110, 110), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((0, 0, 109, 109), outline=colour, width=5)
+    return img
+
+
+def oo_cover():
+    """The wiped picture over the board: an opaque 800 x 100 band."""
+    return Image.new("RGBA", (800, 100), (120, 40, 40, 255))
+
+
+PICTURES += [
+    ("loose", "rp_%s.png" % k, (lambda k=k: rp_symbol(k)), save_png) for k in sorted(RP_SYMBOLS)] + [
+    ("loose", "rp_%s_sel.png" % k, (lambda k=k: rp_symbol(k, True)), save_png) for k in sorted(RP_SYMBOLS)] + [
+    ("loose", "rp_p_%s_%d.png" % (k, n), (lambda k=k: rp_symbol(k)), save_png) for k, n in sorted(RP_PLACES)] + [
+    ("loose", "rp_p_%s_%d.spec" % (k, n), (lambda k=k, n=n: rp_place_spec(k, n)), save_text)
+    for k, n in sorted(RP_PLACES)] + [
+    ("loose", "rp_hl_sel.png", lambda: rp_frame((255, 255, 255, 255)), save_png),
+    ("loose", "rp_hl_ok.png", lambda: rp_frame((40, 200, 40, 255)), save_png),
+    ("loose", "rp_hl_bad.png", lambda: rp_frame((220, 30, 30, 255)), save_png),
+    ("loose", "rp_bg1.png", lambda: rp_background((70, 50, 40, 255)), save_png),
+    ("loose", "rp_bg2.png", lambda: rp_background((40, 60, 70, 255)), save_png),
+    ("loose", "rp_bg3.png", lambda: rp_background((50, 70, 40, 255)), save_png),
+] + [
+    ("loose", "oo_%s%s.png" % (k, v), (lambda k=k, v=v: oo_item(k, v)), save_png)
+    for k in sorted(OO_ITEMS) for v in ("", "_odd", "_dot")] + [
+    ("loose", "oo_cup_sel.png", lambda: oo_item("cup", "sel"), save_png),
+    ("loose", "oo_cup_odd_sel.png", lambda: oo_item("cup", "odd sel"), save_png),
+    ("loose", "oo_frame.png", lambda: oo_frame((230, 220, 200, 255)), save_png),
+    ("loose", "oo_frame_ok.png", lambda: oo_frame((40, 200, 40, 255)), save_png),
+    ("loose", "oo_frame_bad.png", lambda: oo_frame((220, 30, 30, 255)), save_png),
+    ("loose", "oo_hl_sel.png", lambda: oo_ring((255, 255, 255, 255)), save_png),
+    ("loose", "oo_hl_ok.png", lambda: oo_ring((40, 200, 40, 255)), save_png),
+    ("loose", "oo_hl_bad.png", lambda: oo_ring((220, 30, 30, 255)), save_png),
+    ("loose", "oo_bg.png", lambda: rp_background((40, 40, 60, 255)), save_png),
+    ("loose", "oo_cover.png", oo_cover, save_png),
+]
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")

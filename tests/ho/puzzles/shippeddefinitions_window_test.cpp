@@ -23,6 +23,8 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"Matchsticks", "sample_matchsticks.pzl"},
         {"Jigsaw", "sample_jigsaw.pzl"},
         {"Jigsaw", "sample_jigsaw_strip.pzl"},
+        {"RemovePairs", "sample_removepairs.pzl"},
+        {"OddOneOut", "sample_oddoneout.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
