@@ -21,6 +21,7 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
+import gen_arrangement_images
 import gen_fontimage
 import gen_story_images
 
@@ -1396,6 +1397,11 @@ PICTURES = [
     for i, state in enumerate(("normal", "pressed", "highlight"))] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
+] + [
+    # The picture-logic, television and sliding-block puzzles' pictures
+    # (tools/gen_arrangement_images.py).
+    ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
+    for name, draw in gen_arrangement_images.pictures()
 ]
 
 
