@@ -391,7 +391,7 @@ bool PuzzleKlotski::slideStep(PuzzleKlotskiPiece* pPiece, int nDirection, bool b
 bool PuzzleKlotski::onMouseButtonDown(int nButton, int nX, int nY)
 {
     KEL_FUNC();
-    if (isEnding() || nButton != 1 || m_bDragging)
+    if (isOver() || nButton != 1 || m_bDragging)
         return true;
     for (int i = 0; i < m_lPieces.getLength(); ++i) {
         PuzzleKlotskiPiece* pPiece = m_lPieces.getAt(i);
@@ -410,7 +410,7 @@ bool PuzzleKlotski::onMouseButtonDown(int nButton, int nX, int nY)
 bool PuzzleKlotski::onMouseMove(int nX, int nY)
 {
     KEL_FUNC();
-    if (!m_bDragging || isEnding())
+    if (!m_bDragging || isOver())
         return true;
     PuzzleKlotskiPiece* pPiece = m_pDragged;
     if (m_nAxis == -1) {
@@ -464,7 +464,7 @@ bool PuzzleKlotski::onMouseButtonUp(int nButton, int nX, int nY)
 {
     KEL_FUNC();
     // Once solved the releases are the frame's (the click an end waits for).
-    if (isEnding() || m_bSolvedSent)
+    if (isOver())
         return PuzzleMode::onMouseButtonUp(nButton, nX, nY);
     if (nButton != 1 || !m_bDragging)
         return true;

@@ -105,6 +105,8 @@ public:
     void setSfxMatch(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxMatch = pSound; }
 
 protected:
+    // Solved or ending: the blocks take no more input.
+    bool isOver() const { return isEnding() || m_bSolvedSent; }
     void retakeGrabOffset(PuzzleKlotskiPiece* pPiece);
     // Every shape cell of the block on the table set to its value (or back
     // to the board's).

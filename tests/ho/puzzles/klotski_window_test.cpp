@@ -222,7 +222,10 @@ TEST_F(Klotski, OnlyAGoalBlockReleasedOnItsGoalSolvesAndTheFrameGetsTheReleasesA
     for (int i = 0; i < 10; ++i)
         frame(50);
     EXPECT_TRUE(onStack(pKlotski)) << "waiting for the click";
-    ASSERT_TRUE(clickAt(600, 500));
+    // The blocks take no more drags; the release is the frame's click.
+    ASSERT_TRUE(dragBy(pKlotski->getPiece(1), 64, 0));
+    EXPECT_EQ(Point(0, 1), cell(pKlotski->getPiece(1)));
+    EXPECT_FALSE(pKlotski->isDragging());
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pHost; }));
     EXPECT_EQ((std::vector<int>{501}), m_pHost->m_ids);
 
