@@ -21,6 +21,9 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"GridRotate", "sample_gridrotate.pzl"},
         {"GridRotate", "sample_hexrotate.pzl"},
         {"Matchsticks", "sample_matchsticks.pzl"},
+        {"PictureLogic", "sample_picturelogic.pzl"},
+        {"TV", "sample_tv.pzl"},
+        {"Klotski", "sample_klotski.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
