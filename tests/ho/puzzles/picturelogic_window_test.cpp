@@ -258,6 +258,13 @@ TEST_F(PictureLogic, LayoutNumbersDepthsAndWhatEachLineAppliesTo)
     }
     EXPECT_TRUE(bOverlay);
 
+    // Overlapping pictures: the piece earlier in grid order is hit.
+    EXPECT_TRUE(pLogic->onMouseButtonUp(1, 140, 70));
+    EXPECT_EQ(0, pLogic->getSelected());
+    EXPECT_TRUE(pLogic->onMouseButtonUp(1, 140, 70));
+    EXPECT_TRUE(pLogic->onMouseButtonUp(1, 200, 70));
+    EXPECT_EQ(1, pLogic->getSelected());
+
     // One column: each piece shows its right border and the last its bottom.
     pLogic = setUp(head(1) + piece(1, 0, 5, 0, 0) + piece(2, 5, 0, 0, 0));
     EXPECT_EQ(2, litCount(pLogic.get()));

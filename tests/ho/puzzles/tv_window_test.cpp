@@ -303,6 +303,16 @@ TEST_F(TV, TheDefinitionBuildsSetsKnobsAndTheLastStaticOverlay)
     EXPECT_EQ(pOnly, pKnob->m_pStateSprite->getImage()) << "one picture never changes";
     EXPECT_EQ((nShift + 3) % pRolled->m_lRows.getLength(), pRolled->m_nShift);
 
+    // Overlapping knobs: the one defined first is pressed.
+    pTV = setUp(s_sStatic + s_sSetA + s_sKnob + s_sSetB + s_sKnob);
+    int nFirst = pTV->getKnob(0)->m_nState;
+    int nSecond = pTV->getKnob(1)->m_nState;
+    Point knob = pTV->getKnob(0)->m_pSprite->getPosition();
+    EXPECT_EQ(knob, pTV->getKnob(1)->m_pSprite->getPosition());
+    EXPECT_TRUE(pTV->onMouseButtonUp(1, (int)knob.x + 5, (int)knob.y));
+    EXPECT_EQ((nFirst + 1) % 3, pTV->getKnob(0)->m_nState);
+    EXPECT_EQ(nSecond, pTV->getKnob(1)->m_nState);
+
     // Sets of one strip: the first click wins.
     pTV = setUp(s_sStatic + "Set\nRow tv_a_1 tv_a_1_dull\n" + s_sKnob);
     EXPECT_TRUE(pTV->getSet(0)->isSolved());
