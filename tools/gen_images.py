@@ -21,6 +21,7 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
+import gen_arrangement_images
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -1573,6 +1574,10 @@ PICTURES += [
     ("loose", "oo_hl_bad.png", lambda: oo_ring((220, 30, 30, 255)), save_png),
     ("loose", "oo_bg.png", lambda: rp_background((40, 40, 60, 255)), save_png),
     ("loose", "oo_cover.png", oo_cover, save_png),
+    # The picture-logic, television and sliding-block puzzles' pictures
+    # (tools/gen_arrangement_images.py).
+    ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
+    for name, draw in gen_arrangement_images.pictures()
 ]
 
 

@@ -137,6 +137,23 @@ void renderVoice(float* pOut, int nFrames, int nChannels, int nRate)
     }
 }
 
+// A television's static: white noise, a little brighter in bursts, over a
+// faint mains hum; two seconds whose ends meet (the hum and the bursts make
+// whole cycles, the noise has nothing to join), so it loops without a seam.
+void renderStatic(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    TavMedia::Noise noise(0x57A71C5Eu);
+    double fSeconds = (double)nFrames / nRate;
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double burst = 0.75 + 0.25 * sin(2.0 * kPi * 8.0 * t / fSeconds);
+        double hum = 0.04 * sin(2.0 * kPi * 50.0 * t);
+        double v = 0.22 * noise.next() * burst + hum;
+        for (int c = 0; c < nChannels; ++c) pOut[i * nChannels + c] = (float)v;
+    }
+}
+
 // One plucked note: fundamental plus two harmonics, a quick attack and an
 // exponential decay.
 double note(double fFreq, double t, double fLength)
@@ -195,6 +212,7 @@ SoundSpec const s_sounds[] = {
     {"track1", 2, 44100, 4.0, renderTrack1, "music: C major melody"},
     {"track2", 2, 44100, 3.0, renderTrack2, "music: A minor melody"},
     {"voice", 1, 22050, 1.0, renderVoice, "a spoken line's murmur (mono)"},
+    {"static", 1, 22050, 2.0, renderStatic, "a television's static, seamless loop (mono)"},
 };
 int const s_nSounds = (int)(sizeof s_sounds / sizeof s_sounds[0]);
 

@@ -25,6 +25,9 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"Jigsaw", "sample_jigsaw_strip.pzl"},
         {"RemovePairs", "sample_removepairs.pzl"},
         {"OddOneOut", "sample_oddoneout.pzl"},
+        {"PictureLogic", "sample_picturelogic.pzl"},
+        {"TV", "sample_tv.pzl"},
+        {"Klotski", "sample_klotski.pzl"},
     };
     int nStarted = 0;
     for (Definition const& d : definitions) {
