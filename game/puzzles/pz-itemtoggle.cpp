@@ -250,16 +250,19 @@ void PuzzleItemToggle::startBlinking()
     for (int k = 0; k < m_solution.m_lIndexes.getLength(); ++k) {
         SpritePtr pSprite = m_lItems.getAt(m_solution.m_lIndexes.getAt(k))->m_pSprite;
         ImagePtr pShown = pSprite->getImage();
-        SCQueue* pQueue = new SCQueue();
-        for (int n = 0; n < BLINKS; ++n) {
-            pQueue->add(new SCReplaceImage("empty"));
-            pQueue->add(new SCDelay(BLINK_TIME));
-            pQueue->add(new SCReplaceImage(pShown));
-            pQueue->add(new SCDelay(BLINK_TIME));
+        // Each change waits its own time from the win, so the picture
+        // changes on the frame its time falls in (a queue would lose a
+        // frame at every change).
+        SCSet* pBlinks = new SCSet();
+        for (int n = 0; n < 2 * BLINKS; ++n) {
+            float fAt = BLINK_TIME * (float)n;
+            SpriteController* pChange = n % 2 == 0 ? new SCReplaceImage("empty") : new SCReplaceImage(pShown);
+            pBlinks->add(new SCDelayController(fAt, pChange));
         }
         if (k == 0)
-            pQueue->add(new SCCallback(pSelf, CB_SOLVED, nullptr));
-        pSprite->addController(pQueue);
+            pBlinks->add(new SCDelayController(BLINK_TIME * (float)(2 * BLINKS),
+                                               new SCCallback(pSelf, CB_SOLVED, nullptr)));
+        pSprite->addController(pBlinks);
     }
 }
 
