@@ -102,6 +102,7 @@ TEST_F(GameFrame, TheLeftTipIsTypedAndStandsHigherForOnePuzzle)
 TEST_F(GameFrame, SkipWaitsSixtySecondsAsksAndBooksOneSkipAnd1800Seconds)
 {
     startLock();
+    GameMode* pMode = m_pPuzzle; // (compared once the puzzle is gone)
     TAVPuzzleModeCustomizer* pFrame = gameFrame();
     KEL::SmartPtr<Button> pSkip = pFrame->getSkipButton();
     // A click while the cooldown runs does nothing.
@@ -142,7 +143,7 @@ TEST_F(GameFrame, SkipWaitsSixtySecondsAsksAndBooksOneSkipAnd1800Seconds)
     EXPECT_EQ(fTime + 1800.0f, currentCase()->m_fTimeSpent);
     ASSERT_TRUE(framesUntil([&] { return heard(503) == 1; }, 400));
     EXPECT_EQ(-1, m_profile.m_nSkipsLeft);
-    EXPECT_FALSE(onStack(m_pPuzzle));
+    EXPECT_FALSE(onStack(pMode));
     EXPECT_EQ(1, currentCase()->m_nSkipCount) << "booked once";
 }
 

@@ -99,6 +99,7 @@ TEST_F(ItemToggle, TheFolderIsPlayedToItsEndWithRealClicks)
 {
     PuzzleItemToggle* pToggle = startFolder();
     ASSERT_TRUE(pToggle);
+    GameMode* pMode = pToggle; // (compared once the puzzle is gone)
     TAVPMCTabbed* pFrame = tabbed();
     ASSERT_TRUE(pFrame);
     EXPECT_EQ(8, pToggle->getItemCount());
@@ -162,7 +163,7 @@ TEST_F(ItemToggle, TheFolderIsPlayedToItsEndWithRealClicks)
     EXPECT_TRUE(pToggle->isEnding());
     EXPECT_TRUE(pFrame->onMouseButtonUp(1, 400, 300)) << "consumed, nothing more sent";
     ASSERT_TRUE(framesUntil([&] { return heard(PuzzleMode::CB_SOLVED) == 1; }, 100));
-    EXPECT_FALSE(onStack(pToggle));
+    EXPECT_FALSE(onStack(pMode));
 }
 
 TEST_F(ItemToggle, IsNeverSolvedBeforeAClick)
