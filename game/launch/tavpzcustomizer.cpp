@@ -50,6 +50,14 @@ IHintPointSource::~IHintPointSource()
 {
 }
 
+IRadarHintSource::~IRadarHintSource()
+{
+}
+
+IHeadlineHintSource::~IHeadlineHintSource()
+{
+}
+
 bool TAVPuzzleModeCustomizer::isHintRechargeEngine(KEL::String const& sEngine)
 {
     return hintRechargeEngines().indexOf(sEngine) >= 0;
@@ -332,7 +340,7 @@ void TAVPuzzleModeCustomizer::giveHint()
     KEL::String sEngine = m_pPuzzle->getEngineName();
     if (!isHintRechargeEngine(sEngine)) {
         SoundSample::playByName("pop_up_open", false, -1);
-        GameApp::getInstance()->pushMode(new TAVPuzzleHint(getPuzzleName(), HINT_X, HINT_Y));
+        GameApp::getInstance()->pushMode(new TAVPuzzleHint(getHintKey(), HINT_X, HINT_Y));
         return;
     }
     m_bRechargingHint = true;
@@ -358,6 +366,21 @@ void TAVPuzzleModeCustomizer::giveHint()
         pQueue->add(new SCRemove());
         pStroke->addController(pQueue);
     }
+}
+
+KEL::String TAVPuzzleModeCustomizer::getHintKey()
+{
+    KEL_FUNC();
+    KEL::String sEngine = m_pPuzzle->getEngineName();
+    KEL::String sName = getPuzzleName();
+    if (sEngine == "radar") {
+        if (IRadarHintSource* pRadar = dynamic_cast<IRadarHintSource*>(m_pPuzzle))
+            return sName + "_" + pRadar->getInstanceName();
+    } else if (sEngine == "headline") {
+        if (IHeadlineHintSource* pHeadline = dynamic_cast<IHeadlineHintSource*>(m_pPuzzle))
+            return sName + KEL::String::format("_%d", pHeadline->getHeadlineIndex() + 1);
+    }
+    return sName;
 }
 
 void TAVPuzzleModeCustomizer::onCallback(int nId, void* pData)

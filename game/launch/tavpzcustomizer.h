@@ -33,12 +33,27 @@
 
 class TAVCaseSaveData;
 
-// A puzzle whose hint is a brush stroke at a point it picks (the
-// differences puzzle): false when it has none to give.
+// What the frame asks of some puzzles for their hints. The differences
+// puzzle ("rect_differences") gives the point of its brush-stroke hint
+// (false: none to give); the radar ("radar") the name of the instance on
+// screen, which its hint popup's key ends with; the headline puzzle
+// ("headline") the headline shown, from 0.
 class IHintPointSource {
 public:
     virtual ~IHintPointSource();
     virtual bool getHintPoint(Point& at) = 0;
+};
+
+class IRadarHintSource {
+public:
+    virtual ~IRadarHintSource();
+    virtual KEL::String getInstanceName() = 0;
+};
+
+class IHeadlineHintSource {
+public:
+    virtual ~IHeadlineHintSource();
+    virtual int getHeadlineIndex() = 0;
 };
 
 class TAVPuzzleModeCustomizer : public PuzzleModeCustomizer {
@@ -87,6 +102,10 @@ public:
     // over the button.
     virtual void showButtonProgress(SpritePtr pOverlay, KEL::SmartPtr<Button> pButton, float fFraction);
 
+    // The key of the hint popup: the puzzle name, for the radar with "_"
+    // and its instance, for the headline puzzle with "_" and the number of
+    // the headline shown (from 1).
+    virtual KEL::String getHintKey();
     // The engines whose hint is their own and whose button recharges.
     static bool isHintRechargeEngine(KEL::String const& sEngine);
 

@@ -21,6 +21,32 @@
 
 namespace {
 
+// Reel locks that answer the frame's hint questions as the radar, the
+// headline puzzle and the differences puzzle do.
+class RadarLock : public PzLock, public IRadarHintSource {
+public:
+    RadarLock(KEL::List<KEL::String> const& lFiles) : PzLock("radar", lFiles) {}
+    KEL::String getInstanceName() override { return "north"; }
+};
+
+class HeadlineLock : public PzLock, public IHeadlineHintSource {
+public:
+    HeadlineLock(KEL::List<KEL::String> const& lFiles) : PzLock("headline", lFiles) {}
+    int getHeadlineIndex() override { return m_nHeadline; }
+    int m_nHeadline = 0;
+};
+
+class DifferencesLock : public PzLock, public IHintPointSource {
+public:
+    DifferencesLock(KEL::List<KEL::String> const& lFiles) : PzLock("rect_differences", lFiles) {}
+    bool getHintPoint(Point& at) override
+    {
+        at = Point(400.7f, 300.2f);
+        return m_bHasPoint;
+    }
+    bool m_bHasPoint = true;
+};
+
 class GameFrame : public frametest::FrameFixture {
 protected:
     PzLock* startLock(char const* psInstance = "sample")
@@ -29,6 +55,7 @@ protected:
         frame(0);
         return pLock;
     }
+    std::vector<std::unique_ptr<TAVPuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(GameFrame, ThePanelHasItsPicturesAndButtonsInTheirPlaces)
@@ -163,6 +190,54 @@ TEST_F(GameFrame, APopupHintOpensAt470300ForThePuzzleNameAndCounts)
     ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));
     EXPECT_TRUE(top<TAVPuzzleHint>());
     EXPECT_EQ(2, currentCase()->m_nHintCount);
+}
+
+TEST_F(GameFrame, TheRadarAndHeadlineKeysAndTheDifferencesStroke)
+{
+    KEL::List<KEL::String> lFiles;
+    lFiles.addTail("sample_lock.pzl");
+    auto push = [&](PzLock* pLock, char const* psName) {
+        pLock->setName(psName);
+        m_frames.emplace_back(new TAVPuzzleModeCustomizer(m_pHost, pLock));
+        pLock->setCustomizer(m_frames.back().get());
+        m_pPuzzle = pLock;
+        m_pApp->pushMode(pLock);
+        frame(0);
+    };
+    auto hintText = [&]() {
+        gameFrame()->onCallback(PuzzleMode::CB_HINT, nullptr);
+        frame(0);
+        TAVPuzzleHint* pHint = top<TAVPuzzleHint>();
+        std::string sText = pHint ? std::string(pHint->getText()) : "(no popup)";
+        if (pHint)
+            pHint->endMode();
+        frame(0);
+        return sText;
+    };
+    push(new RadarLock(lFiles), "radar::harbour");
+    EXPECT_EQ("tip_radar::harbour_north", hintText());
+    m_pPuzzle->end();
+    frame(0);
+
+    HeadlineLock* pHeadline = new HeadlineLock(lFiles);
+    push(pHeadline, "headline::papers");
+    EXPECT_EQ("tip_headline::papers_1", hintText()) << "the first headline";
+    pHeadline->m_nHeadline = 2;
+    EXPECT_EQ("tip_headline::papers_3", hintText());
+    m_pPuzzle->end();
+    frame(0);
+
+    DifferencesLock* pDifferences = new DifferencesLock(lFiles);
+    push(pDifferences, "rect_differences::kitchen");
+    EXPECT_EQ("(no popup)", hintText());
+    std::vector<AnimSprite*> strokes = spritesOf<AnimSprite>(pDifferences);
+    ASSERT_EQ(1u, strokes.size());
+    EXPECT_EQ(Point(400.0f, 300.0f), strokes[0]->getPosition());
+    EXPECT_EQ(10071, strokes[0]->getZOrder());
+    EXPECT_FALSE(gameFrame()->getHintButton()->isEnabled()) << "recharging";
+    EXPECT_EQ(4, currentCase()->m_nHintCount);
+    run(3.0f);
+    EXPECT_EQ(0u, spritesOf<AnimSprite>(pDifferences).size()) << "played, faded and removed";
 }
 
 TEST_F(GameFrame, SolveLaterGoesToTheHostAndTheMenuOpensByButtonAndEscape)
