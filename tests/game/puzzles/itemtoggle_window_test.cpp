@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,18 +326,33 @@ TEST_F(ItemToggle, TheTabbedFramesKeywordsAndTheirErrors)
 
 TEST_F(ItemToggle, EveryShippedDefinitionStartsInItsFrame)
 {
-    struct Shipped {
-        char const* psSpec;
-        char const* psFile;
-    };
-    Shipped const shipped[] = {
-        {"itemtoggle%tabbed", "itemtoggle_folder.pzl"},
-        {"magglass", "magglass_desk.pzl"},
-    };
-    for (Shipped const& s : shipped) {
-        SCOPED_TRACE(s.psFile);
+    // Every "itemtoggle_*.pzl" (in the tabbed frame when it names its tabs)
+    // and "magglass_*.pzl" of the sample content.
+    std::string sFolder = std::string(TAV_BINARY_DIR) + "/gamedata";
+    DIR* pDir = opendir(sFolder.c_str());
+    ASSERT_NE(nullptr, pDir);
+    std::vector<std::pair<std::string, std::string> > shipped;
+    while (dirent* pEntry = readdir(pDir)) {
+        std::string sName = pEntry->d_name;
+        if (sName.size() < 4 || sName.compare(sName.size() - 4, 4, ".pzl") != 0)
+            continue;
+        if (sName.compare(0, 11, "itemtoggle_") == 0) {
+            std::ifstream file(sFolder + "/" + sName);
+            std::string sText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::transform(sText.begin(), sText.end(), sText.begin(), ::tolower);
+            shipped.push_back({sText.find("tabactiveformat") != std::string::npos ? "itemtoggle%tabbed" : "itemtoggle",
+                               sName});
+        } else if (sName.compare(0, 9, "magglass_") == 0) {
+            shipped.push_back({"magglass", sName});
+        }
+    }
+    closedir(pDir);
+    EXPECT_GE(shipped.size(), 2u);
+    for (auto const& s : shipped) {
+        SCOPED_TRACE(s.second);
         PuzzleMode* pPuzzle = nullptr;
-        ASSERT_EQ("(no exception)", thrown([&] { pPuzzle = startGame<PuzzleMode>(s.psSpec, s.psFile); }));
+        ASSERT_EQ("(no exception)",
+                  thrown([&] { pPuzzle = startGame<PuzzleMode>(s.first.c_str(), s.second.c_str()); }));
         ASSERT_TRUE(pPuzzle);
         frame();
         pPuzzle->end();
