@@ -96,6 +96,7 @@ TEST_F(GameFrame, ThePanelHasItsPicturesAndButtonsInTheirPlaces)
     EXPECT_TRUE(pFrame->getHintButton()->isEnabled());
     EXPECT_TRUE(notNULL(pFrame->getClock()));
     EXPECT_FALSE(pFrame->isRechargingHint()) << "a popup hint";
+    EXPECT_TRUE(m_samples.asked("pop_up_open"));
 
     // The panel and the hint button are drawn over the dimmed scene.
     frame();
@@ -183,6 +184,7 @@ TEST_F(GameFrame, APopupHintOpensAt470300ForThePuzzleNameAndCounts)
     ASSERT_TRUE(pHint);
     EXPECT_EQ("The reels open at green, yellow and red.", std::string(pHint->getText()));
     EXPECT_EQ(1, currentCase()->m_nHintCount);
+    EXPECT_FALSE(m_samples.asked("use_hint"));
     run(1.5f);
     ASSERT_TRUE(clickSprite(pHint->getButton().getObject()));
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == static_cast<GameMode*>(m_pPuzzle); }));
@@ -230,6 +232,7 @@ TEST_F(GameFrame, TheRadarAndHeadlineKeysAndTheDifferencesStroke)
     DifferencesLock* pDifferences = new DifferencesLock(lFiles);
     push(pDifferences, "rect_differences::kitchen");
     EXPECT_EQ("(no popup)", hintText());
+    EXPECT_FALSE(m_samples.asked("use_hint")) << "the differences' hint is silent";
     std::vector<AnimSprite*> strokes = spritesOf<AnimSprite>(pDifferences);
     ASSERT_EQ(1u, strokes.size());
     EXPECT_EQ(Point(400.0f, 300.0f), strokes[0]->getPosition());
@@ -290,6 +293,7 @@ TEST_F(GameFrame, AScenePuzzlesHintIsItsOwnAndRechargesForSixtySeconds)
     ASSERT_TRUE(pHint->isEnabled()) << "usable at once";
     ASSERT_TRUE(clickSprite(pHint.getObject()));
     EXPECT_EQ(1, currentCase()->m_nHintCount);
+    EXPECT_TRUE(m_samples.asked("use_hint"));
     EXPECT_EQ(static_cast<GameMode*>(pGlass), m_pApp->getTopMode()) << "no popup";
     EXPECT_EQ(1u, spritesOf<AnimSprite>(pGlass).size()) << "the brush stroke";
     EXPECT_FALSE(pHint->isEnabled());

@@ -95,6 +95,7 @@ TEST_F(MagGlass, FindsLowerTheCountShownInThePanelUntilTheWin)
 
     find(pGlass, "quill");
     EXPECT_EQ(1, pGlass->getRemaining());
+    EXPECT_TRUE(m_samples.asked("puzzle_found_item"));
     SpritePtr pSprite = pGlass->item("quill")->pSprite;
     EXPECT_EQ(111, pSprite->getZOrder());
     ASSERT_EQ(1, pSprite->getControllerCount()) << "the pop and the fade";

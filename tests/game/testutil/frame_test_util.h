@@ -9,6 +9,8 @@
 
 #include "ho/testutil/puzzle_play_util.h"
 
+#include "engine/app/rescache.h"
+#include "engine/sound/audiodriver.h"
 #include "game/app/profile.h"
 #include "game/launch/tavpmctabbed.h"
 #include "game/launch/tavpzcustomizer.h"
@@ -17,11 +19,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace frametest {
+
+// Silent samples that keep their names, from a loader that notes every
+// name the sounds ask for (a sound that plays looks its sample up first).
+class NamedSample : public Sample {
+public:
+    explicit NamedSample(char const* psName) { m_sName = psName; }
+    float getVolume() override { return 1.0f; }
+    void setVolume(float) override {}
+};
+
+class AskedSamples : public IResourceLoader<Sample> {
+public:
+    Sample* load(char const* psName) override
+    {
+        m_asked.push_back(psName);
+        return new NamedSample(psName);
+    }
+    bool exists(char const*) override { return true; }
+    bool asked(std::string const& sName) const
+    {
+        return std::find(m_asked.begin(), m_asked.end(), sName) != m_asked.end();
+    }
+    std::vector<std::string> m_asked;
+};
 
 class GameLauncher : public SuspendableModeManager {
 public:
@@ -64,6 +91,7 @@ protected:
         g_pProfile = &m_profile;
         m_pGameLauncher.reset(new GameLauncher(m_pHost));
         m_pHost->m_pLauncher = nullptr;
+        m_pApp->getSampleCache().setLoader(&m_samples);
     }
     void TearDown() override
     {
@@ -131,6 +159,7 @@ protected:
     }
 
     TAVProfile m_profile;
+    AskedSamples m_samples; // outlives the application
     std::unique_ptr<GameLauncher> m_pGameLauncher;
     PuzzleMode* m_pPuzzle = nullptr;
 };
