@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -173,6 +174,31 @@ TEST_F(GameFrame, SkipWaitsSixtySecondsAsksAndBooksOneSkipAnd1800Seconds)
     EXPECT_EQ(-1, m_profile.m_nSkipsLeft);
     EXPECT_FALSE(onStack(pMode));
     EXPECT_EQ(1, currentCase()->m_nSkipCount) << "booked once";
+}
+
+TEST_F(GameFrame, UsingAndAddingASkipSaveTheProfiles)
+{
+    startLock();
+    std::unique_ptr<TAVProfileManager> pManager(new TAVProfileManager);
+    g_pPM = pManager.get();
+    g_pProfile = pManager->createProfile("Ada");
+    EXPECT_EQ(1, gameFrame()->getSkipsLeft());
+    gameFrame()->useSkip();
+    EXPECT_EQ(0, gameFrame()->getSkipsLeft());
+    {
+        TAVProfileManager saved;
+        saved.load();
+        EXPECT_EQ(0, saved.getProfile("Ada")->m_nSkipsLeft);
+    }
+    gameFrame()->addSkip();
+    gameFrame()->addSkip();
+    {
+        TAVProfileManager saved;
+        saved.load();
+        EXPECT_EQ(2, saved.getProfile("Ada")->m_nSkipsLeft);
+    }
+    g_pPM = nullptr;
+    g_pProfile = &m_profile;
 }
 
 TEST_F(GameFrame, APopupHintOpensAt470300ForThePuzzleNameAndCounts)
