@@ -66,7 +66,8 @@ bool TAVPMCTabbed::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         if (lTokens.getLength() < 3)
             KEL_THROW(FatalErrorException, KEL::String::format("List index out of range : 2 (have 2)%s",
                                                                (char const*)describeLocation(pReader)));
-        m_ptTipPosition = Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
+        m_ptTipPosition =
+            Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
     } else if (sKeyword == "tiplabelwidth" || sKeyword == "tiplabelheight") {
         requireTokens(lTokens, 2);
         bool bWidth = sKeyword == "tiplabelwidth";

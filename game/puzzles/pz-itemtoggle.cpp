@@ -159,8 +159,9 @@ void PuzzleItemToggle::checkDefinition()
     int nCells = m_nGridRows * m_nGridColumns;
     if (m_lItems.getLength() < nCells)
         KEL_THROW(FatalErrorException,
-                  KEL::String::format("PuzzleItemToggle : %d items for %d cells (%d rows of %d)%s", m_lItems.getLength(),
-                                      nCells, (int)m_nGridRows, (int)m_nGridColumns, (char const*)sWhere));
+                  KEL::String::format("PuzzleItemToggle : %d items for %d cells (%d rows of %d)%s",
+                                      m_lItems.getLength(), nCells, (int)m_nGridRows, (int)m_nGridColumns,
+                                      (char const*)sWhere));
     for (int i = 0; i < m_solution.m_lIndexes.getLength(); ++i) {
         int nIndex = m_solution.m_lIndexes.getAt(i);
         if (nIndex < 0 || nIndex >= m_lItems.getLength())
@@ -180,7 +181,8 @@ void PuzzleItemToggle::onInit()
         for (int nColumn = 0; nColumn < m_nGridColumns; ++nColumn) {
             PuzzleToggable* pItem = KEL::Random::pick(lPool);
             lPool.remove(lPool.indexOf(pItem));
-            Point at = Point((float)(m_nGridWidth * nColumn), (float)(m_nGridHeight * nRow)) + m_ptOffset + m_ptGridOffset;
+            Point cell((float)(m_nGridWidth * nColumn), (float)(m_nGridHeight * nRow));
+            Point at = cell + m_ptOffset + m_ptGridOffset;
             pItem->m_pSprite->setPosition(at);
             pItem->m_pCorrectSprite->setPosition(at + m_ptCorrectOffset);
             pItem->m_pIncorrectSprite->setPosition(at + m_ptIncorrectOffset);

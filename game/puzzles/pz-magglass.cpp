@@ -64,7 +64,8 @@ void PuzzleMagGlass::updateCounterText()
     if (!pFrame)
         return;
     // The text is data: its number goes in without printf.
-    KEL::String sText = GameApp::fillNumber(GameApp::getInstance()->getString("magglass::diamonds_ui_text"), m_nRemaining);
+    KEL::String sFormat = GameApp::getInstance()->getString("magglass::diamonds_ui_text");
+    KEL::String sText = GameApp::fillNumber(sFormat, m_nRemaining);
     pFrame->setLeftTipText(sText);
 }
 
