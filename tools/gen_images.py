@@ -25,6 +25,7 @@ import gen_arrangement_images
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
+import gen_frame_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1578,6 +1579,8 @@ PICTURES += [
     # (tools/gen_arrangement_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
     for name, draw in gen_arrangement_images.pictures()
+    # The puzzle frames' pictures (tools/gen_frame_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_frame_images.pictures()
 ]
 
 

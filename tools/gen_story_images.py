@@ -230,7 +230,7 @@ def pictures():
     out += [(n + ".png", d) for n, d in
             button_states("btn_done_", 120, 40, (40, 80, 170), "done", ["normal", "pressed", "highlight"])]
     out += [(n + ".png", d) for n, d in
-            button_states("btn_skip_minigame_", 100, 60, (160, 90, 30), "skip",
+            button_states("btn_skip_minigame_", 108, 34, (160, 90, 30), "skip",
                           ["normal", "pressed", "highlight", "grey"])]
     # The OK button (btn_ok_*) is the game popups' one.
     out.append(("ui_hint_bg.png", hint_background))

@@ -129,6 +129,8 @@ public:
     virtual void onFinished();
 
     int getResult() const { return m_nResult; }
+    // The Offset of the definition read so far.
+    Point getOffset() const { return m_ptOffset; }
     bool isEnding() const { return m_bEnding; }
     SpriteDragger* getDragger() const { return m_pDragger; }
 

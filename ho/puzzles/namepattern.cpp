@@ -52,6 +52,11 @@ int readConversion(std::string const& s, size_t nAt, Conversion& conv, bool& bPe
 
 KEL::String check(char const* psPattern)
 {
+    return check(psPattern, 2);
+}
+
+KEL::String check(char const* psPattern, int nWanted)
+{
     std::string s = psPattern ? psPattern : "";
     int nConversions = 0;
     for (size_t i = 0; i < s.size();) {
@@ -69,17 +74,22 @@ KEL::String check(char const* psPattern)
             ++nConversions;
         i = (size_t)nNext;
     }
-    if (nConversions != 2)
-        return KEL::String(("'" + s + "' needs exactly two number conversions, it has " +
-                            std::to_string(nConversions)).c_str());
+    if (nConversions != nWanted) {
+        std::string sWanted = nWanted == 1 ? "one number conversion" : nWanted == 2 ? "two number conversions"
+                                                                                    : std::to_string(nWanted) +
+                                                                                          " number conversions";
+        return KEL::String(("'" + s + "' needs exactly " + sWanted + ", it has " + std::to_string(nConversions))
+                               .c_str());
+    }
     return KEL::String();
 }
 
-KEL::String expand(char const* psPattern, int nFirst, int nSecond)
+namespace {
+
+KEL::String expandNumbers(char const* psPattern, int const* anNumbers, int nCount)
 {
     std::string s = psPattern ? psPattern : "";
     std::string sOut;
-    int anNumbers[2] = {nFirst, nSecond};
     int nUsed = 0;
     for (size_t i = 0; i < s.size();) {
         if (s[i] != '%') {
@@ -96,7 +106,7 @@ KEL::String expand(char const* psPattern, int nFirst, int nSecond)
             sOut += '%';
             continue;
         }
-        KEL_ASSERT(nUsed < 2);
+        KEL_ASSERT(nUsed < nCount);
         long long nValue = anNumbers[nUsed++];
         std::string sDigits = std::to_string(nValue < 0 ? -nValue : nValue);
         std::string sSign = nValue < 0 ? "-" : "";
@@ -113,6 +123,19 @@ KEL::String expand(char const* psPattern, int nFirst, int nSecond)
         sOut += sText;
     }
     return KEL::String(sOut.c_str());
+}
+
+} // namespace
+
+KEL::String expand(char const* psPattern, int nFirst, int nSecond)
+{
+    int anNumbers[2] = {nFirst, nSecond};
+    return expandNumbers(psPattern, anNumbers, 2);
+}
+
+KEL::String expand(char const* psPattern, int nValue)
+{
+    return expandNumbers(psPattern, &nValue, 1);
 }
 
 } // namespace namepattern

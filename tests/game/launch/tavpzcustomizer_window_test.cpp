@@ -1,0 +1,365 @@
+// The game's puzzle frame in a real window around the framework's reel lock
+// and the game's own puzzles, with real X clicks and keys: the left panel's
+// layout, the skip cooldown and its confirmation with its booking, hints as
+// popups and as the scene puzzles' own with their recharge, solve later,
+// the clock run out in timed play, the menu, and ids 0 to 4 sent to every
+// game puzzle.
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/frame_test_util.h"
+
+#include "engine/gfx/animsprite.h"
+#include "game/story/puzzlehint.h"
+#include "game/story/tavingamemenu.h"
+#include "game/story/tavpopups.h"
+#include "ho/puzzles/pz-lock.h"
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Reel locks that answer the frame's hint questions as the radar, the
+// headline puzzle and the differences puzzle do.
+class RadarLock : public PzLock, public IRadarHintSource {
+public:
+    RadarLock(KEL::List<KEL::String> const& lFiles) : PzLock("radar", lFiles) {}
+    KEL::String getInstanceName() override { return "north"; }
+};
+
+class HeadlineLock : public PzLock, public IHeadlineHintSource {
+public:
+    HeadlineLock(KEL::List<KEL::String> const& lFiles) : PzLock("headline", lFiles) {}
+    int getHeadlineIndex() override { return m_nHeadline; }
+    int m_nHeadline = 0;
+};
+
+class DifferencesLock : public PzLock, public IHintPointSource {
+public:
+    DifferencesLock(KEL::List<KEL::String> const& lFiles) : PzLock("rect_differences", lFiles) {}
+    bool getHintPoint(Point& at) override
+    {
+        at = Point(400.7f, 300.2f);
+        return m_bHasPoint;
+    }
+    bool m_bHasPoint = true;
+};
+
+class GameFrame : public frametest::FrameFixture {
+protected:
+    PzLock* startLock(char const* psInstance = "sample")
+    {
+        PzLock* pLock = startGame<PzLock>("Lock", "sample_lock.pzl", psInstance);
+        frame(0);
+        return pLock;
+    }
+    std::vector<std::unique_ptr<TAVPuzzleModeCustomizer> > m_frames;
+};
+
+TEST_F(GameFrame, ThePanelHasItsPicturesAndButtonsInTheirPlaces)
+{
+    PzLock* pLock = startLock();
+    ASSERT_TRUE(pLock);
+    TAVPuzzleModeCustomizer* pFrame = gameFrame();
+    ASSERT_TRUE(pFrame);
+    EXPECT_EQ("Lock::sample", std::string(pFrame->getPuzzleName()));
+
+    SpritePtr pPanel = pFrame->getPanelBackground();
+    EXPECT_EQ("gui_left_bg", std::string(pPanel->getImage()->getName()));
+    EXPECT_EQ(Point(0.0f, 0.0f), pPanel->getPosition());
+    EXPECT_EQ(10070, pPanel->getZOrder());
+    EXPECT_EQ(Point(9.0f, 179.0f), pFrame->getLeftTipLabel()->getPosition());
+    EXPECT_EQ(10071, pFrame->getLeftTipLabel()->getZOrder());
+
+    struct Place {
+        char const* psWhat;
+        KEL::SmartPtr<Button> pButton;
+        int nX, nY, nZ, nId;
+    };
+    Place const places[] = {
+        {"menu", pFrame->getMenuButton(), 22, 562, 10071, 505},
+        {"hint", pFrame->getHintButton(), 16, 466, 10072, 504},
+        {"skip", pFrame->getSkipButton(), 16, 507, 10072, 503},
+        {"solve later", pFrame->getSolveLaterButton(), 16, 544, 10072, 502},
+    };
+    for (Place const& p : places) {
+        SCOPED_TRACE(p.psWhat);
+        ASSERT_TRUE(notNULL(p.pButton));
+        EXPECT_EQ(Point((float)p.nX, (float)p.nY), p.pButton->getPosition());
+        EXPECT_EQ(p.nZ, p.pButton->getZOrder());
+        EXPECT_EQ(p.nId, p.pButton->getCallbackId());
+        EXPECT_TRUE(pLock->hasSprite(p.pButton.getObject()));
+    }
+    EXPECT_FALSE(pFrame->getSkipButton()->isEnabled()) << "for the first 60 s";
+    EXPECT_TRUE(pFrame->getHintButton()->isEnabled());
+    EXPECT_TRUE(notNULL(pFrame->getClock()));
+    EXPECT_FALSE(pFrame->isRechargingHint()) << "a popup hint";
+    EXPECT_TRUE(m_samples.asked("pop_up_open"));
+
+    // The panel and the hint button are drawn over the dimmed scene.
+    frame();
+    tilestest::RGB hint = pixel(16 + 54, 466 + 19);
+    EXPECT_TRUE(tilestest::near(hint, tilestest::RGB{60, 120, 170}, 8)) << (int)hint.r << "," << (int)hint.g;
+}
+
+TEST_F(GameFrame, TheLeftTipIsTypedAndStandsHigherForOnePuzzle)
+{
+    script("frame_strings.txt", "Lock::sample_ui_text Turn the reels.\n"
+                                "hiddenobject::c02s05ho_ui_text Look closely.\n");
+    m_pApp->loadStringTable("frame_strings.txt");
+    startLock();
+    KEL::SmartPtr<Label> pTip = gameFrame()->getLeftTipLabel();
+    EXPECT_EQ(1, pTip->getControllerCount()) << "the typing";
+    run(2.0f);
+    EXPECT_EQ("Turn the reels.", std::string(pTip->getText()));
+    EXPECT_EQ(Point(9.0f, 179.0f), pTip->getPosition());
+    gameFrame()->setLeftTipText("Now the last reel.");
+    EXPECT_EQ("Now the last reel.", std::string(pTip->getText())) << "no typing left: at once";
+    m_pPuzzle->end();
+    frame(0);
+
+    startLock("c02s05ho");
+    // The name is that of one of the game's scene puzzles.
+    m_pPuzzle->setName("hiddenobject::c02s05ho");
+    gameFrame()->showLeftTip("Look closely.");
+    EXPECT_EQ(Point(9.0f, 120.0f), gameFrame()->getLeftTipLabel()->getPosition());
+}
+
+TEST_F(GameFrame, SkipWaitsSixtySecondsAsksAndBooksOneSkipAnd1800Seconds)
+{
+    startLock();
+    GameMode* pMode = m_pPuzzle; // (compared once the puzzle is gone)
+    TAVPuzzleModeCustomizer* pFrame = gameFrame();
+    KEL::SmartPtr<Button> pSkip = pFrame->getSkipButton();
+    // A click while the cooldown runs does nothing.
+    ASSERT_TRUE(clickSprite(pSkip.getObject()));
+    EXPECT_EQ(static_cast<GameMode*>(m_pPuzzle), m_pApp->getTopMode());
+    run(30.0f);
+    // Half way: the overlay shows the left half of the pressed picture.
+    SpritePtr pOverlay = pFrame->getSkipOverlay();
+    ASSERT_TRUE(notNULL(pOverlay->getImage()));
+    EXPECT_NEAR(pSkip->getWidth() / 2, pOverlay->getImage()->getWidth(), 2);
+    EXPECT_EQ(10073, pOverlay->getZOrder());
+    EXPECT_FALSE(pSkip->isEnabled());
+    run(30.1f);
+    EXPECT_TRUE(pSkip->isEnabled());
+    EXPECT_TRUE(isNULL(pFrame->getSkipCooldown()));
+    run(0.6f);
+    EXPECT_FLOAT_EQ(0.0f, pOverlay->getAlpha()) << "faded out over 0.5 s";
+
+    // No: the puzzle goes on and nothing is booked.
+    float fTime = currentCase()->m_fTimeSpent;
+    ASSERT_TRUE(clickSprite(pSkip.getObject()));
+    TAVConfirmSkipPuzzle* pAsk = top<TAVConfirmSkipPuzzle>();
+    ASSERT_TRUE(pAsk);
+    run(1.0f);
+    ASSERT_TRUE(clickSprite(pAsk->getButton(1).getObject()));
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == static_cast<GameMode*>(m_pPuzzle); }));
+    EXPECT_EQ(0, currentCase()->m_nSkipCount);
+    EXPECT_EQ(fTime, currentCase()->m_fTimeSpent);
+
+    // Yes: one skip, 1800 s, and the profile's skips go from 0 to -1.
+    ASSERT_TRUE(clickSprite(pSkip.getObject()));
+    pAsk = top<TAVConfirmSkipPuzzle>();
+    ASSERT_TRUE(pAsk);
+    run(1.0f);
+    ASSERT_TRUE(clickSprite(pAsk->getButton(0).getObject()));
+    EXPECT_TRUE(pFrame->isSkipConfirmed());
+    EXPECT_EQ(1, currentCase()->m_nSkipCount);
+    EXPECT_EQ(fTime + 1800.0f, currentCase()->m_fTimeSpent);
+    ASSERT_TRUE(framesUntil([&] { return heard(503) == 1; }, 400));
+    EXPECT_EQ(-1, m_profile.m_nSkipsLeft);
+    EXPECT_FALSE(onStack(pMode));
+    EXPECT_EQ(1, currentCase()->m_nSkipCount) << "booked once";
+}
+
+TEST_F(GameFrame, UsingAndAddingASkipSaveTheProfiles)
+{
+    startLock();
+    std::unique_ptr<TAVProfileManager> pManager(new TAVProfileManager);
+    g_pPM = pManager.get();
+    g_pProfile = pManager->createProfile("Ada");
+    EXPECT_EQ(1, gameFrame()->getSkipsLeft());
+    gameFrame()->useSkip();
+    EXPECT_EQ(0, gameFrame()->getSkipsLeft());
+    {
+        TAVProfileManager saved;
+        saved.load();
+        EXPECT_EQ(0, saved.getProfile("Ada")->m_nSkipsLeft);
+    }
+    gameFrame()->addSkip();
+    gameFrame()->addSkip();
+    {
+        TAVProfileManager saved;
+        saved.load();
+        EXPECT_EQ(2, saved.getProfile("Ada")->m_nSkipsLeft);
+    }
+    g_pPM = nullptr;
+    g_pProfile = &m_profile;
+}
+
+TEST_F(GameFrame, APopupHintOpensAt470300ForThePuzzleNameAndCounts)
+{
+    startLock();
+    TAVPuzzleModeCustomizer* pFrame = gameFrame();
+    ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));
+    TAVPuzzleHint* pHint = top<TAVPuzzleHint>();
+    ASSERT_TRUE(pHint);
+    EXPECT_EQ("The reels open at green, yellow and red.", std::string(pHint->getText()));
+    EXPECT_EQ(1, currentCase()->m_nHintCount);
+    EXPECT_FALSE(m_samples.asked("use_hint"));
+    run(1.5f);
+    ASSERT_TRUE(clickSprite(pHint->getButton().getObject()));
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == static_cast<GameMode*>(m_pPuzzle); }));
+    EXPECT_TRUE(pFrame->getHintButton()->isEnabled()) << "a popup hint does not recharge";
+    ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));
+    EXPECT_TRUE(top<TAVPuzzleHint>());
+    EXPECT_EQ(2, currentCase()->m_nHintCount);
+}
+
+TEST_F(GameFrame, TheRadarAndHeadlineKeysAndTheDifferencesStroke)
+{
+    KEL::List<KEL::String> lFiles;
+    lFiles.addTail("sample_lock.pzl");
+    auto push = [&](PzLock* pLock, char const* psName) {
+        pLock->setName(psName);
+        m_frames.emplace_back(new TAVPuzzleModeCustomizer(m_pHost, pLock));
+        pLock->setCustomizer(m_frames.back().get());
+        m_pPuzzle = pLock;
+        m_pApp->pushMode(pLock);
+        frame(0);
+    };
+    auto hintText = [&]() {
+        gameFrame()->onCallback(PuzzleMode::CB_HINT, nullptr);
+        frame(0);
+        TAVPuzzleHint* pHint = top<TAVPuzzleHint>();
+        std::string sText = pHint ? std::string(pHint->getText()) : "(no popup)";
+        if (pHint)
+            pHint->endMode();
+        frame(0);
+        return sText;
+    };
+    push(new RadarLock(lFiles), "radar::harbour");
+    EXPECT_EQ("tip_radar::harbour_north", hintText());
+    m_pPuzzle->end();
+    frame(0);
+
+    HeadlineLock* pHeadline = new HeadlineLock(lFiles);
+    push(pHeadline, "headline::papers");
+    EXPECT_EQ("tip_headline::papers_1", hintText()) << "the first headline";
+    pHeadline->m_nHeadline = 2;
+    EXPECT_EQ("tip_headline::papers_3", hintText());
+    m_pPuzzle->end();
+    frame(0);
+
+    DifferencesLock* pDifferences = new DifferencesLock(lFiles);
+    push(pDifferences, "rect_differences::kitchen");
+    EXPECT_EQ("(no popup)", hintText());
+    EXPECT_FALSE(m_samples.asked("use_hint")) << "the differences' hint is silent";
+    std::vector<AnimSprite*> strokes = spritesOf<AnimSprite>(pDifferences);
+    ASSERT_EQ(1u, strokes.size());
+    EXPECT_EQ(Point(400.0f, 300.0f), strokes[0]->getPosition());
+    EXPECT_EQ(10071, strokes[0]->getZOrder());
+    EXPECT_FALSE(gameFrame()->getHintButton()->isEnabled()) << "recharging";
+    EXPECT_EQ(4, currentCase()->m_nHintCount);
+    run(3.0f);
+    EXPECT_EQ(0u, spritesOf<AnimSprite>(pDifferences).size()) << "played, faded and removed";
+}
+
+TEST_F(GameFrame, SolveLaterGoesToTheHostAndTheMenuOpensByButtonAndEscape)
+{
+    startLock();
+    TAVPuzzleModeCustomizer* pFrame = gameFrame();
+    ASSERT_TRUE(clickSprite(pFrame->getMenuButton().getObject()));
+    TAVInGameMenu* pMenu = top<TAVInGameMenu>();
+    ASSERT_TRUE(pMenu);
+    pMenu->endMode();
+    frame(0);
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(until([&] { return top<TAVInGameMenu>() != nullptr; }));
+    top<TAVInGameMenu>()->endMode();
+    frame(0);
+    EXPECT_TRUE(pFrame->onKeyDown('a', 0)) << "every key is consumed";
+    EXPECT_EQ(static_cast<GameMode*>(m_pPuzzle), m_pApp->getTopMode());
+
+    m_pHost->m_pLauncher = m_pLauncher.get();
+    ASSERT_TRUE(clickSprite(pFrame->getSolveLaterButton().getObject()));
+    EXPECT_EQ(1, heard(502));
+    EXPECT_EQ(PuzzleMode::RESULT_LATER, m_pPuzzle->getResult());
+    EXPECT_FALSE(onStack(m_pPuzzle)) << "put aside by the host";
+}
+
+TEST_F(GameFrame, AClockRunOutInTimedPlaySendsSolveLaterOnce)
+{
+    startLock();
+    m_profile.m_bTimed = false;
+    m_profile.m_fClock = -1.0f;
+    run(0.5f);
+    EXPECT_EQ(0, heard(502)) << "relaxed play has no clock";
+    m_profile.m_bTimed = true;
+    m_profile.m_fClock = -1.0f;
+    run(1.0f);
+    EXPECT_EQ(1, heard(502));
+    m_profile.m_fClock = -1.0f;
+    run(1.0f);
+    EXPECT_EQ(1, heard(502));
+}
+
+TEST_F(GameFrame, AScenePuzzlesHintIsItsOwnAndRechargesForSixtySeconds)
+{
+    PuzzleMagGlass* pGlass = startGame<PuzzleMagGlass>("magglass", "magglass_desk.pzl");
+    ASSERT_TRUE(pGlass);
+    frame(0);
+    TAVPuzzleModeCustomizer* pFrame = gameFrame();
+    EXPECT_TRUE(pFrame->isRechargingHint());
+    KEL::SmartPtr<Button> pHint = pFrame->getHintButton();
+    ASSERT_TRUE(pHint->isEnabled()) << "usable at once";
+    ASSERT_TRUE(clickSprite(pHint.getObject()));
+    EXPECT_EQ(1, currentCase()->m_nHintCount);
+    EXPECT_TRUE(m_samples.asked("use_hint"));
+    EXPECT_EQ(static_cast<GameMode*>(pGlass), m_pApp->getTopMode()) << "no popup";
+    EXPECT_EQ(1u, spritesOf<AnimSprite>(pGlass).size()) << "the brush stroke";
+    EXPECT_FALSE(pHint->isEnabled());
+    run(20.0f);
+    ASSERT_TRUE(notNULL(pFrame->getHintOverlay()->getImage()));
+    EXPECT_NEAR(pHint->getWidth() / 3, pFrame->getHintOverlay()->getImage()->getWidth(), 2);
+    EXPECT_EQ(0u, spritesOf<AnimSprite>(pGlass).size()) << "the stroke fades and goes";
+    run(40.1f);
+    EXPECT_TRUE(pHint->isEnabled());
+    ASSERT_TRUE(clickSprite(pHint.getObject()));
+    EXPECT_EQ(2, currentCase()->m_nHintCount);
+    EXPECT_FALSE(pHint->isEnabled());
+}
+
+TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
+{
+    struct Puzzle {
+        char const* psSpec;
+        char const* psFile;
+    };
+    Puzzle const puzzles[] = {
+        {"itemtoggle%tabbed", "itemtoggle_folder.pzl"},
+        {"magglass", "magglass_desk.pzl"},
+    };
+    for (Puzzle const& p : puzzles) {
+        SCOPED_TRACE(p.psSpec);
+        PuzzleMode* pPuzzle = nullptr;
+        ASSERT_EQ("(no exception)", thrown([&] { pPuzzle = startGame<PuzzleMode>(p.psSpec, p.psFile); }));
+        ASSERT_TRUE(pPuzzle);
+        frame(0);
+        for (int nId = 0; nId <= 4; ++nId)
+            pPuzzle->onCallback(nId, nullptr);
+        frame(0);
+        EXPECT_EQ(0, currentCase()->m_nSkipCount);
+        EXPECT_EQ(0.0f, currentCase()->m_fTimeSpent);
+        EXPECT_FALSE(gameFrame()->isSkipConfirmed());
+        EXPECT_EQ(pPuzzle, dynamic_cast<PuzzleMode*>(m_pApp->getTopMode()));
+        pPuzzle->end();
+        frame(0);
+    }
+}
+
+} // namespace
