@@ -1575,10 +1575,12 @@ PICTURES += [
     ("loose", "oo_hl_bad.png", lambda: oo_ring((220, 30, 30, 255)), save_png),
     ("loose", "oo_bg.png", lambda: rp_background((40, 40, 60, 255)), save_png),
     ("loose", "oo_cover.png", oo_cover, save_png),
+] + [
     # The picture-logic, television and sliding-block puzzles' pictures
     # (tools/gen_arrangement_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
     for name, draw in gen_arrangement_images.pictures()
+] + [
     # The puzzle frames' pictures (tools/gen_frame_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_frame_images.pictures()
 ]
