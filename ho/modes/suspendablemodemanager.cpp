@@ -1,5 +1,9 @@
 #include "ho/modes/suspendablemodemanager.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/app/gameapp.h"
 #include "ho/modes/suspendablemode.h"
 #include "kel/callstack.h"
@@ -81,6 +85,21 @@ bool SuspendableModeManager::registerFactory(char const* psTypeName, Suspendable
                   KEL::String("Factory for '") + sType + "' already registered");
     s_pRegistry->setAt(sType, factory);
     return true;
+}
+
+KEL::List<KEL::String> SuspendableModeManager::getRegisteredTypes()
+{
+    KEL::List<KEL::String> lTypes;
+    if (s_pRegistry)
+        lTypes = s_pRegistry->getKeys();
+    std::vector<std::string> vNames;
+    for (int i = 0; i < lTypes.getLength(); ++i)
+        vNames.push_back((char const*)lTypes.getAt(i));
+    std::sort(vNames.begin(), vNames.end());
+    KEL::List<KEL::String> lSorted;
+    for (std::string const& s : vNames)
+        lSorted.addTail(s.c_str());
+    return lSorted;
 }
 
 SuspendableMode* SuspendableModeManager::getSuspendedMode(char const* psModeName) const

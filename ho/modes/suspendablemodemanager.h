@@ -45,6 +45,8 @@ public:
     // Adds a factory under the lower-cased type name; a name registered
     // before is a fatal error. Meant for static initialisation.
     static bool registerFactory(char const* psTypeName, SuspendableModeFactory factory);
+    // The lower-cased type names registered, sorted.
+    static KEL::List<KEL::String> getRegisteredTypes();
 
     // The mode filed under the name, or null.
     SuspendableMode* getSuspendedMode(char const* psModeName) const;
