@@ -19,13 +19,15 @@ def gs_board():
 
 
 def gs_jar(colour, lit):
-    """64 x 64 opaque jar: grey with a frame of its colour, lit: filled pale
-    with the colour."""
+    """64 x 64 jar drawn over its piece: a frame of its colour, open in the
+    middle (the piece shows through); lit, the frame is pale and wider."""
     c = GS_COLOURS[colour]
-    fill = tuple(min(255, v + 120) for v in c) if lit else (110, 110, 110)
-    img = Image.new("RGBA", (64, 64), fill + (255,))
+    img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 0, 63, 63), outline=c + (255,), width=6)
+    if lit:
+        d.rectangle((0, 0, 63, 63), outline=tuple(min(255, v + 120) for v in c) + (255,), width=10)
+    else:
+        d.rectangle((0, 0, 63, 63), outline=c + (255,), width=6)
     return img
 
 
