@@ -2,7 +2,8 @@
 differences, radar and headline puzzles (imported by gen_images.py).
 
 Flat colours without soft edges, so that the window tests can read them
-back exactly. pictures() lists (file name, drawing) pairs."""
+back exactly. pictures() lists (file name, drawing) pairs; a drawing of a
+".spec" file gives its text."""
 
 from PIL import Image, ImageDraw
 
@@ -216,6 +217,21 @@ def hl_solid(size, colour):
     return Image.new("RGBA", size, colour + (255,))
 
 
+def stored(base, make):
+    """The picture of a large canvas stored as its visible part only, with
+    the side file that places it in the canvas: (file, drawing) pairs."""
+    def part():
+        img = make()
+        return img.crop(img.getbbox())
+
+    def spec():
+        img = make()
+        l, t, _, _ = img.getbbox()
+        return ("# The visible part of %s, placed in its canvas.\nvcanvas %d %d %d %d\n"
+                % (base, img.width, img.height, l, t))
+    return [(base + ".png", part), (base + ".spec", spec)]
+
+
 def pictures():
     out = [("gs_board.png", gs_board), ("gs_ring.png", gs_ring)]
     for c in sorted(GS_COLOURS):
@@ -224,7 +240,8 @@ def pictures():
                 ("gs_piece_%s.png" % c, (lambda c=c: gs_piece(c, False))),
                 ("gs_piece_%s_wrong.png" % c, (lambda c=c: gs_piece(c, True)))]
     out.append(("tho_room.png", tho_room))
-    out += [(name + "_f.png", (lambda n=name: tho_object(n))) for name in sorted(THO_OBJECTS)]
+    for name in sorted(THO_OBJECTS):
+        out += stored(name + "_f", (lambda n=name: tho_object(n)))
     out += [("rd_frame.png", rd_frame), ("rd_left.png", lambda: rd_picture(False)),
             ("rd_right.png", lambda: rd_picture(True))]
     out += [("rd_diff%d.png" % (n + 1), (lambda n=n: rd_overlay(n))) for n in range(len(RD_DIFFERENCES))]
@@ -232,9 +249,9 @@ def pictures():
             ("rdr_buoys_a.png", lambda: rdr_buoys("a")), ("rdr_buoys_b.png", lambda: rdr_buoys("b"))]
     out += [("rdr_sweep%d.png" % f, (lambda f=f: rdr_sweep(f))) for f in range(4)]
     for name in sorted(RDR_SHIPS):
-        out.append(("rdr_ship_%s_tray.png" % name, (lambda n=name: rdr_ship(n, False))))
+        out += stored("rdr_ship_%s_tray" % name, (lambda n=name: rdr_ship(n, False)))
         if RDR_SHIPS[name][1]:
-            out.append(("rdr_ship_%s_place.png" % name, (lambda n=name: rdr_ship(n, True))))
+            out += stored("rdr_ship_%s_place" % name, (lambda n=name: rdr_ship(n, True)))
     out += [("hl_board.png", hl_board), ("hl_paper.png", hl_paper),
             ("hl_article.png", lambda: hl_solid((300, 200), (250, 250, 240))),
             ("hl_check.png", lambda: hl_solid((40, 40), (200, 200, 200))),
@@ -245,7 +262,7 @@ def pictures():
             ("hl_next_dn.png", lambda: hl_solid((80, 30), (60, 90, 160))),
             ("hl_next_o.png", lambda: hl_solid((80, 30), (120, 150, 230)))]
     for n in range(len(HL_WORDS)):
-        out += [("hl_word%d.png" % (n + 1), (lambda n=n: hl_word(n, 0))),
-                ("hl_word%d_a.png" % (n + 1), (lambda n=n: hl_word(n, 1))),
-                ("hl_word%d_b.png" % (n + 1), (lambda n=n: hl_word(n, 2)))]
+        out += [("hl_word%d.png" % (n + 1), (lambda n=n: hl_word(n, 0)))]
+        out += stored("hl_word%d_a" % (n + 1), (lambda n=n: hl_word(n, 1)))
+        out += stored("hl_word%d_b" % (n + 1), (lambda n=n: hl_word(n, 2)))
     return out

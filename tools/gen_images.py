@@ -1400,7 +1400,8 @@ PICTURES = [
 ] + [
     # The game's group-swap, hidden-object, differences, radar and headline
     # puzzles (tools/gen_findswap_images.py).
-    ("loose", name, draw, save_png) for name, draw in gen_findswap_images.pictures()
+    ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
+    for name, draw in gen_findswap_images.pictures()
 ]
 
 

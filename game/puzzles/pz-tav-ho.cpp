@@ -227,7 +227,7 @@ void TAVPzHo::onUpdate(float fSeconds)
 {
     PzHoCore::onUpdate(fSeconds);
     if (!isEnding() && isSolved())
-        PuzzleMode::onCallback(CB_SOLVED, nullptr);
+        onCallback(CB_SOLVED, nullptr);
 }
 
 bool TAVPzHo::onKeyDown(int nKey, int nModifiers)
@@ -298,6 +298,11 @@ void TAVPzHo::showHint(HOItemPtr pItem)
     pQueue->add(new SCDelayController(1.0f, new SCLinearFade(1.0f, 0.0f, 1.0f, true)));
     pQueue->add(new SCRemoveWhenDone());
     pStroke->addController(pQueue);
+}
+
+void TAVPzHo::playItemCopyEffect(HOItemPtr pItem)
+{
+    showHint(pItem);
 }
 
 bool TAVPzHo::isCommandWord(KEL::String const& sWord)

@@ -65,6 +65,8 @@ public:
     virtual bool isHintable(HOItemPtr pItem);
     // The brush stroke over the item.
     virtual void showHint(HOItemPtr pItem);
+    // The scene engine's hint effect: here the brush stroke.
+    virtual void playItemCopyEffect(HOItemPtr pItem);
     virtual bool isSolved();
 
     virtual bool areAllItemsActive(KEL::SmartPtr<TAVPzHoGroup> pGroup);
