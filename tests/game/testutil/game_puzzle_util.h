@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         PuzzleWindowFixture::SetUp();
+        // The game's common pack (its cursor picture among them).
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", false);
         m_pGame.reset(new GameLauncher(static_cast<GameMode*>(m_pHost)));
         m_pProfile.reset(new TAVProfile);
         g_pProfile = m_pProfile.get();
