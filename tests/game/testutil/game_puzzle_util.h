@@ -96,6 +96,12 @@ protected:
     std::string readError(std::string const& sDefinition, char const* psFile = "bad.pzl")
     {
         script(psFile, sDefinition);
+        return loadError<T>(psFile);
+    }
+    // The same for a definition file as the resources have it.
+    template <class T>
+    std::string loadError(char const* psFile)
+    {
         KEL::List<KEL::String> lFiles;
         lFiles.addTail(psFile);
         std::unique_ptr<T> pPuzzle(new T("probe", lFiles));
