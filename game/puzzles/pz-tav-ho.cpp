@@ -331,8 +331,11 @@ void TAVPzHo::runCommand(HOItemPtr pItem, KEL::List<KEL::String>& lTokens)
         position = Point((float)nX, (float)nY);
     }
     KEL::String sKey = lArgs.join(" ");
-    TalkDialog* pDialog =
-        new TalkDialog(sKey, sWord == "dialog" ? nullptr : (char const*)sPopup, position);
+    showTalkDialog(new TalkDialog(sKey, sWord == "dialog" ? nullptr : (char const*)sPopup, position), pItem);
+}
+
+void TAVPzHo::showTalkDialog(TalkDialog* pDialog, HOItemPtr pItem)
+{
     pDialog->setCallback(static_cast<GameMode*>(this), CB_COMMAND_DONE, pItem.getObject());
     getApp()->pushMode(pDialog);
 }

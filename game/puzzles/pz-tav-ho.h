@@ -20,6 +20,8 @@
 
 #include "ho/puzzles/pz-hocore.h"
 
+class TalkDialog;
+
 class TAVPzHoItem : public HOItem {
 public:
     TAVPzHoItem();
@@ -68,6 +70,10 @@ public:
     // The scene engine's hint effect: here the brush stroke.
     virtual void playItemCopyEffect(HOItemPtr pItem);
     virtual bool isSolved();
+
+    // Pushes the talk dialog of an item's dialog command; its end (3000)
+    // ends the command.
+    virtual void showTalkDialog(TalkDialog* pDialog, HOItemPtr pItem);
 
     virtual bool areAllItemsActive(KEL::SmartPtr<TAVPzHoGroup> pGroup);
     virtual bool isGroupFound(HOGroupPtr pGroup);
