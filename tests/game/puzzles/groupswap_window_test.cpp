@@ -169,7 +169,8 @@ TEST_F(GroupSwap, TheSampleIsPlayedToItsWinWithRealClicks)
     // Later clicks are consumed and change nothing.
     EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
     EXPECT_TRUE(isNULL(pFirst->m_pSelected));
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pPuzzle); }, 200));
+    GameMode* pAsMode = pPuzzle; // taken while the puzzle lives
+    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 200));
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
 }
 

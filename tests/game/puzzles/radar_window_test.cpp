@@ -131,7 +131,8 @@ TEST_F(RadarPuzzle, TheSampleIsPlayedToItsWinWithRealDrags)
     EXPECT_TRUE(pRadar->isEnding());
     EXPECT_EQ(0, pTimer->getControllerCount()) << "the timer stops with the ending";
     EXPECT_EQ(0, pRadar->m_pOut->m_nPlays);
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pRadar); }, 300));
+    GameMode* pAsMode = pRadar; // taken while the puzzle lives
+    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 300));
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
 }
 

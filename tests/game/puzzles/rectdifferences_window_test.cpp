@@ -95,7 +95,8 @@ TEST_F(RectDifferences, TheSampleIsPlayedToItsWinWithRealClicks)
     Point hint(7, 7);
     EXPECT_FALSE(pSpot->getHintPoint(hint));
     EXPECT_EQ(Point(7, 7), hint) << "left as it was";
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pSpot); }, 300));
+    GameMode* pAsMode = pSpot; // taken while the puzzle lives
+    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 300));
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
     EXPECT_EQ(1, (int)m_pHost->m_ids.size());
 }

@@ -156,8 +156,10 @@ TEST_F(TavHo, TheSampleRoomIsPlayedToItsWinWithRealClicks)
     }
     EXPECT_EQ(0, pRoom->m_nSolvedSent);
     ASSERT_TRUE(framesUntil([&] { return pRoom->getActiveGroups().isEmpty(); }, 300));
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pRoom); }, 200));
+    ASSERT_TRUE(framesUntil([&] { return pRoom->isEnding(); }, 200));
     EXPECT_GE(pRoom->m_nSolvedSent, 1) << "sent on every frame until the ending has started";
+    GameMode* pAsMode = pRoom; // taken while the puzzle lives
+    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 200));
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
     EXPECT_EQ(1, (int)m_pHost->m_ids.size()) << "the one result";
 }
