@@ -285,7 +285,7 @@ TEST_F(GroupSwap, NamesMatchExactlyAndAGroupOfNoneIsSolvedAtOnce)
     script("names.pzl", "Group\nItemHighlight gs_ring\nContainer gs_jar_red red\nContainer gs_jar_blue blue\n"
                         "ContLocation 0 0\nContLocation 100 0\nItemLocation 0 0\nItemLocation 100 0\n"
                         "Item gs_piece_red\nItemContainer Red\nItem gs_piece_blue\nItemContainer blue\n"
-                        "ItemContainer red\nSfxSwap STEP\n");
+                        "ItemContainer red\nItemHighlight gs_jar_green\nSfxSwap STEP\n");
     Swaps* pPuzzle = launch<Swaps>("groupswap", "names.pzl");
     ASSERT_NE(nullptr, pPuzzle);
     SwapGroupPtr pGroup = pPuzzle->getGroups().getAt(0);
@@ -293,6 +293,17 @@ TEST_F(GroupSwap, NamesMatchExactlyAndAGroupOfNoneIsSolvedAtOnce)
                                                                                  : pGroup->m_lItems.getAt(0);
     EXPECT_FALSE(pRed->m_bCorrect);
     EXPECT_FALSE(pPuzzle->isSolvedReported());
+    // The highlight after an Item line is that item's; the group keeps its own.
+    SwapItemPtr pBlue = pRed == pGroup->m_lItems.getAt(0) ? pGroup->m_lItems.getAt(1) : pGroup->m_lItems.getAt(0);
+    ASSERT_TRUE(notNULL(pBlue->m_pHighlight));
+    EXPECT_TRUE(isNULL(pRed->m_pHighlight));
+    EXPECT_EQ(KEL::String("gs_ring"), pGroup->m_pHighlight->getImage()->getName());
+    // Selecting the blue piece shows its own highlight.
+    Point blue = centreOf(PuzzleGroupSwap::shownSprite(pBlue));
+    ASSERT_TRUE(clickAt((int)blue.x, (int)blue.y));
+    ASSERT_TRUE(until([&] { return pGroup->m_pSelected == pBlue; }));
+    EXPECT_TRUE(pPuzzle->hasSprite(pBlue->m_pHighlight));
+    EXPECT_FALSE(pPuzzle->hasSprite(pGroup->m_pHighlight));
     pPuzzle->end();
     frame();
 

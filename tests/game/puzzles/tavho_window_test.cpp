@@ -104,6 +104,10 @@ TEST_F(TavHo, TheSampleRoomIsPlayedToItsWinWithRealClicks)
         EXPECT_EQ(static_cast<HOGroup*>(pGroup.getObject()), pRoom->getActiveGroups().getAt(n).getObject());
         ASSERT_TRUE(notNULL(pGroup->m_pIcon));
         EXPECT_EQ(TAVPzHo::ICON_Z, pGroup->m_pIcon->getZOrder());
+        Color tint = pGroup->m_pIcon->getTint();
+        EXPECT_EQ(0, tint.r + tint.g + tint.b);
+        EXPECT_EQ(255, tint.a);
+        EXPECT_TRUE(pGroup->m_pIcon->getImage() != pGroup->lItems.getAt(0)->pSprite->getImage()) << "a copy";
         Rect cell(22, 195 + 80 * n, 122, 265 + 80 * n);
         Rect shown = pGroup->m_pIcon->getContentsBoundingRect();
         EXPECT_GE(shown.left, cell.left - 1);
