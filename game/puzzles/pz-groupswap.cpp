@@ -121,6 +121,7 @@ bool PuzzleGroupSwap::processCommand(ScriptReaderContext* pContext, KEL::List<KE
         pCtx->pGroup->m_bBusy = false;
         pCtx->pGroup->m_bRandomizeContainers = false;
         m_lGroups.addTail(pCtx->pGroup);
+        m_lGroupLines.addTail(describeLocation(pReader));
     } else if (sKeyword == "randomizecontainers") {
         pCtx->pGroup->m_bRandomizeContainers = true;
     } else if (sKeyword == "container") {
@@ -181,7 +182,6 @@ void PuzzleGroupSwap::onInit()
     context.pItem = nullptr;
     // What the play relies on: every item has its container, its places
     // and a highlight.
-    KEL::String sWhere = KEL::String(" in '") + m_sDefinitionFile + KEL::String("'");
     for (int g = 0; g < m_lGroups.getLength(); ++g) {
         SwapGroupPtr pGroup = m_lGroups.getAt(g);
         int nItems = pGroup->m_lItems.getLength();
@@ -197,8 +197,8 @@ void PuzzleGroupSwap::onInit()
             if (isNULL(pGroup->m_lItems.getAt(i)->m_pHighlight) && isNULL(pGroup->m_pHighlight))
                 psWhat = "an item without a highlight (no ItemHighlight for it or its group)";
         if (psWhat)
-            KEL_THROW(FatalErrorException,
-                      KEL::String::format("PuzzleGroupSwap : group %d has %s", g + 1, psWhat) + sWhere);
+            KEL_THROW(FatalErrorException, KEL::String::format("PuzzleGroupSwap : the group has %s", psWhat) +
+                                               m_lGroupLines.getAt(g));
     }
     placeContainers();
     shuffleGroups();

@@ -152,6 +152,8 @@ protected:
     KEL::String m_sDefinitionFile;
     KEL::SmartPtr<SoundSample> m_pSfxPickUp;
     KEL::SmartPtr<SoundSample> m_pSfxSwap;
+    // Where each group's Group line stands, for the errors of the group.
+    KEL::List<KEL::String> m_lGroupLines;
 };
 
 #endif // GAME_PUZZLES_PZ_GROUPSWAP_H

@@ -162,13 +162,15 @@ bool PuzzleHeadline::processCommand(ScriptReaderContext* pContext, KEL::List<KEL
         requireTokens(lTokens, 2);
         if (isNULL(m_pFirstBackground))
             pzlines::failAt("PuzzleHeadline : LoadAnim needs a Background line before it", pReader);
-        m_pCompletionAnim = new AnimSprite(getApp()->getAnimation(ScriptReader::getString(lTokens, 1, true)), m_ptOffset, ANIM_Z);
+        KEL::String sAnimation = ScriptReader::getString(lTokens, 1, true);
+        m_pCompletionAnim = new AnimSprite(getApp()->getAnimation(sAnimation), m_ptOffset, ANIM_Z);
         m_pCompletionAnim->setPosition(m_pFirstBackground->getContentsBoundingRect().getCenter());
     } else if (sKeyword == "headline") {
         requireTokens(lTokens, 2);
         TAVHeadline* pHeadline = new TAVHeadline;
         m_lHeadlines.addTail(pHeadline);
-        pHeadline->headlineSprite = new Sprite(MethodShortcuts::getImage(ScriptReader::getString(lTokens, 1, true)), m_ptOffset, HEADLINE_Z);
+        KEL::String sImage = ScriptReader::getString(lTokens, 1, true);
+        pHeadline->headlineSprite = new Sprite(MethodShortcuts::getImage(sImage), m_ptOffset, HEADLINE_Z);
         pCtx->pHeadline = pHeadline;
     } else if (sKeyword == "word") {
         requireTokens(lTokens, 2);
@@ -176,8 +178,8 @@ bool PuzzleHeadline::processCommand(ScriptReaderContext* pContext, KEL::List<KEL
             pzlines::failAt("PuzzleHeadline : a Word line needs a Headline before it", pReader);
         TAVHeadlineWord* pWord = new TAVHeadlineWord;
         pCtx->pHeadline->words.addTail(pWord);
-        pWord->wordSprite =
-            new Sprite(MethodShortcuts::getImage(ScriptReader::getString(lTokens, 1, true))->clone(false), m_ptOffset, WORD_Z);
+        KEL::String sImage = ScriptReader::getString(lTokens, 1, true);
+        pWord->wordSprite = new Sprite(MethodShortcuts::getImage(sImage)->clone(false), m_ptOffset, WORD_Z);
         pCtx->pWord = pWord;
     } else if (sKeyword == "part") {
         requireTokens(lTokens, 2);

@@ -141,6 +141,8 @@ void PuzzleRadar::onInit()
     if (m_lInstances.getLength() < 2)
         KEL_THROW(FatalErrorException,
                   KEL::String("PuzzleRadar : a time-out needs another layout: at least two Instance lines") + sWhere);
+    if (m_sDialogKey.getLength() == 0)
+        KEL_THROW(FatalErrorException, KEL::String("PuzzleRadar : no Dialog line for the time-out") + sWhere);
     if (m_lBackgrounds.isEmpty())
         KEL_THROW(FatalErrorException, KEL::String("PuzzleRadar : no Background line for the drag area") + sWhere);
     for (int i = 0; i < m_lInstances.getLength(); ++i) {
@@ -211,7 +213,8 @@ void PuzzleRadar::updateShipCount()
             nPlaced += nState == Ship::STATE_PLACED;
         }
     if (m_pCountLabel)
-        m_pCountLabel->setText(pzlines::fillNumbers(MethodShortcuts::getString("RadarPuzzleShipCount"), nPlaced, nTotal));
+        m_pCountLabel->setText(
+            pzlines::fillNumbers(MethodShortcuts::getString("RadarPuzzleShipCount"), nPlaced, nTotal));
 }
 
 KEL::String PuzzleRadar::getInstanceName()

@@ -18,8 +18,9 @@
 //   Dialog <key...>                     the talk dialog of a time-out
 //   UseInventory true|false             a held ship shows its held picture
 //   SfxPickUp, SfxSnap, SfxOutOfTime, SfxRelease <sound>
-// A definition needs a Background, a Timer and at least two instances (a
-// time-out draws an instance other than the one on screen).
+// A definition needs a Background, a Timer, a Dialog and at least two
+// instances (a time-out draws an instance other than the one on screen and
+// shows the dialog).
 #ifndef GAME_PUZZLES_PZ_RADAR_H
 #define GAME_PUZZLES_PZ_RADAR_H
 

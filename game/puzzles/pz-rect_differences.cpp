@@ -79,8 +79,9 @@ bool PuzzleRectDifferences::processCommand(ScriptReaderContext* pContext, KEL::L
         pDiff->found = false;
         area.move((int)m_ptOffset.x, (int)m_ptOffset.y);
         pDiff->area = area;
-        pDiff->overlays[0] = new Sprite(pImage, Point((float)m_nLeftPictureX, (float)m_nPictureY) + m_ptOffset, OVERLAY_Z);
-        pDiff->overlays[1] = new Sprite(pImage, Point((float)m_nRightPictureX, (float)m_nPictureY) + m_ptOffset, OVERLAY_Z);
+        Point left((float)m_nLeftPictureX, (float)m_nPictureY), right((float)m_nRightPictureX, (float)m_nPictureY);
+        pDiff->overlays[0] = new Sprite(pImage, left + m_ptOffset, OVERLAY_Z);
+        pDiff->overlays[1] = new Sprite(pImage, right + m_ptOffset, OVERLAY_Z);
         m_lDifferences.addTail(pDiff);
         for (int i = 0; i < 2; ++i) {
             addSprite(pDiff->overlays[i]);
@@ -243,7 +244,9 @@ void PuzzleRectDifferences::showDifferenceAreas()
 {
     for (int i = 0; i < m_lDifferences.getLength(); ++i) {
         Rect area = m_lDifferences.getAt(i)->area;
-        ImagePtr pImage = createImage(area.getWidth() > 0 ? area.getWidth() : 1, area.getHeight() > 0 ? area.getHeight() : 1, true);
+        int nWidth = area.getWidth() > 0 ? area.getWidth() : 1;
+        int nHeight = area.getHeight() > 0 ? area.getHeight() : 1;
+        ImagePtr pImage = createImage(nWidth, nHeight, true);
         pImage->fill(Color(255, 0, 0, 255));
         SpritePtr pLeft = new Sprite(pImage, area.left, area.top, CURSOR_Z);
         SpritePtr pRight = new Sprite(pImage, area.left + m_nPictureDistance, area.top, CURSOR_Z);

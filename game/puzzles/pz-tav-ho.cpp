@@ -290,8 +290,8 @@ void TAVPzHo::showHint(HOItemPtr pItem)
     if (pItem->pSprite->getZOrder() > HINT_Z)
         nZ = pItem->pSprite->getZOrder() + 10;
     Point centre = pItem->pSprite->getContentsBoundingRect().getCenter();
-    KEL::SmartPtr<AnimSprite> pStroke =
-        new AnimSprite(getApp()->getAnimation("pz_brushstroke.anim"), Point((float)(int)centre.x, (float)(int)centre.y), nZ);
+    Point at((float)(int)centre.x, (float)(int)centre.y);
+    KEL::SmartPtr<AnimSprite> pStroke = new AnimSprite(getApp()->getAnimation("pz_brushstroke.anim"), at, nZ);
     addSprite(pStroke);
     pStroke->addController(new SCPlayAnimation(false, false));
     SCQueue* pQueue = new SCQueue();

@@ -254,13 +254,14 @@ TEST_F(GroupSwap, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {"SfxPickUp\n", "Assertion failed : lTokens.size() >= 2"},
         {"SfxSwap\n", "Assertion failed : lTokens.size() >= 2"},
         {"Group\nItemHighlight gs_ring\nItem gs_piece_red\nContLocation 0 0\nItemLocation 0 0\n",
-         "~group 1 has fewer containers than items in 'bad.pzl'"},
+         "PuzzleGroupSwap : the group has fewer containers than items in 'bad.pzl' at line 1"},
         {"Group\nItemHighlight gs_ring\nContainer gs_jar_red red\nItem gs_piece_red\nItemLocation 0 0\n",
-         "~group 1 has fewer ContLocation lines than containers in 'bad.pzl'"},
+         "PuzzleGroupSwap : the group has fewer ContLocation lines than containers in 'bad.pzl' at line 1"},
         {"Group\nItemHighlight gs_ring\nContainer gs_jar_red red\nContLocation 0 0\nItem gs_piece_red\n",
-         "~group 1 has fewer ItemLocation lines than items in 'bad.pzl'"},
+         "PuzzleGroupSwap : the group has fewer ItemLocation lines than items in 'bad.pzl' at line 1"},
         {sRow + "Group\nContainer gs_jar_red red\nContLocation 0 0\nItemLocation 0 0\nItem gs_piece_red\n",
-         "~group 2 has an item without a highlight"},
+         "PuzzleGroupSwap : the group has an item without a highlight (no ItemHighlight for it or its group) in "
+         "'bad.pzl' at line 8"},
         {sRow, "no error"},
         // A row with more containers and places than items is good.
         {sRow + "Container gs_jar_blue blue\nContLocation 9 9\nItemLocation 9 9\n", "no error"},

@@ -172,9 +172,11 @@ TEST_F(RadarPuzzle, ATimeOutBringsATalkDialogAnotherLayoutAndANewTimer)
 {
     script("quick.pzl", "Background rdr_sea\nTimer rdr_timer 760 20 2 1\nDialog DLG_LETTER\nUseInventory no\n"
                         "Instance one\nBuoys rdr_buoys_a\nRadar rdr_sweep.anim\n"
-                        "Ship rdr_ship_a1_tray rdr_held rdr_ship_a1_place\nShip rdr_ship_a2_tray rdr_held rdr_ship_a2_place\n"
+                        "Ship rdr_ship_a1_tray rdr_held rdr_ship_a1_place\n"
+                        "Ship rdr_ship_a2_tray rdr_held rdr_ship_a2_place\n"
                         "Instance two\nBuoys rdr_buoys_b\nRadar rdr_sweep.anim\n"
-                        "Ship rdr_ship_b1_tray rdr_held rdr_ship_b1_place\nShip rdr_ship_b2_tray rdr_held rdr_ship_b2_place\n");
+                        "Ship rdr_ship_b1_tray rdr_held rdr_ship_b1_place\n"
+                        "Ship rdr_ship_b2_tray rdr_held rdr_ship_b2_place\n");
     struct Case {
         bool bTimed;
         int nFrames; // frames of 50 ms the wipe lasts
@@ -223,7 +225,8 @@ TEST_F(RadarPuzzle, ATimeOutBringsATalkDialogAnotherLayoutAndANewTimer)
 
 TEST_F(RadarPuzzle, EveryErrorOfADefinitionIsReportedWhenItIsRead)
 {
-    std::string const sGood = "Background rdr_sea\nTimer rdr_timer 1 2 3 4\nInstance one\nBuoys rdr_buoys_a\n"
+    std::string const sGood = "Background rdr_sea\nTimer rdr_timer 1 2 3 4\nDialog DLG_LETTER\nInstance one\n"
+                              "Buoys rdr_buoys_a\n"
                               "Radar rdr_sweep.anim\nInstance two\nBuoys rdr_buoys_b\nRadar rdr_sweep.anim\n";
     struct Case {
         std::string sDefinition;
@@ -244,12 +247,16 @@ TEST_F(RadarPuzzle, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {"UseInventory maybe\n", "~Invalid boolean value 'maybe'"},
         {"Background rdr_sea\nInstance one\nBuoys rdr_buoys_a\nRadar rdr_sweep.anim\n",
          "PuzzleRadar : no Timer line in 'bad.pzl'"},
-        {"Background rdr_sea\nTimer rdr_timer 1 2 3 4\nInstance one\nBuoys rdr_buoys_a\nRadar rdr_sweep.anim\n",
+        {"Background rdr_sea\nTimer rdr_timer 1 2 3 4\nDialog DLG_LETTER\nInstance one\nBuoys rdr_buoys_a\n"
+         "Radar rdr_sweep.anim\n",
          "PuzzleRadar : a time-out needs another layout: at least two Instance lines in 'bad.pzl'"},
+        {"Background rdr_sea\nTimer rdr_timer 1 2 3 4\nInstance one\nBuoys rdr_buoys_a\nRadar rdr_sweep.anim\n"
+         "Instance two\nBuoys rdr_buoys_b\nRadar rdr_sweep.anim\n",
+         "PuzzleRadar : no Dialog line for the time-out in 'bad.pzl'"},
         {sGood.substr(sGood.find('\n') + 1), "PuzzleRadar : no Background line for the drag area in 'bad.pzl'"},
         {sGood + "Instance three\n", "PuzzleRadar : the instance 'three' needs its Buoys and Radar lines in 'bad.pzl'"},
         {"Timer rdr_timer 1 2 -5 4\n", "~relaxed seconds"},
-        {sGood + "Dialog DLG_LETTER  again\nUSEINVENTORY Yes\n", "no error"},
+        {sGood + "Dialog DLG_HARBOUR  again\nUSEINVENTORY Yes\n", "no error"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);
