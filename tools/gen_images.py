@@ -26,6 +26,7 @@ import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
 import gen_frame_images
+import gen_findswap_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1583,6 +1584,11 @@ PICTURES += [
 ] + [
     # The puzzle frames' pictures (tools/gen_frame_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_frame_images.pictures()
+] + [
+    # The game's group-swap, hidden-object, differences, radar and headline
+    # puzzles (tools/gen_findswap_images.py).
+    ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
+    for name, draw in gen_findswap_images.pictures()
 ]
 
 

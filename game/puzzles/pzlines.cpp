@@ -1,0 +1,51 @@
+#include "game/puzzles/pzlines.h"
+
+#include "engine/app/scriptreader.h"
+#include "kel/error.h"
+
+namespace {
+
+// describeLocation is for readers only; this opens it to the helpers.
+class LineWhere : public ScriptReader {
+public:
+    static KEL::String of(KEL::TokenFileReader* pReader) { return describeLocation(pReader); }
+};
+
+} // namespace
+
+namespace pzlines {
+
+void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
+{
+    if (lTokens.getLength() < nMinimum)
+        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
+}
+
+void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader)
+{
+    KEL_THROW(FatalErrorException, sText + LineWhere::of(pReader));
+}
+
+KEL::String fillNumbers(char const* psText, int nFirst, int nSecond)
+{
+    KEL::String sOut;
+    int nUsed = 0;
+    char const* p = psText ? psText : "";
+    while (*p) {
+        if (p[0] == '%' && p[1] == '%') {
+            sOut = sOut + KEL::String("%");
+            p += 2;
+        } else if (p[0] == '%' && nUsed < 2 && (p[1] == 'd' || p[1] == 'i' || p[1] == 'u')) {
+            sOut = sOut + KEL::String::format("%d", nUsed == 0 ? nFirst : nSecond);
+            ++nUsed;
+            p += 2;
+        } else {
+            char ac[2] = {*p, 0};
+            sOut = sOut + KEL::String(ac);
+            ++p;
+        }
+    }
+    return sOut;
+}
+
+} // namespace pzlines

@@ -1,0 +1,30 @@
+// Small helpers shared by the game's puzzles for their definition lines:
+// the token-count check every keyword makes, the place of a line for error
+// texts, and counters filled into localised texts without ever handing a
+// data text to printf.
+#ifndef GAME_PUZZLES_PZLINES_H
+#define GAME_PUZZLES_PZLINES_H
+
+#include "kel/list_impl.h"
+#include "kel/str.h"
+
+namespace KEL {
+class TokenFileReader;
+}
+
+namespace pzlines {
+
+// AssertFailException "Assertion failed : lTokens.size() >= n" when the
+// line has fewer than n tokens (the keyword counted).
+void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum);
+// FatalErrorException with the text and " in '<file>' at line N" of the
+// line being read.
+[[noreturn]] void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader);
+// The text with its first two integer conversions ("%d", "%i" or "%u")
+// replaced by the numbers in order and every "%%" by "%"; any other "%"
+// stays as it is.
+KEL::String fillNumbers(char const* psText, int nFirst, int nSecond);
+
+} // namespace pzlines
+
+#endif // GAME_PUZZLES_PZLINES_H

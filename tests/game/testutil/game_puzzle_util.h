@@ -1,0 +1,136 @@
+// The window tests of the game's own puzzles: the puzzle fixture of the
+// framework (a real window with the sample theme and English texts, a host
+// mode below that notes what the frames report, definition files in memory)
+// with a launcher of the game's puzzles, which are not registered: it makes
+// a puzzle by its engine name (the part of the specification before "%",
+// any case) from the class a test names, gives it the framework's frame
+// and names the mode as the game does (specification "::" instance).
+// Include "engine/testutil/sdl_test_util.h" first.
+#ifndef TESTS_GAME_GAME_PUZZLE_UTIL_H
+#define TESTS_GAME_GAME_PUZZLE_UTIL_H
+
+#include "ho/testutil/drag_puzzle.h"
+#include "ho/testutil/puzzle_play_util.h"
+
+#include "game/app/profile.h"
+
+#include <ctype.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gamepuzzle {
+
+class GameLauncher : public SuspendableModeManager {
+public:
+    typedef std::function<PuzzleMode*(char const*, KEL::List<KEL::String> const&)> Factory;
+
+    explicit GameLauncher(ICallbackTarget* pHost) : m_pHost(pHost) {}
+
+    static std::string engineOf(char const* psSpecification)
+    {
+        std::string s = psSpecification;
+        s = s.substr(0, s.find('%'));
+        for (char& c : s)
+            c = (char)tolower((unsigned char)c);
+        return s;
+    }
+    SuspendableMode* createMode(char const* psSpecification, char const* psName,
+                                KEL::List<KEL::String> const& lFiles) override
+    {
+        auto it = m_factories.find(engineOf(psSpecification));
+        if (it == m_factories.end())
+            return nullptr;
+        PuzzleMode* pPuzzle = it->second(psSpecification, lFiles);
+        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pPuzzle));
+        pPuzzle->setCustomizer(m_frames.back().get());
+        pPuzzle->setName((std::string(psSpecification) + "::" + psName).c_str());
+        return pPuzzle;
+    }
+
+    ICallbackTarget* m_pHost;
+    std::map<std::string, Factory> m_factories;
+    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
+};
+
+class GamePuzzleFixture : public puzzleplay::PuzzleWindowFixture {
+protected:
+    void SetUp() override
+    {
+        PuzzleWindowFixture::SetUp();
+        // The game's common pack (its cursor picture among them).
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", false);
+        m_pGame.reset(new GameLauncher(static_cast<GameMode*>(m_pHost)));
+        m_pProfile.reset(new TAVProfile);
+        g_pProfile = m_pProfile.get();
+    }
+    void TearDown() override
+    {
+        PuzzleWindowFixture::TearDown();
+        g_pProfile = nullptr;
+        m_pProfile.reset();
+        m_pGame.reset();
+    }
+
+    // The puzzle of class T started for the engine of the specification
+    // with one definition file (its first push reads it); null when the
+    // launcher made none.
+    template <class T>
+    T* launch(char const* psSpecification, char const* psFile, char const* psName = "test")
+    {
+        m_pGame->m_factories[GameLauncher::engineOf(psSpecification)] =
+            [](char const* psSpec, KEL::List<KEL::String> const& lFiles) -> PuzzleMode* {
+            return new T(psSpec, lFiles);
+        };
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(psFile);
+        return dynamic_cast<T*>(m_pGame->startMode(psSpecification, psName, lFiles));
+    }
+
+    // The error that reading the definition raises in a puzzle of class T
+    // (constructed and set up off the stack, with a frame), or "no error".
+    template <class T>
+    std::string readError(std::string const& sDefinition, char const* psFile = "bad.pzl")
+    {
+        script(psFile, sDefinition);
+        return loadError<T>(psFile);
+    }
+    // The same for a definition file as the resources have it.
+    template <class T>
+    std::string loadError(char const* psFile)
+    {
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(psFile);
+        std::unique_ptr<T> pPuzzle(new T("probe", lFiles));
+        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pHost), pPuzzle.get());
+        pPuzzle->setCustomizer(&frame);
+        std::string sError = thrown([&] { pPuzzle->onInit(); });
+        return sError == "(no exception)" ? "no error" : sError;
+    }
+
+    int heard(int nId) const
+    {
+        int n = 0;
+        for (int i : m_pHost->m_ids)
+            n += i == nId;
+        return n;
+    }
+
+    // The centre of a sprite's stored pixels on the screen.
+    static Point centreOf(SpritePtr const& pSprite) { return pSprite->getContentsBoundingRect().getCenter(); }
+    bool clickSprite(SpritePtr const& pSprite)
+    {
+        Point p = centreOf(pSprite);
+        return clickAt((int)p.x, (int)p.y);
+    }
+
+    std::unique_ptr<GameLauncher> m_pGame;
+    std::unique_ptr<TAVProfile> m_pProfile;
+};
+
+} // namespace gamepuzzle
+
+#endif // TESTS_GAME_GAME_PUZZLE_UTIL_H
