@@ -24,6 +24,7 @@
 #ifndef GAME_PUZZLES_PZ_RADAR_H
 #define GAME_PUZZLES_PZ_RADAR_H
 
+#include "game/launch/tavpzcustomizer.h"
 #include "engine/gfx/animsprite.h"
 #include "ho/modes/puzzlemode.h"
 #include "ho/modes/spritedragger.h"
@@ -48,7 +49,7 @@ struct PuzzleRadarInstance {
     KEL::List<Ship*> ships; // owned
 };
 
-class PuzzleRadar : public PuzzleMode {
+class PuzzleRadar : public PuzzleMode, public IRadarHintSource {
 public:
     // Ids to itself: the time is out, start the timer.
     enum { CB_OUT_OF_TIME = 0, CB_START_TIMER = 1 };

@@ -18,6 +18,7 @@
 #ifndef GAME_PUZZLES_PZ_RECT_DIFFERENCES_H
 #define GAME_PUZZLES_PZ_RECT_DIFFERENCES_H
 
+#include "game/launch/tavpzcustomizer.h"
 #include "ho/modes/puzzlemode.h"
 
 struct RectDiff {
@@ -26,7 +27,7 @@ struct RectDiff {
     bool found;
 };
 
-class PuzzleRectDifferences : public PuzzleMode {
+class PuzzleRectDifferences : public PuzzleMode, public IHintPointSource {
 public:
     enum { PICTURE_Z = 10, OVERLAY_Z = 16, CURSOR_Z = 2000, STATUS_Z = 10071, FIRST_STATUS_Z = 10070 };
     // The layout every puzzle starts with: two pictures of 344 x 412.
