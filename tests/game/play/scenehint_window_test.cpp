@@ -198,4 +198,37 @@ TEST_F(SceneHintWindow, TheStrokeStandsOverHighItemsAndA21FrameButtonKeepsItsCha
     }
 }
 
+TEST_F(SceneHintWindow, EachRechargeTakesTheTableTimeOfTheHintsUsed)
+{
+    // Frames of the mode alone until the recharge's controllers are gone.
+    auto recharge = [this] {
+        KEL::SmartPtr<AnimSprite> pHint = m_pPlay->getHintSprite();
+        float fSeconds = 0.0f;
+        while (pHint->getControllerCount() > 0 && fSeconds < 200.0f) {
+            m_pPlay->update(0.05f);
+            fSeconds += 0.05f;
+        }
+        return fSeconds;
+    };
+    // A new scene: 30 s from frame 0; then 45 s after the first hint, 15 s
+    // more for each hint up to 120 s from the sixth on.
+    float const aSeconds[] = {30.0f, 45.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f, 120.0f};
+    for (int nUsed = 0; nUsed < 8; ++nUsed) {
+        SCOPED_TRACE(nUsed);
+        if (nUsed > 0) {
+            m_pPlay->onHintReady();
+            ASSERT_TRUE(m_pPlay->onHintButton());
+        }
+        ASSERT_EQ(nUsed, m_pPlay->getHintsUsed());
+        EXPECT_EQ(0, m_pPlay->getHintSprite()->getFrame());
+        // (An animation frame's overshoot is not carried into the next: up
+        // to one 50-ms step more for each of the button's 11 frames and its
+        // end.)
+        float fSeconds = recharge();
+        EXPECT_GE(fSeconds, aSeconds[nUsed] - 0.01f);
+        EXPECT_LE(fSeconds, aSeconds[nUsed] + 0.61f);
+        EXPECT_TRUE(m_pPlay->isHintReady());
+    }
+}
+
 } // namespace

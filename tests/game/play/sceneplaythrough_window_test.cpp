@@ -326,8 +326,10 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_FALSE(m_pPlay->getSelectedItem());
         EXPECT_FALSE(m_pPlay->getFindList().containsValue(pBrown));
 
-        // Save and exit from the in-game menu, with the clicks of a player.
+        // Save and exit from the in-game menu, with the clicks of a player,
+        // the hint part recharged.
         ticks(10);
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getHintSprite()->getFrame() > 0; }, 200));
         int nLabels = m_pPlay->getTaskLabels().getLength();
         std::vector<std::string> vTexts;
         for (int i = 0; i < nLabels; ++i)
