@@ -40,8 +40,29 @@ public:
     void click(char const* psId) { onItemClicked(getItem(psId)); }
 };
 
+// The SDL platform whose clock only the test moves.
+class ClockedPlatform : public SDLPlatform {
+public:
+    uint32_t m_nNow = 100000;
+    uint32_t getTicks() override { return m_nNow; }
+};
+
 class PlayCommandsWindow : public controlstest::ControlsWindowFixture {
 protected:
+    SDLPlatform* newPlatform() override
+    {
+        m_pClock = new ClockedPlatform;
+        return m_pClock;
+    }
+    // A frame of 50 ms on the test's clock.
+    void tick()
+    {
+        uint32_t nLast = m_pClock->m_nNow;
+        m_pClock->m_nNow += 50;
+        uint32_t nNext = m_pClock->m_nNow;
+        m_pApp->frame(nLast, nNext, false);
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playcommands_test_XXXXXX", 12 | 32 | GameApp::IPF_NO_SOUND, nullptr));
@@ -93,6 +114,7 @@ protected:
 
     std::unique_ptr<TAVProfile> m_pProfile;
     CommandScene* m_pPlay = nullptr;
+    ClockedPlatform* m_pClock = nullptr;
 };
 
 // Six groups of the room's objects.
@@ -129,7 +151,10 @@ TEST_F(PlayCommandsWindow, TheTimedTipsWaitForTheirMomentAndShowOncePerPlayer)
         for (int i = 0; i < 200 && m_pPlay->m_lShownLabels.getLength() > 4; ++i)
             m_pPlay->run(0.05f);
         ASSERT_EQ(4, m_pPlay->m_lShownLabels.getLength());
-        m_pPlay->run(0.1f);
+        // (Once the finds have flown.)
+        for (int i = 0; i < 60 && !topTip(); ++i)
+            m_pPlay->run(0.05f);
+        EXPECT_EQ(0, m_pPlay->getPendingFound());
         EXPECT_EQ("A ribbon hides in the room. It fills the hint at once.", closeTip(&arrow));
         EXPECT_EQ(m_pPlay->getItem("c01_s01_ribbon")->getCenter(), arrow);
 
@@ -272,6 +297,41 @@ TEST_F(PlayCommandsWindow, MarkedLabelsTheOneBlockerRuleAndTheLastTask)
         m_pPlay->m_lConditions.removeValue("last");
         m_pPlay->run(1.0f);
         EXPECT_FALSE(m_pPlay->m_lConditions.containsValue("last"));
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
+TEST_F(PlayCommandsWindow, AClockRunningOutWithinAFrameShowsGameOverOnceAndItsAnswerEndsTheScene)
+{
+    try {
+        m_pProfile->m_bTimed = true;
+        m_pProfile->m_fClock = 0.01f;
+        open("Background c01_s01_room\n" + s_sSixGroups);
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        m_pPlay->update(0.02f);
+        GameMode* pGameOver = m_pApp->getTopMode();
+        ASSERT_NE(static_cast<GameMode*>(m_pPlay), pGameOver);
+        EXPECT_FALSE(topTip());
+        // While it is up the scene below stands: no second popup.
+        for (int i = 0; i < 10; ++i)
+            frame();
+        EXPECT_EQ(pGameOver, m_pApp->getTopMode());
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getModeAt(1));
+        // Its answer (4): the scene is over, nothing kept, the case's clock
+        // back to its start.
+        m_pProfile->m_bSceneEnded = true;
+        pGameOver->endMode();
+        m_pPlay->onCallback(PlayMode::CB_GAMEOVER, nullptr);
+        // (It fades out over half a second.)
+        for (int i = 0; i < 40 && m_pApp->getTopMode(); ++i)
+            tick();
+        EXPECT_EQ(nullptr, m_pApp->getTopMode());
+        EXPECT_FALSE(m_pProfile->m_bSceneEnded);
+        EXPECT_FALSE(m_pProfile->m_bQuitToMenu);
+        ASSERT_TRUE(m_pProfile->m_pSceneData);
+        EXPECT_FALSE(m_pProfile->m_pSceneData->bValid);
+        EXPECT_FLOAT_EQ(1200.0f, m_pProfile->getCurrentCase()->m_fClock);
     } catch (KEL::Exception& e) {
         FAIL() << e.getMessage();
     }
