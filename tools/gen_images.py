@@ -649,6 +649,19 @@ def room_background():
     return img.convert("RGB")
 
 
+def visible_block(img):
+    """The block of the picture's visible pixels; its ".spec" side file
+    (canvas_spec) puts it back in its place on the full canvas, so that the
+    picture's contents are the object itself."""
+    return img.crop(img.getchannel("A").getbbox())
+
+
+def canvas_spec(img):
+    x0, y0, _, _ = img.getchannel("A").getbbox()
+    return ("# The visible block of a %d x %d canvas, at (%d, %d).\nvcanvas %d %d %d %d\n"
+            % (img.width, img.height, x0, y0, img.width, img.height, x0, y0))
+
+
 def room_object(name):
     path, height, angle, centre = ROOM_OBJECTS[name]
     img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
@@ -1270,7 +1283,9 @@ PICTURES = [
      for c in range(1, 6)] + [
     # The play mode's case scene and its left panel.
     ("loose", "c01_s01_room.png", room_background, save_png),
-] + [("loose", name + "_f.png", (lambda n=name: room_object(n)), save_png) for name in sorted(ROOM_OBJECTS)] + [
+] + [("loose", name + "_f.png", (lambda n=name: visible_block(room_object(n))), save_png) for name in sorted(ROOM_OBJECTS)] + [
+    ("loose", name + "_f.spec", (lambda n=name: canvas_spec(room_object(n))), save_text) for name in sorted(ROOM_OBJECTS)
+] + [
     ("loose", "gui_left_bg.png", panel_background, save_png),
     ("loose", "btn_menu_normal.png", lambda: panel_menu_button((140, 96, 50, 255)), save_png),
     ("loose", "btn_menu_pressed.png", lambda: panel_menu_button((110, 70, 36, 255)), save_png),
@@ -1464,9 +1479,14 @@ def room_stamped_extra(name):
     return img
 
 
-PICTURES += [("loose", name + "_f.png", (lambda n=name: room_stamped_extra(n)), save_png)
+PICTURES += [("loose", name + "_f.png", (lambda n=name: visible_block(room_stamped_extra(n))), save_png)
              for name in sorted(ROOM_STAMPED_EXTRAS)] + [
-    ("loose", name + "_f.png", draw, save_png) for name, draw in sorted(ROOM_DRAWN_EXTRAS.items())]
+    ("loose", name + "_f.spec", (lambda n=name: canvas_spec(room_stamped_extra(n))), save_text)
+    for name in sorted(ROOM_STAMPED_EXTRAS)] + [
+    ("loose", name + "_f.png", (lambda d=draw: visible_block(d())), save_png)
+    for name, draw in sorted(ROOM_DRAWN_EXTRAS.items())] + [
+    ("loose", name + "_f.spec", (lambda d=draw: canvas_spec(d())), save_text)
+    for name, draw in sorted(ROOM_DRAWN_EXTRAS.items())]
 
 
 def main(argv):

@@ -135,7 +135,10 @@ TEST_F(PlayCommandsWindow, TheTimedTipsWaitForTheirMomentAndShowOncePerPlayer)
         m_pPlay->run(0.2f);
         Point arrow;
         EXPECT_EQ("Find the letter A in the room to show its vowels on the list.", closeTip(&arrow));
+        // (The letter is drawn about (262, 398) of the room.)
         EXPECT_EQ(m_pPlay->getItem("c01_s01_letter_a")->getCenter(), arrow);
+        EXPECT_NEAR(140.0f + 262.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(398.0f, arrow.y, 3.0f);
         // The inactivity tip 30 s after the last find (none yet).
         m_pPlay->run(14.7f);
         EXPECT_FALSE(topTip());
@@ -156,7 +159,9 @@ TEST_F(PlayCommandsWindow, TheTimedTipsWaitForTheirMomentAndShowOncePerPlayer)
             m_pPlay->run(0.05f);
         EXPECT_EQ(0, m_pPlay->getPendingFound());
         EXPECT_EQ("A ribbon hides in the room. It fills the hint at once.", closeTip(&arrow));
-        EXPECT_EQ(m_pPlay->getItem("c01_s01_ribbon")->getCenter(), arrow);
+        // (The ribbon about (636, 212).)
+        EXPECT_NEAR(140.0f + 636.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(212.0f, arrow.y, 3.0f);
 
         // The same player in the scene anew: none of them again.
         m_pPlay->endMode();

@@ -221,7 +221,7 @@ protected:
         EXPECT_TRUE(pItem) << psId;
         if (!pItem)
             return Point(-1.0f, -1.0f);
-        Point centre = drawnCentre(pItem->pSprite);
+        Point centre = m_pPlay->getItemCenter(pItem);
         KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
         for (int d = 0; d < 16; ++d)
             for (int dy = -d; dy <= d; ++dy)
@@ -286,7 +286,17 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         ASSERT_TRUE(clickAt(60, 495, [&] { return m_pPlay->getHintsUsed() == 1; }));
         EXPECT_EQ(1, m_profile.getCurrentCase()->m_nHintCount);
         EXPECT_EQ(1, m_pAudio->count("use_hint"));
-        EXPECT_TRUE(m_pPlay->spriteOf("pz_brushstroke00"));
+        // The stroke lies on the hinted object, not the middle of the room.
+        SpritePtr pStroke = m_pPlay->spriteOf("pz_brushstroke00");
+        ASSERT_TRUE(pStroke);
+        bool bOnAnObject = false;
+        for (int i = 0; i < m_pPlay->getFindList().getLength(); ++i) {
+            HOItemPtr pItem = m_pPlay->getFindList().getAt(i);
+            if (pItem->pSprite && pItem->pSprite->getContentsBoundingRect().getWidth() < 120 &&
+                pItem->pSprite->getContentsBoundingRect().pointInside((int)pStroke->getX(), (int)pStroke->getY()))
+                bOnAnObject = true;
+        }
+        EXPECT_TRUE(bOnAnObject);
         EXPECT_FALSE(m_pPlay->isHintReady());
 
         // The letter: a key of the case; when it lands its vowel shows in
@@ -303,6 +313,19 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         // The corkscrew, found by a click, goes into the hand with its tip
         // pointing at the green bottle; used on the bottle it finds it.
         ASSERT_TRUE(find("c01_s01_corkscrew"));
+        // Its arrow points at the green bottle (drawn about (362, 150) of
+        // the room) and lets its own block through.
+        TAVTipMode* pCorkTip = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
+        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
+        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
+        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
+        EXPECT_TRUE(pass.pointInside(502, 150));
+        EXPECT_LT(pass.getWidth(), 40);
+        EXPECT_LT(pass.getHeight(), 70);
         EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
         ASSERT_TRUE(m_pPlay->getSelectedItem());
         EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
@@ -473,6 +496,19 @@ TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDrop
         EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
         // The corkscrew shows its tip.
         ASSERT_TRUE(find("c01_s01_corkscrew"));
+        // Its arrow points at the green bottle (drawn about (362, 150) of
+        // the room) and lets its own block through.
+        TAVTipMode* pCorkTip = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
+        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
+        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
+        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
+        EXPECT_TRUE(pass.pointInside(502, 150));
+        EXPECT_LT(pass.getWidth(), 40);
+        EXPECT_LT(pass.getHeight(), 70);
         EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
         EXPECT_TRUE(m_profile.getTipManager()->wasShown("TipCorkscrew"));
         m_pPlay->endMode();
