@@ -304,7 +304,15 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         ASSERT_TRUE(find("c01_s01_letter_a"));
         EXPECT_EQ("A letter: its vowels now show in the names on the list.", closeTip());
         EXPECT_EQ(1, m_profile.getCurrentCase()->m_nKeysFound);
-        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getLetters().getAt(0)->m_bPlaced; }));
+        // The typewriter strikes a key at each name, and rests when the
+        // letter is placed.
+        bool bStruck = false;
+        ASSERT_TRUE(ticksUntil([&] {
+            bStruck = bStruck || m_pPlay->getTypewriter()->getFrame() > 0;
+            return m_pPlay->getLetters().getAt(0)->m_bPlaced;
+        }));
+        EXPECT_TRUE(bStruck);
+        EXPECT_EQ(0, m_pPlay->getTypewriter()->getFrame());
         EXPECT_EQ(1, m_pAudio->count("key_added"));
         EXPECT_GE(m_pAudio->count("key1") + m_pAudio->count("key2") + m_pAudio->count("key3") + m_pAudio->count("key4"), 2);
         EXPECT_EQ("HAMM_R", std::string(m_pPlay->label("HO_Hammer")->m_pLabel->getText()));
