@@ -4,8 +4,9 @@
 // a find, the ribbon tip once four labels or fewer are shown), each once per
 // player; the game's action commands (talks with and without a picture,
 // a cutscene that hides the task line, labels marked at once by the global
-// item and sliding for others, the one-blocker rule) and the last-task
-// action, which runs once, also across a saved scene.
+// item and sliding for others, the one-blocker rule), the last-task action,
+// which runs once, also across a saved scene, running out of time, and the
+// application's exit keeping the scene.
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
 
@@ -337,6 +338,45 @@ TEST_F(PlayCommandsWindow, AClockRunningOutWithinAFrameShowsGameOverOnceAndItsAn
         ASSERT_TRUE(m_pProfile->m_pSceneData);
         EXPECT_FALSE(m_pProfile->m_pSceneData->bValid);
         EXPECT_FLOAT_EQ(1200.0f, m_pProfile->getCurrentCase()->m_fClock);
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
+TEST_F(PlayCommandsWindow, TheApplicationExitingKeepsTheSceneAsAQuitDoes)
+{
+    try {
+        m_pProfile->m_bTimed = true;
+        m_pProfile->m_fClock = 700.0f;
+        open("Background c01_s01_room\n" + s_sSixGroups);
+        m_pPlay->click("r_key");
+        m_pPlay->run(3.0f);
+        ASSERT_EQ(5, m_pPlay->getTaskLabels().getLength());
+        float fClock = m_pProfile->m_fClock;
+        // The exit notification: the scene is written as Save and exit
+        // writes it; the mode stack is the application's to take down.
+        m_pPlay->onExit();
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        EXPECT_TRUE(m_pProfile->m_bQuitToMenu);
+        ASSERT_TRUE(m_pProfile->m_pSceneData);
+        EXPECT_TRUE(m_pProfile->m_pSceneData->bValid);
+        EXPECT_EQ(5, m_pProfile->m_pSceneData->m_lLabels.getLength());
+        EXPECT_FLOAT_EQ(fClock, m_pProfile->getCurrentCase()->m_fClock);
+        m_pPlay->endMode();
+        frame();
+        open("Background c01_s01_room\n" + s_sSixGroups);
+        EXPECT_EQ(5, m_pPlay->getTaskLabels().getLength());
+        EXPECT_EQ(HOItem::STATE_FOUND, m_pPlay->getItem("r_key")->nState);
+
+        // A scene already left writes nothing more at the exit.
+        m_pPlay->leaveScene(false);
+        KEL::SmartPtr<TAVSceneData> pLeft = m_pProfile->m_pSceneData;
+        m_pPlay->onExit();
+        EXPECT_EQ(pLeft, m_pProfile->m_pSceneData);
+        EXPECT_FALSE(m_pProfile->m_pSceneData->bValid);
+        EXPECT_FLOAT_EQ(1200.0f, m_pProfile->getCurrentCase()->m_fClock);
+        for (int i = 0; i < 40 && m_pApp->getTopMode(); ++i)
+            tick();
     } catch (KEL::Exception& e) {
         FAIL() << e.getMessage();
     }
