@@ -653,6 +653,19 @@ def room_background():
     return img.convert("RGB")
 
 
+def visible_block(img):
+    """The block of the picture's visible pixels; its ".spec" side file
+    (canvas_spec) puts it back in its place on the full canvas, so that the
+    picture's contents are the object itself."""
+    return img.crop(img.getchannel("A").getbbox())
+
+
+def canvas_spec(img):
+    x0, y0, _, _ = img.getchannel("A").getbbox()
+    return ("# The visible block of a %d x %d canvas, at (%d, %d).\nvcanvas %d %d %d %d\n"
+            % (img.width, img.height, x0, y0, img.width, img.height, x0, y0))
+
+
 def room_object(name):
     path, height, angle, centre = ROOM_OBJECTS[name]
     img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
@@ -1323,7 +1336,9 @@ PICTURES = [
      for c in range(1, 6)] + [
     # The play mode's case scene and its left panel.
     ("loose", "c01_s01_room.png", room_background, save_png),
-] + [("loose", name + "_f.png", (lambda n=name: room_object(n)), save_png) for name in sorted(ROOM_OBJECTS)] + [
+] + [("loose", name + "_f.png", (lambda n=name: visible_block(room_object(n))), save_png) for name in sorted(ROOM_OBJECTS)] + [
+    ("loose", name + "_f.spec", (lambda n=name: canvas_spec(room_object(n))), save_text) for name in sorted(ROOM_OBJECTS)
+] + [
     ("loose", "gui_left_bg.png", panel_background, save_png),
     ("loose", "btn_menu_normal.png", lambda: panel_menu_button((140, 96, 50, 255)), save_png),
     ("loose", "btn_menu_pressed.png", lambda: panel_menu_button((110, 70, 36, 255)), save_png),
@@ -1590,6 +1605,81 @@ PICTURES += [
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
     for name, draw in gen_findswap_images.pictures()
 ]
+
+
+# The case scene's held items and what they are used on, its letter and its
+# ribbon: the corkscrew, the tweezers and the two bottles are drawn here
+# (the stamps have none), the letter and the bow are stamps. Each is on a
+# transparent canvas of the room's size, like the other objects.
+# id: (stamp, height, angle, centre)
+ROOM_STAMPED_EXTRAS = {
+    "c01_s01_letter_a": ("symbols/alphabets/english/filled/lowercase/a_filled.png", 24, 10, (262, 398)),
+    "c01_s01_ribbon": ("seasonal/christmas/bow.png", 28, -10, (636, 212)),
+}
+
+
+def room_corkscrew():
+    """A T-handled corkscrew lying on the upper shelf."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = 250, 78
+    d.rounded_rectangle((cx - 20, cy - 16, cx + 20, cy - 8), 4, fill=(120, 72, 36, 255), outline=(60, 36, 18, 255))
+    d.rectangle((cx - 2, cy - 8, cx + 2, cy - 2), fill=(170, 170, 176, 255))
+    for i in range(5):
+        y = cy - 2 + i * 4
+        d.line((cx - 4, y, cx + 4, y + 2), fill=(190, 190, 200, 255), width=2)
+        d.line((cx + 4, y + 2, cx - 4, y + 4), fill=(150, 150, 160, 255), width=2)
+    return img
+
+
+def room_tweezers():
+    """Long tweezers lying on the floor."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = 560, 396
+    d.polygon([(cx - 26, cy - 2), (cx + 24, cy - 7), (cx + 24, cy - 4), (cx - 26, cy + 1)], fill=(200, 200, 210, 255))
+    d.polygon([(cx - 26, cy + 1), (cx + 24, cy + 6), (cx + 24, cy + 9), (cx - 26, cy + 3)], fill=(170, 170, 184, 255))
+    d.ellipse((cx - 30, cy - 3, cx - 22, cy + 5), fill=(120, 120, 130, 255))
+    return img
+
+
+def room_bottle(centre, height, glass):
+    """A corked bottle standing on a shelf."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    top, bottom = cy - height // 2, cy + height // 2
+    neck = top + height // 3
+    d.rectangle((cx - 4, top + 6, cx + 4, neck), fill=glass + (235,))
+    d.rounded_rectangle((cx - 11, neck, cx + 11, bottom), 5, fill=glass + (235,))
+    d.rectangle((cx - 3, top, cx + 3, top + 7), fill=(176, 130, 80, 255))
+    d.rectangle((cx - 9, neck + 10, cx + 9, neck + 22), fill=(236, 226, 196, 255))
+    return img
+
+
+ROOM_DRAWN_EXTRAS = {
+    "c01_s01_corkscrew": room_corkscrew,
+    "c01_s01_tweezers": room_tweezers,
+    "c01_s01_bottle_unopened_01": lambda: room_bottle((362, 150), 56, (40, 110, 60)),
+    "c01_s01_bottle_unopened_02": lambda: room_bottle((562, 72), 52, (70, 50, 30)),
+}
+
+
+def room_stamped_extra(name):
+    path, height, angle, centre = ROOM_STAMPED_EXTRAS[name]
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    paste_centred(img, stamp(path, height, angle), centre)
+    return img
+
+
+PICTURES += [("loose", name + "_f.png", (lambda n=name: visible_block(room_stamped_extra(n))), save_png)
+             for name in sorted(ROOM_STAMPED_EXTRAS)] + [
+    ("loose", name + "_f.spec", (lambda n=name: canvas_spec(room_stamped_extra(n))), save_text)
+    for name in sorted(ROOM_STAMPED_EXTRAS)] + [
+    ("loose", name + "_f.png", (lambda d=draw: visible_block(d())), save_png)
+    for name, draw in sorted(ROOM_DRAWN_EXTRAS.items())] + [
+    ("loose", name + "_f.spec", (lambda d=draw: canvas_spec(d())), save_text)
+    for name, draw in sorted(ROOM_DRAWN_EXTRAS.items())]
 
 
 def main(argv):

@@ -57,8 +57,10 @@ KEL::SmartPtr<TAVTipData> tipAt(float fX, float fY, HOItemPtr pTarget, Point con
         pArrow->m_ptTarget = Point(centre.x - offset.x, centre.y - offset.y);
         pArrow->m_fAngle = 0.0f;
         pTip->m_lArrows.addTail(pArrow);
+        // The block of the target's own pixels: an item's picture may stand
+        // on a canvas as large as the scene.
         if (pTarget->pSprite)
-            pTip->m_lPassRects.addTail(pTarget->pSprite->getBoundingRect());
+            pTip->m_lPassRects.addTail(pTarget->pSprite->getContentsBoundingRect());
     }
     return pTip;
 }

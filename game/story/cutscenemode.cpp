@@ -1,6 +1,7 @@
 #include "game/story/cutscenemode.h"
 
 #include "game/story/resourcename.h"
+#include "game/story/tavingamemenu.h"
 
 #include "engine/anim/sccolor.h"
 #include "engine/anim/sccomposite.h"
@@ -8,7 +9,6 @@
 #include "engine/anim/sctiming.h"
 #include "engine/sound/audiodriver.h"
 #include "engine/ui/custombutton.h"
-#include "ho/front/ingamemenu.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/random.h"
@@ -287,7 +287,7 @@ void CutsceneMode::onCallback(int nId, void*)
         finish();
         break;
     case CB_MENU:
-        getApp()->pushMode(new InGameMenu(m_pParent, nullptr, 2));
+        getApp()->pushMode(new TAVInGameMenu(m_pParent, nullptr, 2));
         break;
     case CB_SKIP:
         if (m_bEnding)

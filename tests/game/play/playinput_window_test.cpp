@@ -213,6 +213,7 @@ TEST_F(PlayInputWindow, AnObjectWhoseLabelIsNotShownYetIsAWrongClick)
     for (int i = 0; i < 19; ++i) {
         std::string sId = "w" + std::to_string(i);
         copyFile(TAV_BINARY_DIR "/gamedata/r_hammer_f.png", m_sFolder + "/" + sId + "_f.png");
+        copyFile(TAV_BINARY_DIR "/gamedata/r_hammer_f.spec", m_sFolder + "/" + sId + "_f.spec");
         sScript += "Group W" + std::to_string(i) + "\nItem " + sId + "\nTag fixed\n";
     }
     sScript += "Group HO_Key\nItem r_key\nTag fixed\nAction Click\nDo setcondition clicked\n";

@@ -95,15 +95,16 @@ TEST_F(PlayModeWindow, ThePanelsPiecesAndTheTaskLine)
     LabelPtr pCount = m_pPlay->getItemCountLabel();
     EXPECT_EQ(Point(70.0f, 135.0f), pCount->getPosition());
     EXPECT_EQ(1132, pCount->getZOrder());
-    EXPECT_EQ("Items: 12", pCount->getText());
+    EXPECT_EQ("Items: 15", pCount->getText());
     EXPECT_TRUE(m_pPlay->getClock());
 
-    // Twelve groups, all fitting: the labels step down from 155 by 19 with
-    // their bullets at x 15, names with their vowels hidden.
-    ASSERT_EQ(12, m_pPlay->m_lTaskLabels.getLength());
-    EXPECT_EQ(12, m_pPlay->m_lShownLabels.getLength());
+    // Fifteen groups (the held items' two among them), all fitting: the
+    // labels step down from 155 by 19 with their bullets at x 15, names
+    // with their vowels hidden.
+    ASSERT_EQ(15, m_pPlay->m_lTaskLabels.getLength());
+    EXPECT_EQ(15, m_pPlay->m_lShownLabels.getLength());
     bool bApples = false;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 15; ++i) {
         TAVUILabelPtr pLabel = m_pPlay->m_lTaskLabels.getAt(i);
         int h = pLabel->m_pLabel->getHeight();
         EXPECT_EQ(Point(75.0f, (float)(145 + 19 * i + h / 2)), pLabel->m_pLabel->getPosition()) << i;
@@ -184,10 +185,10 @@ TEST_F(PlayModeWindow, ASavedSceneComesBackAndADamagedOneStartsAfresh)
     m_pApp->pushMode(m_pPlay);
     frame();
     EXPECT_TRUE(isNULL(m_profile.m_pSceneData));
-    EXPECT_EQ(12, m_pPlay->m_lTaskLabels.getLength());
-    EXPECT_EQ(12, m_pPlay->m_lShownLabels.getLength());
+    EXPECT_EQ(15, m_pPlay->m_lTaskLabels.getLength());
+    EXPECT_EQ(15, m_pPlay->m_lShownLabels.getLength());
     EXPECT_FALSE(m_pPlay->spriteOf("ui_ribbon"));
-    EXPECT_EQ("Items: 12", m_pPlay->getItemCountLabel()->getText());
+    EXPECT_EQ("Items: 15", m_pPlay->getItemCountLabel()->getText());
     std::string sLog;
     if (FILE* f = fopen((m_sFolder + "/test.log").c_str(), "rb")) {
         char ac[4096];

@@ -153,10 +153,11 @@ TEST_F(PlayScriptTest, ActivationMakesAReflectionHintableAndClickable)
 
 TEST_F(PlayScriptTest, WhatIsHintable)
 {
-    addObjectPictures({"a", "b", "c", "l", "u", "s", "under"});
+    addObjectPictures({"a", "b", "c", "l", "u", "s", "under", "rb"});
     addSolidPicture("shelf", 40, 40, Color(1, 2, 3, 255));
     TestPlayMode* pPlay = read("Background bg\nGroup objects\nItem a\nItem b\n"
                                "Group letters\nItem l\nTag letter\n"
+                               "Group ribbons\nItem rb\nTag ribbon\n"
                                "Group extra\nItem u\nTag unlisted\n"
                                "Group scenery\nClass sceneitem\nItem s\nTag hintable\nItem under\nHintable false\n");
     pPlay->buildFindList();
@@ -169,6 +170,9 @@ TEST_F(PlayScriptTest, WhatIsHintable)
     // A letter never, even active and tagged hintable.
     pPlay->activateItem(pPlay->item("l"));
     EXPECT_FALSE(pPlay->isHintable(pPlay->item("l")));
+    // Nor a ribbon.
+    pPlay->activateItem(pPlay->item("rb"));
+    EXPECT_FALSE(pPlay->isHintable(pPlay->item("rb")));
     // Unlisted objects follow the engine's rule, active or not.
     EXPECT_TRUE(pPlay->isHintable(pPlay->item("u")));
     // A scene item tagged hintable always, whatever its state.

@@ -15,6 +15,11 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 class HintScene : public PlayMode {
@@ -122,6 +127,108 @@ TEST_F(SceneHintWindow, SaveAndExitKeepsTheSceneAndItComesBackAsItWasLeft)
     frame();
     EXPECT_EQ(nLabels, m_pPlay->m_lTaskLabels.getLength());
     EXPECT_EQ(5, m_pPlay->getHintSprite()->getFrame());
+}
+
+TEST_F(SceneHintWindow, TheStrokeStandsOverHighItemsAndA21FrameButtonKeepsItsCharge)
+{
+    // The stroke at 111, or 10 above an item that lies higher.
+    auto strokes = [this] {
+        std::vector<int> v;
+        KEL::List<SpritePtr> lSprites = m_pPlay->getSprites();
+        for (int i = 0; i < lSprites.getLength(); ++i) {
+            AnimSprite* pAnim = dynamic_cast<AnimSprite*>(lSprites.getAt(i).getObject());
+            if (pAnim && pAnim->getImage() && pAnim->getImage()->getName().find("pz_brushstroke") == 0)
+                v.push_back(pAnim->getZOrder());
+        }
+        return v;
+    };
+    struct Case {
+        int nItemZ;
+        int nStrokeZ;
+    } const aCases[] = {{200, 210}, {112, 122}, {111, 111}, {50, 111}};
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.nItemZ);
+        HOItemPtr pItem = m_pPlay->getItem("r_hammer");
+        pItem->pSprite->setZOrder(c.nItemZ);
+        std::vector<int> vBefore = strokes();
+        m_pPlay->showHint(pItem);
+        std::vector<int> vAfter = strokes();
+        ASSERT_EQ(vBefore.size() + 1, vAfter.size());
+        for (int z : vBefore)
+            vAfter.erase(std::find(vAfter.begin(), vAfter.end(), z));
+        EXPECT_EQ(c.nStrokeZ, vAfter[0]);
+    }
+    m_pPlay->endMode();
+    frame();
+
+    // A button of 21 frames saved part charged: the percent of its last
+    // frame, and the frame back from it.
+    std::string sAnim = "seq default fps 10\n";
+    std::string sLoads;
+    for (int i = 0; i <= 10; ++i)
+        sLoads += "load hint_reload" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\n";
+    for (int i = 0; i < 21; ++i)
+        sAnim += "add hint_reload" + std::string(i / 2 < 10 ? "0" : "") + std::to_string(i / 2) + "\n";
+    std::ofstream(m_sFolder + "/hint_reload.anim") << sLoads << sAnim;
+    m_pApp->addResourceFolder(m_sFolder.c_str(), true);
+    struct Charge {
+        int nFrame;
+        int nPercent;
+    } const aCharges[] = {{10, 50}, {7, 35}, {13, 65}, {20, 100}};
+    for (Charge const& c : aCharges) {
+        SCOPED_TRACE(c.nFrame);
+        m_profile.m_pSceneData = nullptr;
+        m_pPlay = new HintScene;
+        m_pApp->pushMode(m_pPlay);
+        frame();
+        KEL::SmartPtr<AnimSprite> pHint = m_pPlay->getHintSprite();
+        ASSERT_EQ(21, pHint->getFrameCount(pHint->getSequence()));
+        pHint->deleteAllControllers();
+        pHint->setFrame(c.nFrame, -1.0f);
+        m_pPlay->onCallback(PlayMode::CB_SAVE_AND_EXIT, nullptr);
+        frame();
+        ASSERT_TRUE(m_profile.m_pSceneData);
+        EXPECT_EQ(c.nPercent, m_profile.m_pSceneData->m_nHintRecharge);
+        m_pPlay = new HintScene;
+        m_pApp->pushMode(m_pPlay);
+        frame();
+        EXPECT_EQ(c.nFrame, m_pPlay->getHintSprite()->getFrame());
+        m_pPlay->endMode();
+        frame();
+    }
+}
+
+TEST_F(SceneHintWindow, EachRechargeTakesTheTableTimeOfTheHintsUsed)
+{
+    // Frames of the mode alone until the recharge's controllers are gone.
+    auto recharge = [this] {
+        KEL::SmartPtr<AnimSprite> pHint = m_pPlay->getHintSprite();
+        float fSeconds = 0.0f;
+        while (pHint->getControllerCount() > 0 && fSeconds < 200.0f) {
+            m_pPlay->update(0.05f);
+            fSeconds += 0.05f;
+        }
+        return fSeconds;
+    };
+    // A new scene: 30 s from frame 0; then 45 s after the first hint, 15 s
+    // more for each hint up to 120 s from the sixth on.
+    float const aSeconds[] = {30.0f, 45.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f, 120.0f};
+    for (int nUsed = 0; nUsed < 8; ++nUsed) {
+        SCOPED_TRACE(nUsed);
+        if (nUsed > 0) {
+            m_pPlay->onHintReady();
+            ASSERT_TRUE(m_pPlay->onHintButton());
+        }
+        ASSERT_EQ(nUsed, m_pPlay->getHintsUsed());
+        EXPECT_EQ(0, m_pPlay->getHintSprite()->getFrame());
+        // (An animation frame's overshoot is not carried into the next: up
+        // to one 50-ms step more for each of the button's 11 frames and its
+        // end.)
+        float fSeconds = recharge();
+        EXPECT_GE(fSeconds, aSeconds[nUsed] - 0.01f);
+        EXPECT_LE(fSeconds, aSeconds[nUsed] + 0.61f);
+        EXPECT_TRUE(m_pPlay->isHintReady());
+    }
 }
 
 } // namespace

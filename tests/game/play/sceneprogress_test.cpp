@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using playtest::PlayFixture;
 using playtest::TestPlayMode;
@@ -103,6 +104,51 @@ TEST_F(SceneProgressTest, AFoundItemFliesToThePanelAndItsLabelIsCrossedOff)
     Point end = pSprite->getPosition();
     EXPECT_NEAR(66.0f, end.x, 0.5f);
     EXPECT_NEAR(540.0f, end.y, 0.5f);
+}
+
+TEST_F(SceneProgressTest, TheFlightPeaksAHundredAboveItsStartOrAt440AndFadesFromItsNinetyFifthHundredth)
+{
+    // An object at (400, y) of a 660 x 600 room. The flight's parabola with
+    // the peak height h runs y(p) = y0 + b p + c p^2 with b = 3 (h - y0) and
+    // c = (540 - y0) - b, so its top is y0 - b^2 / 4c: h is y - 100, and 440
+    // for an object below 540.
+    struct Case {
+        int nY;
+        float fPeak;
+    } const aCases[] = {{300, 200.0f}, {539, 439.0f}, {541, 440.0f}, {580, 440.0f}};
+    scenetest::addSolidPicture("room", 660, 600, Color(10, 20, 30, 255));
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.nY);
+        int const nY = c.nY;
+        // (A picture of its own each time: the image cache keeps names.)
+        std::string const sId = "fly" + std::to_string(nY);
+        imagetest::library().mPictures[sId + "_f"] = imagetest::Picture{660, 600, true, [nY](int x, int y) {
+            return x >= 255 && x < 265 && y >= nY - 5 && y < nY + 5 ? Color(200, 0, 0, 255) : Color(0, 0, 0, 0);
+        }};
+        scenetest::addObjectPictures({"o1"});
+        started("Background room\nGroup g0\nTag fixed\nItem " + sId + "\nGroup g1\nTag fixed\nItem o1\n");
+        SpritePtr pSprite = m_pPlay->item(sId.c_str())->pSprite;
+        find(sId.c_str());
+        float const y0 = pSprite->getPosition().y;
+        EXPECT_NEAR((float)nY, y0, 1.0f);
+        float fTop = y0;
+        std::vector<float> vAlpha;
+        for (int i = 0; i < 26; ++i) {
+            frames(1, 0.05f);
+            fTop = std::min(fTop, pSprite->getPosition().y);
+            vAlpha.push_back(pSprite->getAlpha());
+        }
+        float b = 3.0f * (c.fPeak - y0);
+        float cc = (540.0f - y0) - b;
+        EXPECT_NEAR(y0 - b * b / (4.0f * cc), fTop, 0.3f);
+        // Opaque to 0.95 s, then 0.35 s of fade.
+        EXPECT_NEAR(1.0f, vAlpha[18], 0.001f);
+        EXPECT_NEAR(1.0f - 0.15f / 0.35f, vAlpha[21], 0.08f);
+        EXPECT_NEAR(0.0f, vAlpha[25], 0.08f);
+        frames(10, 0.05f);
+        EXPECT_NEAR(66.0f, pSprite->getPosition().x, 0.5f);
+        EXPECT_NEAR(540.0f, pSprite->getPosition().y, 0.5f);
+    }
 }
 
 TEST_F(SceneProgressTest, TheSecondFindDialogOpensOnlyInTheMiddleOfAGroupOfThree)
@@ -282,9 +328,16 @@ TEST_F(SceneProgressTest, TheCompletePopupWaitsForTheFlightThenOkRunsTheEndActio
         EXPECT_EQ(1119, pPopup->getZOrder());
         EXPECT_EQ(1120, m_pPlay->getCompleteButton()->getZOrder());
         EXPECT_EQ(1, plays("scene_complete"));
-        // Grows past 1 and settles at 1 within 0.5 s; the button fades in
-        // after 0.5 s.
-        frames(9, 0.05f);
+        EXPECT_EQ(Point(400.0f, 300.0f), pPopup->getPosition());
+        // Grows from 0 past 1 to 1.1 and settles at 1 within 0.5 s; the
+        // button fades in after 0.5 s.
+        EXPECT_LT(pPopup->getScaleX(), 0.3f);
+        float fLargest = 0.0f;
+        for (int i = 0; i < 9; ++i) {
+            frames(1, 0.05f);
+            fLargest = std::max(fLargest, pPopup->getScaleX());
+        }
+        EXPECT_NEAR(1.1f, fLargest, 0.03f);
         EXPECT_LT(m_pPlay->getCompleteButton()->getAlpha(), 0.01f);
         frames(1, 0.05f);
         frames(10, 0.05f);

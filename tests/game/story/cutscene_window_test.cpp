@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sound/audiodriver.h"
 #include "game/story/cutscenemode.h"
+#include "game/story/tavingamemenu.h"
 #include "ho/front/ingamemenu.h"
 #include "kel/error.h"
 #include "kel/random.h"
@@ -357,8 +358,13 @@ TEST_F(CutsceneTest, TheMenuButtonOpensTheInGameMenuForTheParent)
     EXPECT_EQ(22, rc.left);
     EXPECT_EQ(562, rc.top);
     clickAt(rc.left + 10, rc.top + 10);
-    InGameMenu* pMenu = dynamic_cast<InGameMenu*>(m_pApp->getTopMode());
+    // The game's own menu, without the Instructions button.
+    TAVInGameMenu* pMenu = dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode());
     ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(2, pMenu->getOptionFlags());
+    EXPECT_EQ(static_cast<GameMode*>(m_pBase), pMenu->getOwner());
+    step();
+    EXPECT_TRUE(pMenu->getButton(50003));
     // Its answers go to the parent.
     pMenu->onCallback(50003, nullptr);
     EXPECT_EQ(std::vector<int>{50003}, m_pBase->m_callbacks);

@@ -1,0 +1,540 @@
+// The sample case scene "c01_s01.hos" played from its first click to its
+// end in a real window with real X clicks and keys only, on a clock the test
+// moves: the ribbon makes the hint ready and the hint paints its stroke, the
+// letter reveals its vowel, the corkscrew and the tweezers are taken into
+// the hand by a click and used on the bottles, the teapot's talk, the owl's
+// cutscene and the second apple's found talk open the real modes, the scene
+// is left by Save and exit and comes back as it was, the last task starts
+// its action, and the scene-complete popup's OK starts the End actions that
+// the play mode runs before it leaves with the scene ended.
+#include "engine/testutil/controls_window_util.h"
+#include "engine/testutil/sdl_test_util.h"
+
+#include "engine/gfx/animsprite.h"
+#include "engine/sdl/sdl_audio.h"
+#include "game/app/profile.h"
+#include "game/play/playmode.h"
+#include "game/story/cutscenemode.h"
+#include "game/story/talkdialog.h"
+#include "game/story/tavingamemenu.h"
+#include "game/story/tavtipmode.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The SDL platform whose clock only the test moves.
+class ClockedPlatform : public SDLPlatform {
+public:
+    uint32_t m_nNow = 100000;
+    uint32_t getTicks() override { return m_nNow; }
+};
+
+// The mixer driver that notes every sample it plays and holds the
+// "scene_complete" sound playing until it is stopped, so the popup waits for
+// its OK button however slow the machine.
+class NotingAudio : public SDLAudioDriver {
+public:
+    std::vector<std::string> m_played;
+    int m_nCompleteChannel = -1;
+    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
+    {
+        m_played.push_back((char const*)pSample->getName());
+        int nResult = SDLAudioDriver::playSample(pSample, bLoop, nChannel);
+        if (m_played.back() == "scene_complete")
+            m_nCompleteChannel = nResult;
+        return nResult;
+    }
+    bool isChannelPlaying(int nChannel) override
+    {
+        if (nChannel >= 0 && nChannel == m_nCompleteChannel)
+            return true;
+        return SDLAudioDriver::isChannelPlaying(nChannel);
+    }
+    void stopChannel(int nChannel, float fFade) override
+    {
+        if (nChannel == m_nCompleteChannel)
+            m_nCompleteChannel = -1;
+        SDLAudioDriver::stopChannel(nChannel, fFade);
+    }
+    int count(char const* psName) const
+    {
+        return (int)std::count_if(m_played.begin(), m_played.end(),
+                                  [&](std::string const& s) { return s == psName; });
+    }
+};
+
+// The scene, counting the cutscenes' reports.
+class PlaythroughScene : public PlayMode {
+public:
+    PlaythroughScene() : PlayMode("c01_s01.hos") {}
+    using HiddenObjectCore::m_lConditions;
+    using HiddenObjectCore::m_lGlobalConditions;
+    using HiddenObjectCore::m_lMisclickTimes;
+
+    void onCallback(int nId, void* pData) override
+    {
+        if (nId == CB_CUTSCENE_DONE)
+            ++m_nCutsceneReports;
+        PlayMode::onCallback(nId, pData);
+    }
+    int m_nCutsceneReports = 0;
+
+    // The sprite of the mode whose image has the name, or null.
+    SpritePtr spriteOf(char const* psImage)
+    {
+        KEL::List<SpritePtr> lSprites = getSprites();
+        for (int i = 0; i < lSprites.getLength(); ++i) {
+            SpritePtr pSprite = lSprites.getAt(i);
+            if (pSprite->getImage() && pSprite->getImage()->getName() == psImage)
+                return pSprite;
+        }
+        return SpritePtr();
+    }
+    TAVUILabelPtr label(char const* psName) { return findLabelByName(psName); }
+};
+
+class ScenePlaythrough : public controlstest::ControlsWindowFixture {
+protected:
+    void SetUp() override
+    {
+        m_pAudio = new NotingAudio;
+        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playthrough_test_XXXXXX", 12 | 32, m_pAudio));
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
+        m_pApp->loadStringTable("messages.txt");
+        m_profile.m_bTimed = true;
+        m_profile.m_fClock = 1200.0f;
+        g_pProfile = &m_profile;
+    }
+    void TearDown() override
+    {
+        stopEngine();
+        g_pProfile = nullptr;
+        m_pAudio = nullptr;
+    }
+    SDLPlatform* newPlatform() override
+    {
+        m_pClock = new ClockedPlatform;
+        return m_pClock;
+    }
+
+    // A frame of the given milliseconds on the test's clock.
+    void tick(uint32_t nMilliseconds = 50)
+    {
+        uint32_t nLast = m_pClock->m_nNow;
+        m_pClock->m_nNow += nMilliseconds;
+        uint32_t nNext = m_pClock->m_nNow;
+        m_pApp->frame(nLast, nNext, false);
+    }
+    void ticks(int nCount)
+    {
+        for (int i = 0; i < nCount; ++i)
+            tick();
+    }
+    bool ticksUntil(std::function<bool()> const& condition, int nMost = 400)
+    {
+        for (int i = 0; i < nMost; ++i) {
+            if (condition())
+                return true;
+            tick();
+        }
+        return condition();
+    }
+
+    // A left click at the window point, its events pumped until the
+    // condition holds.
+    bool clickAt(int nX, int nY, std::function<bool()> const& condition)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        if (!after([] {}, [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }))
+            return false;
+        return after([&] { m_pInput->click(1); }, condition);
+    }
+    // The middle of a sprite's drawn pixels.
+    static Point drawnCentre(SpritePtr pSprite)
+    {
+        ImagePtr pImage = pSprite->getDisplayImage();
+        pImage->prepareForPixelAccess();
+        int nLeft = 100000, nTop = 100000, nRight = -1, nBottom = -1;
+        for (int y = 0; y < pImage->getHeight(); ++y)
+            for (int x = 0; x < pImage->getWidth(); ++x)
+                if (pImage->getPixel(x, y).a > 128) {
+                    nLeft = std::min(nLeft, x);
+                    nTop = std::min(nTop, y);
+                    nRight = std::max(nRight, x);
+                    nBottom = std::max(nBottom, y);
+                }
+        Rect r = pSprite->getBoundingRect();
+        return Point((float)(r.left + (nLeft + nRight) / 2), (float)(r.top + (nTop + nBottom) / 2));
+    }
+    bool clickSprite(SpritePtr pSprite, std::function<bool()> const& condition)
+    {
+        Point at = drawnCentre(pSprite);
+        return clickAt((int)at.x, (int)at.y, condition);
+    }
+
+    // The tip on top, closed by a click on its OK button; its text.
+    std::string closeTip()
+    {
+        TAVTipMode* pTip = nullptr;
+        if (!ticksUntil([&] { return (pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5)) {
+            ADD_FAILURE() << "no tip";
+            return "";
+        }
+        std::string sText = (char const*)pTip->getText();
+        tick();
+        EXPECT_TRUE(clickSprite(pTip->getButton().getObject(), [&] { return m_pApp->getTopMode() != pTip; }));
+        tick();
+        return sText;
+    }
+    // A talk dialog on top, paged through with its button.
+    void talkThrough()
+    {
+        TalkDialog* pTalk = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pTalk = dynamic_cast<TalkDialog*>(m_pApp->getTopMode())) != nullptr; }));
+        for (int nPage = 0; nPage < 5 && m_pApp->getTopMode() == pTalk; ++nPage) {
+            // The button fades in first.
+            ticks(12);
+            int nNext = pTalk->getNextLine();
+            Point at = drawnCentre(pTalk->getButton().getObject());
+            m_pInput->moveInWindow((int)at.x, (int)at.y);
+            ASSERT_TRUE(after([] {}, [&] { return m_pApp->getMousePosition() == at; }));
+            settleAfter([&] { m_pInput->click(1); });
+            ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() != pTalk || pTalk->getNextLine() != nNext; }, 40));
+        }
+        EXPECT_NE(static_cast<GameMode*>(pTalk), m_pApp->getTopMode());
+        tick();
+    }
+
+    // A window point where a click means the item: of its picture, near
+    // its centre.
+    Point pointOf(char const* psId)
+    {
+        HOItemPtr pItem = m_pPlay->getItem(psId);
+        EXPECT_TRUE(pItem) << psId;
+        if (!pItem)
+            return Point(-1.0f, -1.0f);
+        Point centre = m_pPlay->getItemCenter(pItem);
+        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
+        for (int d = 0; d < 16; ++d)
+            for (int dy = -d; dy <= d; ++dy)
+                for (int dx = -d; dx <= d; ++dx) {
+                    Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
+                    if (m_pPlay->isItemAtPoint(pItem, p) && m_pPlay->hitTest(p, lStates) == pItem)
+                        return p;
+                }
+        ADD_FAILURE() << "no point of " << psId << " centre " << centre.x << "," << centre.y << " at "
+                      << m_pPlay->isItemAtPoint(pItem, centre) << " hit "
+                      << (m_pPlay->hitTest(centre, lStates) ? (char const*)m_pPlay->hitTest(centre, lStates)->sId : "-")
+                      << " state " << pItem->nState << " class " << pItem->nClass;
+        return Point(-1.0f, -1.0f);
+    }
+    // A click on the item; true when it has left the objects to find.
+    bool find(char const* psId)
+    {
+        HOItemPtr pItem = m_pPlay->getItem(psId);
+        Point at = pointOf(psId);
+        if (at.x < 0.0f)
+            return false;
+        return clickAt((int)at.x, (int)at.y, [&] { return pItem->nState == HOItem::STATE_FOUND; });
+    }
+    // Found, and flown to the panel.
+    void findAndLand(char const* psId)
+    {
+        SCOPED_TRACE(psId);
+        ASSERT_TRUE(find(psId));
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getPendingFound() == 0; }));
+    }
+
+    void open()
+    {
+        m_pPlay = new PlaythroughScene;
+        showMode(m_pPlay);
+        tick();
+    }
+
+    TAVProfile m_profile;
+    NotingAudio* m_pAudio = nullptr;
+    ClockedPlatform* m_pClock = nullptr;
+    PlaythroughScene* m_pPlay = nullptr;
+};
+
+TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
+{
+    try {
+        open();
+        EXPECT_EQ("Find the objects named on the list at the bottom.", closeTip());
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        ASSERT_EQ(15, m_pPlay->getTaskLabels().getLength());
+        ASSERT_EQ(15, m_pPlay->getShownLabels().getLength());
+
+        // The ribbon: counted, the hint ready at once, its mark on the panel.
+        ASSERT_TRUE(find("c01_s01_ribbon"));
+        EXPECT_EQ("A ribbon: the hint is ready again.", closeTip());
+        EXPECT_TRUE(m_pPlay->isHintReady());
+        EXPECT_TRUE(m_pPlay->isRibbonFound());
+        EXPECT_EQ(1, m_profile.getCurrentCase()->m_nRibbonsFound);
+        EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
+        // The ready hint, clicked: the stroke over an item, a longer recharge.
+        ASSERT_TRUE(clickAt(60, 495, [&] { return m_pPlay->getHintsUsed() == 1; }));
+        EXPECT_EQ(1, m_profile.getCurrentCase()->m_nHintCount);
+        EXPECT_EQ(1, m_pAudio->count("use_hint"));
+        // The stroke lies on the hinted object, not the middle of the room.
+        SpritePtr pStroke = m_pPlay->spriteOf("pz_brushstroke00");
+        ASSERT_TRUE(pStroke);
+        bool bOnAnObject = false;
+        for (int i = 0; i < m_pPlay->getFindList().getLength(); ++i) {
+            HOItemPtr pItem = m_pPlay->getFindList().getAt(i);
+            if (pItem->pSprite && pItem->pSprite->getContentsBoundingRect().getWidth() < 120 &&
+                pItem->pSprite->getContentsBoundingRect().pointInside((int)pStroke->getX(), (int)pStroke->getY()))
+                bOnAnObject = true;
+        }
+        EXPECT_TRUE(bOnAnObject);
+        EXPECT_FALSE(m_pPlay->isHintReady());
+
+        // The letter: a key of the case; when it lands its vowel shows in
+        // the names one by one, then it takes its place on the panel.
+        ASSERT_TRUE(find("c01_s01_letter_a"));
+        EXPECT_EQ("A letter: its vowels now show in the names on the list.", closeTip());
+        EXPECT_EQ(1, m_profile.getCurrentCase()->m_nKeysFound);
+        // The typewriter strikes a key at each name, and rests when the
+        // letter is placed.
+        bool bStruck = false;
+        ASSERT_TRUE(ticksUntil([&] {
+            bStruck = bStruck || m_pPlay->getTypewriter()->getFrame() > 0;
+            return m_pPlay->getLetters().getAt(0)->m_bPlaced;
+        }));
+        EXPECT_TRUE(bStruck);
+        EXPECT_EQ(0, m_pPlay->getTypewriter()->getFrame());
+        EXPECT_EQ(1, m_pAudio->count("key_added"));
+        EXPECT_GE(m_pAudio->count("key1") + m_pAudio->count("key2") + m_pAudio->count("key3") + m_pAudio->count("key4"), 2);
+        EXPECT_EQ("HAMM_R", std::string(m_pPlay->label("HO_Hammer")->m_pLabel->getText()));
+        EXPECT_TRUE(m_pPlay->spriteOf("ui_a"));
+
+        // The corkscrew, found by a click, goes into the hand with its tip
+        // pointing at the green bottle; used on the bottle it finds it.
+        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        // Its arrow points at the green bottle (drawn about (362, 150) of
+        // the room) and lets its own block through.
+        TAVTipMode* pCorkTip = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
+        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
+        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
+        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
+        EXPECT_TRUE(pass.pointInside(502, 150));
+        EXPECT_LT(pass.getWidth(), 40);
+        EXPECT_LT(pass.getHeight(), 70);
+        EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
+        ASSERT_TRUE(m_pPlay->getSelectedItem());
+        EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
+        EXPECT_TRUE(m_pPlay->label("c01_s01_corkscrew_inv")->m_bCrossedOff);
+        EXPECT_EQ(1, m_pAudio->count("get_interactive_item"));
+        findAndLand("c01_s01_bottle_unopened_01");
+        EXPECT_FALSE(m_pPlay->getSelectedItem());
+        EXPECT_TRUE(m_pPlay->label("BottleUnopened1") == nullptr ||
+                    m_pPlay->label("BottleUnopened1")->m_bCrossedOff);
+        EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
+
+        // The tweezers: their tip follows the corkscrew's; on the brown
+        // bottle they take it off the shelf, with a tip of their own.
+        ASSERT_TRUE(find("c01_s01_tweezers"));
+        EXPECT_EQ("You hold the tweezers. Click the brown bottle on the top shelf.", closeTip());
+        HOItemPtr pBrown = m_pPlay->getItem("c01_s01_bottle_unopened_02");
+        Point brown = pointOf("c01_s01_bottle_unopened_02");
+        ASSERT_TRUE(clickAt((int)brown.x, (int)brown.y,
+                            [&] { return dynamic_cast<TAVTipMode*>(m_pApp->getTopMode()) != nullptr; }));
+        EXPECT_EQ("The cork is out: the bottle is empty.", closeTip());
+        EXPECT_FALSE(m_pPlay->getSelectedItem());
+        EXPECT_FALSE(m_pPlay->getFindList().containsValue(pBrown));
+
+        // Save and exit from the in-game menu, with the clicks of a player,
+        // the hint part recharged.
+        ticks(10);
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getHintSprite()->getFrame() > 0; }, 200));
+        int nLabels = m_pPlay->getTaskLabels().getLength();
+        std::vector<std::string> vTexts;
+        for (int i = 0; i < nLabels; ++i)
+            if (!m_pPlay->getTaskLabels().getAt(i)->m_bCrossedOff)
+                vTexts.push_back((char const*)m_pPlay->getTaskLabels().getAt(i)->m_pLabel->getText());
+        std::sort(vTexts.begin(), vTexts.end());
+        int nHintFrame = m_pPlay->getHintSprite()->getFrame();
+        ASSERT_GT(nHintFrame, 0);
+        ASSERT_TRUE(after([&] { m_pInput->tap(XK_Escape); },
+                          [&] { return dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode()) != nullptr; }));
+        TAVInGameMenu* pMenu = dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode());
+        ticks(12);
+        ASSERT_TRUE(clickSprite(pMenu->getButton(50003).getObject(), [&] { return m_pPlay->isLeaving(); }));
+        ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() == nullptr; }));
+        EXPECT_TRUE(m_profile.m_bQuitToMenu);
+        ASSERT_TRUE(m_profile.m_pSceneData);
+        EXPECT_TRUE(m_profile.m_pSceneData->bValid);
+        float fClock = m_profile.m_fClock;
+        EXPECT_LT(fClock, 1200.0f);
+        EXPECT_FLOAT_EQ(fClock, m_profile.getCurrentCase()->m_fClock);
+
+        // Opened again in the same run: as it was left.
+        open();
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        std::vector<std::string> vBack;
+        for (int i = 0; i < m_pPlay->getTaskLabels().getLength(); ++i)
+            vBack.push_back((char const*)m_pPlay->getTaskLabels().getAt(i)->m_pLabel->getText());
+        std::sort(vBack.begin(), vBack.end());
+        EXPECT_EQ(vTexts, vBack);
+        EXPECT_FALSE(m_pPlay->label("c01_s01_corkscrew_inv"));
+        ASSERT_EQ(1, m_pPlay->getLetters().getLength());
+        EXPECT_TRUE(m_pPlay->spriteOf("ui_a"));
+        EXPECT_TRUE(m_pPlay->isRibbonFound());
+        EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
+        EXPECT_EQ(1, m_pPlay->getHintsUsed());
+        EXPECT_NEAR(nHintFrame, m_pPlay->getHintSprite()->getFrame(), 1);
+        // (One frame of the clock has run since.)
+        EXPECT_NEAR(fClock, m_profile.m_fClock, 0.051f);
+        EXPECT_EQ(HOItem::STATE_FOUND, m_pPlay->getItem("c01_s01_bottle_unopened_01")->nState);
+
+        // The teapot's find is a talk; the scene waits for it.
+        ASSERT_TRUE(clickAt((int)pointOf("r_teapot").x, (int)pointOf("r_teapot").y,
+                            [&] { return dynamic_cast<TalkDialog*>(m_pApp->getTopMode()) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(talkThrough());
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getItem("r_teapot")->nState == HOItem::STATE_FOUND; }));
+
+        // The owl's find is a cutscene over the scene, with the task line
+        // hidden; clicks take it through its lines.
+        Point owl = pointOf("r_owl");
+        ASSERT_TRUE(clickAt((int)owl.x, (int)owl.y,
+                            [&] { return dynamic_cast<CutsceneMode*>(m_pApp->getTopMode()) != nullptr; }));
+        CutsceneMode* pCutscene = dynamic_cast<CutsceneMode*>(m_pApp->getTopMode());
+        EXPECT_FALSE(m_pPlay->isTaskLineVisible());
+        for (int i = 0; i < 30 && m_pApp->getTopMode() == pCutscene; ++i) {
+            ticks(20);
+            if (m_pApp->getTopMode() == pCutscene)
+                settleAfter([&] {
+                    m_pInput->moveInWindow(400, 250);
+                    m_pInput->click(1);
+                });
+        }
+        ASSERT_NE(static_cast<GameMode*>(pCutscene), m_pApp->getTopMode());
+        tick();
+        EXPECT_EQ(1, m_pPlay->m_nCutsceneReports);
+        EXPECT_TRUE(m_pPlay->isTaskLineVisible());
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getItem("r_owl")->nState == HOItem::STATE_FOUND; }));
+
+        // The apples: the second of the three opens its talk when it lands.
+        findAndLand("r_apple1");
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        ASSERT_TRUE(find("r_apple2"));
+        EXPECT_TRUE(m_pPlay->isPopupPending());
+        ASSERT_NO_FATAL_FAILURE(talkThrough());
+        EXPECT_FALSE(m_pPlay->isPopupPending());
+        findAndLand("r_apple3");
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+
+        // The rest, one click after the other while the finds fly, until
+        // one task is left: its action runs once, and only then.
+        char const* const apRest[] = {"r_hammer", "r_key", "r_banana", "r_scissors",
+                                      "r_duck",   "r_wrench", "r_mug", "r_camera"};
+        for (char const* psId : apRest) {
+            ASSERT_TRUE(find(psId)) << psId;
+            tick();
+        }
+        EXPECT_FALSE(m_pPlay->m_lConditions.containsValue("c01_s01_last_task"));
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getTaskLabels().getLength() == 1; }));
+        tick();
+        EXPECT_TRUE(m_pPlay->isLastItemDone());
+        EXPECT_TRUE(m_pPlay->m_lConditions.containsValue("c01_s01_last_task"));
+        EXPECT_EQ(0, m_pPlay->getCompleteState());
+        ASSERT_TRUE(find("r_binoculars"));
+        EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
+        EXPECT_EQ(1, m_pPlay->m_nCutsceneReports);
+
+        // Every task done: the popup, then its OK cuts the sound, the End
+        // actions run (their talk first) and the play mode leaves.
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getCompleteState() == 1; }));
+        EXPECT_TRUE(m_pPlay->getTaskLabels().isEmpty());
+        EXPECT_EQ(1, m_pAudio->count("scene_complete"));
+        EXPECT_FALSE(m_profile.m_bSceneEnded);
+        ticks(16);
+        ASSERT_TRUE(clickSprite(m_pPlay->getCompleteButton().getObject(),
+                                [&] { return m_pPlay->getCompleteState() == 2; }));
+        EXPECT_EQ(-1, m_pAudio->m_nCompleteChannel);
+        ASSERT_TRUE(ticksUntil([&] { return dynamic_cast<TalkDialog*>(m_pApp->getTopMode()) != nullptr; }));
+        EXPECT_TRUE(m_profile.m_bSceneEnded);
+        EXPECT_TRUE(m_pPlay->m_lGlobalConditions.containsValue("c01_s01_done"));
+        EXPECT_FALSE(m_pPlay->getCompletePopup()->getMode());
+        ASSERT_NO_FATAL_FAILURE(talkThrough());
+        ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() == nullptr; }));
+        EXPECT_TRUE(m_profile.m_bSceneEnded);
+        EXPECT_FALSE(m_profile.m_bQuitToMenu);
+        EXPECT_FLOAT_EQ(1200.0f, m_profile.getCurrentCase()->m_fClock);
+        ASSERT_TRUE(m_profile.m_pSceneData);
+        EXPECT_FALSE(m_profile.m_pSceneData->bValid);
+        EXPECT_TRUE(m_profile.m_pSceneData->m_bFinished);
+        EXPECT_EQ(0, m_pAudio->count("out_of_time"));
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
+TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDropsTheItem)
+{
+    try {
+        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
+        open();
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        // The tweezers before the corkscrew's tip was ever shown: held, no tip.
+        ASSERT_TRUE(find("c01_s01_tweezers"));
+        ticks(2);
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        ASSERT_TRUE(m_pPlay->getSelectedItem());
+        EXPECT_FALSE(m_profile.getTipManager()->wasShown("TipTweezers"));
+        // A click on bare wall with an item held only drops it.
+        int nWrong = m_pAudio->count("wrong_click");
+        ASSERT_TRUE(clickAt(300, 20, [&] { return !m_pPlay->getSelectedItem(); }));
+        ticks(2);
+        EXPECT_EQ(nWrong, m_pAudio->count("wrong_click"));
+        EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
+        // The corkscrew shows its tip.
+        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        // Its arrow points at the green bottle (drawn about (362, 150) of
+        // the room) and lets its own block through.
+        TAVTipMode* pCorkTip = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
+        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
+        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
+        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
+        EXPECT_TRUE(pass.pointInside(502, 150));
+        EXPECT_LT(pass.getWidth(), 40);
+        EXPECT_LT(pass.getHeight(), 70);
+        EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
+        EXPECT_TRUE(m_profile.getTipManager()->wasShown("TipCorkscrew"));
+        m_pPlay->endMode();
+        tick();
+
+        // The same player in the scene anew: the corkscrew is held without
+        // its tip.
+        m_profile.m_pSceneData = nullptr;
+        open();
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        ticks(2);
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        ASSERT_TRUE(m_pPlay->getSelectedItem());
+        EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
+} // namespace
