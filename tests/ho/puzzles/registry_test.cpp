@@ -66,7 +66,8 @@ TEST(PuzzleRegistry, TheElevenFrameworkPuzzlesAreRegisteredUnderTheirTypeNames)
     std::unique_ptr<GameApp> pApp(headless::startApp());
     Maker maker;
     for (Case const& c : cases) {
-        for (std::string sAsked : {std::string(c.psType), KEL::String(c.psType).toUpper().operator char const*()}) {
+        std::string const sUpper = (char const*)KEL::String(c.psType).toUpper();
+        for (std::string const& sAsked : {std::string(c.psType), sUpper}) {
             SCOPED_TRACE(sAsked);
             std::unique_ptr<SuspendableMode> pMode(maker.make(sAsked.c_str()));
             ASSERT_NE(nullptr, pMode);
