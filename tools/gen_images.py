@@ -22,6 +22,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
+import gen_front_images
 import gen_story_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
@@ -1396,6 +1397,10 @@ PICTURES = [
     for i, state in enumerate(("normal", "pressed", "highlight"))] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
+] + [
+    # The options popup, player dialogs, journal and credits
+    # (tools/gen_front_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_front_images.pictures()
 ]
 
 

@@ -26,6 +26,11 @@ public:
     // Callback ids of the buttons.
     enum { ID_QUIT = 0, ID_PLAY = 1, ID_OPTIONS = 2, ID_CHANGE_PLAYER = 3, ID_CREDITS = 4, ID_BONUS = 5 };
 
+    // The command-line switches that open a developers' scene menu over
+    // the menu, once the player is settled (CaseMenu, CutsceneMenu).
+    static char const* const DEV_SCENES_SWITCH;
+    static char const* const DEV_CUTSCENES_SWITCH;
+
     MainMenu();
     virtual ~MainMenu();
 
@@ -52,6 +57,7 @@ public:
 
 private:
     void addCloudLayer(char const* psImage, float fCycle, int nZ);
+    void openDeveloperMenu();
 
     KEL::SmartPtr<Label> m_pNameLabel;
     MainMenuProfileManager* m_pProfileMenu;
@@ -59,6 +65,7 @@ private:
     KEL::String m_sBonusPrefix;
     KEL::String m_sBonusUrl;
     KEL::SmartPtr<CustomButton> m_apButtons[6];
+    bool m_bDeveloperMenuShown;
 };
 
 #endif // GAME_MAINMENU_H
