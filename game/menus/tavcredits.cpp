@@ -69,8 +69,9 @@ void TAVCredits::addLine(char const* psItem)
         KEL::SmartPtr<Label> pLast = m_lLabels.getTail();
         nY = pLast->getY() + pLast->getHeight() - OVERLAP;
     }
+    // Shown until the next scroll step decides (a hidden sprite has no
+    // size, and the next line is placed by this one's height).
     pLabel->setPosition(400 - pLabel->getWidth() / 2, nY);
-    pLabel->setVisible(nY <= SHOWN_Y);
     m_lLabels.addTail(pLabel);
 }
 
