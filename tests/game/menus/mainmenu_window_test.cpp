@@ -205,7 +205,7 @@ TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenThe
     // Options and credits open their popups, whose OK buttons end them.
     clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
     TAVGameOptionsDialog* pOptions = nullptr;
-    ASSERT_TRUE(framesUntil([&] { return (pOptions = dynamic_cast<TAVGameOptionsDialog*>(m_pApp->getTopMode())); }));
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = dynamic_cast<TAVGameOptionsDialog*>(m_pApp->getTopMode())); })) << typeid(*m_pApp->getTopMode()).name();
     clickOn(pOptions->getOkButton());
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
     clickOn(menu()->getButton(MainMenu::ID_CREDITS));
