@@ -40,7 +40,7 @@ protected:
     void addPlayers(int nCount)
     {
         for (int i = 1; i <= nCount; ++i) {
-            char acName[8];
+            char acName[16];
             snprintf(acName, sizeof acName, "P%02d", i);
             g_pPM->createProfile(acName);
         }
