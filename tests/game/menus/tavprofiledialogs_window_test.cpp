@@ -9,6 +9,7 @@
 #include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
 #include "game/menus/tavprofiledialogs.h"
+#include "kel/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,49 @@ TEST_F(PlayerDialogs, FifteenPlayersDisableNewAndADeletionShowsTheNameAsTyped)
     EXPECT_NE(sBefore, std::string(m_pApp->getConfig(ProfileManager::PROFILES_KEY)));
     EXPECT_EQ("adam", std::string(pList->getSelectedProfile()));
     EXPECT_FALSE(pList->getNewButton()->isEnabled());
+}
+
+TEST_F(PlayerDialogs, TheNameRulesComeFromTheStringTables)
+{
+    startWithPlayer();
+    // Without the keys: 20 characters, every character.
+    TAVSelectProfileDialog* pList = openList();
+    ASSERT_TRUE(pList);
+    pList->onCallback(SelectProfileDialog::ID_CREATE_NEW, nullptr);
+    TAVCreateProfileDialog* pCreate = top<TAVCreateProfileDialog>();
+    ASSERT_TRUE(pCreate);
+    EXPECT_EQ(20, pCreate->getEditBox()->getMaxLength());
+    EXPECT_EQ("", std::string(pCreate->getEditBox()->getForbiddenChars()));
+    // Only blanks and punctuation keep OK off under a list.
+    frame();
+    m_pInput->chord(XK_Shift_L, XK_1);
+    m_pInput->tap(XK_space);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_FALSE(pCreate->getOkButton()->isEnabled());
+    clickOn(pCreate->getCancelButton());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() == pList; }));
+
+    KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+    std::string sText = "CPD_MaxNameLength 12\nSPD_ForbiddenChars xyz\nSPD_AllowedChars abcxyz\n";
+    unsigned char* pBytes = new unsigned char[sText.size() + 1];
+    memcpy(pBytes, sText.data(), sText.size());
+    pBytes[sText.size()] = 0;
+    pFiles->addResource("name_rules.txt", new KEL::Resource((int)sText.size(), pBytes, true));
+    m_pApp->addResourceProvider(pFiles, true);
+    m_pApp->loadStringTable("name_rules.txt");
+    pList->onCallback(SelectProfileDialog::ID_CREATE_NEW, nullptr);
+    pCreate = top<TAVCreateProfileDialog>();
+    ASSERT_TRUE(pCreate);
+    EXPECT_EQ(12, pCreate->getEditBox()->getMaxLength());
+    EXPECT_EQ("xyz", std::string(pCreate->getEditBox()->getForbiddenChars()));
+    EXPECT_EQ("abcxyz", std::string(pCreate->getEditBox()->getAllowedChars()));
+    frame();
+    type("abxcdabcabcabcabc");
+    ASSERT_TRUE(framesUntil([&] { return pCreate->getEditBox()->getText().getLength() == 12; }));
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ("abcabcabcabc", std::string(pCreate->getEditBox()->getText()));
 }
 
 } // namespace
