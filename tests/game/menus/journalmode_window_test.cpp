@@ -270,9 +270,14 @@ TEST_F(Journal, ALostFocusOpensTheInGameMenuWhoseButtonsTheJournalAnswers)
     startWithPlayer();
     addChapter("One", "1", linesOf(3, "x"));
     JournalMode* pJournal = open(0, 0);
-    m_pApp->onDeactivate();
-    TAVInGameMenu* pMenu = dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode());
-    ASSERT_TRUE(pMenu);
+    // The keyboard focus taken away from the window.
+    m_pInput->focusRoot();
+    TAVInGameMenu* pMenu = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pMenu = dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode())); }));
+    EXPECT_EQ(pJournal, pMenu->getOwner());
+    m_pInput->focusSdlWindow();
+    for (int i = 0; i < 10; ++i)
+        frame();
     // Not a second menu over the first.
     m_pApp->onDeactivate();
     EXPECT_EQ(pMenu, m_pApp->getTopMode());

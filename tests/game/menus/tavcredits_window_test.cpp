@@ -108,13 +108,18 @@ TEST_F(Credits, APassStartsAt420ScrollsAt20PixelsASecondAndStartsAgain)
         pCredits->onUpdate(0.05f);
     EXPECT_NEAR(fSecond - 40.0f, lLabels.getAt(1)->getPosition().y, 0.01f);
 
-    // In the background nothing moves; back in front it goes on.
-    m_pApp->onDeactivate();
-    EXPECT_FALSE(pCredits->isScrolling());
+    // In the background (the keyboard focus taken away) nothing moves;
+    // back in front it goes on.
+    m_pInput->focusRoot();
+    ASSERT_TRUE(framesUntil([&] { return !pCredits->isScrolling(); }));
+    float fStill = lLabels.getAt(1)->getPosition().y;
     pCredits->onUpdate(1.0f);
-    EXPECT_NEAR(fSecond - 40.0f, lLabels.getAt(1)->getPosition().y, 0.01f);
-    m_pApp->onActivate();
-    EXPECT_TRUE(pCredits->isScrolling());
+    frame();
+    EXPECT_EQ(fStill, lLabels.getAt(1)->getPosition().y);
+    m_pInput->focusSdlWindow();
+    ASSERT_TRUE(framesUntil([&] { return pCredits->isScrolling(); }));
+    pCredits->onUpdate(0.5f);
+    EXPECT_LE(lLabels.getAt(1)->getPosition().y, fStill - 10.0f);
 
     // The first line goes once it is at 149; when the last one has gone,
     // the next update builds the next pass at 420.
