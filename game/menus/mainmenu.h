@@ -11,7 +11,9 @@
 // profile (g_pProfile) each time it becomes the top mode: its profile
 // manager settles the current player first, asking for a new one when
 // there is none (g_pProfile is then null). Each such return also drops the
-// cached resources nothing uses any more and resumes the theme music.
+// cached resources nothing uses any more and resumes the theme music. With
+// one of the developers' switches on the command line, the first return
+// with a settled player opens that developers' scene menu over the menu.
 #ifndef GAME_MAINMENU_H
 #define GAME_MAINMENU_H
 
