@@ -13,6 +13,7 @@
 #include "kel/error.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -169,6 +170,14 @@ bool SDLVideoDriverBase::setVideoMode(int nWidth, int nHeight, int nFlags)
     return true;
 }
 
+char const* const SDLVideoDriverBase::REFUSE_MODE_CHANGE_VARIABLE = "TAV_VIDEO_REFUSE_MODE_CHANGE";
+
+bool SDLVideoDriverBase::isModeChangeRefused()
+{
+    char const* psValue = getenv(REFUSE_MODE_CHANGE_VARIABLE);
+    return psValue && *psValue;
+}
+
 bool SDLVideoDriverBase::isDesktopSizeKnown() const
 {
     return m_ptDesktopSize.x > 0.0f && m_ptDesktopSize.y > 0.0f;
@@ -182,6 +191,10 @@ bool SDLVideoDriverBase::isFullscreen()
 void SDLVideoDriverBase::setFullscreen(bool bFullscreen)
 {
     KEL_FUNC();
+    if (isModeChangeRefused()) {
+        GameApp::log("V: Mode change refused (%s)\n", REFUSE_MODE_CHANGE_VARIABLE);
+        return;
+    }
     int nFlags = m_nFlags;
     if (bFullscreen)
         nFlags |= VMF_FULLSCREEN;

@@ -46,6 +46,9 @@ public:
     // not 16, 24 or 32 bits deep.
     virtual bool setVideoMode(int nWidth, int nHeight, int nFlags);
     virtual bool isFullscreen();
+    // Sets the mode again with the full-screen flag changed. While the
+    // environment variable REFUSE_MODE_CHANGE_VARIABLE is set and not
+    // empty, the driver keeps its mode (tests make a failed switch so).
     virtual void setFullscreen(bool bFullscreen);
     virtual void setBPP(int nBPP);
     virtual PixelFormatInfo getOpaqueFormat();
@@ -77,6 +80,9 @@ public:
     // picture: centred between black bars in full screen on a wide desktop,
     // else the whole window.
     virtual Rect getViewport();
+
+    static char const* const REFUSE_MODE_CHANGE_VARIABLE;
+    static bool isModeChangeRefused();
 
     void setPlatform(SDLPlatform* pPlatform);
     SDLPlatform* getPlatform() const { return m_pPlatform; }

@@ -6,6 +6,7 @@
 #include "engine/gfx/sprite.h"
 #include "game/app/profile.h"
 #include "game/menus/standinscreen.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavpopups.h"
 #include "kel/callstack.h"
@@ -256,7 +257,7 @@ void CaseSelectionMode::onCallback(int nId, void* pData)
         startSelectedCase();
         break;
     case InGameMenu::IGM_ID_OPTIONS:
-        pApp->pushMode(new StandInScreen("Options"));
+        pApp->pushMode(new TAVGameOptionsDialog());
         break;
     case InGameMenu::IGM_ID_QUIT:
         endMode();

@@ -9,8 +9,11 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/sprite.h"
 #include "game/app/profile.h"
+#include "game/menus/casemenu.h"
 #include "game/menus/caseselection.h"
-#include "game/menus/standinscreen.h"
+#include "game/menus/tavcredits.h"
+#include "game/menus/tavgameoptions.h"
+#include "game/menus/tavprofiledialogs.h"
 #include "game/story/tavingamemenu.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -41,7 +44,10 @@ bool isWebAddress(KEL::String const& sAddress)
 
 } // namespace
 
-MainMenu::MainMenu() : m_pProfileMenu(nullptr) {}
+char const* const MainMenu::DEV_SCENES_SWITCH = "--dev-scenes";
+char const* const MainMenu::DEV_CUTSCENES_SWITCH = "--dev-cutscenes";
+
+MainMenu::MainMenu() : m_pProfileMenu(nullptr), m_bDeveloperMenuShown(false) {}
 
 MainMenu::~MainMenu()
 {
@@ -93,7 +99,7 @@ void MainMenu::onInit()
     g_pPM = new TAVProfileManager();
     g_pProfile = nullptr;
     g_pPM->load();
-    m_pProfileMenu = new MainMenuProfileManager(g_pPM);
+    m_pProfileMenu = new TAVMainMenuProfileManager(g_pPM);
 
     addSprite(SpritePtr(new Sprite("mm_bg", 0, 0, 0)));
     addSprite(SpritePtr(new Sprite("mm_ovleray", 0, 0, 12)));
@@ -181,6 +187,25 @@ void MainMenu::onActivated()
     if (nResult == MainMenuProfileManager::RESULT_CHANGED && g_pProfile)
         m_pNameLabel->setText(g_pProfile->m_sName);
     pApp->playSoundtrack("tavish_chronicles_theme", true);
+    openDeveloperMenu();
+}
+
+void MainMenu::openDeveloperMenu()
+{
+    KEL_FUNC();
+    // Once a run, and only when asked for on the command line.
+    if (m_bDeveloperMenuShown || !g_pProfile)
+        return;
+    KEL::List<KEL::String> lArgs = getApp()->getArgs();
+    GameMode* pMenu = nullptr;
+    if (lArgs.containsValue(KEL::String(DEV_SCENES_SWITCH)))
+        pMenu = new CaseMenu();
+    else if (lArgs.containsValue(KEL::String(DEV_CUTSCENES_SWITCH)))
+        pMenu = new CutsceneMenu();
+    if (!pMenu)
+        return;
+    m_bDeveloperMenuShown = true;
+    getApp()->pushMode(pMenu);
 }
 
 void MainMenu::onCallback(int nId, void* pData)
@@ -196,13 +221,13 @@ void MainMenu::onCallback(int nId, void* pData)
         pApp->pushMode(new CaseSelectionMode());
         break;
     case ID_OPTIONS:
-        pApp->pushMode(new StandInScreen("Options"));
+        pApp->pushMode(new TAVGameOptionsDialog());
         break;
     case ID_CHANGE_PLAYER:
         m_pProfileMenu->showSelectProfileDialog();
         break;
     case ID_CREDITS:
-        pApp->pushMode(new StandInScreen("Credits"));
+        pApp->pushMode(new TAVCredits());
         break;
     case ID_BONUS:
         // Only a web address goes to the platform's opener.

@@ -11,7 +11,9 @@
 // profile (g_pProfile) each time it becomes the top mode: its profile
 // manager settles the current player first, asking for a new one when
 // there is none (g_pProfile is then null). Each such return also drops the
-// cached resources nothing uses any more and resumes the theme music.
+// cached resources nothing uses any more and resumes the theme music. With
+// one of the developers' switches on the command line, the first return
+// with a settled player opens that developers' scene menu over the menu.
 #ifndef GAME_MAINMENU_H
 #define GAME_MAINMENU_H
 
@@ -25,6 +27,11 @@ class MainMenu : public GameMode {
 public:
     // Callback ids of the buttons.
     enum { ID_QUIT = 0, ID_PLAY = 1, ID_OPTIONS = 2, ID_CHANGE_PLAYER = 3, ID_CREDITS = 4, ID_BONUS = 5 };
+
+    // The command-line switches that open a developers' scene menu over
+    // the menu, once the player is settled (CaseMenu, CutsceneMenu).
+    static char const* const DEV_SCENES_SWITCH;
+    static char const* const DEV_CUTSCENES_SWITCH;
 
     MainMenu();
     virtual ~MainMenu();
@@ -52,6 +59,7 @@ public:
 
 private:
     void addCloudLayer(char const* psImage, float fCycle, int nZ);
+    void openDeveloperMenu();
 
     KEL::SmartPtr<Label> m_pNameLabel;
     MainMenuProfileManager* m_pProfileMenu;
@@ -59,6 +67,7 @@ private:
     KEL::String m_sBonusPrefix;
     KEL::String m_sBonusUrl;
     KEL::SmartPtr<CustomButton> m_apButtons[6];
+    bool m_bDeveloperMenuShown;
 };
 
 #endif // GAME_MAINMENU_H

@@ -19,6 +19,7 @@
 #include "engine/ui/custombutton.h"
 #include "game/app/profile.h"
 #include "game/app/tavtipmanager.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/story/cutscenemode.h"
 #include "game/story/talkdialog.h"
 #include "game/story/tavpopups.h"
@@ -260,7 +261,7 @@ void PlayMode::onCallback(int nId, void* pData)
         }
         break;
     case CB_OPTIONS:
-        // The game's options dialog comes with the case flow's screens.
+        GameApp::getInstance()->pushMode(new TAVGameOptionsDialog());
         break;
     case CB_SAVE_AND_EXIT:
         leaveScene(true);

@@ -285,6 +285,7 @@ public:
 
     // ---- Read access for the game's other screens and the tests.
     KEL::String getSceneFile() const { return m_sSceneFile; }
+    KEL::List<ScriptReaderTemplatePtr> const& getTemplates() const { return m_lTemplates; }
     bool isCovered() const { return m_bCovered; }
     bool isTaskLineVisible() const { return m_bTaskLineVisible; }
     KEL::List<TAVUILabelPtr> const& getTaskLabels() const { return m_lTaskLabels; }

@@ -15,7 +15,8 @@
 #include "ho/front/splashscreen.h"
 #include "engine/gfx/animsprite.h"
 #include "game/menus/caseselection.h"
-#include "game/menus/standinscreen.h"
+#include "game/menus/tavcredits.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/story/tavtipmode.h"
 #include "game/story/tavingamemenu.h"
 #include "kel/error.h"
@@ -201,16 +202,18 @@ TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenThe
     ASSERT_TRUE(framesUntil([&] { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()) != nullptr; }));
     m_pInput->tap(XK_Escape);
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
-    // Options and credits open their screens, which a click ends.
-    for (int nId : {MainMenu::ID_OPTIONS, MainMenu::ID_CREDITS}) {
-        SCOPED_TRACE(nId);
-        clickOn(menu()->getButton(nId));
-        ASSERT_TRUE(framesUntil([&] { return dynamic_cast<StandInScreen*>(m_pApp->getTopMode()) != nullptr; }));
-        frame();
-        m_pInput->click(1);
-        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
-        EXPECT_EQ("Ada", std::string(menu()->getNameLabel()->getText()));
-    }
+    // Options and credits open their popups, whose OK buttons end them.
+    clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
+    TAVGameOptionsDialog* pOptions = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = dynamic_cast<TAVGameOptionsDialog*>(m_pApp->getTopMode())); })) << typeid(*m_pApp->getTopMode()).name();
+    clickOn(pOptions->getOkButton());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    clickOn(menu()->getButton(MainMenu::ID_CREDITS));
+    TAVCredits* pCredits = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pCredits = dynamic_cast<TAVCredits*>(m_pApp->getTopMode())); }));
+    clickOn(pCredits->getOkButton());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    EXPECT_EQ("Ada", std::string(menu()->getNameLabel()->getText()));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 
 #include "game/app/profile.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/play/playmode.h"
 #include "ho/front/ingamemenu.h"
 
@@ -141,6 +142,22 @@ TEST_F(PlayModeWindow, ReleasesOnThePanelNeverReachTheSceneAndEscapeOpensTheMenu
     EXPECT_EQ(4098, pMenu->getOptionFlags());
     EXPECT_EQ(static_cast<GameMode*>(m_pPlay), pMenu->getOwner());
     EXPECT_TRUE(m_pPlay->isCovered());
+}
+
+// The menu's options button: the game's options popup over the still open
+// menu; its OK leads back to the menu.
+TEST_F(PlayModeWindow, TheMenusOptionsOpenTheOptionsPopup)
+{
+    EXPECT_TRUE(after([&] { m_pInput->tap(XK_Escape); },
+                      [&] { return dynamic_cast<InGameMenu*>(m_pApp->getTopMode()) != nullptr; }));
+    InGameMenu* pMenu = dynamic_cast<InGameMenu*>(m_pApp->getTopMode());
+    ASSERT_NE(nullptr, pMenu);
+    pMenu->onCallback(InGameMenu::IGM_ID_OPTIONS, nullptr);
+    TAVGameOptionsDialog* pOptions = dynamic_cast<TAVGameOptionsDialog*>(m_pApp->getTopMode());
+    ASSERT_NE(nullptr, pOptions);
+    EXPECT_EQ(static_cast<GameMode*>(pMenu), m_pApp->getModeAt(1));
+    pOptions->onCallback(TAVGameOptionsDialog::ID_OK, nullptr);
+    EXPECT_EQ(static_cast<GameMode*>(pMenu), m_pApp->getTopMode());
 }
 
 TEST_F(PlayModeWindow, ASavedSceneComesBackAndADamagedOneStartsAfresh)

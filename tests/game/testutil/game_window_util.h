@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace gamewindow {
 
@@ -66,10 +67,15 @@ protected:
         }
     }
 
-    // The game started as far as its first screen after the splash.
-    void startGame()
+    // The game started as far as its first screen after the splash, with
+    // the command-line arguments given.
+    void startGame(std::vector<std::string> const& args = {})
     {
         m_pApp = new TAVApp;
+        KEL::List<KEL::String> lArgs;
+        for (std::string const& sArg : args)
+            lArgs.addTail(KEL::String(sArg.c_str()));
+        m_pApp->setArgs(lArgs);
         m_pApp->init();
         m_pInput.reset(new sdltest::XInput);
         m_pInput->focusSdlWindow();
@@ -162,9 +168,9 @@ protected:
 // The first player created, the menu on top.
 class MainMenuScreen : public MainMenuWindow {
 protected:
-    void startWithPlayer()
+    void startWithPlayer(std::vector<std::string> const& args = {})
     {
-        startGame();
+        startGame(args);
         ASSERT_TRUE(dynamic_cast<CreateProfileDialog*>(m_pApp->getTopMode()));
         type("Ada");
         frame();

@@ -138,9 +138,11 @@ TEST_F(SceneDrawTest, EveryShippedSceneLoads)
     std::vector<std::string> scenes;
     while (dirent* pEntry = readdir(pDir)) {
         std::string sName = pEntry->d_name;
-        // The case scenes ("c01_s01.hos" ...) use the game's own commands
-        // and are loaded by the game's tests.
-        bool bCaseScene = sName.size() == 11 && sName[0] == 'c' && sName[3] == '_' && sName[4] == 's';
+        // The case scenes ("c01_s01.hos" ...) use the game's own commands,
+        // and the developers' cutscene scene "cs_test.hos" the templates
+        // its menu hands it: the game's tests load them.
+        bool bCaseScene = (sName.size() == 11 && sName[0] == 'c' && sName[3] == '_' && sName[4] == 's') ||
+                          sName == "cs_test.hos";
         if (sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".hos") == 0 && !bCaseScene)
             scenes.push_back(sName);
     }

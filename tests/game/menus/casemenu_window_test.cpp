@@ -1,0 +1,222 @@
+// The developers' scene menus in the game's window with real X events:
+// only our command-line switches open them, over the main menu once the
+// player is settled; 82 buttons on a grid of 160 x 35; a pick starts the
+// scene's script (or the cutscene test script with the scene's
+// templates) with the profile prepared; Escape ends a menu.
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/game_window_util.h"
+
+#include "game/app/profile.h"
+#include "game/menus/casemenu.h"
+#include "game/menus/mainmenu.h"
+#include "game/play/playmode.h"
+#include "ho/front/selectprofile.h"
+#include "kel/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gamewindow::MainMenuWindow;
+
+class SceneMenus : public MainMenuWindow {
+protected:
+    // The game started with the switch; the first player typed in.
+    template <class M>
+    M* startWith(char const* psSwitch)
+    {
+        startGame({psSwitch});
+        EXPECT_TRUE(dynamic_cast<CreateProfileDialog*>(m_pApp->getTopMode()));
+        type("Ada");
+        frame();
+        m_pInput->tap(XK_Return);
+        M* pMenu = nullptr;
+        EXPECT_TRUE(framesUntil([&] { return (pMenu = dynamic_cast<M*>(m_pApp->getTopMode())) != nullptr; }));
+        frame();
+        return pMenu;
+    }
+    // A resource under the name with the bytes of a file of the sample
+    // content.
+    void copyAs(char const* psFile, char const* psName)
+    {
+        std::ifstream in(psFile, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string sText = bytes.str();
+        ASSERT_FALSE(sText.empty()) << psFile;
+        KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+        unsigned char* pBytes = new unsigned char[sText.size() + 1];
+        memcpy(pBytes, sText.data(), sText.size());
+        pBytes[sText.size()] = 0;
+        pFiles->addResource(psName, new KEL::Resource((int)sText.size(), pBytes, true));
+        m_pApp->addResourceProvider(pFiles, true);
+    }
+    KEL::SmartPtr<Button> button(SceneMenuBase* pMenu, char const* psName)
+    {
+        for (int i = 0; i < pMenu->getButtons().getLength(); ++i)
+            if (pMenu->getButtons().getAt(i)->getText() == psName)
+                return pMenu->getButtons().getAt(i);
+        return KEL::SmartPtr<Button>();
+    }
+    PlayMode* pick(SceneMenuBase* pMenu, char const* psName)
+    {
+        KEL::SmartPtr<Button> pButton = button(pMenu, psName);
+        EXPECT_TRUE(pButton) << psName;
+        if (!pButton)
+            return nullptr;
+        clickOn(pButton.getObject());
+        PlayMode* pPlay = nullptr;
+        EXPECT_TRUE(framesUntil([&] { return (pPlay = playMode()) != nullptr; }));
+        return pPlay;
+    }
+    // The play mode above the menu (under the tip or cutscene it opened
+    // with, say).
+    PlayMode* playMode()
+    {
+        for (int i = 0; !dynamic_cast<SceneMenuBase*>(m_pApp->getModeAt(i)); ++i)
+            if (PlayMode* pPlay = dynamic_cast<PlayMode*>(m_pApp->getModeAt(i)))
+                return pPlay;
+        return nullptr;
+    }
+    // Ends the modes above the menu.
+    void backTo(SceneMenuBase* pMenu)
+    {
+        pMenu->closeModesAbove();
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == pMenu; }));
+    }
+    std::vector<std::string> lines(PlayMode* pPlay, char const* psTemplate)
+    {
+        std::vector<std::string> out;
+        KEL::List<ScriptReaderTemplatePtr> const& lTemplates = pPlay->getTemplates();
+        for (int i = 0; i < lTemplates.getLength(); ++i)
+            if (lTemplates.getAt(i)->m_sName == psTemplate)
+                for (int j = 0; j < lTemplates.getAt(i)->m_lLines.getLength(); ++j)
+                    out.push_back(std::string(lTemplates.getAt(i)->m_lLines.getAt(j)));
+        return out;
+    }
+};
+
+TEST(SceneTable, EightyTwoScenesInCaseOrder)
+{
+    KEL::List<SelectScene> const& lTable = getSceneTable();
+    ASSERT_EQ(82, lTable.getLength());
+    int anCounts[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < lTable.getLength(); ++i) {
+        SelectScene const& entry = lTable.getAtRef(i);
+        EXPECT_TRUE(entry.m_bEnabled);
+        ++anCounts[entry.m_nId / 100];
+        EXPECT_EQ(KEL::String::format("c%d_s%02d", entry.m_nId / 100, entry.m_nId % 100), entry.m_sName);
+        if (i > 0) {
+            EXPECT_LT(lTable.getAtRef(i - 1).m_nId, entry.m_nId);
+        }
+    }
+    EXPECT_EQ((std::vector<int>{0, 17, 14, 17, 18, 16}), std::vector<int>(anCounts, anCounts + 6));
+    EXPECT_EQ(101, lTable.getAtRef(0).m_nId);
+    EXPECT_EQ(202, lTable.getAtRef(17).m_nId);
+    EXPECT_EQ(517, lTable.getTail().m_nId);
+}
+
+TEST_F(SceneMenus, WithoutOurSwitchNoDeveloperMenuOpens)
+{
+    startGame();
+    type("Ada");
+    frame();
+    m_pInput->tap(XK_Return);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<MainMenu*>(m_pApp->getTopMode()) != nullptr; }));
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_TRUE(dynamic_cast<MainMenu*>(m_pApp->getTopMode()));
+    EXPECT_TRUE(dynamic_cast<MainMenu*>(m_pApp->getModeAt(0)));
+}
+
+TEST_F(SceneMenus, TheCaseMenuStartsTheScenesOwnScriptWithTheProfilePrepared)
+{
+    CaseMenu* pMenu = startWith<CaseMenu>(MainMenu::DEV_SCENES_SWITCH);
+    ASSERT_TRUE(pMenu);
+    EXPECT_TRUE(dynamic_cast<MainMenu*>(m_pApp->getModeAt(1)));
+    ASSERT_EQ(82, pMenu->getButtons().getLength());
+    for (int i = 0; i < 82; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Point((float)(160 * (i % 5)), (float)(35 * (i / 5))), pMenu->getButtons().getAt(i)->getPosition());
+    }
+    EXPECT_EQ(Point(0.0f, 560.0f), button(pMenu, "c5_s16")->getPosition());
+    EXPECT_EQ(Point(160.0f, 560.0f), button(pMenu, "c5_s17")->getPosition());
+    EXPECT_TRUE(m_pApp->isCursorVisible());
+
+    copyAs("c01_s01.hos", "c04_s19.hos");
+    g_pProfile->m_fClock = 3.0f;
+    PlayMode* pPlay = pick(pMenu, "c4_s19");
+    ASSERT_TRUE(pPlay);
+    EXPECT_EQ("c04_s19.hos", std::string(pPlay->getSceneFile()));
+    EXPECT_EQ(3, g_pProfile->m_nCurrentCase);
+    EXPECT_EQ(1200.0f, g_pProfile->m_fClock);
+    EXPECT_EQ(404 + 15, pMenu->getLastPicked());
+
+    // The same pick again keeps the saved scene; another one drops it.
+    backTo(pMenu);
+    KEL::SmartPtr<TAVSceneData> pSaved(new TAVSceneData());
+    g_pProfile->m_pSceneData = pSaved;
+    pMenu->onCallback(419, nullptr);
+    EXPECT_EQ(pSaved.getObject(), g_pProfile->m_pSceneData.getObject());
+    backTo(pMenu);
+    copyAs("c01_s01.hos", "c01_s01.hos");
+    pMenu->onCallback(101, nullptr);
+    EXPECT_FALSE(g_pProfile->m_pSceneData);
+    EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
+    backTo(pMenu);
+
+    // Keys other than Escape do nothing; Escape ends the menu.
+    m_pInput->tap(XK_Return);
+    frame();
+    frame();
+    EXPECT_EQ(pMenu, m_pApp->getTopMode());
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<MainMenu*>(m_pApp->getTopMode()) != nullptr; }));
+}
+
+TEST_F(SceneMenus, TheCutsceneMenuHandsTheTestScriptTheScenesTemplates)
+{
+    CutsceneMenu* pMenu = startWith<CutsceneMenu>(MainMenu::DEV_CUTSCENES_SWITCH);
+    ASSERT_TRUE(pMenu);
+    EXPECT_EQ(82, pMenu->getButtons().getLength());
+    // Only the last of the four background names has a picture, and the
+    // scene has no cutscene files.
+    copyAs("ui_radio_on.png", "c03_s05_background_blurry.png");
+    g_pProfile->m_nCurrentCase = 4;
+    PlayMode* pPlay = pick(pMenu, "c3_s05");
+    ASSERT_TRUE(pPlay);
+    EXPECT_EQ("cs_test.hos", std::string(pPlay->getSceneFile()));
+    EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
+    EXPECT_EQ(1200.0f, g_pProfile->m_fClock);
+    ASSERT_EQ(3, pPlay->getTemplates().getLength());
+    EXPECT_EQ("init", std::string(pPlay->getTemplates().getAt(0)->m_sName));
+    EXPECT_EQ("csstart", std::string(pPlay->getTemplates().getAt(1)->m_sName));
+    EXPECT_EQ("csend", std::string(pPlay->getTemplates().getAt(2)->m_sName));
+    EXPECT_EQ((std::vector<std::string>{"Background c03_s05_background_blurry"}), lines(pPlay, "init"));
+    EXPECT_EQ(std::vector<std::string>{}, lines(pPlay, "csstart"));
+    EXPECT_EQ(std::vector<std::string>{}, lines(pPlay, "csend"));
+}
+
+TEST_F(SceneMenus, TheCutsceneMenusTemplatesNameTheScenesCutscenesWhereTheyExist)
+{
+    CutsceneMenu* pMenu = startWith<CutsceneMenu>(MainMenu::DEV_CUTSCENES_SWITCH);
+    ASSERT_TRUE(pMenu);
+    copyAs("ui_radio_on.png", "c02_s07_bg.png");
+    copyAs("ui_radio_on.png", "c02_s07_background.png");
+    copyAs("harbour.cutscene", "c02_s07_end.txt");
+    // Picked through its callback: the cutscene would start at once.
+    PlayMode* pPlay = nullptr;
+    pMenu->onCallback(207, nullptr);
+    pPlay = playMode();
+    ASSERT_TRUE(pPlay);
+    EXPECT_EQ((std::vector<std::string>{"Background c02_s07_bg"}), lines(pPlay, "init"));
+    EXPECT_EQ(std::vector<std::string>{}, lines(pPlay, "csstart"));
+    EXPECT_EQ((std::vector<std::string>{"do cutscene c02_s07_end.txt"}), lines(pPlay, "csend"));
+}
+
+} // namespace

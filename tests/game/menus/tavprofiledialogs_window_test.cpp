@@ -1,0 +1,290 @@
+// The game's player dialogs in the game's window with real X events: the
+// first start asks for a name without Cancel (the damaged-configuration
+// picture once), the list of seven rows with its draggable scroll handle,
+// the fifteen-player limit on New, and the delete confirmation with the
+// player's name as typed.
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/game_window_util.h"
+
+#include "game/app/profile.h"
+#include "game/menus/mainmenu.h"
+#include "game/menus/tavprofiledialogs.h"
+#include "kel/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gamewindow::MainMenuScreen;
+using gamewindow::MainMenuWindow;
+
+class PlayerDialogs : public MainMenuScreen {
+protected:
+    template <class T>
+    T* top()
+    {
+        return dynamic_cast<T*>(m_pApp->getTopMode());
+    }
+    // The list opened with the change-player button.
+    TAVSelectProfileDialog* openList()
+    {
+        clickOn(menu()->getButton(MainMenu::ID_CHANGE_PLAYER));
+        EXPECT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() != nullptr; }));
+        frame();
+        return top<TAVSelectProfileDialog>();
+    }
+    // Players "P01" to "Pnn" after Ada.
+    void addPlayers(int nCount)
+    {
+        for (int i = 1; i <= nCount; ++i) {
+            char acName[16];
+            snprintf(acName, sizeof acName, "P%02d", i);
+            g_pPM->createProfile(acName);
+        }
+    }
+    std::vector<std::string> shownRows(TAVSelectProfileDialog* pList)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < pList->getRows().getLength(); ++i)
+            if (pList->getRows().getAt(i)->isVisible())
+                rows.push_back(std::string(pList->getRows().getAt(i)->getText()));
+        return rows;
+    }
+    void moveTo(int nX, int nY)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
+    }
+};
+
+TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShowsItsPictureOnce)
+{
+    {
+        std::ofstream out(m_sFolder + "/tav.dat", std::ios::binary | std::ios::trunc);
+        out << "not a configuration";
+    }
+    startGame();
+    ASSERT_EQ(2, m_pApp->getConfigStatus());
+    TAVCreateProfileDialog* pCreate = dynamic_cast<TAVCreateProfileDialog*>(m_pApp->getTopMode());
+    ASSERT_TRUE(pCreate);
+    EXPECT_TRUE(pCreate->hasCorruptedDataMark());
+    EXPECT_EQ(m_pApp->getImage("popup_create_player_profile_corrupted"), pCreate->getBackground()->getImage());
+    EXPECT_FALSE(pCreate->getCancelButton());
+    EXPECT_EQ(Point(344.0f, 360.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(262.0f, 333.0f), pCreate->getEditBox()->getPosition());
+    EXPECT_EQ(20, pCreate->getEditBox()->getMaxLength());
+    EXPECT_EQ(0, pCreate->getKeySoundCount());
+    EXPECT_EQ("tavish_chronicles_theme", std::string(m_pApp->getSoundtrack()));
+    // Escape does not close it; OK waits for a name. Without a list above
+    // it, any name that is not blank will do.
+    frame();
+    m_pInput->tap(XK_Escape);
+    frame();
+    EXPECT_EQ(pCreate, m_pApp->getTopMode());
+    EXPECT_FALSE(pCreate->getOkButton()->isEnabled());
+    EXPECT_EQ(m_pApp->getImage("btn_ok_disabled"), pCreate->getOkButton()->getImage());
+    m_pInput->chord(XK_Shift_L, XK_1);
+    m_pInput->chord(XK_Shift_L, XK_1);
+    ASSERT_TRUE(framesUntil([&] { return pCreate->getOkButton()->isEnabled(); }));
+    clickOn(pCreate->getOkButton());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    ASSERT_TRUE(g_pProfile);
+    EXPECT_EQ("!!", std::string(g_pProfile->m_sName));
+    EXPECT_FALSE(g_pProfile->m_bTimed);
+
+    // Deleting the only player asks again, with the usual picture now.
+    clickOn(menu()->getButton(MainMenu::ID_CHANGE_PLAYER));
+    TAVSelectProfileDialog* pList = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pList = dynamic_cast<TAVSelectProfileDialog*>(m_pApp->getTopMode())); }));
+    frame();
+    clickOn(pList->getButton(1));
+    TAVDeleteProfileDialog* pDelete = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pDelete = dynamic_cast<TAVDeleteProfileDialog*>(m_pApp->getTopMode())); }));
+    frame();
+    clickOn(pDelete->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return (pCreate = dynamic_cast<TAVCreateProfileDialog*>(m_pApp->getTopMode())); }));
+    EXPECT_FALSE(pCreate->hasCorruptedDataMark());
+    EXPECT_EQ(m_pApp->getImage("popup_create_player_profile"), pCreate->getBackground()->getImage());
+    EXPECT_FALSE(pCreate->getCancelButton());
+    EXPECT_EQ(Point(344.0f, 330.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(262.0f, 303.0f), pCreate->getEditBox()->getPosition());
+    EXPECT_EQ(0, g_pPM->getProfileCount());
+}
+
+TEST_F(PlayerDialogs, TheHandleDragsTheRowsAndAMoveOffTheBarEndsTheDrag)
+{
+    startWithPlayer();
+    addPlayers(11);
+    TAVSelectProfileDialog* pList = openList();
+    ASSERT_TRUE(pList);
+    ASSERT_EQ(7, pList->getRows().getLength());
+    EXPECT_EQ(5, pList->getLastFirstRow());
+    EXPECT_EQ((std::vector<std::string>{"Ada", "P01", "P02", "P03", "P04", "P05", "P06"}), shownRows(pList));
+    EXPECT_EQ(186, pList->getHandle()->getY());
+    EXPECT_FALSE(pList->getUpButton()->isEnabled());
+    EXPECT_TRUE(pList->getDownButton()->isEnabled());
+
+    // Press on the handle and drag it half way down the bar.
+    moveTo(546, 196);
+    m_pInput->button(1, true);
+    ASSERT_TRUE(framesUntil([&] { return pList->isDragging(); }));
+    moveTo(546, 256);
+    EXPECT_EQ(3, pList->getFirstRow());
+    EXPECT_EQ((std::vector<std::string>{"P03", "P04", "P05", "P06", "P07", "P08", "P09"}), shownRows(pList));
+    EXPECT_EQ(270, pList->getHandle()->getY());
+    EXPECT_TRUE(pList->getUpButton()->isEnabled());
+    // Below the bar: the move applies (the last row) and ends the drag.
+    moveTo(546, 400);
+    EXPECT_FALSE(pList->isDragging());
+    EXPECT_EQ(5, pList->getFirstRow());
+    EXPECT_EQ(326, pList->getHandle()->getY());
+    EXPECT_FALSE(pList->getDownButton()->isEnabled());
+    moveTo(546, 200);
+    EXPECT_EQ(5, pList->getFirstRow());
+    m_pInput->button(1, false);
+    frame();
+    // The wheel does not scroll this list; the arrows do.
+    m_pInput->click(4);
+    frame();
+    frame();
+    EXPECT_EQ(5, pList->getFirstRow());
+    clickOn(pList->getUpButton());
+    ASSERT_TRUE(framesUntil([&] { return pList->getFirstRow() == 4; }));
+    EXPECT_EQ(298, pList->getHandle()->getY());
+
+    // Play chooses the row clicked and closes, as Select does.
+    clickOn(pList->getRows().getAt(2));
+    ASSERT_TRUE(framesUntil([&] { return std::string(pList->getSelectedProfile()) == "p06"; }));
+    clickOn(pList->getButton(2));
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    EXPECT_EQ("P06", std::string(g_pProfile->m_sName));
+}
+
+TEST_F(PlayerDialogs, WithFewRowsTheHandleStaysAtTheTop)
+{
+    startWithPlayer();
+    addPlayers(6);
+    TAVSelectProfileDialog* pList = openList();
+    ASSERT_TRUE(pList);
+    EXPECT_EQ(0, pList->getLastFirstRow());
+    EXPECT_FALSE(pList->getUpButton()->isEnabled());
+    EXPECT_FALSE(pList->getDownButton()->isEnabled());
+    moveTo(546, 196);
+    m_pInput->button(1, true);
+    ASSERT_TRUE(framesUntil([&] { return pList->isDragging(); }));
+    moveTo(546, 300);
+    m_pInput->button(1, false);
+    ASSERT_TRUE(framesUntil([&] { return !pList->isDragging(); }));
+    EXPECT_EQ(0, pList->getFirstRow());
+    EXPECT_EQ(186, pList->getHandle()->getY());
+}
+
+TEST_F(PlayerDialogs, FifteenPlayersDisableNewAndADeletionShowsTheNameAsTyped)
+{
+    startWithPlayer();
+    addPlayers(13);
+    g_pPM->createProfile("Zoe Q");
+    ASSERT_EQ(15, g_pPM->getProfileCount());
+    TAVSelectProfileDialog* pList = openList();
+    ASSERT_TRUE(pList);
+    EXPECT_FALSE(pList->getNewButton()->isEnabled());
+    EXPECT_EQ(m_pApp->getImage("btn_new_disabled"), pList->getNewButton()->getImage());
+    clickOn(pList->getNewButton());
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(pList, top<TAVSelectProfileDialog>());
+
+    // Zoe Q, the last row, then Delete: the question shows her name as
+    // typed, centred, and confirming removes her.
+    clickOn(pList->getDownButton());
+    ASSERT_TRUE(framesUntil([&] { return pList->getFirstRow() == 1; }));
+    for (int i = 0; i < 7; ++i)
+        pList->onCallback(SelectProfileDialog::ID_DOWN, nullptr);
+    clickOn(pList->getRows().getAt(6));
+    ASSERT_TRUE(framesUntil([&] { return std::string(pList->getSelectedProfile()) == "zoe q"; }));
+    clickOn(pList->getButton(1));
+    TAVDeleteProfileDialog* pDelete = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pDelete = top<TAVDeleteProfileDialog>()); }));
+    EXPECT_EQ("Zoe Q", std::string(pDelete->getNameLabel()->getText()));
+    EXPECT_EQ(290, pDelete->getNameLabel()->getY());
+    EXPECT_EQ(400 - pDelete->getNameLabel()->getWidth() / 2, pDelete->getNameLabel()->getX());
+    frame();
+    clickOn(pDelete->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() == pList; }));
+    EXPECT_EQ(14, g_pPM->getProfileCount());
+    EXPECT_FALSE(g_pPM->hasProfile("zoe q"));
+    EXPECT_TRUE(pList->getNewButton()->isEnabled());
+
+    // New now opens the name entry with Cancel; a name that differs from
+    // a player's only in case and blanks is refused; a new player plays
+    // relaxed and is saved at once.
+    clickOn(pList->getNewButton());
+    TAVCreateProfileDialog* pCreate = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pCreate = top<TAVCreateProfileDialog>()); }));
+    ASSERT_TRUE(pCreate->getCancelButton());
+    EXPECT_EQ(Point(266.0f, 330.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(414.0f, 330.0f), pCreate->getCancelButton()->getPosition());
+    frame();
+    type("ADA");
+    frame();
+    EXPECT_FALSE(pCreate->getOkButton()->isEnabled());
+    type("m");
+    ASSERT_TRUE(framesUntil([&] { return pCreate->getOkButton()->isEnabled(); }));
+    std::string sBefore(m_pApp->getConfig(ProfileManager::PROFILES_KEY));
+    m_pInput->tap(XK_Return);
+    ASSERT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() == pList; }));
+    ASSERT_TRUE(g_pPM->getProfile("adam"));
+    EXPECT_FALSE(g_pPM->getProfile("adam")->m_bTimed);
+    EXPECT_NE(sBefore, std::string(m_pApp->getConfig(ProfileManager::PROFILES_KEY)));
+    EXPECT_EQ("adam", std::string(pList->getSelectedProfile()));
+    EXPECT_FALSE(pList->getNewButton()->isEnabled());
+}
+
+TEST_F(PlayerDialogs, TheNameRulesComeFromTheStringTables)
+{
+    startWithPlayer();
+    // Without the keys: 20 characters, every character.
+    TAVSelectProfileDialog* pList = openList();
+    ASSERT_TRUE(pList);
+    pList->onCallback(SelectProfileDialog::ID_CREATE_NEW, nullptr);
+    TAVCreateProfileDialog* pCreate = top<TAVCreateProfileDialog>();
+    ASSERT_TRUE(pCreate);
+    EXPECT_EQ(20, pCreate->getEditBox()->getMaxLength());
+    EXPECT_EQ("", std::string(pCreate->getEditBox()->getForbiddenChars()));
+    // Only blanks and punctuation keep OK off under a list.
+    frame();
+    m_pInput->chord(XK_Shift_L, XK_1);
+    m_pInput->tap(XK_space);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_FALSE(pCreate->getOkButton()->isEnabled());
+    clickOn(pCreate->getCancelButton());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() == pList; }));
+
+    KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+    std::string sText = "CPD_MaxNameLength 12\nSPD_ForbiddenChars xyz\nSPD_AllowedChars abcxyz\n";
+    unsigned char* pBytes = new unsigned char[sText.size() + 1];
+    memcpy(pBytes, sText.data(), sText.size());
+    pBytes[sText.size()] = 0;
+    pFiles->addResource("name_rules.txt", new KEL::Resource((int)sText.size(), pBytes, true));
+    m_pApp->addResourceProvider(pFiles, true);
+    m_pApp->loadStringTable("name_rules.txt");
+    pList->onCallback(SelectProfileDialog::ID_CREATE_NEW, nullptr);
+    pCreate = top<TAVCreateProfileDialog>();
+    ASSERT_TRUE(pCreate);
+    EXPECT_EQ(12, pCreate->getEditBox()->getMaxLength());
+    EXPECT_EQ("xyz", std::string(pCreate->getEditBox()->getForbiddenChars()));
+    EXPECT_EQ("abcxyz", std::string(pCreate->getEditBox()->getAllowedChars()));
+    frame();
+    type("abxcdabcabcabcabc");
+    ASSERT_TRUE(framesUntil([&] { return pCreate->getEditBox()->getText().getLength() == 12; }));
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ("abcabcabcabc", std::string(pCreate->getEditBox()->getText()));
+}
+
+} // namespace

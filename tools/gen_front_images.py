@@ -1,0 +1,233 @@
+"""The pictures of the game's options popup, player dialogs, journal and
+credits. Imported by gen_images.py, which writes them.
+
+Every word of these popups is part of their pictures; the code only places
+controls over them. Colours are flat, so a test can tell from one pixel
+which picture is drawn where.
+"""
+
+from PIL import Image, ImageDraw, ImageFont
+
+import gen_fontimage
+
+PARCHMENT = (236, 222, 190, 255)
+EDGE = (96, 62, 30, 255)
+INK = (70, 45, 20, 255)
+PAPER = (246, 238, 214, 255)
+
+
+def font(size, bold=False):
+    return ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"), size)
+
+
+def write(d, xy, text, size, fill=INK, bold=False, centre=False):
+    f = font(size, bold)
+    x, y = xy
+    if centre:
+        left, _, right, _ = d.textbbox((0, 0), text, font=f)
+        x -= (right - left) // 2
+    d.text((x, y), text, font=f, fill=fill)
+
+
+def panel(size, title):
+    """A parchment sheet in a wooden edge with its title at the top."""
+    w, h = size
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=16, fill=EDGE)
+    d.rounded_rectangle((8, 8, w - 9, h - 9), radius=10, fill=PARCHMENT, outline=(190, 150, 90, 255), width=2)
+    if title:
+        write(d, (w // 2, 16), title, 22, bold=True, centre=True)
+    return img, d
+
+
+# The options popup, 460 x 420 centred on (400, 300): its left-top corner
+# is (170, 90), so a screen point (x, y) is (x - 170, y - 90) here.
+def options_popup():
+    img, d = panel((460, 420), "Options")
+    for y, text in ((179, "Music"), (225, "Sound")):
+        write(d, (40, y - 90 - 2), text, 16)
+    write(d, (40, 262 - 90), "Display", 16, bold=True)
+    write(d, (80, 289 - 90), "Full screen", 14)
+    write(d, (260, 289 - 90), "Window", 14)
+    write(d, (40, 330 - 90), "Play", 16, bold=True)
+    write(d, (80, 357 - 90), "Relaxed", 14)
+    write(d, (260, 357 - 90), "Timed", 14)
+    write(d, (40, 428 - 90), "Custom cursor", 16, bold=True)
+    write(d, (265, 425 - 90), "On", 14)
+    write(d, (344, 425 - 90), "Off", 14)
+    return img
+
+
+def round_button(selected):
+    img = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((1, 1, 22, 22), fill=(250, 246, 230, 255), outline=EDGE, width=2)
+    if selected:
+        d.ellipse((6, 6, 17, 17), fill=(40, 120, 60, 255))
+    return img
+
+
+def slider_bar(full):
+    img = Image.new("RGBA", (129, 12), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, 128, 11), radius=5, fill=(220, 170, 60, 255) if full else (120, 110, 95, 255))
+    return img
+
+
+def slider_handle():
+    img = Image.new("RGBA", (20, 20), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((0, 0, 19, 19), fill=(250, 240, 215, 255), outline=EDGE, width=2)
+    return img
+
+
+def face_button(size, colour, text, state):
+    """A button face of the state (0 normal, 1 pressed, 2 highlight,
+    3 disabled) with its caption."""
+    w, h = size
+    shade = (1.0, 0.75, 1.25, None)[state]
+    if shade is None:
+        fill = (140, 140, 140, 255)
+    else:
+        fill = tuple(min(255, int(c * shade)) for c in colour) + (255,)
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=8, fill=fill, outline=(40, 25, 10, 255), width=2)
+    if text:
+        f = font(14, True)
+        left, top, right, bottom = d.textbbox((0, 0), text, font=f)
+        d.text(((w - (right - left)) // 2 - left, (h - (bottom - top)) // 2 - top), text, font=f,
+               fill=(255, 250, 235, 255))
+    return img
+
+
+def ok_disabled():
+    """The popups' OK button greyed: a tick on a grey face."""
+    w, h = 110, 44
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=(150, 150, 150, 255), outline=(90, 90, 90, 255),
+                        width=2)
+    cx, cy = w // 2, h // 2
+    d.line((cx - 12, cy, cx - 3, cy + 9, cx + 13, cy - 9), fill=(210, 210, 210, 255), width=4)
+    return img
+
+
+def arrow(up, pressed):
+    img = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, 23, 23), radius=4, fill=(90, 60, 30, 255) if pressed else (140, 96, 50, 255))
+    pts = ((12, 5), (20, 18), (4, 18)) if up else ((12, 19), (20, 6), (4, 6))
+    d.polygon(pts, fill=(250, 240, 215, 255))
+    return img
+
+
+def navigation_bar():
+    img = Image.new("RGBA", (24, 164), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rounded_rectangle((8, 0, 15, 163), radius=3, fill=(150, 120, 80, 255))
+    return img
+
+
+def navigation_handle():
+    img = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rounded_rectangle((2, 0, 21, 23), radius=5, fill=(200, 60, 40, 255))
+    return img
+
+
+def select_popup():
+    img, d = panel((420, 420), "Players")
+    d.rectangle((50, 70, 300, 270), fill=PAPER, outline=(190, 150, 90, 255))
+    return img
+
+
+def create_popup(corrupted):
+    img, d = panel((400, 260), "New player")
+    if corrupted:
+        write(d, (200, 52), "The saved games could not be read.", 13, fill=(170, 30, 20, 255), centre=True)
+        write(d, (200, 70), "Please enter your name again:", 14, centre=True)
+        d.rectangle((58, 160, 305, 196), fill=PAPER, outline=(190, 150, 90, 255))
+    else:
+        write(d, (200, 70), "Please enter your name:", 14, centre=True)
+        d.rectangle((58, 130, 305, 166), fill=PAPER, outline=(190, 150, 90, 255))
+    return img
+
+
+def delete_popup():
+    img, d = panel((360, 220), "Delete player")
+    write(d, (180, 62), "Do you really want to delete", 14, centre=True)
+    return img
+
+
+# The journal: an open book of 640 x 560 centred on (470, 300), its left
+# page from x 170 and its right page from x 470 on the screen.
+def journal_book():
+    img = Image.new("RGBA", (640, 560), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, 639, 559), radius=18, fill=(110, 50, 40, 255))
+    d.rectangle((20, 14, 318, 545), fill=(244, 234, 206, 255))
+    d.rectangle((321, 14, 619, 545), fill=(240, 230, 200, 255))
+    d.line((319, 14, 319, 545), fill=(150, 120, 90, 255), width=3)
+    return img
+
+
+def page_turn(frame, frames):
+    """A page sweeping over the book: 560 x 520, its sheet narrowing and
+    moving from the right page to the left one."""
+    img = Image.new("RGBA", (560, 520), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    t = (frame + 0.5) / frames
+    width = int(215 * abs(1.0 - 2.0 * t)) + 6
+    centre = 277
+    left = centre if t < 0.5 else centre - width
+    d.rectangle((left, 10, left + width, 400), fill=(250, 244, 224, 230), outline=(160, 130, 100, 255))
+    return img
+
+
+def credits_panel():
+    img, d = panel((460, 440), "Credits")
+    return img
+
+
+def pictures():
+    """(file name, drawing) of every picture here, all loose."""
+    out = [("popup_game_options.png", options_popup),
+           ("btn_round_unselected.png", lambda: round_button(False)),
+           ("btn_round_selected.png", lambda: round_button(True)),
+           ("slider_empty_bar.png", lambda: slider_bar(False)),
+           ("slider_full_bar.png", lambda: slider_bar(True)),
+           ("slider_handle.png", slider_handle),
+           ("btn_ok_disabled.png", ok_disabled),
+           ("popup_select_character.png", select_popup),
+           ("popup_create_player_profile.png", lambda: create_popup(False)),
+           ("popup_create_player_profile_corrupted.png", lambda: create_popup(True)),
+           ("popup_delete_character.png", delete_popup),
+           ("navigation_bar.png", navigation_bar),
+           ("navigation_bar_handle.png", navigation_handle),
+           ("arrow_up.png", lambda: arrow(True, False)),
+           ("arrow_up_pressed.png", lambda: arrow(True, True)),
+           ("arrow_down.png", lambda: arrow(False, False)),
+           ("arrow_down_pressed.png", lambda: arrow(False, True))]
+    states = ("normal", "pressed", "highlight")
+    for name, text, colour in (("select", "Select", (60, 120, 60)), ("delete", "Delete", (160, 60, 50)),
+                               ("play", "Play", (50, 90, 160)), ("new", "New", (150, 110, 40))):
+        for i, state in enumerate(states):
+            out.append(("btn_%s_%s.png" % (name, state),
+                        (lambda t=text, c=colour, i=i: face_button((90, 36), c, t, i))))
+    out.append(("btn_new_disabled.png", lambda: face_button((90, 36), (150, 110, 40), "New", 3)))
+    out.append(("journal_bg.png", journal_book))
+    jn_states = ("normal", "pressed", "highlighted", "gray")
+    for name, text, size, colour, grey in (("back", "<", (80, 40), (120, 80, 40), True),
+                                           ("next", ">", (80, 40), (120, 80, 40), True),
+                                           ("close", "X", (40, 40), (150, 50, 40), False)):
+        for i, state in enumerate(jn_states):
+            if state == "gray" and not grey:
+                continue
+            out.append(("btn_jn_%s_%s.png" % (name, state),
+                        (lambda t=text, s=size, c=colour, i=i: face_button(s, c, t, i))))
+    for n in range(JOURNAL_TURN_FRAMES):
+        out.append(("journal_turn%d.png" % (n + 1), (lambda n=n: page_turn(n, JOURNAL_TURN_FRAMES))))
+    out.append(("pop_up_bg_credits.png", credits_panel))
+    return out
+
+
+JOURNAL_TURN_FRAMES = 4
