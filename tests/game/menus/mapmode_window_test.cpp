@@ -314,6 +314,19 @@ TEST_F(MapWindow, ThePanelAndTheLocationsPressAndReleaseRule)
     EXPECT_TRUE(pMap->getClock()->getOverlay()->isVisible());
     EXPECT_FALSE(pMap->getClock()->isRunning());
 
+    // A lost focus opens the map's menu, once.
+    m_pApp->onDeactivate();
+    ASSERT_TRUE(top<TAVInGameMenu>());
+    EXPECT_EQ(pMap, top<TAVInGameMenu>()->getOwner());
+    m_pApp->onDeactivate();
+    int nMenus = 0;
+    for (GameMode* pMode : stack())
+        nMenus += dynamic_cast<TAVInGameMenu*>(pMode) != nullptr;
+    EXPECT_EQ(1, nMenus);
+    clickOn(top<TAVInGameMenu>()->getButton(InGameMenu::IGM_ID_CONTINUE).getObject());
+    ASSERT_TRUE(framesUntil([&] { return map() == pMap; }));
+    m_pApp->onActivate();
+
     Rect r = pMap->getLocationButton()->getContentsBoundingRect();
     EXPECT_LT(r.getWidth(), 200) << "the button's stored pixels are the place on the map";
     Point c = locationCentre(pMap);
@@ -383,6 +396,7 @@ TEST_F(MapWindow, SaveAndExitFromTheMapsMenuOverTheSceneKeepsTheSceneAndEndsOnly
     clickOn(top<TAVInGameMenu>()->getButton(InGameMenu::IGM_ID_QUIT).getObject());
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
     EXPECT_EQ(1u, stack().size()) << "only the main menu is left";
+    expectOnlyTheGamesPopups("the main menu");
     SavedCase s = saved(0);
     EXPECT_EQ(3, s.nNode) << "the scene's node";
     EXPECT_TRUE(s.bScene) << "the scene is kept";
