@@ -19,6 +19,8 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+#include <algorithm>
+
 namespace {
 
 int const ALIGN_CENTRE = 36;
@@ -40,9 +42,9 @@ KEL::SmartPtr<TAVCaseSaveData> record()
     return g_pProfile->getCurrentCase();
 }
 
-// The theme style's font at the largest size at which the text fits the
-// box (the style's own size at most), with the style's colours and
-// alignment.
+// The theme style's font at the largest size at which the text, wrapped at
+// the box's width, fits the box (the style's own size at most, 6 at
+// least), with the style's other arguments, colours and alignment.
 FontPtr fittedFont(char const* psStyle, char const* psText, Rect const& box)
 {
     KEL::SmartPtr<Theme> pTheme = GameApp::getInstance()->getTheme();
@@ -52,9 +54,21 @@ FontPtr fittedFont(char const* psStyle, char const* psText, Rect const& box)
     KEL::List<KEL::String> lArgs = pStyle->getFactoryArgs();
     if (lArgs.getLength() < 2 || !pStyle->getFactory())
         return pStyle;
-    FontPtr pFitted = fitTextFont(lArgs.getAt(0), pStyle->getSize(), psText, box);
-    pFitted->copySettings(pStyle.getObject());
-    return pFitted;
+    FontPtr pFont;
+    for (int nSize = pStyle->getSize(); nSize >= FIT_TEXT_MIN_SIZE; --nSize) {
+        lArgs.setAt(1, KEL::String::format("%d", nSize));
+        pFont = Theme::createFont("TrueType", lArgs);
+        pFont->copySettings(pStyle.getObject());
+        KEL::List<KEL::String> lLines = pFont->wrapText(psText, box.getWidth());
+        int nLines = lLines.getLength();
+        int nHeight = pFont->getLineHeight() * nLines + pFont->getExtraLineSpacing() * (nLines - 1);
+        int nWidth = 0;
+        for (int i = 0; i < nLines; ++i)
+            nWidth = std::max(nWidth, pFont->getTextWidth(lLines.getAtRef(i)));
+        if (nHeight <= box.getHeight() && nWidth <= box.getWidth())
+            break;
+    }
+    return pFont ? pFont : pStyle;
 }
 
 } // namespace

@@ -254,6 +254,7 @@ TEST_F(MapWindow, ACaseRunsFromTheShelfThroughItsStepsToTheScoreAndOpensTheNextC
     EXPECT_EQ(KEL::String("maptest.hos"), pScene->getSceneFile());
     EXPECT_EQ(3, pMap->getCurrentNode());
     EXPECT_EQ(KEL::String("map_c01_loc2_normal"), pMap->getLocationButton()->getImage()->getName());
+    EXPECT_EQ(1, pMap->getDecorations().getLength()) << "the first location's decorations stay";
     expectOnlyTheGamesPopups("the scene");
     findEverything(pScene);
     // The scene-complete popup's OK, then the fade-out back to the map.
@@ -301,6 +302,14 @@ TEST_F(MapWindow, ThePanelAndTheLocationsPressAndReleaseRule)
     EXPECT_EQ(KEL::String(m_pApp->getString("case_1")), pMap->getCaseNameLabel()->getText());
     EXPECT_EQ(KEL::String(m_pApp->getString("MapModeLeftTip")), pMap->getHintLabel()->getText());
     EXPECT_EQ(Point(70.0f, 190.0f), pMap->getCaseNameLabel()->getPosition());
+    // The name's font is sized so that its wrapped lines fit 115 x 100.
+    FontPtr pFont = pMap->getCaseNameLabel()->getFont();
+    ASSERT_TRUE(pFont);
+    KEL::List<KEL::String> lLines = pFont->wrapText(pMap->getCaseNameLabel()->getText(), 115);
+    EXPECT_LE(pFont->getLineHeight() * lLines.getLength(), 100);
+    for (int i = 0; i < lLines.getLength(); ++i)
+        EXPECT_LE(pFont->getTextWidth(lLines.getAt(i)), 115) << lLines.getAt(i);
+    EXPECT_LE(pFont->getSize(), 20);
     EXPECT_EQ(Point(10.0f, 245.0f), pMap->getHintLabel()->getPosition());
     EXPECT_EQ(Point(22.0f, 562.0f), pMap->getMenuButton()->getPosition());
     EXPECT_EQ(Point(0.0f, 0.0f), pMap->getNotesButton()->getPosition());
