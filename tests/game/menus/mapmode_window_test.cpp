@@ -207,6 +207,10 @@ protected:
     {
         ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
         expectOnlyTheGamesPopups("the movie");
+        // A lost focus during the movie opens no menu.
+        m_pApp->onDeactivate();
+        EXPECT_TRUE(top<VideoCutsceneMode>());
+        m_pApp->onActivate();
         frame();
         m_pInput->tap(XK_Escape);
         ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
@@ -275,6 +279,9 @@ TEST_F(MapWindow, ACaseRunsFromTheShelfThroughItsStepsToTheScoreAndOpensTheNextC
     m_pInput->click(1);
     ASSERT_TRUE(framesUntil([&] { return top<TAVCaseScore>() != nullptr; }));
     expectOnlyTheGamesPopups("the score");
+    m_pApp->onDeactivate();
+    EXPECT_TRUE(top<TAVCaseScore>()) << "no menu over the score";
+    m_pApp->onActivate();
     EXPECT_TRUE(pMap->isCaseFinished());
     EXPECT_EQ(KEL::String("map_c01_loc2_normal"), pMap->getLocationButton()->getImage()->getName())
         << "the last location stays on the map";
@@ -426,6 +433,40 @@ TEST_F(MapWindow, SaveAndExitFromTheMapsMenuOverTheSceneKeepsTheSceneAndEndsOnly
     EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("r_hammer")->nState);
     EXPECT_EQ(HOItem::STATE_INSCENE, pScene->getItem("r_teapot")->nState);
     EXPECT_EQ(1, pScene->getTaskLabels().getLength());
+}
+
+TEST_F(MapWindow, ASceneLeftUncompletedRunsAgainAndItsOwnSaveAndExitKeepsIt)
+{
+    openShelf();
+    playCase(0);
+    skipMovie();
+    MapMode* pMap = map();
+    PlayMode* pScene = enterScene(pMap);
+    ASSERT_TRUE(pScene);
+    // Out of time: the scene leaves without being completed, and the map
+    // starts the same step again, with nothing kept of the scene.
+    pScene->onCallback(PlayMode::CB_GAMEOVER, nullptr);
+    PlayMode* pAgain = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pAgain = top<PlayMode>()) != nullptr && pAgain != pScene; }));
+    EXPECT_EQ(3, pMap->getCurrentNode());
+    SavedCase s = saved(0);
+    EXPECT_EQ(3, s.nNode);
+    EXPECT_FALSE(s.bScene);
+    EXPECT_FLOAT_EQ(TAVCaseSaveData::CLOCK_START, s.fClock);
+
+    // The scene's own menu: Save and exit ends the scene, the map (which
+    // saves the scene into the case) and the shelf.
+    frame();
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return top<TAVInGameMenu>() != nullptr; }));
+    EXPECT_EQ(pAgain, top<TAVInGameMenu>()->getOwner());
+    clickOn(top<TAVInGameMenu>()->getButton(InGameMenu::IGM_ID_QUIT).getObject());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    EXPECT_EQ(1u, stack().size());
+    s = saved(0);
+    EXPECT_EQ(3, s.nNode);
+    EXPECT_TRUE(s.bScene);
+    EXPECT_EQ(2, s.nLabels);
 }
 
 TEST_F(MapWindow, AChapterRetireStepThatWouldRetireTheNewestChapterIsRefusedNamingTheStep)
