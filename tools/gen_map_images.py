@@ -58,6 +58,26 @@ def map_clouds(case):
     return img
 
 
+def cloud_strip(size, puffs):
+    """A strip of clouds that drifts across the top of a map, two copies
+    side by side."""
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for x, y, w, h in puffs:
+        d.ellipse((x, y, x + w, y + h), fill=(245, 245, 250, 170))
+    return img
+
+
+def map_boat():
+    """The boat that drifts once over the sea of case 5's map."""
+    img = Image.new("RGBA", (60, 40), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.polygon([(0, 26), (60, 26), (48, 39), (10, 39)], fill=(110, 60, 30, 255))
+    d.polygon([(30, 0), (30, 24), (50, 24)], fill=(240, 235, 220, 255))
+    d.line((29, 0, 29, 26), fill=(60, 40, 20, 255), width=2)
+    return img
+
+
 def location_button(case, location, state):
     """A house with the location's number, lighter when highlighted and
     darker while pressed."""
@@ -105,6 +125,10 @@ def pictures():
                 base = "map_c%02d_loc%d_%s" % (case, loc, state)
                 out.append((base + ".png", (lambda c=case, l=loc, s=state: location_button(c, l, s)), "png"))
                 out.append((base + ".spec", (lambda l=loc: location_spec(l)), "text"))
+    # The drifting decorations the map knows by name.
+    out.append(("c02_map_clouds.png", lambda: cloud_strip((400, 120), [(20, 20, 150, 50), (200, 50, 170, 60)]), "png"))
+    out.append(("c03_map_cloud.png", lambda: cloud_strip((300, 90), [(30, 20, 220, 55)]), "png"))
+    out.append(("c05_map_boat.png", map_boat, "png"))
     for state in ("normal", "pressed", "highlight"):
         out.append(("btn_notes_%s.png" % state, (lambda s=state: notes_button(s)), "png"))
     return out

@@ -8,7 +8,10 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_window_util.h"
 
+#include "engine/anim/sccomposite.h"
+#include "engine/anim/scimage.h"
 #include "engine/app/dialogmode.h"
+#include "engine/gfx/animsprite.h"
 #include "game/menus/caseselection.h"
 #include "game/menus/mapmode.h"
 #include "game/menus/tavcasescore.h"
@@ -28,7 +31,8 @@ namespace {
 
 // Case 1: a movie, a chapter, the first location, the scene, the second
 // location, a chapter; then the score. Case 2: one location. The scene has
-// two objects of the sample room.
+// two objects of the sample room. Case 4's location has one decoration of
+// each kind.
 char const* const kCases = "Case\n"
                            "Keys 3\n"
                            "Ribbons 2\n"
@@ -46,6 +50,7 @@ char const* const kCases = "Case\n"
                            "CaseNode 1 map_c03 map_c03_loc1\n"
                            "CaseNode 4\n"
                            "Case\n"
+                           "CaseNode 1 map_c04 map_c04_loc1 coffeesteam c02_map_clouds c05_map_boat map_c04_clouds\n"
                            "Case\n";
 char const* const kScene = "Background c01_s01_room\n"
                            "Group HO_Hammer\n"
@@ -467,6 +472,57 @@ TEST_F(MapWindow, ASceneLeftUncompletedRunsAgainAndItsOwnSaveAndExitKeepsIt)
     EXPECT_EQ(3, s.nNode);
     EXPECT_TRUE(s.bScene);
     EXPECT_EQ(2, s.nLabels);
+}
+
+TEST_F(MapWindow, ALocationsDecorationsAnAnimationDriftingCloudsTheBoatAndAPicture)
+{
+    openShelf();
+    g_pProfile->m_lCases.getAt(3)->m_bOpen = true;
+    shelf()->updateShelf();
+    playCase(3);
+    MapMode* pMap = map();
+    ASSERT_TRUE(pMap);
+    KEL::List<SpritePtr> const& lDecorations = pMap->getDecorations();
+    ASSERT_EQ(5, lDecorations.getLength());
+    // z by the argument's place: the animation 1, the two clouds 2, the
+    // boat 3, the picture 4.
+    int const anZ[5] = {1, 2, 2, 3, 4};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(anZ[i], lDecorations.getAt(i)->getZOrder()) << i;
+
+    SpritePtr pAnim = lDecorations.getAt(0);
+    EXPECT_TRUE(dynamic_cast<AnimSprite*>(pAnim.getObject()));
+    EXPECT_EQ(Point(140.0f, 0.0f), pAnim->getPosition());
+    ASSERT_EQ(1, pAnim->getControllerCount());
+    EXPECT_TRUE(dynamic_cast<SCPlayAnimation*>(pAnim->getController(0)));
+
+    // The clouds: two copies side by side, at one random point of a cycle
+    // that moves them one width to the right of 800 - width.
+    SpritePtr pA = lDecorations.getAt(1), pB = lDecorations.getAt(2);
+    float fW = (float)pA->getWidth();
+    for (SpritePtr pCloud : {pA, pB}) {
+        ASSERT_EQ(1, pCloud->getControllerCount());
+        EXPECT_TRUE(dynamic_cast<SCLoop*>(pCloud->getController(0)));
+        EXPECT_EQ(0.0f, pCloud->getPosition().y);
+    }
+    float fBX = pB->getPosition().x, fAX = pA->getPosition().x;
+    EXPECT_GE(fAX, 800.0f - fW - 1.0f);
+    EXPECT_LE(fAX, 800.0f + 1.0f);
+    EXPECT_NEAR(fW, fAX - fBX, 1.5f) << "side by side";
+
+    // The boat drifts once from (392, 405) towards (481, 316).
+    SpritePtr pBoat = lDecorations.getAt(3);
+    Point boat = pBoat->getPosition();
+    EXPECT_NEAR(392.0f, boat.x, 3.0f);
+    EXPECT_NEAR(405.0f, boat.y, 3.0f);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_GT(pBoat->getPosition().x, boat.x);
+    EXPECT_LT(pBoat->getPosition().y, boat.y);
+
+    SpritePtr pPicture = lDecorations.getAt(4);
+    EXPECT_EQ(Point(140.0f, 0.0f), pPicture->getPosition());
+    EXPECT_EQ(0, pPicture->getControllerCount());
 }
 
 TEST_F(MapWindow, AChapterRetireStepThatWouldRetireTheNewestChapterIsRefusedNamingTheStep)
