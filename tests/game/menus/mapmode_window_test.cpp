@@ -12,6 +12,7 @@
 #include "engine/anim/scimage.h"
 #include "engine/app/dialogmode.h"
 #include "engine/gfx/animsprite.h"
+#include "engine/sound/audiodriver.h"
 #include "game/menus/caseselection.h"
 #include "game/menus/mapmode.h"
 #include "game/menus/tavcasescore.h"
@@ -353,9 +354,24 @@ TEST_F(MapWindow, ThePanelAndTheLocationsPressAndReleaseRule)
     Point c = locationCentre(pMap);
     KEL::String sBase("map_c01_loc1");
     auto image = [&] { return pMap->getLocationButton()->getImage()->getName(); };
-    // Hover, then away.
+    // The channels playing the hover sound.
+    auto rollOvers = [&] {
+        std::vector<int> channels;
+        IAudioDriver* pAudio = m_pApp->getAudioDriver();
+        for (int i = 0; pAudio && i < 16; ++i)
+            if (pAudio->isChannelPlaying(i) && pAudio->getChannelSampleName(i) == "roll_over")
+                channels.push_back(i);
+        return channels;
+    };
+    // Hover (the sound once on entering, not on the moves inside), then
+    // away.
     moveTo((int)c.x, (int)c.y);
     EXPECT_EQ(sBase + "_highlight", image());
+    std::vector<int> entered = rollOvers();
+    EXPECT_EQ(1u, entered.size());
+    moveTo((int)c.x + 3, (int)c.y + 2);
+    moveTo((int)c.x - 3, (int)c.y - 2);
+    EXPECT_EQ(entered, rollOvers());
     moveTo(r.left - 20, r.top - 20);
     EXPECT_EQ(sBase + "_normal", image());
     // Pressed inside, released outside: no click, the button normal again.
