@@ -32,7 +32,7 @@ namespace {
 
 // Case 1: a movie, a chapter, the first location, the scene, the second
 // location, a chapter; then the score. Case 2: one location. The scene has
-// two objects of the sample room. Case 4's location has one decoration of
+// two objects of the sample room and a vowel to find. Case 4's location has one decoration of
 // each kind.
 char const* const kCases = "Case\n"
                            "Keys 3\n"
@@ -57,7 +57,10 @@ char const* const kScene = "Background c01_s01_room\n"
                            "Group HO_Hammer\n"
                            "Item r_hammer\n"
                            "Group HO_Teapot\n"
-                           "Item r_teapot\n";
+                           "Item r_teapot\n"
+                           "Group e\n"
+                           "Item r_duck\n"
+                           "Tag letter e\n";
 
 // What the configuration file holds of a case record.
 struct SavedCase {
@@ -179,22 +182,38 @@ protected:
                 }
         return false;
     }
-    // Finds every object of the scene with real clicks.
+    // Finds every object of the scene with real clicks, the vowels first.
     void findEverything(PlayMode* pScene)
     {
-        HOItemList lItems = pScene->getFindList();
-        for (int i = 0; i < lItems.getLength(); ++i) {
-            HOItemPtr pItem = lItems.getAt(i);
+        HOItemList lFound = pScene->getFindList();
+        std::vector<HOItemPtr> items;
+        for (int nPass = 0; nPass < 2; ++nPass)
+            for (int i = 0; i < lFound.getLength(); ++i)
+                if (lFound.getAt(i)->hTags.hasKey("letter") == (nPass == 0))
+                    items.push_back(lFound.getAt(i));
+        for (HOItemPtr pItem : items) {
             if (pItem->nClass != HOItem::CLASS_HIDDENOBJECT || pItem->nState != HOItem::STATE_INSCENE)
                 continue;
             SCOPED_TRACE((char const*)pItem->sId);
             Point p;
             ASSERT_TRUE(pointOf(pScene, pItem, &p));
-            ASSERT_TRUE(framesUntil([&] { return top<PlayMode>() == pScene && pScene->getPendingFound() == 0; }))
-                << typeid(*m_pApp->getTopMode()).name() << " pending " << pScene->getPendingFound();
+            ASSERT_TRUE(framesUntil([&] {
+                dismissTip();
+                return top<PlayMode>() == pScene && pScene->getPendingFound() == 0;
+            })) << typeid(*m_pApp->getTopMode()).name() << " pending " << pScene->getPendingFound();
             moveTo((int)p.x, (int)p.y);
             m_pInput->click(1);
             ASSERT_TRUE(framesUntil([&] { return pItem->nState == HOItem::STATE_FOUND; }));
+        }
+    }
+    // A tip over the scene is closed with its OK button.
+    void dismissTip()
+    {
+        if (TAVTipMode* pTip = top<TAVTipMode>()) {
+            if (pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f) {
+                clickOn(pTip->getButton().getObject());
+                framesUntil([&] { return m_pApp->getTopMode() != pTip; }, 3000);
+            }
         }
     }
     void moveTo(int nX, int nY)
@@ -412,6 +431,16 @@ TEST_F(MapWindow, SaveAndExitFromTheMapsMenuOverTheSceneKeepsTheSceneAndEndsOnly
     moveTo((int)p.x, (int)p.y);
     m_pInput->click(1);
     ASSERT_TRUE(framesUntil([&] { return pHammer->nState == HOItem::STATE_FOUND && pScene->getPendingFound() == 0; }));
+    // And the vowel.
+    HOItemPtr pDuck = pScene->getItem("r_duck");
+    ASSERT_TRUE(pointOf(pScene, pDuck, &p));
+    moveTo((int)p.x, (int)p.y);
+    m_pInput->click(1);
+    ASSERT_TRUE(framesUntil([&] {
+        dismissTip();
+        return pDuck->nState == HOItem::STATE_FOUND && pScene->getPendingFound() == 0 && top<PlayMode>() == pScene;
+    }));
+    ASSERT_EQ(1, pScene->getLetters().getLength());
     m_pApp->onDeactivate();
     frame();
     int nMenus = 0;
@@ -453,7 +482,10 @@ TEST_F(MapWindow, SaveAndExitFromTheMapsMenuOverTheSceneKeepsTheSceneAndEndsOnly
     pScene = top<PlayMode>();
     EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("r_hammer")->nState);
     EXPECT_EQ(HOItem::STATE_INSCENE, pScene->getItem("r_teapot")->nState);
+    EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("r_duck")->nState);
     EXPECT_EQ(1, pScene->getTaskLabels().getLength());
+    ASSERT_EQ(1, pScene->getLetters().getLength());
+    EXPECT_EQ(KEL::String("E"), pScene->getLetters().getAt(0)->m_sLetter);
 }
 
 TEST_F(MapWindow, ASceneLeftUncompletedRunsAgainAndItsOwnSaveAndExitKeepsIt)
