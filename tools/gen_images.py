@@ -28,6 +28,7 @@ import gen_jigsaw_images
 import gen_frame_images
 import gen_findswap_images
 import gen_front_images
+import gen_map_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1609,6 +1610,10 @@ PICTURES += [
     # The options popup, player dialogs, journal and credits
     # (tools/gen_front_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_front_images.pictures()
+] + [
+    # The case maps (tools/gen_map_images.py).
+    ("loose", name, draw, save_png if kind == "png" else save_text)
+    for name, draw, kind in gen_map_images.pictures()
 ]
 
 

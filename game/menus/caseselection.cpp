@@ -5,6 +5,7 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/sprite.h"
 #include "game/app/profile.h"
+#include "game/menus/mapmode.h"
 #include "game/menus/standinscreen.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/story/tavingamemenu.h"
@@ -201,9 +202,7 @@ void CaseSelectionMode::startMap(bool bReset)
     g_pProfile->m_nCurrentCase = m_nSelectedCase;
     if (bReset)
         recordOf(m_nSelectedCase)->reset();
-    // The map of the case comes with its own step; until then a screen
-    // that names the case.
-    getApp()->pushMode(new StandInScreen(KEL::String::format("Map of case %d", m_nSelectedCase + 1)));
+    getApp()->pushMode(new MapMode(m_lCaseDefs.getAt(m_nSelectedCase)));
 }
 
 void CaseSelectionMode::startSelectedCase()

@@ -412,6 +412,133 @@ protected:
         m_pX->tap(nSym);
     }
 
+    // The window manager's close request on the game's top-level window
+    // (its close box).
+    void closeBox()
+    {
+        updateOrigin();
+        Display* pDisplay = m_pX->display();
+        XEvent event;
+        memset(&event, 0, sizeof(event));
+        event.xclient.type = ClientMessage;
+        event.xclient.window = topLevel(m_window);
+        event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long)XInternAtom(pDisplay, "WM_DELETE_WINDOW", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(pDisplay, event.xclient.window, False, NoEventMask, &event);
+        XSync(pDisplay, False);
+    }
+
+    // What the configuration file keeps of the first case of the player
+    // "tester" and of the scene left in it.
+    struct SavedScene {
+        int nNode = -2;
+        bool bValid = false;
+        std::vector<std::string> labels;
+        int nLetters = -1;
+        float fClock = -1.0f;
+    };
+    SavedScene savedScene()
+    {
+        SavedScene result;
+        GameApp::openLog((m_sTemp + "/reader.log").c_str());
+        {
+            GameApp app;
+            app.clearConfig();
+            app.readConfigFile((m_sLogFolder + "/tav.dat").c_str());
+            TAVProfileManager manager;
+            manager.load();
+            if (manager.hasProfile("tester")) {
+                TAVProfile* pProfile = static_cast<TAVProfile*>(manager.getProfile("tester"));
+                TAVCaseSaveData* pCase = pProfile->m_lCases.getAt(0).getObject();
+                result.nNode = pCase->m_nMapNode;
+                result.fClock = pCase->m_fClock;
+                if (TAVSceneData* pScene = pCase->m_pSceneData.getObject()) {
+                    result.bValid = pScene->bValid;
+                    for (int i = 0; i < pScene->m_lLabels.getLength(); ++i)
+                        result.labels.push_back((char const*)pScene->m_lLabels.getAt(i)->m_sName);
+                    result.nLetters = pScene->m_lLetters.getLength();
+                }
+            }
+            // (The manager writes its records back into this reader's
+            // configuration only, which is not saved to the file.)
+            GameApp::setConfigFilePath((m_sTemp + "/unused.dat").c_str());
+        }
+        GameApp::closeLog();
+        remove((m_sTemp + "/reader.log").c_str());
+        remove((m_sTemp + "/unused.dat").c_str());
+        return result;
+    }
+
+    // How often the text stands in the log (which every start appends to).
+    int countInLog(std::string const& sText) const
+    {
+        std::string sLog = log();
+        int n = 0;
+        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
+            ++n;
+        return n;
+    }
+    // Waits until the play mode has built one more scene.
+    bool waitForScene(int nBefore)
+    {
+        long nEnd = nowMs() + 30000;
+        while (nowMs() < nEnd) {
+            if (countInLog("Change stage done 6") > nBefore)
+                return true;
+            usleep(50000);
+        }
+        return false;
+    }
+
+    // From the main menu through the shelf into case 1's first scene:
+    // Play, the shelf's tip the first time, the book, timed play and Play
+    // (or Continue and yes for a case in progress), the movie skipped, the
+    // first location; the scene's first tip the first time.
+    void playIntoTheFirstScene(bool bFirstTime)
+    {
+        int nScenes = countInLog("Change stage done 6");
+        clickAt(660, 225);
+        if (bFirstTime) {
+            usleep(1500000);
+            clickAt(400, 444);
+        }
+        usleep(1000000);
+        clickAt(192, 260);
+        usleep(800000);
+        if (bFirstTime) {
+            clickAt(508, 342);
+            usleep(300000);
+        }
+        clickAt(745, 429);
+        if (!bFirstTime) {
+            // The continue question: yes, once its buttons have faded in.
+            usleep(1500000);
+            clickAt(264, 399);
+            ASSERT_TRUE(waitForScene(nScenes)) << log();
+            return;
+        }
+        // The case's movie over black, skipped when it is seen (it may
+        // have played to its end); then the map's land.
+        bool bSkipped = false;
+        long nEnd = nowMs() + 30000;
+        while (nowMs() < nEnd && !near(pixel(440, 540), 200, 185, 140)) {
+            if (!bSkipped && near(pixel(5, 5), 0, 0, 0) && near(pixel(440, 540), 0, 0, 0)) {
+                usleep(200000);
+                tapKey(XK_Escape);
+                bSkipped = true;
+            }
+            usleep(20000);
+        }
+        ASSERT_TRUE(waitForPixel(440, 540, 200, 185, 140, 1000));
+        usleep(300000);
+        clickAt(285, 405);
+        ASSERT_TRUE(waitForScene(nScenes)) << log();
+        usleep(1500000);
+        clickAt(476, 444);
+    }
+
     // Environment changes for the game (an empty value unsets).
     std::vector<std::pair<std::string, std::string>> m_environment;
     bool m_bWithoutOverride = false;
@@ -846,3 +973,44 @@ TEST_F(TavProcess, AMissingLanguagePackIsLoggedWithTheLanguageUsed)
 }
 
 } // namespace
+
+TEST_F(TavProcess, ACaseLeftInTheMiddleOfASceneByTheCloseBoxResumesThatSceneAfterARestart)
+{
+    configureWindowed();
+    start();
+    ASSERT_TRUE(waitForWindow());
+    skipSplash();
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2]));
+    usleep(500000);
+    playIntoTheFirstScene(true);
+    // A few seconds on the timed clock, then the close box.
+    usleep(3000000);
+    closeBox();
+    ASSERT_EQ(0, waitExit()) << log();
+    SavedScene first = savedScene();
+    EXPECT_EQ(3, first.nNode) << "the scene's step of case 1";
+    EXPECT_TRUE(first.bValid) << "the scene is kept to resume";
+    EXPECT_FALSE(first.labels.empty());
+    EXPECT_EQ(0, first.nLetters);
+    EXPECT_LT(first.fClock, TAVCaseSaveData::CLOCK_START) << "the timed clock ran";
+    EXPECT_GT(first.fClock, TAVCaseSaveData::CLOCK_START - 120.0f);
+
+    // Started again and continued: the same scene with its task line and
+    // its clock, which runs on from where it stood.
+    start();
+    ASSERT_TRUE(waitForWindow());
+    skipSplash();
+    ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2]));
+    usleep(500000);
+    playIntoTheFirstScene(false);
+    usleep(2500000);
+    closeBox();
+    ASSERT_EQ(0, waitExit()) << log();
+    SavedScene second = savedScene();
+    EXPECT_EQ(3, second.nNode);
+    EXPECT_TRUE(second.bValid);
+    EXPECT_EQ(first.labels, second.labels) << "the task line as it was left";
+    EXPECT_EQ(first.nLetters, second.nLetters);
+    EXPECT_LT(second.fClock, first.fClock) << "the clock went on from where it stood";
+    EXPECT_GT(second.fClock, first.fClock - 120.0f);
+}

@@ -184,14 +184,31 @@ TEST_F(CaseListTest, TheShippedListHoldsFiveCasesWithTheirChaptersInBothLanguage
             Case* pCase = list.getCase(i);
             EXPECT_GT(pCase->m_nKeys, 0);
             EXPECT_GT(pCase->m_nRibbons, 0);
-            int nLocations = 0, nScenes = 0, nChapters = 0;
+            int nLocations = 0, nScenes = 0, nChapters = 0, nRetired = 0;
             for (int n = 0; n < pCase->m_lNodes.size(); ++n) {
                 CaseNode* pNode = pCase->m_lNodes.getAt(n);
                 EXPECT_GE(pNode->m_nKind, 0);
                 EXPECT_LE(pNode->m_nKind, 4);
                 if (pNode->m_nKind == CaseNode::KIND_LOCATION) {
                     ++nLocations;
-                    EXPECT_GE(pNode->m_lArgs.size(), 2);
+                    ASSERT_GE(pNode->m_lArgs.size(), 2);
+                    // The map, its decorations and the location's three
+                    // pictures, each placed on the map by its side file.
+                    for (int a = 0; a < pNode->m_lArgs.size(); ++a) {
+                        KEL::String sArg = pNode->m_lArgs.getAt(a);
+                        if (a != 1) {
+                            EXPECT_TRUE(m_pApp->hasResource(sArg + ".png")) << sArg;
+                            continue;
+                        }
+                        for (char const* psState : {"_normal", "_highlight", "_pressed"}) {
+                            EXPECT_TRUE(m_pApp->hasResource(sArg + psState + ".png")) << sArg << psState;
+                            EXPECT_TRUE(m_pApp->hasResource(sArg + psState + ".spec")) << sArg << psState;
+                        }
+                    }
+                } else if (pNode->m_nKind == CaseNode::KIND_RETIRE_CHAPTER) {
+                    // The journal keeps the newest chapter.
+                    ++nRetired;
+                    EXPECT_LT(nRetired, nChapters) << "node " << n;
                 } else if (pNode->m_nKind == CaseNode::KIND_SCENE) {
                     ++nScenes;
                     ASSERT_EQ(1, pNode->m_lArgs.size());

@@ -8,7 +8,7 @@
 #include "game/testutil/game_window_util.h"
 
 #include "game/menus/caseselection.h"
-#include "game/menus/standinscreen.h"
+#include "game/menus/mapmode.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavpopups.h"
 #include "game/story/tavtipmode.h"
@@ -29,6 +29,26 @@ protected:
     }
     CaseSelectionMode* shelf() { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()); }
     TAVCaseSaveData* record(int nCase) { return g_pProfile->m_lCases.getAt(nCase).getObject(); }
+    // The case's map is on the stack, above the shelf.
+    bool mapOpen()
+    {
+        for (int i = 0;; ++i) {
+            GameMode* pMode = m_pApp->getModeAt(i);
+            if (dynamic_cast<MapMode*>(pMode))
+                return true;
+            if (dynamic_cast<CaseSelectionMode*>(pMode))
+                return false;
+        }
+    }
+    // Ends what the map started, then the map: the shelf is on top again.
+    void leaveMap()
+    {
+        for (int i = 0; i < 10 && !shelf(); ++i) {
+            m_pApp->getTopMode()->endMode();
+            frame();
+        }
+        ASSERT_TRUE(shelf());
+    }
     // A real click, then frames until the condition holds.
     bool clickUntil(SpritePtr pSprite, std::function<bool()> const& condition)
     {
@@ -76,14 +96,12 @@ TEST_F(CaseShelf, ANewPlayerHasOnlyTheFirstBookAndItsPopupPlaysTheCaseAfresh)
     ASSERT_TRUE(clickUntil(pShelf->getBook(0), [&] { return pShelf->isPopupOpen(); }));
     EXPECT_TRUE(modes.getAt(1)->isChecked()) << "the choice stays";
     ASSERT_TRUE(
-        clickUntil(pShelf->getPlayButton(), [&] { return dynamic_cast<StandInScreen*>(m_pApp->getTopMode()) != nullptr; }));
+        clickUntil(pShelf->getPlayButton(), [&] { return mapOpen(); }));
     EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
     EXPECT_EQ(0, record(0)->m_nKeysFound) << "reset";
     EXPECT_TRUE(record(0)->m_bOpen);
     // Back on the shelf the popup is closed.
-    frame();
-    m_pInput->click(1);
-    ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    leaveMap();
     EXPECT_FALSE(pShelf->isPopupOpen());
     EXPECT_TRUE(pShelf->getBook(0)->isVisible());
 }
@@ -93,7 +111,9 @@ TEST_F(CaseShelf, ACaseInProgressAsksFirstAndASolvedCaseShowsItsBestTime)
     openShelf();
     CaseSelectionMode* pShelf = shelf();
     // Case 1 under way; case 2 open and solved once in 75 min 40 s.
-    record(0)->m_nMapNode = 3;
+    // (At its first location: a stored scene would start again whenever it
+    // ends without being completed.)
+    record(0)->m_nMapNode = 2;
     record(0)->m_nKeysFound = 2;
     record(1)->m_bOpen = true;
     record(1)->m_bSolved = true;
@@ -129,12 +149,10 @@ TEST_F(CaseShelf, ACaseInProgressAsksFirstAndASolvedCaseShowsItsBestTime)
                            [&] { return dynamic_cast<TAVContinueCase*>(m_pApp->getTopMode()) != nullptr; }));
     pAsk = static_cast<TAVContinueCase*>(m_pApp->getTopMode());
     ASSERT_TRUE(clickUntil(pAsk->getButton(TAVPOPUP_YES),
-                           [&] { return dynamic_cast<StandInScreen*>(m_pApp->getTopMode()) != nullptr; }));
-    EXPECT_EQ(3, record(0)->m_nMapNode);
+                           [&] { return mapOpen(); }));
+    EXPECT_EQ(2, record(0)->m_nMapNode);
     EXPECT_EQ(2, record(0)->m_nKeysFound);
-    frame();
-    m_pInput->click(1);
-    ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    leaveMap();
 
     // Restart of a solved case keeps it open and solved, and its best time.
     record(1)->m_nMapNode = 1;
@@ -143,9 +161,9 @@ TEST_F(CaseShelf, ACaseInProgressAsksFirstAndASolvedCaseShowsItsBestTime)
                            [&] { return dynamic_cast<TAVContinueCase*>(m_pApp->getTopMode()) != nullptr; }));
     pAsk = static_cast<TAVContinueCase*>(m_pApp->getTopMode());
     ASSERT_TRUE(clickUntil(pAsk->getButton(TAVPOPUP_NO),
-                           [&] { return dynamic_cast<StandInScreen*>(m_pApp->getTopMode()) != nullptr; }));
+                           [&] { return mapOpen(); }));
     EXPECT_EQ(1, g_pProfile->m_nCurrentCase);
-    EXPECT_EQ(-1, record(1)->m_nMapNode);
+    EXPECT_EQ(1, record(1)->m_nMapNode) << "reset, then past its first step, a chapter";
     EXPECT_TRUE(record(1)->m_bOpen);
     EXPECT_TRUE(record(1)->m_bSolved);
     EXPECT_EQ(1, record(1)->m_nBestHours);
@@ -170,10 +188,10 @@ TEST_F(CaseShelf, TheMenusSaveAndExitAndTheQuitFlagLeadBackToTheMainMenu)
     pShelf = shelf();
     ASSERT_TRUE(clickUntil(pShelf->getBook(0), [&] { return pShelf->isPopupOpen(); }));
     ASSERT_TRUE(
-        clickUntil(pShelf->getPlayButton(), [&] { return dynamic_cast<StandInScreen*>(m_pApp->getTopMode()) != nullptr; }));
+        clickUntil(pShelf->getPlayButton(), [&] { return mapOpen(); }));
+    // (The case's first step, its movie, ends with the flag set.)
     g_pProfile->m_bQuitToMenu = true;
-    frame();
-    m_pInput->click(1);
+    m_pApp->getTopMode()->endMode();
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
 
     // Escape, even with the popup open.

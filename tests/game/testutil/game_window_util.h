@@ -92,10 +92,17 @@ protected:
         m_pApp = nullptr;
     }
 
+    // One frame. Its time step is next to nothing, unless the test asks
+    // for real time (m_bRealTime): then each frame covers the time since
+    // the one before, at most a tenth of a second.
     void frame()
     {
-        uint32_t nLast = m_pApp->getTicks();
-        uint32_t nNext = nLast;
+        uint32_t nNow = m_pApp->getTicks();
+        uint32_t nLast = nNow;
+        if (m_bRealTime && m_nLastTick != 0 && nNow - m_nLastTick < 100)
+            nLast = m_nLastTick;
+        m_nLastTick = nNow;
+        uint32_t nNext = nNow;
         m_pApp->frame(nLast, nNext, false);
     }
     bool framesUntil(std::function<bool()> const& condition, int nMilliseconds = 15000)
@@ -159,6 +166,8 @@ protected:
     MainMenu* menu() { return dynamic_cast<MainMenu*>(m_pApp->getTopMode()); }
     std::string greeting(MainMenu* pMenu) { return std::string(pMenu->getNameLabel()->getText()); }
 
+    bool m_bRealTime = false;
+    uint32_t m_nLastTick = 0;
     std::string m_sFolder;
     char m_acOldCwd[4096];
     TAVApp* m_pApp = nullptr;
