@@ -6,7 +6,6 @@
 #include "engine/gfx/sprite.h"
 #include "game/app/profile.h"
 #include "game/menus/mapmode.h"
-#include "game/menus/standinscreen.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavpopups.h"

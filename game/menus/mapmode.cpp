@@ -11,7 +11,8 @@
 #include "engine/ui/theme.h"
 #include "game/app/profile.h"
 #include "game/app/textfit.h"
-#include "game/menus/standinscreen.h"
+#include "game/menus/journalmode.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/menus/tavcasescore.h"
 #include "game/play/playmode.h"
 #include "game/story/tavingamemenu.h"
@@ -342,8 +343,8 @@ void MapMode::saveProgress()
 
 void MapMode::openJournal()
 {
-    // The journal screen opens here once it exists; until then the notes
-    // button does nothing.
+    KEL_FUNC();
+    getApp()->pushMode(new JournalMode(m_pCase));
 }
 
 void MapMode::closeModesAboveThroughTheirExits()
@@ -391,7 +392,7 @@ void MapMode::onCallback(int nId, void* pData)
         break;
     }
     case InGameMenu::IGM_ID_OPTIONS:
-        pApp->pushMode(new StandInScreen("Options"));
+        pApp->pushMode(new TAVGameOptionsDialog());
         break;
     case InGameMenu::IGM_ID_QUIT: {
         g_pProfile->m_bQuitToMenu = true;
@@ -486,9 +487,8 @@ void MapMode::onDeactivate()
 {
     KEL_FUNC();
     GameMode* pTop = getApp()->getTopMode();
-    // (The options stand in as a StandInScreen until their dialog comes.)
     if (pTop && (dynamic_cast<TAVExitConfirmMode*>(pTop) || dynamic_cast<TAVInGameMenu*>(pTop) ||
-                 dynamic_cast<StandInScreen*>(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop) ||
+                 dynamic_cast<TAVGameOptionsDialog*>(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop) ||
                  dynamic_cast<TAVCaseScore*>(pTop)))
         return;
     onCallback(ID_MENU, nullptr);

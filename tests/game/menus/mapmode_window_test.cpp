@@ -14,7 +14,9 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/sound/audiodriver.h"
 #include "game/menus/caseselection.h"
+#include "game/menus/journalmode.h"
 #include "game/menus/mapmode.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/menus/tavcasescore.h"
 #include "game/play/playmode.h"
 #include "game/story/tavingamemenu.h"
@@ -595,6 +597,27 @@ TEST_F(MapWindow, AChapterRetireStepThatWouldRetireTheNewestChapterIsRefusedNami
         EXPECT_NE(std::string::npos, sMessage.find("node 2 of case 3 in cases.txt")) << sMessage;
     }
     EXPECT_EQ(0, g_pProfile->m_lCases.getAt(2)->m_nJournalMark) << "nothing retired";
+}
+
+// The notes button opens the journal over the map once a chapter is
+// open, and Escape closes it; the map's menu opens the options popup.
+TEST_F(MapWindow, TheNotesButtonOpensTheJournalAndTheMenuTheOptions)
+{
+    openShelf();
+    playCase(0);
+    skipMovie();
+    MapMode* pMap = map();
+    ASSERT_NE(nullptr, pMap);
+    clickOn(pMap->getNotesButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return top<JournalMode>() != nullptr; }));
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+
+    clickOn(pMap->getMenuButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVInGameMenu>() != nullptr; }));
+    clickOn(top<TAVInGameMenu>()->getButton(InGameMenu::IGM_ID_OPTIONS).getObject());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVGameOptionsDialog>() != nullptr; }));
+    expectOnlyTheGamesPopups("the options over the map");
 }
 
 } // namespace
