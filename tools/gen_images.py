@@ -24,6 +24,7 @@ from PIL import Image, ImageDraw, ImageFont
 import gen_fontimage
 import gen_story_images
 import gen_findswap_images
+import gen_swapvariant_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1402,6 +1403,10 @@ PICTURES = [
     # puzzles (tools/gen_findswap_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
     for name, draw in gen_findswap_images.pictures()
+] + [
+    # The game's test-tube, sticky-note, flower-box and buoy puzzles
+    # (tools/gen_swapvariant_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_swapvariant_images.pictures()
 ]
 
 
