@@ -297,7 +297,9 @@ void PuzzleBuoys::onCallback(int nId, void* pData)
         return;
     }
     KEL::SmartPtr<BuoySwapGroup> pGroup = groupOf(pData);
-    if (!pGroup)
+    // A swap's steps need both of its items (a group whose swap ended
+    // otherwise has nothing to do).
+    if (!pGroup || (nId != CB_SWAP_ENDED && (isNULL(pGroup->m_pSelected) || isNULL(pGroup->m_pTarget))))
         return;
     if (nId == CB_ARRIVED) {
         SwapItemPtr pTarget = pGroup->m_pTarget;

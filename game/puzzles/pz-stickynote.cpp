@@ -273,7 +273,9 @@ void PuzzleStickyNote::onCallback(int nId, void* pData)
         return;
     }
     KEL::SmartPtr<SNSwapGroup> pGroup = groupOf(pData);
-    if (!pGroup)
+    // A swap's steps need both of its items (a group whose swap ended
+    // otherwise has nothing to do).
+    if (!pGroup || (nId != CB_SWAP_ENDED && (isNULL(pGroup->m_pSelected) || isNULL(pGroup->m_pTarget))))
         return;
     if (nId == CB_TARGET_LIT) {
         animateSwap(pGroup->m_pSelected, pGroup->m_pTarget);

@@ -259,7 +259,9 @@ void PuzzleTestTubes::onCallback(int nId, void* pData)
         return;
     }
     KEL::SmartPtr<TTSwapGroup> pGroup = groupOf(pData);
-    if (!pGroup)
+    // A swap's steps need both of its items (a group whose swap ended
+    // otherwise has nothing to do).
+    if (!pGroup || (nId != CB_SWAP_ENDED && (isNULL(pGroup->m_pSelected) || isNULL(pGroup->m_pTarget))))
         return;
     if (nId == CB_TARGET_RAISED) {
         animateSwap(pGroup->m_pSelected, pGroup->m_pTarget);
