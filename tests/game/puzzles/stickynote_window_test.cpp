@@ -153,9 +153,9 @@ TEST_F(StickyNotes, TheSampleIsPlayedToItsWinWithRealClicks)
     Point centre = centreOf(PuzzleGroupSwap::shownSprite(pNote));
     EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
     EXPECT_TRUE(isNULL(pGroup->m_pSelected));
+    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     GameMode* pAsMode = pPuzzle;
     ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
 }
 
@@ -205,9 +205,10 @@ TEST_F(StickyNotes, GlidesFollowTheDistanceAndTwoGroupsEndOnlyOnceBothAreRight)
     EXPECT_NEAR(200, framesTo(v, to), 1) << "1000 px in 2.0 s";
     ASSERT_TRUE(framesUntil([&] { return pPuzzle->m_bLighting; }, 100));
     EXPECT_EQ(std::vector<int>{2}, pPuzzle->shownCounters());
+    ASSERT_TRUE(framesUntil([&] { return pPuzzle->m_nSolvedHeard > 0; }, 300));
+    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     GameMode* pAsMode = pPuzzle;
     ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
 }
 
 TEST_F(StickyNotes, EveryErrorOfADefinitionIsReportedWhenItIsRead)

@@ -160,9 +160,9 @@ TEST_F(TestTubes, TheSampleIsPlayedToItsWinWithRealClicks)
     Point centre = centreOf(PuzzleGroupSwap::shownSprite(pTube));
     EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
     EXPECT_TRUE(isNULL(pGroup->m_pSelected));
+    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     GameMode* pAsMode = pPuzzle;
     ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
 }
 
@@ -228,9 +228,10 @@ TEST_F(TestTubes, TwoGroupsEndOnlyOnceBothAreRight)
     v = track(pPicture, [&] { return pPicture->getPosition() != to; }, 10);
     EXPECT_NEAR(67, framesTo(v, to), 1) << "200 px in 0.67 s";
     ASSERT_TRUE(framesUntil([&] { return pPuzzle->m_bLighting; }, 100));
+    ASSERT_TRUE(framesUntil([&] { return pPuzzle->m_nSolvedHeard > 0; }, 300));
+    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     GameMode* pAsMode = pPuzzle;
     ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
 }
 
