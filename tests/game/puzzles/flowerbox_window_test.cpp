@@ -149,6 +149,26 @@ TEST_F(FlowerBoxes, OneSwapLightingTwoGroupsPlaysTheMatchSoundOnce)
     EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
 }
 
+// Of two overlapping flowers under the pointer, the one placed further
+// right (or lower) is picked, though the other comes first in the file.
+TEST_F(FlowerBoxes, AClickOnOverlappingFlowersPicksTheOnePlacedFurtherRight)
+{
+    script("overlap.pzl", "Group\nItemHighlight fb_ring\nContainer fb_box a\nContainer fb_box b\n"
+                          "ContLocation 100 300\nContLocation 300 300\nItemLocation 200 200\nItemLocation 220 200\n"
+                          "HighlightingGroup\nItem fb_flower_red fb_flower_red_dim\nItemContainer b\n"
+                          "Item fb_flower_blue fb_flower_blue_dim\nItemContainer a\n");
+    Boxes* pPuzzle = launch<Boxes>("flowerbox", "overlap.pzl");
+    ASSERT_NE(nullptr, pPuzzle);
+    SwapGroupPtr pGroup = pPuzzle->getGroups().getAt(0);
+    FlowerboxHighGroupPtr pHigh = boxes(pGroup)->lHighlightingGroups.getAt(0);
+    // Both wrong where the file put them: the shuffle keeps that order.
+    ASSERT_EQ(pHigh->m_lMembers.getAt(0), pGroup->m_lItems.getAt(0));
+    frame();
+    ASSERT_TRUE(clickAt(235, 210)) << "on both flowers";
+    ASSERT_TRUE(until([&] { return notNULL(pGroup->m_pSelected); }));
+    EXPECT_EQ(pGroup->m_lItems.getAt(1), pGroup->m_pSelected);
+}
+
 TEST_F(FlowerBoxes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
 {
     std::string const sBox = "Group\nItemHighlight fb_ring\nContainer fb_box a\nContLocation 0 0\n"
