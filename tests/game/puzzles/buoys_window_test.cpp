@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using puzzletest::CountingSound;
 using swapvariant::nextSwap;
 using swapvariant::rightCount;
@@ -119,7 +121,32 @@ TEST_F(BuoyPuzzle, TheSampleOfTwoLinesIsPlayedToItsWinWithRealClicks)
             EXPECT_NEAR(0.0f, PuzzleBuoys::selectLookOf(pItem)->getAlpha(), 1e-4f);
             EXPECT_EQ(PuzzleBuoys::SELECT_Z, PuzzleBuoys::selectLookOf(pItem)->getZOrder());
         }
+    // The counter is drawn tilted: the light pixels of its right half stand
+    // at another height than those of its left half (read with the frame's
+    // buttons, which it crosses, put aside for a frame).
+    pPuzzle->getCustomizer()->showSkipButton(false);
+    pPuzzle->getCustomizer()->showSolveLaterButton(false);
     frame();
+    std::vector<std::pair<int, int> > vText;
+    for (int y = 480; y < 600; ++y)
+        for (int x = 270; x < 800; ++x) {
+            tilestest::RGB rgb = pixel(x, y);
+            if (rgb.r > 200 && rgb.g > 190 && rgb.b > 150)
+                vText.push_back({x, y});
+        }
+    ASSERT_GT(vText.size(), 200u) << "the counter is drawn";
+    // The slope of the text: least squares of y over x.
+    double fSx = 0, fSy = 0, fSxx = 0, fSxy = 0, fN = (double)vText.size();
+    for (auto const& p : vText) {
+        fSx += p.first;
+        fSy += p.second;
+        fSxx += (double)p.first * p.first;
+        fSxy += (double)p.first * p.second;
+    }
+    double fSlope = (fN * fSxy - fSx * fSy) / (fN * fSxx - fSx * fSx);
+    EXPECT_NEAR(std::tan(7.0 * M_PI / 180.0), std::abs(fSlope), 0.03) << "7 degrees";
+    pPuzzle->getCustomizer()->showSkipButton(true);
+    pPuzzle->getCustomizer()->showSolveLaterButton(true);
     SwapGroupPtr pFirst = pPuzzle->getGroups().getAt(0);
 
     // Picked and dropped: a cross-fade over 0.5 s each way.
