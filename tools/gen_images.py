@@ -29,6 +29,7 @@ import gen_frame_images
 import gen_findswap_images
 import gen_front_images
 import gen_map_images
+import gen_swapvariant_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1614,6 +1615,10 @@ PICTURES += [
     # The case maps (tools/gen_map_images.py).
     ("loose", name, draw, save_png if kind == "png" else save_text)
     for name, draw, kind in gen_map_images.pictures()
+] + [
+    # The game's test-tube, sticky-note, flower-box and buoy puzzles
+    # (tools/gen_swapvariant_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_swapvariant_images.pictures()
 ]
 
 

@@ -193,7 +193,7 @@ void PuzzleGroupSwap::onInit()
             psWhat = "fewer ContLocation lines than containers";
         else if (pGroup->m_lItemLocations.getLength() < nItems)
             psWhat = "fewer ItemLocation lines than items";
-        for (int i = 0; !psWhat && i < nItems; ++i)
+        for (int i = 0; !psWhat && itemsNeedHighlights() && i < nItems; ++i)
             if (isNULL(pGroup->m_lItems.getAt(i)->m_pHighlight) && isNULL(pGroup->m_pHighlight))
                 psWhat = "an item without a highlight (no ItemHighlight for it or its group)";
         if (psWhat)

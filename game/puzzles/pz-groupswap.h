@@ -142,6 +142,9 @@ public:
     static SpritePtr shownSprite(SwapItemPtr pItem);
 
 protected:
+    // Whether every item needs a highlight picture (its own or its
+    // group's); a variant that shows none says no.
+    virtual bool itemsNeedHighlights() const { return true; }
     // The group's highlight for the item (its own, else the group's).
     static SpritePtr highlightOf(SwapItemPtr pItem);
     // The sprite of an image token over a private copy of the image.

@@ -1,0 +1,10 @@
+// Test-tube definition files: read and set up as at the first push, then clicked where the
+// puzzle's sprites are and updated.
+#include "game/puzzles/pz-testtubes.h"
+
+#include "testutil/puzzle_fuzz_util.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
+{
+    return puzzlefuzz::run<PuzzleTestTubes>("testtubes", pData, nSize);
+}
