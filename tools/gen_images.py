@@ -23,6 +23,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
 import gen_story_images
+import gen_match_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1396,6 +1397,10 @@ PICTURES = [
     for i, state in enumerate(("normal", "pressed", "highlight"))] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
+] + [
+    # The strip-sorting, pattern-matching and pair-matching puzzles'
+    # pictures (tools/gen_match_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_match_images.pictures()
 ]
 
 
