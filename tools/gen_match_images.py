@@ -122,10 +122,17 @@ def pm_wall(name):
     return smooth((PM_W, PM_H), draw)
 
 
+# A spot's stored pixels: a square of this size about its centre. The side
+# file "<name>.spec" (data/) places it in the stage's 400 x 300 canvas, so
+# that a found spot pops about its own middle.
+PM_SPOT_SIZE = 48
+
+
 def pm_item(name, index):
-    """Spot index of the stage: clear except at the spot."""
-    centre, kind = PM_STAGES[name][1][index]
-    return smooth((PM_W, PM_H), lambda d, s: shape(d, s, centre, kind, PM_SPOT))
+    """Spot index of the stage, its stored square only."""
+    _, kind = PM_STAGES[name][1][index]
+    half = PM_SPOT_SIZE // 2
+    return smooth((PM_SPOT_SIZE, PM_SPOT_SIZE), lambda d, s: shape(d, s, (half, half), kind, PM_SPOT))
 
 
 def pm_overlay(index):
