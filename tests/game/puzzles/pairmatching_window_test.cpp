@@ -221,8 +221,9 @@ TEST_F(PairMatching, TheShippedGridsArePlayedToTheWin)
     EXPECT_EQ(2, pPairs->m_pLevel->m_nPlays);
     EXPECT_EQ(12, pPairs->getItems().getLength());
     EXPECT_FLOAT_EQ(0.0f, pPairs->getPairA()->m_pSprite->getAlpha());
-    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pStudy; }, 400));
+    run(0.5f);
     EXPECT_EQ(1, pPairs->m_nSolved);
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pStudy; }, 400));
     EXPECT_EQ((std::vector<int>{501}), m_pStudy->m_reports);
 }
 

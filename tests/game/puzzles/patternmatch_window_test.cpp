@@ -306,6 +306,13 @@ TEST_F(PatternMatch, DefinitionErrors)
         sMany += "MatchGroup patternmatch_wall1 0 0\n";
     EXPECT_NE(std::string::npos, failure(sMany).find("in 'bad.pzl' at line 257"));
     EXPECT_EQ("no error", failure("matchgroup patternmatch_wall1 x y\nfoundgroupoverlays\nsfxmatch A\n"));
+    KEL::List<KEL::String> lNone;
+    try {
+        PuzzlePatternMatch puzzle("patternmatch", lNone);
+        ADD_FAILURE() << "an empty list of files";
+    } catch (KEL::FatalErrorException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.getMessage()).find("List index out of range"));
+    }
 }
 
 } // namespace
