@@ -30,6 +30,7 @@ import gen_findswap_images
 import gen_front_images
 import gen_map_images
 import gen_swapvariant_images
+import gen_match_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1619,6 +1620,10 @@ PICTURES += [
     # The game's test-tube, sticky-note, flower-box and buoy puzzles
     # (tools/gen_swapvariant_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_swapvariant_images.pictures()
+] + [
+    # The strip-sorting, pattern-matching and pair-matching puzzles'
+    # pictures (tools/gen_match_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_match_images.pictures()
 ]
 
 

@@ -47,7 +47,11 @@ bool PuzzleMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::St
 
     if (sKeyword == "offset") {
         requireTokens(lTokens, 3);
-        m_ptOffset = Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
+        // Within the data range: every puzzle adds the offset to the
+        // positions it reads, and screen rectangles are whole numbers.
+        int nX = getInt(lTokens, 1);
+        int nY = getInt(lTokens, 2);
+        m_ptOffset = Point((float)nX, (float)nY);
     } else if (sKeyword == "timetoend") {
         requireTokens(lTokens, 2);
         m_fTimeToEnd = getFloat(lTokens, 1);

@@ -165,6 +165,7 @@ TEST_F(Puzzles, KeywordsCheckTheirArgumentsAndWarn)
     Case const cases[] = {
         {"DragStyle foo", "Unknown drag style 'foo'"},
         {"Offset 1", "Assertion failed : lTokens.size() >= 3"},
+        {"Offset 1 2000000", "out of range (-1048576 to 1048576) in 'bad.pzl' at line 1"},
         {"SfxWin", "Assertion failed : lTokens.size() >= 2"},
         {"AddLabel a 1 2 3 4", "Assertion failed : lTokens.size() >= 7"},
         {"AddTextArea a b 1 2 3 4 5", "Assertion failed : lTokens.size() >= 9"},
