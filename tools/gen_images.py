@@ -27,6 +27,7 @@ import gen_story_images
 import gen_jigsaw_images
 import gen_frame_images
 import gen_findswap_images
+import gen_instance_frame_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1604,6 +1605,10 @@ PICTURES += [
     # puzzles (tools/gen_findswap_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
     for name, draw in gen_findswap_images.pictures()
+] + [
+    # The instance frames' openings and endings
+    # (tools/gen_instance_frame_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_instance_frame_images.pictures()
 ]
 
 

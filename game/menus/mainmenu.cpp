@@ -9,6 +9,8 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/sprite.h"
 #include "game/app/profile.h"
+#include "game/launch/puzzlemenu.h"
+#include "ho/front/framedialogs.h"
 #include "game/menus/caseselection.h"
 #include "game/menus/standinscreen.h"
 #include "game/story/tavingamemenu.h"
@@ -217,8 +219,23 @@ void MainMenu::onCallback(int nId, void* pData)
 bool MainMenu::onKeyDown(int nKey, int nModifiers)
 {
     (void)nModifiers;
+    if (nKey == KEY_PUZZLE_MENU && getApp()->getArgs().containsValue(DEV_PUZZLES_SWITCH)) {
+        openPuzzleMenu();
+        return true;
+    }
     if (nKey != 27)
         return false;
     onCallback(ID_QUIT, nullptr);
     return true;
+}
+
+void MainMenu::openPuzzleMenu()
+{
+    KEL_FUNC();
+    // Its puzzles book into the current player's first case.
+    if (!g_pProfile) {
+        getApp()->pushMode(new GamePausedDlg(getApp()->getString("PuzzleMenuNoProfile"), true, true));
+        return;
+    }
+    getApp()->pushMode(new PuzzleMenu);
 }
