@@ -94,7 +94,8 @@ TEST_F(AnimContentTest, EveryShippedScriptLoads)
 {
     SKIP_WITHOUT_SAMPLE_CONTENT();
     std::vector<std::string> scripts = shippedScripts();
-    EXPECT_EQ((std::vector<std::string>{"coffeesteam.anim", "help_arrow.anim", "hint_reload.anim", "mm_birds.anim",
+    EXPECT_EQ((std::vector<std::string>{"coffeesteam.anim", "help_arrow.anim", "hint_reload.anim",
+                                        "lobster_open.anim", "lobster_tray_open.anim", "mm_birds.anim",
                                         "pz_brushstroke.anim", "rdr_sweep.anim", "smoke.anim", "typing.anim",
                                         "walk.anim", "walk_shadow.anim"}),
               scripts);
