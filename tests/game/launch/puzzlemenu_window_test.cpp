@@ -10,7 +10,9 @@
 #include "game/launch/puzzlemenu.h"
 #include "game/launch/tavpmcinstance.h"
 #include "game/launch/tavpmctabbed.h"
+#include "game/story/talkdialog.h"
 #include "ho/puzzles/pz-gridrotate.h"
+#include "ho/puzzles/pz-removepairs.h"
 #include "ho/puzzles/pz-tv.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,56 @@ TEST_F(PuzzleMenuWindow, EscapeEndsTheMenuWhenItIsReleased)
     m_pInput->key(XK_Escape, false);
     EXPECT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != m_pMenu; }));
     EXPECT_EQ(static_cast<GameMode*>(m_pHost), m_pApp->getTopMode());
+}
+
+TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
+{
+    struct Case {
+        int nId;
+        std::string sFrame;
+        bool bStartDialog;
+    };
+    Case const cases[] = {
+        {5, typeid(TAVPMCLobster).name(), false},     {29, typeid(TAVPMCSiteplan).name(), true},
+        {30, typeid(TAVPMCCandlestick).name(), false}, {32, typeid(TAVPMCBricks).name(), true},
+        {39, typeid(TAVPMCChest).name(), false},       {38, typeid(TAVPMCBizcards).name(), false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.nId);
+        std::string sError = thrown([&] {
+            m_pMenu->onCallback(c.nId, nullptr);
+            frame();
+        });
+        ASSERT_EQ("(no exception)", sError);
+        GameMode* pTop = m_pApp->getTopMode();
+        EXPECT_EQ(c.bStartDialog, dynamic_cast<TalkDialog*>(pTop) != nullptr);
+        if (c.bStartDialog) {
+            pTop->endMode();
+            frame();
+        }
+        PuzzleMode* pPuzzle = dynamic_cast<PuzzleMode*>(m_pApp->getTopMode());
+        ASSERT_TRUE(pPuzzle);
+        EXPECT_EQ(c.sFrame, typeid(*pPuzzle->getCustomizer()).name());
+        EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "its definition read";
+        if (c.nId == 32) {
+            // The bricks' box stands in the definition and opens at the end.
+            pPuzzle->onCallback(PuzzleMode::CB_SOLVED, nullptr);
+            bool bOpen = false;
+            for (Sprite* p : spritesOf<Sprite>(pPuzzle))
+                bOpen = bOpen || (notNULL(p->getImage()) && p->getImage()->getName() == "fireplace_puzzle_box_open");
+            EXPECT_TRUE(bOpen);
+            ASSERT_TRUE(dynamic_cast<TalkDialog*>(m_pApp->getTopMode()));
+            m_pApp->getTopMode()->endMode();
+            frame();
+        }
+        if (c.nId == 38) {
+            PuzzleRemovePairs* pPairs = dynamic_cast<PuzzleRemovePairs*>(pPuzzle);
+            ASSERT_TRUE(pPairs);
+            EXPECT_EQ(1, pPairs->getStepNumber());
+        }
+        pPuzzle->end();
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
+    }
 }
 
 } // namespace
