@@ -243,6 +243,16 @@ TEST_F(Launcher, SolveLaterResumesTheSamePuzzleAsItWasLeft)
     std::string sLog = log();
     size_t nFirst = sLog.find("Created Puzzle instance: jigsaw::cylinder");
     EXPECT_EQ(std::string::npos, sLog.find("Created Puzzle instance", nFirst + 1)) << "created once";
+
+    // Put off again and left so: the launcher deletes it when it goes.
+    frame();
+    m_pPuzzle->onCallback(PuzzleMode::CB_SOLVE_LATER, nullptr);
+    m_pSmm->suspendMode(pJigsaw);
+    frame();
+    EXPECT_EQ(1, m_pSmm->getSuspendedCount());
+    m_pSmm.reset();
+    frame();
+    EXPECT_EQ(m_pHost, m_pApp->getTopMode());
 }
 
 } // namespace
