@@ -31,6 +31,7 @@ import gen_front_images
 import gen_map_images
 import gen_swapvariant_images
 import gen_match_images
+import gen_instance_frame_images
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -1624,6 +1625,10 @@ PICTURES += [
     # The strip-sorting, pattern-matching and pair-matching puzzles'
     # pictures (tools/gen_match_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_match_images.pictures()
+] + [
+    # The instance frames' openings and endings
+    # (tools/gen_instance_frame_images.py).
+    ("loose", name, draw, save_png) for name, draw in gen_instance_frame_images.pictures()
 ]
 
 

@@ -9,12 +9,14 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/sprite.h"
 #include "game/app/profile.h"
+#include "game/launch/puzzlemenu.h"
 #include "game/menus/casemenu.h"
 #include "game/menus/caseselection.h"
 #include "game/menus/tavcredits.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/menus/tavprofiledialogs.h"
 #include "game/story/tavingamemenu.h"
+#include "game/story/tavpopups.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/resource.h"
@@ -242,8 +244,23 @@ void MainMenu::onCallback(int nId, void* pData)
 bool MainMenu::onKeyDown(int nKey, int nModifiers)
 {
     (void)nModifiers;
+    if (nKey == KEY_PUZZLE_MENU && getApp()->getArgs().containsValue(DEV_PUZZLES_SWITCH)) {
+        openPuzzleMenu();
+        return true;
+    }
     if (nKey != 27)
         return false;
     onCallback(ID_QUIT, nullptr);
     return true;
+}
+
+void MainMenu::openPuzzleMenu()
+{
+    KEL_FUNC();
+    // Its puzzles book into the current player's first case.
+    if (!g_pProfile) {
+        getApp()->pushMode(new TAVGenericDialog("PuzzleMenuNoProfile", nullptr, -1, nullptr));
+        return;
+    }
+    getApp()->pushMode(new PuzzleMenu);
 }

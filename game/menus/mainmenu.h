@@ -39,7 +39,12 @@ public:
     virtual void onCallback(int nId, void* pData);
     virtual void onInit();
     virtual void onActivated();
+    // Escape quits. With the developers' switch "--dev-puzzles" on the
+    // command line, F12 opens the puzzle menu (PuzzleMenu), or a message
+    // while no player is chosen.
     virtual bool onKeyDown(int nKey, int nModifiers);
+    enum { KEY_PUZZLE_MENU = 293 };
+    static constexpr char const* DEV_PUZZLES_SWITCH = "--dev-puzzles";
 
     // Reads "bonus_games.txt" (when there is one) into the bonus button's
     // picture name and address. Lines: "ButtonPreffix <picture base name>",
@@ -58,6 +63,7 @@ public:
     KEL::String getBonusUrl() const { return m_sBonusUrl; }
 
 private:
+    void openPuzzleMenu();
     void addCloudLayer(char const* psImage, float fCycle, int nZ);
     void openDeveloperMenu();
 

@@ -13,7 +13,7 @@
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavtipmode.h"
 #include "ho/front/ingamemenu.h"
-#include "ho/modes/suspendablemodemanager.h"
+#include "game/launch/tavsmm.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -39,8 +39,8 @@ void PlayMode::onInit()
     GameApp::log("Change stage done 6\n");
     if (g_pProfile)
         g_pProfile->m_bSceneEnded = false;
-    // The mini-game host; the launcher's own comes with the puzzles.
-    setMiniGameHost(new SuspendableModeManager);
+    // The mini-game host: the game's puzzle launcher.
+    setMiniGameHost(new TAVSMM(this));
 
     ImagePtr pBlank = pApp->createImage(80, 60, false);
     pBlank->fill(Color(0, 0, 0, 255));

@@ -29,9 +29,13 @@ SuspendableMode* SuspendableModeManager::startMode(char const* psTypeName, char 
 {
     KEL_FUNC();
     KEL::String sName(psModeName ? psModeName : "");
+    // A launcher that names its modes "<type>::<name>" files them so.
+    KEL::String sFullName = KEL::String(psTypeName ? psTypeName : "") + "::" + sName;
     SuspendableMode* pMode = nullptr;
     if (m_hSuspended.hasKey(sName))
         pMode = m_hSuspended.removeKey(sName);
+    else if (m_hSuspended.hasKey(sFullName))
+        pMode = m_hSuspended.removeKey(sFullName);
     else
         pMode = createMode(psTypeName, psModeName, lDefinitionFiles);
     KEL_ASSERT(pMode);

@@ -29,8 +29,10 @@ public:
     SuspendableModeManager();
     virtual ~SuspendableModeManager();
 
-    // The mode suspended under the mode name (type and files unused), or a
-    // new one from createMode; pushed and returned. Throws "Assertion
+    // The mode suspended under the mode name, else the one suspended under
+    // "<type>::<name>" (as the game's launcher names its puzzles), else a
+    // new one from createMode (files unused for a suspended one); pushed
+    // and returned. Throws "Assertion
     // failed : pMode" when neither exists.
     virtual SuspendableMode* startMode(char const* psTypeName, char const* psModeName,
                                        KEL::List<KEL::String> const& lDefinitionFiles);

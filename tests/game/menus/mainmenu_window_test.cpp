@@ -3,8 +3,8 @@
 // the name typed becomes the current player and is shown, the change of
 // player goes through the select dialog, and after the application is made
 // anew (a restart) the same player is current and shown. The menu's build
-// line, its layers and music, the bonus-games file, and what its buttons
-// and Escape open.
+// line, its layers and music, the bonus-games file, and what its buttons,
+// Escape and the developers' F12 open.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_window_util.h"
 
@@ -14,9 +14,11 @@
 #include "ho/front/selectprofile.h"
 #include "ho/front/splashscreen.h"
 #include "engine/gfx/animsprite.h"
+#include "game/launch/puzzlemenu.h"
 #include "game/menus/caseselection.h"
 #include "game/menus/tavcredits.h"
 #include "game/menus/tavgameoptions.h"
+#include "game/story/tavpopups.h"
 #include "game/story/tavtipmode.h"
 #include "game/story/tavingamemenu.h"
 #include "kel/error.h"
@@ -214,6 +216,35 @@ TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenThe
     clickOn(pCredits->getOkButton());
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
     EXPECT_EQ("Ada", std::string(menu()->getNameLabel()->getText()));
+}
+
+TEST_F(MainMenuScreen, F12OpensThePuzzleMenuOnlyWithTheDevelopersSwitchAndAPlayer)
+{
+    startWithPlayer();
+    // Without the switch: nothing.
+    m_pInput->tap(XK_F12);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_TRUE(menu());
+
+    KEL::List<KEL::String> lArgs;
+    lArgs.addTail("--dev-puzzles");
+    m_pApp->setArgs(lArgs);
+    // No current player: a message, closed by a click.
+    TAVProfile* pPlayer = g_pProfile;
+    g_pProfile = nullptr;
+    m_pInput->tap(XK_F12);
+    TAVGenericDialog* pMessage = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pMessage = dynamic_cast<TAVGenericDialog*>(m_pApp->getTopMode())); }));
+    g_pProfile = pPlayer;
+    frame();
+    clickOn(pMessage->getOkButton());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+
+    m_pInput->tap(XK_F12);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<PuzzleMenu*>(m_pApp->getTopMode()) != nullptr; }));
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
 }
 
 } // namespace

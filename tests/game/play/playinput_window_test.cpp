@@ -2,7 +2,7 @@
 // through SDL_mixer on SDL's dummy device and its clock set by the test:
 // a click on a hidden object whose label is not shown yet is a wrong click
 // that runs none of its actions; a scene's mini-game starts through the
-// suspendable-mode manager over the scene; the loss of the focus opens one
+// game's puzzle launcher over the scene, in the game frame; the loss of the focus opens one
 // in-game menu; five misclicks within 4999 ms start the two seconds of
 // penalty, during which clicks are ignored and the drawn cursor turns about
 // its centre while it grows opaque.
@@ -11,9 +11,11 @@
 
 #include "engine/sdl/sdl_audio.h"
 #include "game/app/profile.h"
+#include "game/launch/tavpzcustomizer.h"
+#include "game/launch/tavsmm.h"
 #include "game/play/playmode.h"
 #include "ho/front/ingamemenu.h"
-#include "ho/testutil/suspendable_test_util.h"
+#include "ho/puzzles/pz-lock.h"
 
 #include <gtest/gtest.h>
 
@@ -239,23 +241,25 @@ TEST_F(PlayInputWindow, AnObjectWhoseLabelIsNotShownYetIsAWrongClick)
     EXPECT_FALSE(pKey->bActivated);
 }
 
-TEST_F(PlayInputWindow, AMiniGameOfTheSceneStartsThroughTheSuspendableModeManager)
+TEST_F(PlayInputWindow, AMiniGameOfTheSceneStartsThroughThePuzzleLauncher)
 {
-    suspendtest::registerTestPuzzle();
     std::ofstream(m_sFolder + "/lock.hos") << "Background c01_s01_room\nGroup HO_Key\nItem r_key\nAction Click\n"
-                                              "Do startminigame TestPuzzle Lock1 lock.txt\n";
+                                              "Do startminigame Lock Lock1 sample_lock.pzl\n";
     m_pApp->addResourceFolder(m_sFolder.c_str(), false);
     start("lock.hos");
     ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+    ASSERT_TRUE(dynamic_cast<TAVSMM*>(m_pPlay->getMiniGameHost()));
     Point at;
     ASSERT_NO_FATAL_FAILURE(at = keyPoint());
     m_pInput->moveInWindow((int)at.x, (int)at.y);
     EXPECT_TRUE(after([&] { m_pInput->click(1); },
-                      [&] { return dynamic_cast<suspendtest::TestPuzzle*>(m_pApp->getTopMode()) != nullptr; }));
-    auto* pGame = dynamic_cast<suspendtest::TestPuzzle*>(m_pApp->getTopMode());
+                      [&] { return dynamic_cast<PzLock*>(m_pApp->getTopMode()) != nullptr; }));
+    auto* pGame = dynamic_cast<PzLock*>(m_pApp->getTopMode());
     ASSERT_NE(nullptr, pGame);
-    EXPECT_EQ("lock1", pGame->label());
-    EXPECT_EQ(std::vector<std::string>{"lock.txt"}, pGame->m_vFiles);
+    EXPECT_EQ("lock::lock1", std::string(pGame->getName()));
+    auto* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pGame->getCustomizer());
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ(static_cast<ICallbackTarget*>(static_cast<GameMode*>(m_pPlay)), pFrame->getHost());
     EXPECT_TRUE(m_pPlay->isCovered());
     EXPECT_EQ(0, played("wrong_click"));
 }
