@@ -5,16 +5,23 @@
 #include "game/launch/tavpmcinstance.h"
 #include "game/launch/tavpmctabbed.h"
 #include "game/launch/tavpzcustomizer.h"
+#include "game/puzzles/pz-buoys.h"
 #include "game/puzzles/pz-cigarsmemory.h"
+#include "game/puzzles/pz-flowerbox.h"
 #include "game/puzzles/pz-groupswap.h"
 #include "game/puzzles/pz-headline.h"
 #include "game/puzzles/pz-itemtoggle.h"
 #include "game/puzzles/pz-magglass.h"
+#include "game/puzzles/pz-pairmatching.h"
+#include "game/puzzles/pz-patternmatch.h"
 #include "game/puzzles/pz-radar.h"
 #include "game/puzzles/pz-rect_differences.h"
 #include "game/puzzles/pz-rosememory.h"
 #include "game/puzzles/pz-rotationlock.h"
+#include "game/puzzles/pz-stickynote.h"
+#include "game/puzzles/pz-stripsort.h"
 #include "game/puzzles/pz-tav-ho.h"
+#include "game/puzzles/pz-testtubes.h"
 #include "ho/puzzles/pz-gridrotate.h"
 #include "ho/puzzles/pz-jigsaw.h"
 #include "ho/puzzles/pz-klotski.h"
@@ -45,12 +52,13 @@ struct Engine {
 
 // Tried in this order; the first name equal to the engine wins.
 Engine const s_engines[] = {
-    // "buoys", "flowerbox", "patternmatch" and "stripsort" are added here
-    // with their classes, and "pairmatching" (after "itemtoggle"),
-    // "testtubes" (after "jigsaw") and "stickynote" (last) after theirs.
+    {"buoys", &make<PuzzleBuoys>},
     {"groupswap", &make<PuzzleGroupSwap>},
+    {"flowerbox", &make<PuzzleFlowerbox>},
     {"cigarsmemory", &make<PuzzleCigarsMemory>},
     {"rosememory", &make<PuzzleRoseMemory>},
+    {"patternmatch", &make<PuzzlePatternMatch>},
+    {"stripsort", &make<PuzzleStripSort>},
     {"lock", &make<PzLock>},
     {"picturelogic", &make<PuzzlePictureLogic>},
     {"removepairs", &make<PuzzleRemovePairs>},
@@ -60,7 +68,9 @@ Engine const s_engines[] = {
     {"hiddenobject", &make<TAVPzHo>},
     {"magglass", &make<PuzzleMagGlass>},
     {"itemtoggle", &make<PuzzleItemToggle>},
+    {"pairmatching", &make<PuzzlePairMatching>},
     {"jigsaw", &make<PuzzleJigsaw>},
+    {"testtubes", &make<PuzzleTestTubes>},
     {"cabinet", &make<PuzzleOddOneOut>},
     {"radar", &make<PuzzleRadar>},
     {"headline", &make<PuzzleHeadline>},
@@ -69,6 +79,7 @@ Engine const s_engines[] = {
     {"memory", &make<PuzzleMemory>},
     {"tv", &make<PuzzleTV>},
     {"rotationlock", &make<PzRotationLock>},
+    {"stickynote", &make<PuzzleStickyNote>},
 };
 
 template <class T>

@@ -308,6 +308,10 @@ void PuzzleRadar::onCallback(int nId, void* pData)
             m_pCurrentShip->traySprite->setImage(m_pCurrentShip->trayImage);
         return;
     default:
+        // The game's puzzles keep the ids below 5 to themselves: one that
+        // reached the frame would count as a skip.
+        if (nId >= 0 && nId < 5)
+            return;
         break;
     }
     PuzzleMode::onCallback(nId, pData);

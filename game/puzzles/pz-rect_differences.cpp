@@ -256,3 +256,13 @@ void PuzzleRectDifferences::showDifferenceAreas()
         addSprite(pRight);
     }
 }
+
+void PuzzleRectDifferences::onCallback(int nId, void* pData)
+{
+    KEL_FUNC();
+    // The game's puzzles keep the ids below 5 to themselves: one that
+    // reached the frame would count as a skip.
+    if (nId >= 0 && nId < 5)
+        return;
+    PuzzleMode::onCallback(nId, pData);
+}

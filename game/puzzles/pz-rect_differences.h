@@ -52,6 +52,8 @@ public:
     virtual void onInit();
     // 501 while every difference is found and the ending has not started.
     virtual void onUpdate(float fSeconds);
+    // Ids below 5 stay with the puzzle; the others go to the frame.
+    virtual void onCallback(int nId, void* pData);
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
     // Keeps the sprites with the mode until it is deleted.

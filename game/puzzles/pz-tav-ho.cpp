@@ -220,6 +220,10 @@ void TAVPzHo::onCallback(int nId, void* pData)
             }
         return;
     }
+    // The game's puzzles keep the ids below 5 to themselves: one that
+    // reached the frame would count as a skip.
+    if (nId >= 0 && nId < 5)
+        return;
     PzHoCore::onCallback(nId, pData);
 }
 

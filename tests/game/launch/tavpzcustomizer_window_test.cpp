@@ -15,6 +15,8 @@
 
 #include <X11/keysym.h>
 
+#include "game/story/talkdialog.h"
+#include "game/story/tavtipmode.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -341,8 +343,23 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
         char const* psFile;
     };
     Puzzle const puzzles[] = {
-        {"itemtoggle%tabbed", "itemtoggle_folder.pzl"},
+        {"buoys", "by_sample.pzl"},
+        {"groupswap", "gs_sample.pzl"},
+        {"flowerbox", "fb_sample.pzl"},
+        {"cigarsmemory", "cigars_memory.pzl"},
+        {"rosememory", "rose_memory.pzl"},
+        {"patternmatch", "pattern_match.pzl"},
+        {"stripsort", "strip_sort.pzl"},
+        {"rect_differences", "rd_sample.pzl"},
+        {"hiddenobject", "tho_sample.pzl"},
         {"magglass", "magglass_desk.pzl"},
+        {"itemtoggle%tabbed", "itemtoggle_folder.pzl"},
+        {"pairmatching", "pair_matching.pzl"},
+        {"testtubes", "tt_sample.pzl"},
+        {"radar", "rdr_sample.pzl"},
+        {"headline", "hl_sample.pzl"},
+        {"rotationlock", "rotation_lock.pzl"},
+        {"stickynote", "sn_sample.pzl"},
     };
     for (Puzzle const& p : puzzles) {
         SCOPED_TRACE(p.psSpec);
@@ -350,11 +367,24 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
         ASSERT_EQ("(no exception)", thrown([&] { pPuzzle = startGame<PuzzleMode>(p.psSpec, p.psFile); }));
         ASSERT_TRUE(pPuzzle);
         frame(0);
+        // A first-time tip over the puzzle is closed first.
+        if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) {
+            pTip->endMode();
+            frame(0);
+        }
+        int nSkips = currentCase()->m_nSkipCount;
+        float fSpent = currentCase()->m_fTimeSpent;
         for (int nId = 0; nId <= 4; ++nId)
             pPuzzle->onCallback(nId, nullptr);
         frame(0);
-        EXPECT_EQ(0, currentCase()->m_nSkipCount);
-        EXPECT_EQ(0.0f, currentCase()->m_fTimeSpent);
+        // (The radar's own id 0 is its time running out: a talk and a new
+        // layout, no skip.)
+        if (TalkDialog* pTalk = dynamic_cast<TalkDialog*>(m_pApp->getTopMode())) {
+            pTalk->endMode();
+            frame(0);
+        }
+        EXPECT_EQ(nSkips, currentCase()->m_nSkipCount);
+        EXPECT_EQ(fSpent, currentCase()->m_fTimeSpent);
         EXPECT_FALSE(gameFrame()->isSkipConfirmed());
         EXPECT_EQ(pPuzzle, dynamic_cast<PuzzleMode*>(m_pApp->getTopMode()));
         pPuzzle->end();

@@ -13,7 +13,15 @@
 #include "game/puzzles/pz-radar.h"
 #include "game/puzzles/pz-rect_differences.h"
 #include "game/puzzles/pz-rosememory.h"
+#include "game/story/tavtipmode.h"
+#include "game/puzzles/pz-buoys.h"
+#include "game/puzzles/pz-flowerbox.h"
+#include "game/puzzles/pz-pairmatching.h"
+#include "game/puzzles/pz-patternmatch.h"
 #include "game/puzzles/pz-rotationlock.h"
+#include "game/puzzles/pz-stickynote.h"
+#include "game/puzzles/pz-stripsort.h"
+#include "game/puzzles/pz-testtubes.h"
 #include "game/puzzles/pz-tav-ho.h"
 #include "ho/puzzles/pz-gridrotate.h"
 #include "ho/puzzles/pz-jigsaw.h"
@@ -99,9 +107,13 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
     };
     std::string const plain = nameOf<TAVPuzzleModeCustomizer>();
     Case const cases[] = {
+        {"buoys", "by_sample.pzl", nameOf<PuzzleBuoys>(), plain},
         {"groupswap", "gs_sample.pzl", nameOf<PuzzleGroupSwap>(), plain},
+        {"flowerbox", "fb_sample.pzl", nameOf<PuzzleFlowerbox>(), plain},
         {"cigarsmemory", "cigars_memory.pzl", nameOf<PuzzleCigarsMemory>(), plain},
         {"rosememory", "rose_memory.pzl", nameOf<PuzzleRoseMemory>(), plain},
+        {"patternmatch", "pattern_match.pzl", nameOf<PuzzlePatternMatch>(), plain},
+        {"stripsort", "strip_sort.pzl", nameOf<PuzzleStripSort>(), plain},
         {"lock", "sample_lock.pzl", nameOf<PzLock>(), plain},
         {"picturelogic", "sample_picturelogic.pzl", nameOf<PuzzlePictureLogic>(), plain},
         {"removepairs%bizcards", "sample_removepairs.pzl", nameOf<PuzzleRemovePairs>(), nameOf<TAVPMCBizcards>()},
@@ -110,7 +122,9 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
         {"hiddenobject", "tho_sample.pzl", nameOf<TAVPzHo>(), plain},
         {"magglass", "magglass_desk.pzl", nameOf<PuzzleMagGlass>(), plain},
         {"itemtoggle%tabbed", "itemtoggle_folder.pzl", nameOf<PuzzleItemToggle>(), nameOf<TAVPMCTabbed>()},
+        {"pairmatching", "pair_matching.pzl", nameOf<PuzzlePairMatching>(), plain},
         {"jigsaw%lobster", "sample_jigsaw.pzl", nameOf<PuzzleJigsaw>(), nameOf<TAVPMCLobster>()},
+        {"testtubes", "tt_sample.pzl", nameOf<PuzzleTestTubes>(), plain},
         {"cabinet", "sample_oddoneout.pzl", nameOf<PuzzleOddOneOut>(), plain},
         {"radar", "rdr_sample.pzl", nameOf<PuzzleRadar>(), plain},
         {"headline", "hl_sample.pzl", nameOf<PuzzleHeadline>(), plain},
@@ -119,6 +133,7 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
         {"memory%candlestick", "memory_cards.pzl", nameOf<PuzzleMemory>(), nameOf<TAVPMCCandlestick>()},
         {"tv", "sample_tv.pzl", nameOf<PuzzleTV>(), plain},
         {"rotationlock", "rotation_lock.pzl", nameOf<PzRotationLock>(), plain},
+        {"stickynote", "sn_sample.pzl", nameOf<PuzzleStickyNote>(), plain},
     };
     KEL::List<KEL::String> lEngines = TAVSMM::getEngineNames();
     EXPECT_EQ((int)(sizeof cases / sizeof cases[0]), lEngines.getLength()) << "every engine has its case";
@@ -133,7 +148,13 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
         std::string sName = std::string(c.psSpecification) + "::shipped";
         EXPECT_EQ(sName, std::string(pPuzzle->getName()));
         EXPECT_NE(std::string::npos, log().find("Created Puzzle instance: " + sName + "\n"));
-        EXPECT_EQ(static_cast<GameMode*>(pPuzzle), m_pApp->getTopMode());
+        // A puzzle with a first-time tip shows it over itself; closed here.
+        frame();
+        if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) {
+            pTip->endMode();
+            frame();
+        }
+        EXPECT_EQ(static_cast<GameMode*>(pPuzzle), m_pApp->getTopMode()) << typeid(*m_pApp->getTopMode()).name();
         EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "drawn from its definition";
         frame();
         pPuzzle->end();

@@ -13,6 +13,7 @@
 #include "engine/sound/audiodriver.h"
 #include "game/app/profile.h"
 #include "game/launch/tavpmctabbed.h"
+#include "game/launch/tavsmm.h"
 #include "game/launch/tavpzcustomizer.h"
 #include "game/puzzles/pz-itemtoggle.h"
 #include "game/puzzles/pz-magglass.h"
@@ -59,12 +60,10 @@ public:
         std::string sSpec = psSpec;
         std::string sEngine = sSpec.substr(0, sSpec.find('%'));
         std::string sName = sSpec + "::" + psInstance;
-        SuspendableMode* pMode = nullptr;
-        if (sEngine == "itemtoggle")
-            pMode = new PuzzleItemToggle(psSpec, lFiles);
-        else if (sEngine == "magglass")
-            pMode = new PuzzleMagGlass(psSpec, lFiles);
-        else
+        // The game's engines by the launcher's table, any other type name
+        // by the framework's registry.
+        SuspendableMode* pMode = TAVSMM::makePuzzle(KEL::String(sEngine.c_str()).toLower(), psSpec, lFiles);
+        if (!pMode)
             pMode = SuspendableModeManager::createMode(psSpec, psInstance, lFiles);
         PuzzleMode* pPuzzle = dynamic_cast<PuzzleMode*>(pMode);
         if (!pPuzzle)
