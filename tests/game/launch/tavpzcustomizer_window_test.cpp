@@ -343,12 +343,16 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
     Puzzle const puzzles[] = {
         {"itemtoggle%tabbed", "itemtoggle_folder.pzl"},
         {"magglass", "magglass_desk.pzl"},
+        {"headline", "hl_evening.pzl"},
     };
     for (Puzzle const& p : puzzles) {
         SCOPED_TRACE(p.psSpec);
         PuzzleMode* pPuzzle = nullptr;
         ASSERT_EQ("(no exception)", thrown([&] { pPuzzle = startGame<PuzzleMode>(p.psSpec, p.psFile); }));
         ASSERT_TRUE(pPuzzle);
+        frame(0);
+        // A puzzle that opens with a dialog is played under it.
+        pPuzzle->closeModesAbove();
         frame(0);
         for (int nId = 0; nId <= 4; ++nId)
             pPuzzle->onCallback(nId, nullptr);

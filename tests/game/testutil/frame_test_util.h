@@ -14,6 +14,7 @@
 #include "game/app/profile.h"
 #include "game/launch/tavpmctabbed.h"
 #include "game/launch/tavpzcustomizer.h"
+#include "game/puzzles/pz-headline.h"
 #include "game/puzzles/pz-itemtoggle.h"
 #include "game/puzzles/pz-magglass.h"
 
@@ -64,6 +65,8 @@ public:
             pMode = new PuzzleItemToggle(psSpec, lFiles);
         else if (sEngine == "magglass")
             pMode = new PuzzleMagGlass(psSpec, lFiles);
+        else if (sEngine == "headline")
+            pMode = new PuzzleHeadline(psSpec, lFiles);
         else
             pMode = SuspendableModeManager::createMode(psSpec, psInstance, lFiles);
         PuzzleMode* pPuzzle = dynamic_cast<PuzzleMode*>(pMode);
