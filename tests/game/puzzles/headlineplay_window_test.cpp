@@ -3,10 +3,11 @@
 // on their start places, marks, locking, the word pictures, the check
 // picture, the completion animation, the article with its dialog, the next
 // button, the hint of the headline being played) to 501; the snap distance
-// measured from the part's centre; a displaced part and a part sent home
-// from the start area, gone from the dragger until they arrive; flights
-// back into a slot; a definition without its optional lines played to its
-// end; and the puzzle's own ids arriving out of turn.
+// measured from the part's centre and the nearer of two slots; a displaced
+// part and a part sent home from the start area, gone from the dragger
+// until they arrive; flights back into a slot; a definition without its
+// optional lines played to its end; and the puzzle's own ids arriving out
+// of turn.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
 
@@ -295,6 +296,31 @@ TEST_F(HeadlinePlay, AReleaseSnapsWithinThirtyNinePixelsOfAFreeSlotFromThePartsC
         pPuzzle->end();
         frame(0);
     }
+}
+
+TEST_F(HeadlinePlay, AReleaseNearTwoFreeSlotsTakesTheNearerAndOnATieTheEarlier)
+{
+    // Two slots 30 px apart: the same picture read before and after an
+    // offset.
+    script("near.pzl", "Headline hl_paper\nWord hl_word1\nPart hl_word1_a\nOffset 30 0\nPart hl_word1_a\n");
+    Headline* pPuzzle = startClosed("near.pzl");
+    TAVHeadlineSlot* pFirst = pPuzzle->slot(0);
+    TAVHeadlineSlot* pSecond = pPuzzle->slot(1);
+    ASSERT_EQ(pFirst->position + Point(30, 0), pSecond->position);
+    // 20 px from the first, 10 from the second.
+    TAVHeadlinePart* pOne = pPuzzle->part(0);
+    ASSERT_TRUE(drag(pPuzzle, pOne, pFirst->position + Point(20, 0)));
+    frame(0);
+    EXPECT_EQ(pSecond, pOne->slot);
+    EXPECT_FALSE(pOne->locked);
+    // Half-way between a free slot and one taken by an unlocked part: the
+    // earlier slot.
+    TAVHeadlinePart* pTwo = pPuzzle->part(1);
+    ASSERT_TRUE(drag(pPuzzle, pTwo, pFirst->position + Point(15, 0)));
+    frame(0);
+    EXPECT_EQ(pFirst, pTwo->slot);
+    EXPECT_FALSE(pTwo->locked);
+    EXPECT_EQ(pSecond, pOne->slot) << "left where it was";
 }
 
 TEST_F(HeadlinePlay, DisplacedAndSentHomePartsWaitOutOfTheDraggerAndFlightsReturnToTheirSlot)
