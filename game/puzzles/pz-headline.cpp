@@ -1,11 +1,17 @@
 #include "game/puzzles/pz-headline.h"
 
+#include "engine/anim/sccomposite.h"
+#include "engine/anim/scimage.h"
+#include "engine/anim/scmotion.h"
+#include "engine/anim/sctiming.h"
 #include "engine/app/gameapp.h"
 #include "engine/gfx/image.h"
 #include "engine/ui/custombutton.h"
 #include "game/puzzles/pzlines.h"
+#include "game/story/talkdialog.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
+#include "kel/random.h"
 
 using pzlines::requireTokens;
 
@@ -67,7 +73,7 @@ TAVHeadlineContext::~TAVHeadlineContext()
 PuzzleHeadline::PuzzleHeadline(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleMode(psName), m_sDefinitionFile(lDefinitionFiles.getAt(0)), m_pHeadlineDragger(nullptr),
       m_nCurrentHeadline(0), m_rcStartArea(0, 0, 0, 0), m_pSfxPickUp(SoundSample::s_pEmpty),
-      m_pSfxSnap(SoundSample::s_pEmpty), m_pSfxLevelComplete(SoundSample::s_pEmpty)
+      m_pSfxSnap(SoundSample::s_pEmpty), m_pSfxLevelComplete(SoundSample::s_pEmpty), m_nStage(STAGE_PLACING)
 {
 }
 
@@ -97,9 +103,317 @@ void PuzzleHeadline::onInit()
 {
     KEL_FUNC();
     PuzzleMode::onInit();
+    delete m_pHeadlineDragger;
+    m_pHeadlineDragger = new SpriteDragger();
+    m_pHeadlineDragger->setCallbackTarget(static_cast<GameMode*>(this));
     m_nCurrentHeadline = 0;
     TAVHeadlineContext context;
     readFile(m_sDefinitionFile, &context);
+    if (m_lHeadlines.isEmpty())
+        KEL_THROW(FatalErrorException, KEL::String("PuzzleHeadline : no Headline line in '") + m_sDefinitionFile + "'");
+    startHeadline();
+    showTalkDialog(new TalkDialog(m_sIntroDialogueKey, nullptr, Point(0, 0)));
+}
+
+void PuzzleHeadline::showTalkDialog(TalkDialog* pDialog)
+{
+    getApp()->pushMode(pDialog);
+}
+
+TAVHeadline* PuzzleHeadline::currentHeadline() const
+{
+    if (m_nCurrentHeadline < 0 || m_nCurrentHeadline >= m_lHeadlines.getLength())
+        return nullptr;
+    return m_lHeadlines.getAt(m_nCurrentHeadline);
+}
+
+TAVHeadlinePart* PuzzleHeadline::partOf(SpritePtr pSprite)
+{
+    return static_cast<TAVHeadlinePart*>(pSprite->getUserData("part"));
+}
+
+void PuzzleHeadline::startHeadline()
+{
+    KEL_FUNC();
+    TAVHeadline* pHeadline = m_lHeadlines.getAt(m_nCurrentHeadline);
+    m_nStage = STAGE_PLACING;
+    addSprite(pHeadline->headlineSprite);
+    int nParts = 0;
+    for (int i = 0; i < pHeadline->words.getLength(); ++i)
+        nParts += pHeadline->words.getAt(i)->parts.getLength();
+    // A word goes on across a new Headline line, so a headline can gather
+    // more parts than the start positions hold.
+    if (nParts > START_POSITIONS)
+        KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has %d parts, at most %d",
+                                                           m_nCurrentHeadline + 1, nParts, (int)START_POSITIONS) +
+                                           " in '" + m_sDefinitionFile + "'");
+    KEL::List<Point> lPositions;
+    for (int i = 0; i < nParts; ++i)
+        lPositions.addTail(startPositions().getAt(i));
+    KEL::Random::shuffle(lPositions);
+    for (int i = 0; i < pHeadline->words.getLength(); ++i) {
+        TAVHeadlineWord* pWord = pHeadline->words.getAt(i);
+        for (int j = 0; j < pWord->parts.getLength(); ++j) {
+            TAVHeadlinePart* pPart = pWord->parts.getAt(j);
+            addSprite(pPart->sprite);
+            pPart->homePosition = lPositions.remove(0) + m_ptOffset;
+            pPart->sprite->setPosition(pPart->homePosition);
+            KEL::SmartPtr<Draggable> pDraggable = new Draggable(pPart->sprite, DRAG_Z, true);
+            m_pHeadlineDragger->add(pDraggable);
+            pPart->sprite->setUserData("draggable", pDraggable.getObject());
+            m_lPartDraggables.addTail(pDraggable);
+        }
+    }
+}
+
+bool PuzzleHeadline::onMouseButtonDown(int nButton, int nX, int nY)
+{
+    KEL_FUNC();
+    if (isEnding())
+        PuzzleMode::onMouseButtonDown(nButton, nX, nY);
+    else if (m_pHeadlineDragger && m_pHeadlineDragger->onMouseButtonDown(nButton, nX, nY))
+        m_pSfxPickUp->play();
+    return true;
+}
+
+bool PuzzleHeadline::onMouseMove(int nX, int nY)
+{
+    KEL_FUNC();
+    if (isEnding())
+        PuzzleMode::onMouseMove(nX, nY);
+    else if (m_pHeadlineDragger)
+        m_pHeadlineDragger->onMouseMove(nX, nY);
+    return true;
+}
+
+bool PuzzleHeadline::onMouseButtonUp(int nButton, int nX, int nY)
+{
+    KEL_FUNC();
+    if (isEnding())
+        PuzzleMode::onMouseButtonUp(nButton, nX, nY);
+    else if (m_pHeadlineDragger)
+        m_pHeadlineDragger->onMouseButtonUp(nButton, nX, nY);
+    return true;
+}
+
+void PuzzleHeadline::onCallback(int nId, void* pData)
+{
+    KEL_FUNC();
+    switch (nId) {
+    case SpriteDragger::CB_DRAG_STARTED: {
+        TAVHeadlinePart* pPart = partOf(static_cast<Draggable*>(pData)->getSprite());
+        if (hasSprite(pPart->markSprite))
+            removeSprite(pPart->markSprite);
+        return;
+    }
+    case SpriteDragger::CB_DRAG_RELEASED:
+        onPartDropped();
+        return;
+    case SpriteDragger::CB_FLY_BACK_ENDED: {
+        TAVHeadlinePart* pPart = partOf(static_cast<Sprite*>(pData));
+        if (pPart->slot)
+            showPartMark(pPart);
+        return;
+    }
+    case CB_PART_HOME:
+        // Only a draggable the puzzle sent home comes back to the dragger.
+        for (int i = 0; i < m_lReturningDraggables.getLength(); ++i)
+            if (m_lReturningDraggables.getAt(i).getObject() == pData) {
+                m_pHeadlineDragger->add(m_lReturningDraggables.remove(i));
+                break;
+            }
+        return;
+    case CB_ANIMATION_PLAYED:
+        if (m_nStage == STAGE_ANIMATING)
+            showArticle();
+        return;
+    case CB_NEXT_HEADLINE:
+    case CB_LAST_DIALOG_CLOSED:
+        if (m_nStage == STAGE_ARTICLE)
+            nextHeadline();
+        return;
+    case CB_LAST_OWN:
+        return;
+    default:
+        break;
+    }
+    PuzzleMode::onCallback(nId, pData);
+}
+
+void PuzzleHeadline::onPartDropped()
+{
+    KEL_FUNC();
+    TAVHeadline* pHeadline = currentHeadline();
+    KEL::SmartPtr<Draggable> pDraggable = m_pHeadlineDragger->getDraggable();
+    if (!pHeadline || isNULL(pDraggable))
+        return;
+    SpritePtr pSprite = pDraggable->getSprite();
+    Point at = pSprite->getPosition();
+    TAVHeadlinePart* pPart = partOf(pSprite);
+
+    TAVHeadlineSlot* pTarget = nullptr;
+    float fBest = 0.0f;
+    for (int i = 0; i < pHeadline->slots.getLength(); ++i) {
+        TAVHeadlineSlot* pSlot = pHeadline->slots.getAt(i);
+        if (pSlot->occupant && pSlot->occupant->locked)
+            continue;
+        float dx = pSlot->position.x - at.x, dy = pSlot->position.y - at.y;
+        float fSquared = dx * dx + dy * dy;
+        if (fSquared < (float)(SNAP_DISTANCE * SNAP_DISTANCE) && (!pTarget || fSquared < fBest)) {
+            pTarget = pSlot;
+            fBest = fSquared;
+        }
+    }
+
+    if (!pTarget) {
+        if (m_rcStartArea.pointInside(at - m_ptOffset) && pPart->slot) {
+            pPart->slot->occupant = nullptr;
+            pPart->slot = nullptr;
+            sendHome(pPart, pDraggable);
+            m_pHeadlineDragger->setDraggable(nullptr, false);
+        }
+        return;
+    }
+
+    m_pSfxSnap->play();
+    if (pPart->slot)
+        pPart->slot->occupant = nullptr;
+    TAVHeadlinePart* pOther = pTarget->occupant;
+    if (pOther && pOther != pPart) {
+        if (hasSprite(pOther->markSprite))
+            removeSprite(pOther->markSprite);
+        sendHome(pOther, static_cast<Draggable*>(pOther->sprite->getUserData("draggable")));
+        pOther->slot = nullptr;
+    }
+    pSprite->setPosition(pTarget->position);
+    pTarget->occupant = pPart;
+    pPart->slot = pTarget;
+    m_pHeadlineDragger->setDraggable(nullptr, false);
+    showPartMark(pPart);
+    if (pTarget->expectedPart != pPart)
+        return;
+    pSprite->setZOrder(LOCKED_Z);
+    m_pHeadlineDragger->remove(pDraggable);
+    pPart->locked = true;
+    TAVHeadlineWord* pWord = pPart->word;
+    for (int i = 0; i < pWord->parts.getLength(); ++i)
+        if (!pWord->parts.getAt(i)->locked)
+            return;
+    pWord->complete = true;
+    addSprite(pWord->wordSprite);
+    for (int i = 0; i < pWord->parts.getLength(); ++i) {
+        TAVHeadlinePart* pDone = pWord->parts.getAt(i);
+        if (hasSprite(pDone->sprite))
+            removeSprite(pDone->sprite);
+        if (hasSprite(pDone->markSprite))
+            removeSprite(pDone->markSprite);
+    }
+    checkHeadline();
+}
+
+void PuzzleHeadline::sendHome(TAVHeadlinePart* pPart, KEL::SmartPtr<Draggable> pDraggable)
+{
+    KEL_FUNC();
+    SCQueue* pQueue = new SCQueue();
+    pQueue->add(new SCLinearPath(pPart->sprite->getPosition(), pPart->homePosition, 1.0f, SCLinearPath::BY_DURATION));
+    pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_PART_HOME, pDraggable.getObject()));
+    pPart->sprite->addController(pQueue);
+    m_lReturningDraggables.addTail(pDraggable);
+    if (m_pHeadlineDragger->contains(pDraggable))
+        m_pHeadlineDragger->remove(pDraggable);
+}
+
+void PuzzleHeadline::showPartMark(TAVHeadlinePart* pPart)
+{
+    KEL_FUNC();
+    if (!pPart->slot)
+        return;
+    if (!hasSprite(pPart->markSprite))
+        addSprite(pPart->markSprite);
+    ImagePtr pMark = pPart->slot->expectedPart == pPart ? m_pCorrectImage : m_pIncorrectImage;
+    // Without its Correct or Incorrect line the mark stays empty.
+    if (notNULL(pMark)) {
+        ImagePtr pCopy = pMark->clone(false);
+        pCopy->setInsPoint(ALIGN_HCENTER | ALIGN_VCENTER);
+        pPart->markSprite->setImage(pCopy);
+    }
+    pPart->markSprite->setPosition(pPart->slot->position);
+}
+
+void PuzzleHeadline::checkHeadline()
+{
+    KEL_FUNC();
+    TAVHeadline* pHeadline = currentHeadline();
+    if (!pHeadline || m_nStage != STAGE_PLACING)
+        return;
+    for (int i = 0; i < pHeadline->words.getLength(); ++i)
+        if (!pHeadline->words.getAt(i)->complete)
+            return;
+    m_nStage = STAGE_ANIMATING;
+    if (notNULL(m_pCheckSprite))
+        m_pCheckSprite->setImage(pHeadline->checkImage);
+    m_pSfxLevelComplete->play();
+    if (isNULL(m_pCompletionAnim)) {
+        // Without a completion animation the article follows at once.
+        showArticle();
+        return;
+    }
+    if (!hasSprite(m_pCompletionAnim.getObject()))
+        addSprite(m_pCompletionAnim.getObject());
+    m_pCompletionAnim->setFrame(0, -1.0f);
+    m_pCompletionAnim->deleteAllControllers();
+    m_pCompletionAnim->play();
+    SCQueue* pQueue = new SCQueue();
+    pQueue->add(new SCPlayAnimation(false, false));
+    pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_ANIMATION_PLAYED, nullptr));
+    pQueue->add(new SCRemove());
+    m_pCompletionAnim->addController(pQueue);
+}
+
+void PuzzleHeadline::showArticle()
+{
+    KEL_FUNC();
+    TAVHeadline* pHeadline = currentHeadline();
+    if (!pHeadline)
+        return;
+    m_nStage = STAGE_ARTICLE;
+    TalkDialog* pDialog = new TalkDialog(pHeadline->dialogueKey, nullptr, Point(0, 0));
+    bool bLast = m_nCurrentHeadline >= m_lHeadlines.getLength() - 1;
+    if (!bLast && notNULL(m_pNextButton))
+        addInputSprite(m_pNextButton.getObject());
+    else
+        // Without a next button, closing the dialog goes on to the next
+        // headline.
+        pDialog->setCallback(static_cast<GameMode*>(this), bLast ? CB_LAST_DIALOG_CLOSED : CB_NEXT_HEADLINE, nullptr);
+    if (notNULL(pHeadline->articleSprite) && !hasSprite(pHeadline->articleSprite))
+        addSprite(pHeadline->articleSprite);
+    showTalkDialog(pDialog);
+}
+
+void PuzzleHeadline::nextHeadline()
+{
+    KEL_FUNC();
+    TAVHeadline* pHeadline = currentHeadline();
+    if (!pHeadline)
+        return;
+    if (m_nCurrentHeadline < m_lHeadlines.getLength() - 1) {
+        if (notNULL(m_pNextButton) && hasSprite(m_pNextButton.getObject()))
+            removeSprite(m_pNextButton.getObject());
+        if (notNULL(pHeadline->articleSprite) && hasSprite(pHeadline->articleSprite))
+            removeSprite(pHeadline->articleSprite);
+    }
+    if (hasSprite(pHeadline->headlineSprite))
+        removeSprite(pHeadline->headlineSprite);
+    ++m_nCurrentHeadline;
+    if (!isSolved()) {
+        for (int i = 0; i < pHeadline->words.getLength(); ++i)
+            if (hasSprite(pHeadline->words.getAt(i)->wordSprite))
+                removeSprite(pHeadline->words.getAt(i)->wordSprite);
+        startHeadline();
+        return;
+    }
+    m_nStage = STAGE_DONE;
+    onCallback(CB_SOLVED, nullptr);
 }
 
 void PuzzleHeadline::readPart(TAVHeadlineContext* pCtx, KEL::List<KEL::String>& lTokens,

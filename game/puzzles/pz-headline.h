@@ -24,17 +24,32 @@
 //   StartArea <left> <top> <right> <bottom>
 //   SfxPickUp, SfxSnap, SfxLevelComplete <sound>
 // A headline has at most as many parts as there are start positions (13);
-// Word, Part and Article lines need their headline (and a Part its word).
+// Word, Part and Article lines need their headline (and a Part its word);
+// a definition needs a Headline.
+//
+// The play: at the first push the definition is read, the first headline
+// starts (its parts scattered over the shuffled first start positions) and
+// the intro dialog opens. A part released less than 40 px from a slot that
+// is free or holds an unlocked part takes the nearest such slot (a part it
+// displaces goes home in 1 s); a seated part released in the start area
+// away from every slot goes home; else the part flies back. A part in its
+// own slot locks; a word whose parts all locked shows its whole picture; a
+// finished headline takes its check picture, plays the completion
+// animation and shows its article with its dialog and the next button (the
+// last headline: closing the dialog solves the puzzle). Ids 0 to 4 are the
+// puzzle's own and never reach the frame.
 #ifndef GAME_PUZZLES_PZ_HEADLINE_H
 #define GAME_PUZZLES_PZ_HEADLINE_H
 
 #include "engine/gfx/animsprite.h"
 #include "engine/ui/button.h"
+#include "game/launch/tavpzcustomizer.h"
 #include "ho/modes/puzzlemode.h"
 #include "ho/modes/spritedragger.h"
 
 class TAVHeadlinePart;
 class TAVHeadlineWord;
+class TalkDialog;
 
 struct TAVHeadlineSlot {
     Point position;                  // centre of the part's visible pixels here
@@ -87,23 +102,53 @@ public:
     TAVHeadlineWord* pWord;
 };
 
-class PuzzleHeadline : public PuzzleMode {
+class PuzzleHeadline : public PuzzleMode, public IHeadlineHintSource {
 public:
-    enum { HEADLINE_Z = 10, BUTTON_Z = 10, PART_Z = 11, WORD_Z = 11, CHECK_Z = 11, MARK_Z = 13, ARTICLE_Z = 15,
-           ANIM_Z = 15 };
+    enum { HEADLINE_Z = 10, BUTTON_Z = 10, PART_Z = 11, WORD_Z = 11, CHECK_Z = 11, LOCKED_Z = 12, MARK_Z = 13,
+           DRAG_Z = 14, ARTICLE_Z = 15, ANIM_Z = 15 };
     enum { START_POSITIONS = 13 };
+    // A release this close to a slot (pixels, not included) seats the part.
+    enum { SNAP_DISTANCE = 40 };
+    // The puzzle's own callbacks: the next button (and the last dialog), a
+    // part back home, the last headline's dialog closed, the completion
+    // animation played; id 4 is kept from the frame as well.
+    enum { CB_NEXT_HEADLINE = 0, CB_PART_HOME = 1, CB_LAST_DIALOG_CLOSED = 2, CB_ANIMATION_PLAYED = 3,
+           CB_LAST_OWN = 4 };
+    // Where the current headline is: parts being placed, its completion
+    // animation playing, its article shown, or every headline done.
+    enum { STAGE_PLACING = 0, STAGE_ANIMATING = 1, STAGE_ARTICLE = 2, STAGE_DONE = 3 };
 
     PuzzleHeadline(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     // The dragger, then every headline with its words, parts and slots.
     virtual ~PuzzleHeadline();
 
-    // The frame's work and the definition read into the model.
+    // The frame's work, the definition read into the model, the first
+    // headline started and the intro dialog.
     virtual void onInit();
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
+    // To the puzzle's dragger (a press that picks a part up plays the
+    // pick-up sound); while the ending runs, to the framework instead.
+    virtual bool onMouseButtonDown(int nButton, int nX, int nY);
+    virtual bool onMouseMove(int nX, int nY);
+    virtual bool onMouseButtonUp(int nButton, int nX, int nY);
+    virtual void onCallback(int nId, void* pData);
 
     virtual int getHeadlineIndex();
+    // The current headline's article and dialog; the next button unless it
+    // is the last headline (then closing the dialog sends 2).
+    virtual void showArticle();
+    // The release of the dragger's current part: snapped into a slot, sent
+    // home or left to fly back.
+    virtual void onPartDropped();
     virtual bool isSolved();
+    // The current headline's picture and its parts scattered as draggables.
+    virtual void startHeadline();
+    // When every word of the current headline is complete: the check
+    // picture, the completion animation and the level-complete sound.
+    virtual void checkHeadline();
+    // The correct or incorrect mark over the part's slot.
+    virtual void showPartMark(TAVHeadlinePart* pPart);
 
     // The start positions, relative to the puzzle offset, in the order the
     // parts of a headline take them.
@@ -117,11 +162,25 @@ public:
     KEL::String getIntroDialogueKey() const { return m_sIntroDialogueKey; }
     SpritePtr getCheckSprite() const { return m_pCheckSprite; }
     Rect getStartArea() const { return m_rcStartArea; }
+    SpriteDragger* getHeadlineDragger() const { return m_pHeadlineDragger; }
+    KEL::List<KEL::SmartPtr<Draggable> > const& getReturningDraggables() const { return m_lReturningDraggables; }
+    int getStage() const { return m_nStage; }
     KEL::SmartPtr<SoundSample> getPickUpSound() const { return m_pSfxPickUp; }
     KEL::SmartPtr<SoundSample> getSnapSound() const { return m_pSfxSnap; }
     KEL::SmartPtr<SoundSample> getLevelCompleteSound() const { return m_pSfxLevelComplete; }
 
 protected:
+    // Pushes a dialog of the puzzle on the mode stack.
+    virtual void showTalkDialog(TalkDialog* pDialog);
+    // The part's sprite moves home in 1 s; its draggable waits out of the
+    // dragger until it arrives (id 1).
+    void sendHome(TAVHeadlinePart* pPart, KEL::SmartPtr<Draggable> pDraggable);
+    // The part a sprite of the puzzle shows.
+    static TAVHeadlinePart* partOf(SpritePtr pSprite);
+    TAVHeadline* currentHeadline() const;
+    // The next headline, or the win after the last.
+    void nextHeadline();
+
     void readPart(TAVHeadlineContext* pCtx, KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader);
 
     KEL::String m_sDefinitionFile;
@@ -139,6 +198,10 @@ protected:
     KEL::SmartPtr<SoundSample> m_pSfxPickUp;
     KEL::SmartPtr<SoundSample> m_pSfxSnap;
     KEL::SmartPtr<SoundSample> m_pSfxLevelComplete;
+    // Every part's draggable, kept alive for the sprite's "draggable"
+    // user data.
+    KEL::List<KEL::SmartPtr<Draggable> > m_lPartDraggables;
+    int32_t m_nStage;
 };
 
 #endif // GAME_PUZZLES_PZ_HEADLINE_H

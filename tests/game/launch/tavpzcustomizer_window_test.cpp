@@ -357,7 +357,7 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
         {"pairmatching", "pair_matching.pzl"},
         {"testtubes", "tt_sample.pzl"},
         {"radar", "rdr_sample.pzl"},
-        {"headline", "hl_sample.pzl"},
+        {"headline", "hl_evening.pzl"},
         {"rotationlock", "rotation_lock.pzl"},
         {"stickynote", "sn_sample.pzl"},
     };
@@ -367,11 +367,10 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
         ASSERT_EQ("(no exception)", thrown([&] { pPuzzle = startGame<PuzzleMode>(p.psSpec, p.psFile); }));
         ASSERT_TRUE(pPuzzle);
         frame(0);
-        // A first-time tip over the puzzle is closed first.
-        if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) {
-            pTip->endMode();
-            frame(0);
-        }
+        // A first-time tip or an opening dialog over the puzzle is closed
+        // first.
+        pPuzzle->closeModesAbove();
+        frame(0);
         int nSkips = currentCase()->m_nSkipCount;
         float fSpent = currentCase()->m_fTimeSpent;
         for (int nId = 0; nId <= 4; ++nId)

@@ -76,6 +76,7 @@ TEST_F(HeadlineModel, TheSampleLoadsIntoItsModelWhenPushed)
     // The check sprite is on the screen from its line on.
     ASSERT_TRUE(notNULL(pPuzzle->getCheckSprite()));
     EXPECT_TRUE(pPuzzle->hasSprite(pPuzzle->getCheckSprite()));
+    pPuzzle->closeModesAbove(); // the intro dialog
     frame();
     tilestest::RGB rgb = pixel(170, 120);
     EXPECT_EQ(200 * 3, rgb.r + rgb.g + rgb.b) << "the grey check picture";
@@ -93,12 +94,13 @@ TEST_F(HeadlineModel, TheStartPositionsStandInTableOrder)
 
 TEST_F(HeadlineModel, TheKeywordsRules)
 {
-    script("rules.pzl", "dialog  INTRO\tkey  one\nDIALOG intro_two\nstartarea 300 400 100 200\n"
+    script("rules.pzl", "dialog  INTRO\tkey  one\nDIALOG DLG_LETTER\nstartarea 300 400 100 200\n"
                         "Headline HL_PAPER\nWord hl_word1\nPart hl_word1_a\nOffset 10 20\nheadline hl_paper\n"
                         "Part hl_word1_b\nDialog Second  key\nCheck HL_CHECKED\n");
     PuzzleHeadline* pPuzzle = launch<PuzzleHeadline>("headline", "rules.pzl");
     ASSERT_NE(nullptr, pPuzzle);
-    EXPECT_EQ(KEL::String("intro_two"), pPuzzle->getIntroDialogueKey()) << "the second replaces the first";
+    // The intro key names a dialogue, which opens at the first push.
+    EXPECT_EQ(KEL::String("DLG_LETTER"), pPuzzle->getIntroDialogueKey()) << "the second replaces the first";
     EXPECT_EQ(Rect(100, 200, 300, 400), pPuzzle->getStartArea());
     ASSERT_EQ(2, pPuzzle->getHeadlines().getLength());
     TAVHeadline* pFirst = pPuzzle->getHeadlines().getAt(0);
@@ -156,7 +158,11 @@ TEST_F(HeadlineModel, EveryErrorOfADefinitionIsReportedWhenItIsRead)
          "PuzzleHeadline : LoadAnim needs a Background line before it in 'bad.pzl' at line 1"},
         {sFourteen, "PuzzleHeadline : a headline has at most 13 parts in 'bad.pzl' at line 16"},
         {sThirteen, "no error"},
-        {sThirteen + "Headline hl_paper\nPart hl_word1_b\n", "no error"},
+        // The part after the new headline has its slot there but joins the
+        // word of the first, which then has more parts than start places.
+        {sThirteen + "Headline hl_paper\nPart hl_word1_b\n",
+         "PuzzleHeadline : headline 1 has 14 parts, at most 13 in 'bad.pzl'"},
+        {"Offset 1 2\n", "PuzzleHeadline : no Headline line in 'bad.pzl'"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);

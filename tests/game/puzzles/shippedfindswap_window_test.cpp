@@ -41,12 +41,15 @@ protected:
         for (std::string const& sName : files(psPrefix)) {
             SCOPED_TRACE(sName);
             EXPECT_EQ("no error", loadError<T>(sName.c_str()));
+            // A puzzle that opens with a dialog pushed it even off the stack.
+            m_pHost->closeModesAbove();
             T* pPuzzle = nullptr;
             EXPECT_EQ("(no exception)", thrown([&] { pPuzzle = launch<T>(psEngine, sName.c_str(), "shipped"); }));
             if (!pPuzzle)
                 continue;
             EXPECT_GT(pPuzzle->getSprites().getLength(), 3);
             frame();
+            pPuzzle->closeModesAbove();
             pPuzzle->end();
             frame();
             ++nChecked;

@@ -15,6 +15,7 @@
 #include "game/launch/tavpmctabbed.h"
 #include "game/launch/tavsmm.h"
 #include "game/launch/tavpzcustomizer.h"
+#include "game/puzzles/pz-headline.h"
 #include "game/puzzles/pz-itemtoggle.h"
 #include "game/puzzles/pz-magglass.h"
 
