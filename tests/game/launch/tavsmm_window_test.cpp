@@ -13,7 +13,6 @@
 #include "game/puzzles/pz-radar.h"
 #include "game/puzzles/pz-rect_differences.h"
 #include "game/puzzles/pz-rosememory.h"
-#include "game/story/tavtipmode.h"
 #include "game/puzzles/pz-buoys.h"
 #include "game/puzzles/pz-flowerbox.h"
 #include "game/puzzles/pz-pairmatching.h"
@@ -148,12 +147,11 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
         std::string sName = std::string(c.psSpecification) + "::shipped";
         EXPECT_EQ(sName, std::string(pPuzzle->getName()));
         EXPECT_NE(std::string::npos, log().find("Created Puzzle instance: " + sName + "\n"));
-        // A puzzle with a first-time tip shows it over itself; closed here.
+        // A first-time tip or an opening dialog over the puzzle is closed
+        // here.
         frame();
-        if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) {
-            pTip->endMode();
-            frame();
-        }
+        pPuzzle->closeModesAbove();
+        frame();
         EXPECT_EQ(static_cast<GameMode*>(pPuzzle), m_pApp->getTopMode()) << typeid(*m_pApp->getTopMode()).name();
         EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "drawn from its definition";
         frame();
