@@ -40,6 +40,8 @@
 #include <sstream>
 #include <typeinfo>
 
+#include <unistd.h>
+
 namespace {
 
 class Launcher : public frametest::FrameFixture {
@@ -47,7 +49,8 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        m_sLog = ::testing::TempDir() + "tavsmm_test.log";
+        // One log per process: ctest runs the tests of this program side by side.
+        m_sLog = ::testing::TempDir() + "tavsmm_test_" + std::to_string(getpid()) + ".log";
         std::remove(m_sLog.c_str());
         GameApp::openLog(m_sLog.c_str());
         m_pSmm.reset(new TAVSMM(m_pHost));
@@ -55,6 +58,7 @@ protected:
     void TearDown() override
     {
         GameApp::closeLog();
+        std::remove(m_sLog.c_str());
         FrameFixture::TearDown();
         m_pSmm.reset();
     }
