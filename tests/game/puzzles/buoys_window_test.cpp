@@ -265,7 +265,7 @@ TEST_F(BuoyPuzzle, AnItemLineGivesItsLooksAndBadLinesAreReported)
         {"Group\nItem\n", "~"},
         {"Group\nContainer by_mark\n", "Assertion failed : lTokens.size() >= 3"},
         {"Group\nContainer by_mark a\nContLocation 0 0\nItem by_buoy_red_correct\n",
-         "~group 1 has fewer ItemLocation lines than items in 'bad.pzl'"},
+         "~the group has fewer ItemLocation lines than items in 'bad.pzl' at line 1"},
         // Buoys use no highlight pictures.
         {"Group\nContainer by_mark a\nContLocation 0 0\nItemLocation 0 0\nitem by_buoy_red_correct\n"
          "ItemContainer a\n",
