@@ -67,6 +67,22 @@ inline void loadStringsAndTheme(GameApp* pApp, std::string const& sData)
     pApp->reloadTheme("tav.theme");
 }
 
+// One frame: the modes updated by fSeconds, then the render.
+inline void frame(GameApp* pApp, float fSeconds)
+{
+    pApp->update(fSeconds);
+    pApp->getVideoDriver()->render();
+}
+
+// A real frame with its update skipped, at whose end the ended modes leave.
+inline void settle(GameApp* pApp)
+{
+    uint32_t nLast = pApp->getTicks();
+    uint32_t nNext = nLast;
+    pApp->setSkipUpdate(true);
+    pApp->frame(nLast, nNext, false);
+}
+
 } // namespace benchworld
 
 #endif // BENCH_BENCH_WORLD_H

@@ -72,19 +72,9 @@ struct World {
         GameApp::closeLog();
     }
 
-    void frame()
-    {
-        pApp->update(FRAME_SECONDS);
-        pApp->getVideoDriver()->render();
-    }
+    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
-    void settle()
-    {
-        uint32_t nLast = pApp->getTicks();
-        uint32_t nNext = nLast;
-        pApp->setSkipUpdate(true);
-        pApp->frame(nLast, nNext, false);
-    }
+    void settle() { benchworld::settle(pApp); }
 
     // A fresh puzzle played to its lit last piece, the light run for two
     // seconds so that it is at full strength; null if that failed.

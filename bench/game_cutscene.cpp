@@ -88,20 +88,10 @@ struct World {
     }
 
     // One frame: the update of the modes by a fixed time, then the render.
-    void frame()
-    {
-        pApp->update(FRAME_SECONDS);
-        pApp->getVideoDriver()->render();
-    }
+    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
     // The ended modes leave at the end of a real frame.
-    void settle()
-    {
-        uint32_t nLast = pApp->getTicks();
-        uint32_t nNext = nLast;
-        pApp->setSkipUpdate(true);
-        pApp->frame(nLast, nNext, false);
-    }
+    void settle() { benchworld::settle(pApp); }
 
     GameMode* pushCutscene()
     {

@@ -103,19 +103,12 @@ struct World {
         }
     }
 
-    void frame()
-    {
-        pApp->update(FRAME_SECONDS);
-        pApp->getVideoDriver()->render();
-    }
+    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
     // The ended modes leave at the end of a real frame.
     void settle()
     {
-        uint32_t nLast = pApp->getTicks();
-        uint32_t nNext = nLast;
-        pApp->setSkipUpdate(true);
-        pApp->frame(nLast, nNext, false);
+        benchworld::settle(pApp);
         pApp->setSkipUpdate(false);
     }
 
