@@ -136,13 +136,7 @@ TEST_F(StickyNotes, TheSampleIsPlayedToItsWinWithRealClicks)
     }
     EXPECT_NEAR(100, nLit, 2);
     EXPECT_NEAR(100, nReported - nLit, 1);
-    Point centre = centreOf(PuzzleGroupSwap::shownSprite(pNote));
-    EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
-    EXPECT_TRUE(isNULL(pGroup->m_pSelected));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
-    GameMode* pAsMode = pPuzzle;
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
+    expectClickIgnoredAndOneReport(pPuzzle, pGroup, pNote);
 }
 
 // Two groups of two notes, 250 and 1000 pixels apart (the second beyond

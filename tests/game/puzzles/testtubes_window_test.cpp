@@ -142,14 +142,7 @@ TEST_F(TestTubes, TheSampleIsPlayedToItsWinWithRealClicks)
         EXPECT_EQ(pGroup->m_lItems.getAt(i)->m_ptPosition,
                   PuzzleTestTubes::glowOf(pGroup->m_lItems.getAt(i))->getPosition());
     EXPECT_NEAR(33, nReported - lit[3], 1) << "501 after the last glow";
-    // Later clicks are consumed and change nothing.
-    Point centre = centreOf(PuzzleGroupSwap::shownSprite(pTube));
-    EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
-    EXPECT_TRUE(isNULL(pGroup->m_pSelected));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
-    GameMode* pAsMode = pPuzzle;
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
+    expectClickIgnoredAndOneReport(pPuzzle, pGroup, pTube);
 }
 
 // Two racks: the first put right alone does not end the puzzle; the

@@ -119,6 +119,20 @@ protected:
         return -1;
     }
     bool clickItem(SwapItemPtr pItem) { return clickSprite(PuzzleGroupSwap::shownSprite(pItem)); }
+    // After the puzzle's one report: a click on the item is consumed and
+    // changes nothing, no second report comes, the puzzle leaves the stack
+    // and its owner hears the report once.
+    template <class P>
+    void expectClickIgnoredAndOneReport(P* pPuzzle, SwapGroupPtr pGroup, SwapItemPtr pItem)
+    {
+        Point centre = centreOf(PuzzleGroupSwap::shownSprite(pItem));
+        EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
+        EXPECT_TRUE(isNULL(pGroup->m_pSelected));
+        EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
+        GameMode* pAsMode = pPuzzle;
+        ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
+        EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
+    }
     // Each definition read by a puzzle of class T raises its error (a
     // partly given one is an error all the same).
     template <class T, size_t N>
