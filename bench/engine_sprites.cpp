@@ -35,7 +35,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -44,21 +43,17 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
 
 // ---- A private X server when there is no display
-
-using benchdisplay::gamedataFolder;
-using benchdisplay::startPrivateDisplay;
 
 // What the bare loop draws for one sprite: the engine's quads and the
 // sprite's transform.
@@ -79,31 +74,13 @@ struct World {
 
     World()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
-            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("background.jpg", sData);
+        if (!sError.empty())
             return;
-        }
-        // Mesa would unload its driver with the last context; kept loaded,
-        // what it keeps for good stays attributable to it.
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        std::string sData = gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/background.jpg").c_str(), &info) != 0) {
-            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
-            return;
-        }
         try {
             GameApp::openLog("/tmp/bench_engine_sprites.log");
-            pApp = new GameApp;
-            SDLPlatform* pPlatform = new SDLPlatform;
-            pApp->setPlatform(pPlatform);
-            pDriver = new OGLVideoDriver;
-            pPlatform->setVideoDriver(pDriver);
-            pApp->addResourceFolder(sData.c_str(), false);
-            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
-            pDriver->setCustomCursor(false);
+            pApp = benchworld::openGLApp(sData, &pDriver);
             pMode = new GameMode;
             pApp->pushMode(pMode);
             buildScene();

@@ -24,23 +24,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
 
 int const FRAMES = 300;
 float const FRAME_SECONDS = 1.0f / 60.0f;
-
-using benchdisplay::gamedataFolder;
-using benchdisplay::startPrivateDisplay;
 
 // The puzzle with its light in reach.
 class Cigars : public PuzzleCigarsMemory {
@@ -56,32 +51,14 @@ struct World {
 
     World()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
-            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("cigars_memory.pzl", sData);
+        if (!sError.empty())
             return;
-        }
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        std::string sData = gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/cigars_memory.pzl").c_str(), &info) != 0) {
-            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
-            return;
-        }
         try {
             GameApp::openLog("/tmp/bench_game_cigarsmemory.log");
-            pApp = new GameApp;
-            SDLPlatform* pPlatform = new SDLPlatform;
-            pApp->setPlatform(pPlatform);
-            OGLVideoDriver* pDriver = new OGLVideoDriver;
-            pPlatform->setVideoDriver(pDriver);
-            pApp->addResourceFolder(sData.c_str(), false);
-            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
-            pDriver->setCustomCursor(false);
-            pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
-            pApp->loadStringTable("messages.txt");
-            pApp->reloadTheme("tav.theme");
+            pApp = benchworld::openGLApp(sData);
+            benchworld::loadStringsAndTheme(pApp, sData);
             pBottom = new GameMode;
             pApp->pushMode(pBottom);
         } catch (KEL::Exception& e) {
@@ -95,19 +72,9 @@ struct World {
         GameApp::closeLog();
     }
 
-    void frame()
-    {
-        pApp->update(FRAME_SECONDS);
-        pApp->getVideoDriver()->render();
-    }
+    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
-    void settle()
-    {
-        uint32_t nLast = pApp->getTicks();
-        uint32_t nNext = nLast;
-        pApp->setSkipUpdate(true);
-        pApp->frame(nLast, nNext, false);
-    }
+    void settle() { benchworld::settle(pApp); }
 
     // A fresh puzzle played to its lit last piece, the light run for two
     // seconds so that it is at full strength; null if that failed.

@@ -27,19 +27,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
 
@@ -55,9 +53,6 @@ char const* const SCRIPT = "Background cs_harbour\n"
                            "ChangeEmotion anna angry\n"
                            "Speak 400 | Anna | cs_harbour_2\n";
 
-using benchdisplay::gamedataFolder;
-using benchdisplay::startPrivateDisplay;
-
 struct World {
     GameApp* pApp = nullptr;
     GameMode* pBottom = nullptr;
@@ -65,32 +60,14 @@ struct World {
 
     World()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
-            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("harbour.cutscene", sData);
+        if (!sError.empty())
             return;
-        }
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        std::string sData = gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/harbour.cutscene").c_str(), &info) != 0) {
-            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
-            return;
-        }
         try {
             GameApp::openLog("/tmp/bench_game_cutscene.log");
-            pApp = new GameApp;
-            SDLPlatform* pPlatform = new SDLPlatform;
-            pApp->setPlatform(pPlatform);
-            OGLVideoDriver* pDriver = new OGLVideoDriver;
-            pPlatform->setVideoDriver(pDriver);
-            pApp->addResourceFolder(sData.c_str(), false);
-            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
-            pDriver->setCustomCursor(false);
-            pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
-            pApp->loadStringTable("messages.txt");
-            pApp->reloadTheme("tav.theme");
+            pApp = benchworld::openGLApp(sData);
+            benchworld::loadStringsAndTheme(pApp, sData);
             KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
             size_t nSize = strlen(SCRIPT);
             unsigned char* pBytes = new unsigned char[nSize + 1];
@@ -111,20 +88,10 @@ struct World {
     }
 
     // One frame: the update of the modes by a fixed time, then the render.
-    void frame()
-    {
-        pApp->update(FRAME_SECONDS);
-        pApp->getVideoDriver()->render();
-    }
+    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
     // The ended modes leave at the end of a real frame.
-    void settle()
-    {
-        uint32_t nLast = pApp->getTicks();
-        uint32_t nNext = nLast;
-        pApp->setSkipUpdate(true);
-        pApp->frame(nLast, nNext, false);
-    }
+    void settle() { benchworld::settle(pApp); }
 
     GameMode* pushCutscene()
     {

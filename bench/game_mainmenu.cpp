@@ -28,22 +28,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
 
 float const FRAME_SECONDS = 1.0f / 60.0f;
-
-using benchdisplay::gamedataFolder;
-using benchdisplay::startPrivateDisplay;
 
 struct World {
     TAVApp* pApp = nullptr;
@@ -53,16 +48,11 @@ struct World {
 
     World()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
-            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("c01_s01.hos", sData);
+        if (!sError.empty())
             return;
-        }
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        std::string sData = gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/c01_s01.hos").c_str(), &info) != 0 || chdir(sData.c_str()) != 0) {
+        if (chdir(sData.c_str()) != 0) {
             sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
             return;
         }
@@ -113,19 +103,12 @@ struct World {
         }
     }
 
-    void frame()
-    {
-        pApp->update(FRAME_SECONDS);
-        pApp->getVideoDriver()->render();
-    }
+    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
     // The ended modes leave at the end of a real frame.
     void settle()
     {
-        uint32_t nLast = pApp->getTicks();
-        uint32_t nNext = nLast;
-        pApp->setSkipUpdate(true);
-        pApp->frame(nLast, nNext, false);
+        benchworld::settle(pApp);
         pApp->setSkipUpdate(false);
     }
 

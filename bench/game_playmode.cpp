@@ -34,23 +34,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
-
-using benchdisplay::gamedataFolder;
-using benchdisplay::startPrivateDisplay;
 
 // The case scene as the scene engine alone reads it: the same room, placed
 // where the play mode places it, and the same objects.
@@ -102,33 +97,19 @@ struct World {
 
     World()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
-            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("c01_s01.hos", sData);
+        if (!sError.empty())
             return;
-        }
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        std::string sData = gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/c01_s01.hos").c_str(), &info) != 0) {
-            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
-            return;
-        }
         try {
             GameApp::openLog("/tmp/bench_game_playmode.log");
-            pApp = new GameApp;
-            SDLPlatform* pPlatform = new SDLPlatform;
-            pApp->setPlatform(pPlatform);
-            pPlatform->setVideoDriver(new OGLVideoDriver);
-            pApp->addResourceFolder(sData.c_str(), false);
-            pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
-            KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider;
-            addScript(pScripts, "engine_room.hos", engineScene());
-            addScript(pScripts, "flight_room.hos", flightScene());
-            pApp->addResourceProvider(pScripts, true);
-            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
-            pApp->getVideoDriver()->setCustomCursor(false);
+            pApp = benchworld::openGLApp(sData, nullptr, [&](GameApp* pNew) {
+                pNew->addResourceFile((sData + "/lang_en.dat").c_str(), true);
+                KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider;
+                addScript(pScripts, "engine_room.hos", engineScene());
+                addScript(pScripts, "flight_room.hos", flightScene());
+                pNew->addResourceProvider(pScripts, true);
+            });
             pApp->reloadTheme("tav.theme");
             pApp->loadStringTable("messages.txt");
             // The first tip of the scene is no part of the frames.

@@ -31,11 +31,10 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <string>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
 
@@ -59,26 +58,13 @@ struct World {
 
     World()
     {
-        if (!getenv("DISPLAY") && !benchdisplay::startPrivateDisplay()) {
-            sError = "no display, and no Xvfb could be started";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("jigsaw_1.png", sData);
+        if (!sError.empty())
             return;
-        }
-        std::string sData = benchdisplay::gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/jigsaw_1.png").c_str(), &info) != 0) {
-            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
-            return;
-        }
         try {
             GameApp::openLog("/tmp/bench_ho_jigsaw.log");
-            pApp = new GameApp;
-            SDLPlatform* pPlatform = new SDLPlatform;
-            pApp->setPlatform(pPlatform);
-            pDriver = new OGLVideoDriver;
-            pPlatform->setVideoDriver(pDriver);
-            pApp->addResourceFolder(sData.c_str(), false);
-            pApp->initPlatform(800, 600, 12 | 32 | GameApp::IPF_NO_SOUND, ImagePtr());
-            pDriver->setCustomCursor(false);
+            pApp = benchworld::openGLApp(sData, &pDriver);
             // The frame's buttons take their style from the theme.
             pApp->reloadTheme("tav.theme");
             KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider();

@@ -37,7 +37,6 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -48,12 +47,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_display.h"
+#include "bench/bench_world.h"
 
 namespace {
 
 using benchdisplay::gamedataFolder;
-using benchdisplay::startPrivateDisplay;
 
 // The pictures of the study.
 char const* const PICTURES[] = {"c01_s01", "hammer_f", "wrench_f", "apple_f", "pear_f",
@@ -75,19 +73,10 @@ struct World {
 
     World()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!getenv("DISPLAY") && !startPrivateDisplay()) {
-            sError = "no display and no Xvfb (install xvfb or run under xvfb-run)";
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("study.hos", sData);
+        if (!sError.empty())
             return;
-        }
-        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        std::string sData = gamedataFolder();
-        struct stat info;
-        if (stat((sData + "/study.hos").c_str(), &info) != 0) {
-            sError = "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
-            return;
-        }
         try {
             GameApp::openLog("/tmp/bench_ho_scene.log");
             pApp = new GameApp;

@@ -44,9 +44,10 @@ public:
     void onCallback(int, void*) override {}
 };
 
-// The puzzle of class T made by (name, files) from the input.
-template <class T>
-int run(char const* psName, uint8_t const* pData, size_t nSize)
+// The puzzle of class T made by (name, files) from the input, set up with
+// the framework's frame, handed to play (any error of the file ends it).
+template <class T, class Play>
+int with(char const* psName, uint8_t const* pData, size_t nSize, Play play)
 {
     World& world = World::get();
     world.serve(pData, nSize);
@@ -58,16 +59,47 @@ int run(char const* psName, uint8_t const* pData, size_t nSize)
         PuzzleModeCustomizer frame(&host, pPuzzle.get());
         pPuzzle->setCustomizer(&frame);
         pPuzzle->onInit();
-        KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
-        for (int i = 0; i < lSprites.getLength() && i < 8; ++i) {
-            Point p = lSprites.getAt(i)->getBoundingRect().getCenter();
-            pPuzzle->onMouseButtonDown(1, (int)p.x, (int)p.y);
-            pPuzzle->onMouseButtonUp(1, (int)p.x, (int)p.y);
-            pPuzzle->onUpdate(0.5f);
-        }
+        play(*pPuzzle);
     });
     world.forget();
     return 0;
+}
+
+// The puzzle of class T made by (name, files) from the input, clicked in
+// the middle of its first sprites, a frame after each click.
+template <class T>
+int run(char const* psName, uint8_t const* pData, size_t nSize)
+{
+    return with<T>(psName, pData, nSize, [](T& puzzle) {
+        KEL::List<SpritePtr> lSprites = puzzle.getSprites();
+        for (int i = 0; i < lSprites.getLength() && i < 8; ++i) {
+            Point p = lSprites.getAt(i)->getBoundingRect().getCenter();
+            puzzle.onMouseButtonDown(1, (int)p.x, (int)p.y);
+            puzzle.onMouseButtonUp(1, (int)p.x, (int)p.y);
+            puzzle.onUpdate(0.5f);
+        }
+    });
+}
+
+// The puzzle of class T made by (name, files) from the input, played for a
+// while: each of six rounds (until it ends) presses and releases on the
+// middle of its first 24 sprites, then runs eight frames of the mode's
+// update, controllers included, so that effects end and call it back.
+template <class T>
+int playRounds(char const* psName, uint8_t const* pData, size_t nSize)
+{
+    return with<T>(psName, pData, nSize, [](T& puzzle) {
+        for (int nRound = 0; nRound < 6 && !puzzle.isEnding(); ++nRound) {
+            KEL::List<SpritePtr> lSprites = puzzle.getSprites();
+            for (int i = 0; i < lSprites.getLength() && i < 24; ++i) {
+                Point p = lSprites.getAt(i)->getBoundingRect().getCenter();
+                puzzle.onMouseButtonDown(1, (int)p.x, (int)p.y);
+                puzzle.onMouseButtonUp(1, (int)p.x, (int)p.y);
+            }
+            for (int i = 0; i < 8; ++i)
+                puzzle.update(0.4f);
+        }
+    });
 }
 
 } // namespace puzzlefuzz

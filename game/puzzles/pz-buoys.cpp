@@ -12,14 +12,6 @@
 
 using pzlines::requireTokens;
 
-BuoySwapGroup::BuoySwapGroup()
-{
-}
-
-BuoySwapGroup::~BuoySwapGroup()
-{
-}
-
 BuoySwapItem::BuoySwapItem()
 {
 }
@@ -29,20 +21,18 @@ BuoySwapItem::~BuoySwapItem()
 }
 
 PuzzleBuoys::PuzzleBuoys(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleGroupSwap(psName, lDefinitionFiles), m_bReady(true)
+    : PuzzleGroupSwap(psName, lDefinitionFiles)
 {
 }
 
 PuzzleBuoys::~PuzzleBuoys()
 {
-    for (int g = 0; g < m_lGroups.getLength(); ++g)
-        if (BuoySwapGroup* pGroup = dynamic_cast<BuoySwapGroup*>(m_lGroups.getAt(g).getObject()))
-            pGroup->m_pTarget = nullptr;
+    dropTargets();
 }
 
 SwapGroupPtr PuzzleBuoys::createGroup()
 {
-    return new BuoySwapGroup();
+    return new TargetSwapGroup();
 }
 
 SwapItemPtr PuzzleBuoys::createItem()
@@ -54,14 +44,6 @@ SpritePtr PuzzleBuoys::selectLookOf(SwapItemPtr const& pItem)
 {
     BuoySwapItem* pBuoy = dynamic_cast<BuoySwapItem*>(pItem.getObject());
     return pBuoy ? pBuoy->m_pSelectSprite : SpritePtr();
-}
-
-KEL::SmartPtr<BuoySwapGroup> PuzzleBuoys::groupOf(void* pData) const
-{
-    for (int g = 0; g < m_lGroups.getLength(); ++g)
-        if (m_lGroups.getAt(g).getObject() == pData)
-            return dynamic_cast<BuoySwapGroup*>(m_lGroups.getAt(g).getObject());
-    return nullptr;
 }
 
 void PuzzleBuoys::onInit()
@@ -127,32 +109,6 @@ void PuzzleBuoys::markItemWrong(SwapItemPtr pItem)
     pItem->m_bCorrect = false;
 }
 
-bool PuzzleBuoys::onMouseButtonDown(int nButton, int nX, int nY)
-{
-    KEL_FUNC();
-    if (PuzzleMode::onMouseButtonDown(nButton, nX, nY) || isEnding() || !m_bReady)
-        return true;
-    Point point((float)nX, (float)nY);
-    for (int g = 0; g < m_lGroups.getLength(); ++g) {
-        SwapGroupPtr pGroup = m_lGroups.getAt(g);
-        if (pGroup->m_bBusy)
-            continue;
-        for (int i = 0; i < pGroup->m_lItems.getLength(); ++i) {
-            SwapItemPtr pItem = pGroup->m_lItems.getAt(i);
-            if (!pItem->m_pWrongSprite->pointInsideOpaque(point, 0))
-                continue;
-            if (pItem == pGroup->m_pSelected)
-                deselectItem(pItem);
-            else if (isNULL(pGroup->m_pSelected))
-                selectItem(pItem);
-            else
-                swapItems(pItem);
-            return true;
-        }
-    }
-    return true;
-}
-
 void PuzzleBuoys::fadeIfShown(SpritePtr const& pSprite, float fFrom, float fTo, float fSeconds)
 {
     if (hasSprite(pSprite))
@@ -180,7 +136,7 @@ void PuzzleBuoys::deselectItem(SwapItemPtr pItem)
 
 void PuzzleBuoys::swapItems(SwapItemPtr pClicked)
 {
-    KEL::SmartPtr<BuoySwapGroup> pGroup = dynamic_cast<BuoySwapGroup*>(pClicked->pGroup.getObject());
+    KEL::SmartPtr<TargetSwapGroup> pGroup = dynamic_cast<TargetSwapGroup*>(pClicked->pGroup.getObject());
     m_bReady = false;
     pGroup->m_pTarget = pClicked;
     SpritePtr pLook = selectLookOf(pClicked);
@@ -196,16 +152,9 @@ void PuzzleBuoys::animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB)
 {
     KEL_FUNC();
     SwapGroupPtr pGroup = pItemA->pGroup;
-    int nA = pGroup->m_lItems.indexOf(pItemA);
-    int nB = pGroup->m_lItems.indexOf(pItemB);
-    if (nB == -1)
-        KEL_THROW(AssertFailException,
-                  KEL::String("Assertion failed : pItemA->pGroup->m_lItems.indexOf(pItemB) != -1"));
-    Point ptA = pItemA->m_ptPosition;
-    pItemA->m_ptPosition = pItemB->m_ptPosition;
-    pItemB->m_ptPosition = ptA;
-    SpritePtr pBuoyA = pItemA->m_pCorrectSprite->isVisible() ? pItemA->m_pCorrectSprite : pItemA->m_pWrongSprite;
-    SpritePtr pBuoyB = pItemB->m_pCorrectSprite->isVisible() ? pItemB->m_pCorrectSprite : pItemB->m_pWrongSprite;
+    SpritePtr pBuoyA = visiblePicture(pItemA);
+    SpritePtr pBuoyB = visiblePicture(pItemB);
+    exchange(pItemA, pItemB);
     SpritePtr pLookA = selectLookOf(pItemA);
     SpritePtr pLookB = selectLookOf(pItemB);
     Point fromA = pBuoyA->getPosition();
@@ -233,9 +182,6 @@ void PuzzleBuoys::animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB)
     pBuoyB->setZOrder(FLOATING_Z);
     pLookA->setZOrder(FLOATING_Z);
     pLookB->setZOrder(FLOATING_Z);
-    pGroup->m_lItems.swap(nA, nB);
-    pGroup->m_bBusy = true;
-    m_pSfxSwap->play();
 }
 
 bool PuzzleBuoys::checkGroupSolved(SwapGroupPtr pGroup)
@@ -262,15 +208,7 @@ void PuzzleBuoys::checkSolved()
     int nCount = 0;
     for (int g = 0; g < m_lGroups.getLength(); ++g) {
         SwapGroupPtr pGroup = m_lGroups.getAt(g);
-        for (int i = 0; i < pGroup->m_lItems.getLength(); ++i) {
-            SwapItemPtr pItem = pGroup->m_lItems.getAt(i);
-            if (pItem->accepts(pGroup->m_lContainers.getAt(i)->m_sName)) {
-                markItemCorrect(pItem);
-                ++nCount;
-            } else {
-                markItemWrong(pItem);
-            }
-        }
+        nCount += markItems(pGroup);
         if (!isGroupCorrect(pGroup))
             bAll = false;
     }
@@ -292,25 +230,8 @@ void PuzzleBuoys::checkSolved()
 void PuzzleBuoys::onCallback(int nId, void* pData)
 {
     KEL_FUNC();
-    if (nId != CB_SWAP_ENDED && nId != CB_ARRIVED) {
+    if (nId == CB_SWAP_ENDED || nId == CB_ARRIVED)
+        stepTargetSwap(nId, pData, &PuzzleBuoys::selectLookOf);
+    else
         PuzzleGroupSwap::onCallback(nId, pData);
-        return;
-    }
-    KEL::SmartPtr<BuoySwapGroup> pGroup = groupOf(pData);
-    // A swap's steps need both of its items (a group whose swap ended
-    // otherwise has nothing to do).
-    if (!pGroup || (nId != CB_SWAP_ENDED && (isNULL(pGroup->m_pSelected) || isNULL(pGroup->m_pTarget))))
-        return;
-    if (nId == CB_ARRIVED) {
-        SwapItemPtr pTarget = pGroup->m_pTarget;
-        deselectItem(pGroup->m_pSelected);
-        deselectItem(pTarget);
-        selectLookOf(pTarget)->addController(
-            new SCCallbackWhenDone(static_cast<GameMode*>(this), CB_SWAP_ENDED, pGroup.getObject()));
-    } else {
-        m_bReady = true;
-        pGroup->m_pTarget = nullptr;
-        pGroup->m_bBusy = false;
-        checkSolved();
-    }
 }

@@ -18,14 +18,6 @@
 #include "engine/ui/label.h"
 #include "game/puzzles/pz-groupswap.h"
 
-class BuoySwapGroup : public SwapGroup {
-public:
-    BuoySwapGroup();
-    virtual ~BuoySwapGroup();
-
-    SwapItemPtr m_pTarget; // the second buoy of the running swap
-};
-
 class BuoySwapItem : public SwapItem {
 public:
     BuoySwapItem();
@@ -38,8 +30,8 @@ class PuzzleBuoys : public PuzzleGroupSwap {
 public:
     // The puzzle's own callback ids.
     enum {
-        CB_SWAP_ENDED = 0, // data: the group; the target's selected look has faded out
-        CB_ARRIVED = 4     // data: the group; both buoys cross-fade back
+        CB_SWAP_ENDED = CB_TARGET_SWAP_ENDED, // data: the group; the target's selected look has faded out
+        CB_ARRIVED = CB_TARGET_ARRIVED        // data: the group; both buoys cross-fade back
     };
     enum { SELECT_Z = 102, FLOATING_Z = 10070, COUNTER_Z = 10070 };
     enum { COUNTER_X = 283, COUNTER_Y = 546 };
@@ -51,7 +43,6 @@ public:
     PuzzleBuoys(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleBuoys();
 
-    virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     // The counter label, then the group swap's start.
     virtual void onInit();
     virtual void onCallback(int nId, void* pData);
@@ -73,17 +64,16 @@ public:
     virtual void swapItems(SwapItemPtr pClicked);
     virtual void animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB);
 
-    bool isReady() const { return m_bReady; }
     KEL::SmartPtr<Label> getCounterLabel() const { return m_pCounterLabel; }
     static SpritePtr selectLookOf(SwapItemPtr const& pItem);
 
 protected:
     virtual bool itemsNeedHighlights() const { return false; }
-    KEL::SmartPtr<BuoySwapGroup> groupOf(void* pData) const;
+    // A buoy is taken by its normal look, whether it is right or not.
+    virtual SpritePtr clickableSprite(SwapItemPtr pItem) { return pItem->m_pWrongSprite; }
     // Fades the sprite from one alpha to another when the mode holds it.
     void fadeIfShown(SpritePtr const& pSprite, float fFrom, float fTo, float fSeconds);
 
-    bool m_bReady;
     KEL::SmartPtr<Label> m_pCounterLabel;
 };
 

@@ -46,6 +46,22 @@ SwapGroup::~SwapGroup()
 {
 }
 
+TargetSwapGroup::TargetSwapGroup()
+{
+}
+
+TargetSwapGroup::~TargetSwapGroup()
+{
+}
+
+GlowSwapItem::GlowSwapItem()
+{
+}
+
+GlowSwapItem::~GlowSwapItem()
+{
+}
+
 GroupSwapCtx::GroupSwapCtx()
 {
 }
@@ -55,7 +71,7 @@ GroupSwapCtx::~GroupSwapCtx()
 }
 
 PuzzleGroupSwap::PuzzleGroupSwap(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleMode(psName), m_nSolved(0), m_sDefinitionFile(lDefinitionFiles.getAt(0)),
+    : PuzzleMode(psName), m_nSolved(0), m_bReady(true), m_bLighting(false), m_sDefinitionFile(lDefinitionFiles.getAt(0)),
       m_pSfxPickUp(SoundSample::s_pEmpty), m_pSfxSwap(SoundSample::s_pEmpty)
 {
 }
@@ -401,7 +417,7 @@ bool PuzzleGroupSwap::onMouseButtonDown(int nButton, int nX, int nY)
     KEL_FUNC();
     if (PuzzleMode::onMouseButtonDown(nButton, nX, nY))
         return true;
-    if (isEnding() || m_nSolved == 1)
+    if (isEnding() || m_nSolved == 1 || !m_bReady)
         return true;
     Point point((float)nX, (float)nY);
     for (int g = 0; g < m_lGroups.getLength(); ++g) {
@@ -410,7 +426,7 @@ bool PuzzleGroupSwap::onMouseButtonDown(int nButton, int nX, int nY)
             continue;
         for (int i = 0; i < pGroup->m_lItems.getLength(); ++i) {
             SwapItemPtr pItem = pGroup->m_lItems.getAt(i);
-            if (!shownSprite(pItem)->pointInsideOpaque(point, 0))
+            if (!clickableSprite(pItem)->pointInsideOpaque(point, 0))
                 continue;
             if (pItem == pGroup->m_pSelected) {
                 deselectItem(pItem);
@@ -449,9 +465,13 @@ void PuzzleGroupSwap::swapItems(SwapItemPtr pClicked)
     pGroup->m_pSelected = nullptr;
 }
 
-void PuzzleGroupSwap::animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB)
+SpritePtr PuzzleGroupSwap::visiblePicture(SwapItemPtr const& pItem)
 {
-    KEL_FUNC();
+    return pItem->m_pCorrectSprite->isVisible() ? pItem->m_pCorrectSprite : pItem->m_pWrongSprite;
+}
+
+void PuzzleGroupSwap::exchange(SwapItemPtr pItemA, SwapItemPtr pItemB)
+{
     SwapGroupPtr pGroup = pItemA->pGroup;
     int nA = pGroup->m_lItems.indexOf(pItemA);
     int nB = pGroup->m_lItems.indexOf(pItemB);
@@ -461,8 +481,18 @@ void PuzzleGroupSwap::animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB)
     Point ptA = pItemA->m_ptPosition;
     pItemA->m_ptPosition = pItemB->m_ptPosition;
     pItemB->m_ptPosition = ptA;
-    SpritePtr pPictureA = pItemA->m_pCorrectSprite->isVisible() ? pItemA->m_pCorrectSprite : pItemA->m_pWrongSprite;
-    SpritePtr pPictureB = pItemB->m_pCorrectSprite->isVisible() ? pItemB->m_pCorrectSprite : pItemB->m_pWrongSprite;
+    pGroup->m_lItems.swap(nA, nB);
+    pGroup->m_bBusy = true;
+    m_pSfxSwap->play();
+}
+
+void PuzzleGroupSwap::animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB)
+{
+    KEL_FUNC();
+    SwapGroupPtr pGroup = pItemA->pGroup;
+    SpritePtr pPictureA = visiblePicture(pItemA);
+    SpritePtr pPictureB = visiblePicture(pItemB);
+    exchange(pItemA, pItemB);
     SCQueue* pQueue = new SCQueue();
     pQueue->add(new SCLinearPath(pPictureA->getPosition(), pItemA->m_ptPosition, 0.5f, 0));
     pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_SWAP_DONE, pGroup.getObject()));
@@ -470,9 +500,141 @@ void PuzzleGroupSwap::animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB)
     pPictureB->addController(new SCLinearPath(pPictureB->getPosition(), pItemB->m_ptPosition, 0.5f, 0));
     pPictureA->setZOrder(MOVING_SELECTED_Z);
     pPictureB->setZOrder(MOVING_CLICKED_Z);
-    pGroup->m_lItems.swap(nA, nB);
-    pGroup->m_bBusy = true;
-    m_pSfxSwap->play();
+}
+
+int PuzzleGroupSwap::markItems(SwapGroupPtr pGroup)
+{
+    int nRight = 0;
+    for (int i = 0; i < pGroup->m_lItems.getLength(); ++i) {
+        SwapItemPtr pItem = pGroup->m_lItems.getAt(i);
+        if (pItem->accepts(pGroup->m_lContainers.getAt(i)->m_sName)) {
+            markItemCorrect(pItem);
+            ++nRight;
+        } else {
+            markItemWrong(pItem);
+        }
+    }
+    return nRight;
+}
+
+KEL::SmartPtr<TargetSwapGroup> PuzzleGroupSwap::targetGroupOf(void* pData) const
+{
+    for (int g = 0; g < m_lGroups.getLength(); ++g)
+        if (m_lGroups.getAt(g).getObject() == pData)
+            return dynamic_cast<TargetSwapGroup*>(m_lGroups.getAt(g).getObject());
+    return nullptr;
+}
+
+SwapItemPtr PuzzleGroupSwap::itemOf(void* pData) const
+{
+    for (int g = 0; g < m_lGroups.getLength(); ++g) {
+        SwapGroupPtr pGroup = m_lGroups.getAt(g);
+        for (int i = 0; i < pGroup->m_lItems.getLength(); ++i)
+            if (pGroup->m_lItems.getAt(i).getObject() == pData)
+                return pGroup->m_lItems.getAt(i);
+    }
+    return nullptr;
+}
+
+void PuzzleGroupSwap::dropTargets()
+{
+    for (int g = 0; g < m_lGroups.getLength(); ++g)
+        if (TargetSwapGroup* pGroup = dynamic_cast<TargetSwapGroup*>(m_lGroups.getAt(g).getObject()))
+            pGroup->m_pTarget = nullptr;
+}
+
+void PuzzleGroupSwap::stepTargetSwap(int nId, void* pData, SpritePtr (*lookOf)(SwapItemPtr const&))
+{
+    KEL_FUNC();
+    KEL::SmartPtr<TargetSwapGroup> pGroup = targetGroupOf(pData);
+    // A swap's steps need both of its items (a group whose swap ended
+    // otherwise has nothing to do).
+    if (!pGroup || (nId != CB_TARGET_SWAP_ENDED && (isNULL(pGroup->m_pSelected) || isNULL(pGroup->m_pTarget))))
+        return;
+    if (nId == CB_TARGET_READY) {
+        animateSwap(pGroup->m_pSelected, pGroup->m_pTarget);
+    } else if (nId == CB_TARGET_ARRIVED) {
+        SwapItemPtr pTarget = pGroup->m_pTarget;
+        onTargetArrived(pGroup.getObject());
+        deselectItem(pGroup->m_pSelected);
+        deselectItem(pTarget);
+        lookOf(pTarget)->addController(
+            new SCCallbackWhenDone(static_cast<GameMode*>(this), CB_TARGET_SWAP_ENDED, pGroup.getObject()));
+    } else if (nId == CB_TARGET_SWAP_ENDED) {
+        m_bReady = true;
+        pGroup->m_pTarget = nullptr;
+        pGroup->m_bBusy = false;
+        checkSolved();
+    }
+}
+
+SpritePtr PuzzleGroupSwap::glowSprite(SwapItemPtr const& pItem)
+{
+    GlowSwapItem* pGlowing = dynamic_cast<GlowSwapItem*>(pItem.getObject());
+    return pGlowing ? pGlowing->m_pGlow : SpritePtr();
+}
+
+void PuzzleGroupSwap::addGlow(KEL::String const& sMissing, ScriptReaderContext* pContext, Point const& offset,
+                              KEL::TokenFileReader* pReader)
+{
+    GroupSwapCtx* pCtx = dynamic_cast<GroupSwapCtx*>(pContext);
+    if (isNULL(pCtx->pGroup->m_pHighlight))
+        pzlines::failAt(sMissing, pReader);
+    GlowSwapItem* pItem = dynamic_cast<GlowSwapItem*>(pCtx->pItem.getObject());
+    ImagePtr pGlowImage = pCtx->pGroup->m_pHighlight->getImage()->clone(false);
+    pItem->m_pGlow = new Sprite(pGlowImage, pItem->m_ptPosition + offset, GLOW_Z);
+    addSprite(pItem->m_pGlow);
+    pItem->m_pGlow->setAlpha(0.0f);
+}
+
+void PuzzleGroupSwap::lightGlowsWhenSolved(float fFirst, float fStep, float fReportGap)
+{
+    KEL_FUNC();
+    bool bAll = true;
+    for (int g = 0; g < m_lGroups.getLength(); ++g) {
+        SwapGroupPtr pGroup = m_lGroups.getAt(g);
+        markItems(pGroup);
+        if (!checkGroupSolved(pGroup))
+            bAll = false;
+    }
+    if (!bAll || isEnding() || m_bLighting)
+        return;
+    m_bLighting = true;
+    m_bReady = false;
+    float fDelay = fFirst;
+    SwapItemPtr pLast;
+    for (int g = 0; g < m_lGroups.getLength(); ++g) {
+        SwapGroupPtr pGroup = m_lGroups.getAt(g);
+        for (int i = 0; i < pGroup->m_lItems.getLength(); ++i) {
+            pLast = pGroup->m_lItems.getAt(i);
+            pLast->m_pCorrectSprite->addController(new SCDelayController(
+                fDelay, new SCCallback(static_cast<GameMode*>(this), CB_GLOW_LIT, pLast.getObject())));
+            fDelay += fStep;
+        }
+    }
+    if (pLast)
+        pLast->m_pCorrectSprite->addController(new SCDelayController(
+            fDelay + fReportGap, new SCCallback(static_cast<GameMode*>(this), CB_GLOWS_REPORT, nullptr)));
+    else
+        onCallback(CB_SOLVED, nullptr);
+}
+
+void PuzzleGroupSwap::stepGlowSwap(int nId, void* pData, Point const& glowOffset)
+{
+    KEL_FUNC();
+    if (nId == CB_GLOWS_REPORT) {
+        onCallback(CB_SOLVED, nullptr);
+    } else if (nId == CB_GLOW_LIT) {
+        if (SwapItemPtr pItem = itemOf(pData)) {
+            SpritePtr pGlow = glowSprite(pItem);
+            if (pGlow) {
+                pGlow->setPosition(pItem->m_ptPosition + glowOffset);
+                pGlow->setAlpha(1.0f);
+            }
+        }
+    } else {
+        stepTargetSwap(nId, pData, &PuzzleGroupSwap::glowSprite);
+    }
 }
 
 void PuzzleGroupSwap::onCallback(int nId, void* pData)

@@ -74,6 +74,26 @@ public:
     bool m_bRandomizeContainers;
 };
 
+// A group whose swap waits for its second item (the test tubes, sticky
+// notes and buoys).
+class TargetSwapGroup : public SwapGroup {
+public:
+    TargetSwapGroup();
+    virtual ~TargetSwapGroup();
+
+    KEL::SmartPtr<SwapItem> m_pTarget; // the second item of the running swap
+};
+
+// An item with a glow (the test tubes and sticky notes): a copy of its
+// group's highlight picture, z 102, transparent until used.
+class GlowSwapItem : public SwapItem {
+public:
+    GlowSwapItem();
+    virtual ~GlowSwapItem();
+
+    KEL::SmartPtr<Sprite> m_pGlow;
+};
+
 typedef KEL::SmartPtr<SwapGroup> SwapGroupPtr;
 typedef KEL::SmartPtr<SwapItem> SwapItemPtr;
 typedef KEL::SmartPtr<SwapContainer> SwapContainerPtr;
@@ -96,6 +116,11 @@ public:
     enum { SHUFFLE_TRIES = 100 };
     // Most items of a group (a row of places on one screen).
     enum { MAX_ITEMS = 256 };
+    // The steps of a swap that waits for its second item (data: the
+    // group): it ended, the target is ready to move, both have arrived.
+    // The steps of the lit ending (a glow, data: the item; the report).
+    enum { CB_TARGET_SWAP_ENDED = 0, CB_GLOW_LIT = 1, CB_GLOWS_REPORT = 2, CB_TARGET_READY = 3, CB_TARGET_ARRIVED = 4 };
+    enum { GLOW_Z = 102 };
 
     PuzzleGroupSwap(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     // Breaks the item-group links, so that nothing is kept alive.
@@ -138,6 +163,8 @@ public:
 
     KEL::List<SwapGroupPtr> const& getGroups() const { return m_lGroups; }
     bool isSolvedReported() const { return m_nSolved == 1; }
+    // False while a variant's swap or ending holds the input.
+    bool isReady() const { return m_bReady; }
     // The picture the item shows now.
     static SpritePtr shownSprite(SwapItemPtr pItem);
 
@@ -149,8 +176,47 @@ protected:
     static SpritePtr highlightOf(SwapItemPtr pItem);
     // The sprite of an image token over a private copy of the image.
     SpritePtr makeSprite(KEL::String const& sImage, int nZOrder);
+    // The sprite a click must hit to take the item (the one it shows).
+    virtual SpritePtr clickableSprite(SwapItemPtr pItem) { return shownSprite(pItem); }
+    // The picture of the item on screen now: its correct one while that is
+    // visible, else its wrong one.
+    static SpritePtr visiblePicture(SwapItemPtr const& pItem);
+    // The two items of a group trade places and list entries; the group is
+    // busy and the swap sound plays (the variant animates the pictures).
+    void exchange(SwapItemPtr pItemA, SwapItemPtr pItemB);
+    // Marks the group's items by the containers they stand in; how many
+    // are right.
+    int markItems(SwapGroupPtr pGroup);
+    // The group or item a callback's data names (null when none does).
+    KEL::SmartPtr<TargetSwapGroup> targetGroupOf(void* pData) const;
+    SwapItemPtr itemOf(void* pData) const;
+    // Clears the targets of running swaps (for a variant's destructor).
+    void dropTargets();
+    // A step of a swap that waits for its target: READY starts the
+    // exchange, ARRIVED drops both items and waits for the target's look
+    // (lookOf) to settle, ENDED frees the input and checks the puzzle.
+    // Steps without both items of their group do nothing.
+    void stepTargetSwap(int nId, void* pData, SpritePtr (*lookOf)(SwapItemPtr const&));
+    // Before both items of an arrived swap are dropped.
+    virtual void onTargetArrived(TargetSwapGroup*) {}
+    // After the group swap's Item line: the new item's glow, a transparent
+    // copy of its group's highlight at the item's place plus the offset;
+    // without a group highlight the line fails with the message.
+    void addGlow(KEL::String const& sMissing, ScriptReaderContext* pContext, Point const& offset,
+                 KEL::TokenFileReader* pReader);
+    static SpritePtr glowSprite(SwapItemPtr const& pItem);
+    // Marks every item; once every group is right (the first time), input
+    // stops for good and the glows light: the first after fFirst seconds,
+    // each next one fStep later; the report follows fReportGap after the
+    // last glow's time.
+    void lightGlowsWhenSolved(float fFirst, float fStep, float fReportGap);
+    // The lit ending's steps (a glow shown at its item's place plus the
+    // offset, the report), then the target swap's.
+    void stepGlowSwap(int nId, void* pData, Point const& glowOffset);
 
     int32_t m_nSolved;
+    bool m_bReady;
+    bool m_bLighting; // the glows of the ending have been set off
     KEL::List<SwapGroupPtr> m_lGroups;
     KEL::String m_sDefinitionFile;
     KEL::SmartPtr<SoundSample> m_pSfxPickUp;

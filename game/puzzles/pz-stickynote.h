@@ -19,33 +19,17 @@
 
 #include "game/puzzles/pz-groupswap.h"
 
-class SNSwapGroup : public SwapGroup {
-public:
-    SNSwapGroup();
-    virtual ~SNSwapGroup();
-
-    SwapItemPtr m_pTarget; // the second note of the running swap
-};
-
-class SNSwapItem : public SwapItem {
-public:
-    SNSwapItem();
-    virtual ~SNSwapItem();
-
-    SpritePtr m_pGlow; // z 102, transparent except while picked, swapping or solved
-};
-
 class PuzzleStickyNote : public PuzzleGroupSwap {
 public:
     // The puzzle's own callback ids.
     enum {
-        CB_SWAP_ENDED = 0,   // data: the group; the target's glow has faded out
-        CB_GLOW = 1,         // data: a note; it lights its glow
-        CB_REPORT = 2,       // solved
-        CB_TARGET_LIT = 3,   // data: the group; the glide starts
-        CB_ARRIVED = 4       // data: the group; the glows fade out
+        CB_SWAP_ENDED = CB_TARGET_SWAP_ENDED, // data: the group; the target's glow has faded out
+        CB_GLOW = CB_GLOW_LIT,                // data: a note; it lights its glow
+        CB_REPORT = CB_GLOWS_REPORT,          // solved
+        CB_TARGET_LIT = CB_TARGET_READY,      // data: the group; the glide starts
+        CB_ARRIVED = CB_TARGET_ARRIVED        // data: the group; the glows fade out
     };
-    enum { GLOW_Z = 102, COUNTER_Z = 156 };
+    enum { COUNTER_Z = 156 };
     static constexpr float SPEED = 500.0f;     // pixels per second of a glide
     static constexpr float FADE_TIME = 0.15f;  // a glow fading in or out
     static constexpr float GLOW_DELAY = 1.0f;  // all right to the glows lit
@@ -54,7 +38,6 @@ public:
     PuzzleStickyNote(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleStickyNote();
 
-    virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual void onCallback(int nId, void* pData);
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
@@ -74,19 +57,16 @@ public:
     virtual void swapItems(SwapItemPtr pClicked);
     virtual void animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB);
 
-    bool isReady() const { return m_bReady; }
     Point getHighlightOffset() const { return m_ptHighlightOffset; }
     KEL::List<SpritePtr> const& getCounterSprites() const { return m_lCounterSprites; }
-    static SpritePtr glowOf(SwapItemPtr const& pItem);
+    static SpritePtr glowOf(SwapItemPtr const& pItem) { return glowSprite(pItem); }
 
 protected:
-    KEL::SmartPtr<SNSwapGroup> groupOf(void* pData) const;
-    KEL::SmartPtr<SNSwapItem> noteOf(void* pData) const;
+    // The glows of the two notes sink back under the notes.
+    virtual void onTargetArrived(TargetSwapGroup* pGroup);
 
-    bool m_bReady;
     Point m_ptHighlightOffset;
     KEL::List<SpritePtr> m_lCounterSprites; // entry k shows the count k
-    bool m_bLighting;                       // the glows have been set off
 };
 
 #endif // GAME_PUZZLES_PZ_STICKYNOTE_H

@@ -16,33 +16,17 @@
 
 #include "game/puzzles/pz-groupswap.h"
 
-class TTSwapGroup : public SwapGroup {
-public:
-    TTSwapGroup();
-    virtual ~TTSwapGroup();
-
-    SwapItemPtr m_pTarget; // the second tube of the running swap
-};
-
-class TTSwapItem : public SwapItem {
-public:
-    TTSwapItem();
-    virtual ~TTSwapItem();
-
-    SpritePtr m_pGlow; // z 102, transparent until used
-};
-
 class PuzzleTestTubes : public PuzzleGroupSwap {
 public:
     // The puzzle's own callback ids.
     enum {
-        CB_SWAP_ENDED = 0,   // data: the group; the target's glow has settled
-        CB_GLOW = 1,         // data: the tube; it lights its glow
-        CB_REPORT = 2,       // GLOW_STEP after the last glow: solved
-        CB_TARGET_RAISED = 3, // data: the group; the exchange starts
-        CB_EXCHANGED = 4     // data: the group; both tubes sink
+        CB_SWAP_ENDED = CB_TARGET_SWAP_ENDED, // data: the group; the target's glow has settled
+        CB_GLOW = CB_GLOW_LIT,                // data: the tube; it lights its glow
+        CB_REPORT = CB_GLOWS_REPORT,          // GLOW_STEP after the last glow: solved
+        CB_TARGET_RAISED = CB_TARGET_READY,   // data: the group; the exchange starts
+        CB_EXCHANGED = CB_TARGET_ARRIVED      // data: the group; both tubes sink
     };
-    enum { GLOW_Z = 102, MOVING_Z = 102 };
+    enum { MOVING_Z = 102 };
     static constexpr float SPEED = 300.0f;    // pixels per second of the exchange
     static constexpr float LIFT_TIME = 0.15f; // a rise, a sink, a glow's fade
     static constexpr float GLOW_STEP = 0.33f;
@@ -50,7 +34,6 @@ public:
     PuzzleTestTubes(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleTestTubes();
 
-    virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual void onCallback(int nId, void* pData);
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
@@ -66,21 +49,15 @@ public:
     virtual void swapItems(SwapItemPtr pClicked);
     virtual void animateSwap(SwapItemPtr pItemA, SwapItemPtr pItemB);
 
-    bool isReady() const { return m_bReady; }
     Point getLift() const { return m_ptLift; }
-    static SpritePtr glowOf(SwapItemPtr const& pItem);
+    static SpritePtr glowOf(SwapItemPtr const& pItem) { return glowSprite(pItem); }
 
 protected:
-    // The group or tube a callback's data names (null when none does).
-    KEL::SmartPtr<TTSwapGroup> groupOf(void* pData) const;
-    KEL::SmartPtr<TTSwapItem> tubeOf(void* pData) const;
     // Both pictures of the tube (those in the mode) and its glow moved
     // from its place by the offset over LIFT_TIME; the glow fades too.
     void raise(SwapItemPtr pTube, Point const& offset, float fFromAlpha, float fToAlpha);
 
-    bool m_bReady;
     Point m_ptLift;
-    bool m_bLighting; // the glows have been set off
 };
 
 #endif // GAME_PUZZLES_PZ_TESTTUBES_H

@@ -15,27 +15,14 @@ float const s_afPath[][2] = {{0.3f, 0.0f}, {1.0f, 0.1f}, {2.5f, 0.0f}, {-3.0f, 0
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    puzzlefuzz::World& world = puzzlefuzz::World::get();
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
-        puzzlefuzz::Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<fuzzutil::BoundedReader<PuzzleKlotski> > pPuzzle(
-            new fuzzutil::BoundedReader<PuzzleKlotski>("Klotski", lFiles));
-        PuzzleModeCustomizer frame(&host, pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        pPuzzle->onInit();
-        Grid const* pGrid = pPuzzle->getBoard()->m_pGrid.getObject();
-        for (int i = 0; i < pPuzzle->getPieceCount() && i < 8; ++i) {
-            Point p = pPuzzle->getPiece(i)->m_pSprite->getBoundingRect().getCenter();
-            pPuzzle->onMouseButtonDown(1, (int)p.x, (int)p.y);
+    return puzzlefuzz::with<PuzzleKlotski>("Klotski", pData, nSize, [](PuzzleKlotski& puzzle) {
+        Grid const* pGrid = puzzle.getBoard()->m_pGrid.getObject();
+        for (int i = 0; i < puzzle.getPieceCount() && i < 8; ++i) {
+            Point p = puzzle.getPiece(i)->m_pSprite->getBoundingRect().getCenter();
+            puzzle.onMouseButtonDown(1, (int)p.x, (int)p.y);
             for (auto const& step : s_afPath)
-                pPuzzle->onMouseMove((int)(p.x + step[0] * pGrid->cellWidth),
-                                     (int)(p.y + step[1] * pGrid->cellHeight));
-            pPuzzle->onMouseButtonUp(1, (int)p.x, (int)p.y);
+                puzzle.onMouseMove((int)(p.x + step[0] * pGrid->cellWidth), (int)(p.y + step[1] * pGrid->cellHeight));
+            puzzle.onMouseButtonUp(1, (int)p.x, (int)p.y);
         }
     });
-    world.forget();
-    return 0;
 }

@@ -8,28 +8,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    puzzlefuzz::World& world = puzzlefuzz::World::get();
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
-        puzzlefuzz::Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<fuzzutil::BoundedReader<PuzzleOddOneOut> > pPuzzle(
-            new fuzzutil::BoundedReader<PuzzleOddOneOut>("OddOneOut", lFiles));
-        PuzzleModeCustomizer frame(&host, pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        pPuzzle->onInit();
-        for (int nRound = 0; nRound < 6 && !pPuzzle->isEnding(); ++nRound) {
-            KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
-            for (int i = 0; i < lSprites.getLength() && i < 24; ++i) {
-                Point p = lSprites.getAt(i)->getBoundingRect().getCenter();
-                pPuzzle->onMouseButtonDown(1, (int)p.x, (int)p.y);
-                pPuzzle->onMouseButtonUp(1, (int)p.x, (int)p.y);
-            }
-            for (int i = 0; i < 8; ++i)
-                pPuzzle->update(0.4f);
-        }
-    });
-    world.forget();
-    return 0;
+    return puzzlefuzz::playRounds<PuzzleOddOneOut>("OddOneOut", pData, nSize);
 }

@@ -19,24 +19,16 @@ using swapvariant::rightCount;
 
 namespace {
 
-class Buoys : public PuzzleBuoys {
+class Buoys : public swapvariant::Counted<PuzzleBuoys> {
 public:
     using PuzzleGroupSwap::m_nSolved;
-    Buoys(char const* psName, KEL::List<KEL::String> const& lFiles) : PuzzleBuoys(psName, lFiles) {}
+    using Counted::Counted;
     void onInit() override
     {
-        PuzzleBuoys::onInit();
-        m_pSfxPickUp = m_pPickUp = new CountingSound("pickup");
-        m_pSfxSwap = m_pSwap = new CountingSound("swap");
+        Counted::onInit();
         m_pWinSound = m_pWin = new CountingSound("win");
     }
-    void onCallback(int nId, void* pData) override
-    {
-        m_nSolvedHeard += nId == CB_SOLVED;
-        PuzzleBuoys::onCallback(nId, pData);
-    }
-    KEL::SmartPtr<CountingSound> m_pPickUp, m_pSwap, m_pWin;
-    int m_nSolvedHeard = 0;
+    KEL::SmartPtr<CountingSound> m_pWin;
 };
 
 class BuoyPuzzle : public swapvariant::VariantFixture {
@@ -256,31 +248,18 @@ TEST_F(BuoyPuzzle, AnItemLineGivesItsLooksAndBadLinesAreReported)
     pPuzzle->end();
     frame();
 
-    struct Case {
-        std::string sDefinition;
-        std::string sError; // exact, or a part of it after "~"
-    };
-    Case const cases[] = {
+    swapvariant::ErrorCase const cases[] = {
         {"Item by_buoy_red_correct\n", "Assertion failed : notNULL(pCtx->pGroup)"},
         {"Group\nItem\n", "~"},
         {"Group\nContainer by_mark\n", "Assertion failed : lTokens.size() >= 3"},
         {"Group\nContainer by_mark a\nContLocation 0 0\nItem by_buoy_red_correct\n",
-         "~has fewer ItemLocation lines than items in 'bad.pzl'"},
+         "~the group has fewer ItemLocation lines than items in 'bad.pzl' at line 1"},
         // Buoys use no highlight pictures.
         {"Group\nContainer by_mark a\nContLocation 0 0\nItemLocation 0 0\nitem by_buoy_red_correct\n"
          "ItemContainer a\n",
          "no error"},
     };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.sDefinition);
-        std::string sError = readError<PuzzleBuoys>(c.sDefinition);
-        if (c.sError[0] == '~') {
-            EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
-            EXPECT_NE("no error", sError);
-        } else {
-            EXPECT_EQ(c.sError, sError);
-        }
-    }
+    expectErrors<PuzzleBuoys>(cases);
 }
 
 } // namespace

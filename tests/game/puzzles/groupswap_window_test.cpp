@@ -4,7 +4,7 @@
 // lit jars, the pop and fade of right groups, 501 once), the least-right
 // shuffle, and every error of a definition file.
 #include "engine/testutil/sdl_test_util.h"
-#include "game/testutil/game_puzzle_util.h"
+#include "game/testutil/swap_variant_util.h"
 
 #include "game/puzzles/pz-groupswap.h"
 #include "kel/random.h"
@@ -13,30 +13,16 @@
 
 #include <set>
 
-using puzzletest::CountingSound;
 
 namespace {
 
-class Swaps : public PuzzleGroupSwap {
+class Swaps : public swapvariant::Counted<PuzzleGroupSwap> {
 public:
     using PuzzleGroupSwap::m_nSolved;
-    Swaps(char const* psName, KEL::List<KEL::String> const& lFiles) : PuzzleGroupSwap(psName, lFiles) {}
-    void onInit() override
-    {
-        PuzzleGroupSwap::onInit();
-        m_pSfxPickUp = m_pPickUp = new CountingSound("pickup");
-        m_pSfxSwap = m_pSwap = new CountingSound("swap");
-    }
-    void onCallback(int nId, void* pData) override
-    {
-        m_nSolvedHeard += nId == CB_SOLVED;
-        PuzzleGroupSwap::onCallback(nId, pData);
-    }
-    KEL::SmartPtr<CountingSound> m_pPickUp, m_pSwap;
-    int m_nSolvedHeard = 0;
+    using Counted::Counted;
 };
 
-class GroupSwap : public gamepuzzle::GamePuzzleFixture {
+class GroupSwap : public swapvariant::VariantFixture {
 protected:
     // The index of the first item standing in a container it does not
     // accept, and of the item that container wants; false when all are right.
@@ -238,11 +224,7 @@ TEST_F(GroupSwap, EveryErrorOfADefinitionIsReportedWhenItIsRead)
 {
     std::string const sRow = "Group\nItemHighlight gs_ring\nContainer gs_jar_red red\nContLocation 0 0\n"
                              "ItemLocation 0 0\nItem gs_piece_red\nItemContainer red\n";
-    struct Case {
-        std::string sDefinition;
-        std::string sError; // exact, or a part of it after "~"
-    };
-    Case const cases[] = {
+    swapvariant::ErrorCase const cases[] = {
         {"Container gs_jar_red red\n", "Assertion failed : notNULL(pCtx->pGroup)"},
         {"RandomizeContainers\n", "Assertion failed : notNULL(pCtx->pGroup)"},
         {"ContLocation 1\n", "Assertion failed : lTokens.size() >= 3"},
@@ -269,14 +251,7 @@ TEST_F(GroupSwap, EveryErrorOfADefinitionIsReportedWhenItIsRead)
          "ITEM gs_piece_red\nITEMCONTAINER red\n",
          "no error"},
     };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.sDefinition);
-        std::string sError = readError<PuzzleGroupSwap>(c.sDefinition);
-        if (c.sError[0] == '~')
-            EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
-        else
-            EXPECT_EQ(c.sError, sError);
-    }
+    expectErrors<PuzzleGroupSwap>(cases);
 }
 
 TEST_F(GroupSwap, NamesMatchExactlyAndAGroupOfNoneIsSolvedAtOnce)

@@ -3,7 +3,7 @@
 // prefixes "gs_", "tho_", "rd_", "rdr_" and "hl_") is read without an error,
 // and pushed by the launcher it draws its pictures.
 #include "engine/testutil/sdl_test_util.h"
-#include "game/testutil/game_puzzle_util.h"
+#include "game/testutil/shipped_puzzle_util.h"
 
 #include "game/puzzles/pz-groupswap.h"
 #include "game/puzzles/pz-headline.h"
@@ -13,50 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 namespace {
 
-class ShippedFindSwap : public gamepuzzle::GamePuzzleFixture {
-protected:
-    static std::vector<std::string> files(std::string const& sPrefix)
-    {
-        std::vector<std::string> v;
-        DIR* pDir = opendir(TAV_BINARY_DIR "/gamedata");
-        if (!pDir)
-            return v;
-        while (dirent* pEntry = readdir(pDir)) {
-            std::string sName = pEntry->d_name;
-            if (sName.compare(0, sPrefix.size(), sPrefix) == 0 && sName.size() > 4 &&
-                sName.compare(sName.size() - 4, 4, ".pzl") == 0)
-                v.push_back(sName);
-        }
-        closedir(pDir);
-        return v;
-    }
-    template <class T>
-    int check(char const* psPrefix, char const* psEngine)
-    {
-        int nChecked = 0;
-        for (std::string const& sName : files(psPrefix)) {
-            SCOPED_TRACE(sName);
-            EXPECT_EQ("no error", loadError<T>(sName.c_str()));
-            // A puzzle that opens with a dialog pushed it even off the stack.
-            m_pHost->closeModesAbove();
-            T* pPuzzle = nullptr;
-            EXPECT_EQ("(no exception)", thrown([&] { pPuzzle = launch<T>(psEngine, sName.c_str(), "shipped"); }));
-            if (!pPuzzle)
-                continue;
-            EXPECT_GT(pPuzzle->getSprites().getLength(), 3);
-            frame();
-            pPuzzle->closeModesAbove();
-            pPuzzle->end();
-            frame();
-            ++nChecked;
-        }
-        return nChecked;
-    }
-};
+using ShippedFindSwap = gamepuzzle::ShippedPuzzleFixture;
 
 TEST_F(ShippedFindSwap, EveryDefinitionLoadsAndDraws)
 {

@@ -11,27 +11,15 @@
 
 #include <gtest/gtest.h>
 
-using puzzletest::CountingSound;
 using swapvariant::nextSwap;
 using swapvariant::rightCount;
 
 namespace {
 
-class Notes : public PuzzleStickyNote {
+class Notes : public swapvariant::Counted<PuzzleStickyNote> {
 public:
     using PuzzleStickyNote::m_bLighting;
-    Notes(char const* psName, KEL::List<KEL::String> const& lFiles) : PuzzleStickyNote(psName, lFiles) {}
-    void onInit() override
-    {
-        PuzzleStickyNote::onInit();
-        m_pSfxPickUp = m_pPickUp = new CountingSound("pickup");
-        m_pSfxSwap = m_pSwap = new CountingSound("swap");
-    }
-    void onCallback(int nId, void* pData) override
-    {
-        m_nSolvedHeard += nId == CB_SOLVED;
-        PuzzleStickyNote::onCallback(nId, pData);
-    }
+    using Counted::Counted;
     // The indexes of the counter pictures shown.
     std::vector<int> shownCounters() const
     {
@@ -41,8 +29,6 @@ public:
                 v.push_back(k);
         return v;
     }
-    KEL::SmartPtr<CountingSound> m_pPickUp, m_pSwap;
-    int m_nSolvedHeard = 0;
 };
 
 class StickyNotes : public swapvariant::VariantFixture {
@@ -150,13 +136,7 @@ TEST_F(StickyNotes, TheSampleIsPlayedToItsWinWithRealClicks)
     }
     EXPECT_NEAR(100, nLit, 2);
     EXPECT_NEAR(100, nReported - nLit, 1);
-    Point centre = centreOf(PuzzleGroupSwap::shownSprite(pNote));
-    EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
-    EXPECT_TRUE(isNULL(pGroup->m_pSelected));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
-    GameMode* pAsMode = pPuzzle;
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
+    expectClickIgnoredAndOneReport(pPuzzle, pGroup, pNote);
 }
 
 // Two groups of two notes, 250 and 1000 pixels apart (the second beyond
@@ -215,11 +195,7 @@ TEST_F(StickyNotes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
 {
     std::string const sBoard = "Group\nItemHighlight sn_glow 2 3\nContainer sn_spot a\nContLocation 0 0\n"
                                "ItemLocation 0 0\n";
-    struct Case {
-        std::string sDefinition;
-        std::string sError; // exact, or a part of it after "~"
-    };
-    Case const cases[] = {
+    swapvariant::ErrorCase const cases[] = {
         {"Group\nItemHighlight sn_glow 2\n", "Assertion failed : lTokens.size() >= 4"},
         {"Group\nItemHighlight sn_glow\n", "Assertion failed : lTokens.size() >= 4"},
         {"ItemHighlight sn_glow 2 3\n", "Assertion failed : notNULL(pCtx->pGroup)"},
@@ -236,16 +212,7 @@ TEST_F(StickyNotes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
          "ITEM sn_note_red\nitemcontainer a\ncorrectcounterprefix sn_count\n",
          "no error"},
     };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.sDefinition);
-        std::string sError = readError<PuzzleStickyNote>(c.sDefinition);
-        if (c.sError[0] == '~') {
-            EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
-            EXPECT_NE("no error", sError);
-        } else {
-            EXPECT_EQ(c.sError, sError);
-        }
-    }
+    expectErrors<PuzzleStickyNote>(cases);
 }
 
 } // namespace

@@ -10,28 +10,14 @@
 
 #include <gtest/gtest.h>
 
-using puzzletest::CountingSound;
 using swapvariant::nextSwap;
 
 namespace {
 
-class Tubes : public PuzzleTestTubes {
+class Tubes : public swapvariant::Counted<PuzzleTestTubes> {
 public:
     using PuzzleTestTubes::m_bLighting;
-    Tubes(char const* psName, KEL::List<KEL::String> const& lFiles) : PuzzleTestTubes(psName, lFiles) {}
-    void onInit() override
-    {
-        PuzzleTestTubes::onInit();
-        m_pSfxPickUp = m_pPickUp = new CountingSound("pickup");
-        m_pSfxSwap = m_pSwap = new CountingSound("swap");
-    }
-    void onCallback(int nId, void* pData) override
-    {
-        m_nSolvedHeard += nId == CB_SOLVED;
-        PuzzleTestTubes::onCallback(nId, pData);
-    }
-    KEL::SmartPtr<CountingSound> m_pPickUp, m_pSwap;
-    int m_nSolvedHeard = 0;
+    using Counted::Counted;
 };
 
 class TestTubes : public swapvariant::VariantFixture {
@@ -156,14 +142,7 @@ TEST_F(TestTubes, TheSampleIsPlayedToItsWinWithRealClicks)
         EXPECT_EQ(pGroup->m_lItems.getAt(i)->m_ptPosition,
                   PuzzleTestTubes::glowOf(pGroup->m_lItems.getAt(i))->getPosition());
     EXPECT_NEAR(33, nReported - lit[3], 1) << "501 after the last glow";
-    // Later clicks are consumed and change nothing.
-    Point centre = centreOf(PuzzleGroupSwap::shownSprite(pTube));
-    EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
-    EXPECT_TRUE(isNULL(pGroup->m_pSelected));
-    EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
-    GameMode* pAsMode = pPuzzle;
-    ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
-    EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
+    expectClickIgnoredAndOneReport(pPuzzle, pGroup, pTube);
 }
 
 // Two racks: the first put right alone does not end the puzzle; the
@@ -239,11 +218,7 @@ TEST_F(TestTubes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
 {
     std::string const sRack = "Group\nItemHighlight tt_glow\nContainer tt_slot red\nContLocation 0 0\n"
                               "ItemLocation 0 0\n";
-    struct Case {
-        std::string sDefinition;
-        std::string sError; // exact, or a part of it after "~"
-    };
-    Case const cases[] = {
+    swapvariant::ErrorCase const cases[] = {
         {"Item tt_tube_red\n", "Assertion failed : notNULL(pCtx->pGroup)"},
         {"Group\nItem\n", "Assertion failed : lTokens.size() >= 2"},
         {"TubesMovement\n", "Assertion failed : lTokens.size() >= 2"},
@@ -254,16 +229,7 @@ TEST_F(TestTubes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {sRack + "Item tt_tube_red\nItemContainer red\nItemHighlight tt_slot\n", "no error"},
         {"tubesmovement -30 10\n" + sRack + "ITEM tt_tube_red tt_tube_red_wrong\nItemContainer red\n", "no error"},
     };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.sDefinition);
-        std::string sError = readError<PuzzleTestTubes>(c.sDefinition);
-        if (c.sError[0] == '~') {
-            EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
-            EXPECT_NE("no error", sError);
-        } else {
-            EXPECT_EQ(c.sError, sError);
-        }
-    }
+    expectErrors<PuzzleTestTubes>(cases);
 }
 
 } // namespace

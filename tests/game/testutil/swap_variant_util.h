@@ -1,7 +1,8 @@
-// The window tests of the group swap's variants (test tubes, sticky notes,
-// flower box, buoys): the game puzzle fixture with the moves that put a
-// group right, and sprite movements read back over frames of the test's
-// clock. Include "engine/testutil/sdl_test_util.h" first.
+// The window tests of the group swap and its variants (test tubes, sticky
+// notes, flower box, buoys): the game puzzle fixture with the moves that
+// put a group right, sprite movements read back over frames of the test's
+// clock, a table of definition errors, and the puzzle whose sounds and
+// reports are counted. Include "engine/testutil/sdl_test_util.h" first.
 #ifndef TESTS_GAME_SWAP_VARIANT_UTIL_H
 #define TESTS_GAME_SWAP_VARIANT_UTIL_H
 
@@ -13,9 +14,38 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace swapvariant {
+
+// The puzzle of class P with counting pick-up and swap sounds and a count
+// of the solved reports it hears.
+template <class P>
+class Counted : public P {
+public:
+    Counted(char const* psName, KEL::List<KEL::String> const& lFiles) : P(psName, lFiles) {}
+    void onInit() override
+    {
+        P::onInit();
+        this->m_pSfxPickUp = m_pPickUp = new puzzletest::CountingSound("pickup");
+        this->m_pSfxSwap = m_pSwap = new puzzletest::CountingSound("swap");
+    }
+    void onCallback(int nId, void* pData) override
+    {
+        m_nSolvedHeard += nId == PuzzleMode::CB_SOLVED;
+        P::onCallback(nId, pData);
+    }
+    KEL::SmartPtr<puzzletest::CountingSound> m_pPickUp, m_pSwap;
+    int m_nSolvedHeard = 0;
+};
+
+// A definition and the error reading it raises: exactly, or a part of it
+// after "~".
+struct ErrorCase {
+    std::string sDefinition;
+    std::string sError;
+};
 
 // A swap that puts an item right: the item at nWanted accepts the
 // container at nWrong, whose item is wrong; the item at nWanted is wrong
@@ -89,6 +119,36 @@ protected:
         return -1;
     }
     bool clickItem(SwapItemPtr pItem) { return clickSprite(PuzzleGroupSwap::shownSprite(pItem)); }
+    // After the puzzle's one report: a click on the item is consumed and
+    // changes nothing, no second report comes, the puzzle leaves the stack
+    // and its owner hears the report once.
+    template <class P>
+    void expectClickIgnoredAndOneReport(P* pPuzzle, SwapGroupPtr pGroup, SwapItemPtr pItem)
+    {
+        Point centre = centreOf(PuzzleGroupSwap::shownSprite(pItem));
+        EXPECT_TRUE(pPuzzle->onMouseButtonDown(1, (int)centre.x, (int)centre.y));
+        EXPECT_TRUE(isNULL(pGroup->m_pSelected));
+        EXPECT_EQ(1, pPuzzle->m_nSolvedHeard);
+        GameMode* pAsMode = pPuzzle;
+        ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
+        EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED));
+    }
+    // Each definition read by a puzzle of class T raises its error (a
+    // partly given one is an error all the same).
+    template <class T, size_t N>
+    void expectErrors(ErrorCase const (&cases)[N])
+    {
+        for (ErrorCase const& c : cases) {
+            SCOPED_TRACE(c.sDefinition);
+            std::string sError = readError<T>(c.sDefinition);
+            if (c.sError[0] == '~') {
+                EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
+                EXPECT_NE("no error", sError);
+            } else {
+                EXPECT_EQ(c.sError, sError);
+            }
+        }
+    }
 };
 
 } // namespace swapvariant
