@@ -11,12 +11,6 @@
 
 namespace {
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 // A pattern of one number (the tab's), checked when its line is read.
 KEL::String onePattern(KEL::String const& sPattern, char const* psKeyword, KEL::String const& sWhere)
 {
@@ -50,26 +44,26 @@ bool TAVPMCTabbed::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         return TAVPuzzleModeCustomizer::processCommand(pContext, lTokens, pReader);
     KEL::String sKeyword = lTokens.getAt(0).toLower();
     if (sKeyword == "popup") {
-        requireTokens(lTokens, 4);
+        PuzzleMode::requireTokens(lTokens, 4);
         KEL::String sImage = lTokens.getAt(1).toLower();
         int nX = KEL::String::toInt(lTokens.getAt(2));
         int nY = KEL::String::toInt(lTokens.getAt(3));
         m_pPopup = new Sprite((char const*)sImage, nX, nY, (int)POPUP_Z);
     } else if (sKeyword == "tipfont") {
-        requireTokens(lTokens, 2);
+        PuzzleMode::requireTokens(lTokens, 2);
         m_sTipFont = lTokens.getAt(1);
     } else if (sKeyword == "tipformat") {
-        requireTokens(lTokens, 2);
+        PuzzleMode::requireTokens(lTokens, 2);
         m_sTipFormat = onePattern(lTokens.getAt(1), "TipFormat", describeLocation(pReader));
     } else if (sKeyword == "tipposition") {
-        requireTokens(lTokens, 2);
+        PuzzleMode::requireTokens(lTokens, 2);
         if (lTokens.getLength() < 3)
             KEL_THROW(FatalErrorException, KEL::String::format("List index out of range : 2 (have 2)%s",
                                                                (char const*)describeLocation(pReader)));
         m_ptTipPosition =
             Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
     } else if (sKeyword == "tiplabelwidth" || sKeyword == "tiplabelheight") {
-        requireTokens(lTokens, 2);
+        PuzzleMode::requireTokens(lTokens, 2);
         bool bWidth = sKeyword == "tiplabelwidth";
         int nValue = KEL::String::toInt(lTokens.getAt(1));
         if (nValue < 1 || nValue > MAX_TIP_BOX)
@@ -82,10 +76,10 @@ bool TAVPMCTabbed::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         else
             m_nTipLabelHeight = nValue;
     } else if (sKeyword == "tabactiveformat") {
-        requireTokens(lTokens, 2);
+        PuzzleMode::requireTokens(lTokens, 2);
         m_sActiveTabFormat = onePattern(lTokens.getAt(1).toLower(), "TabActiveFormat", describeLocation(pReader));
     } else if (sKeyword == "tabhotspot") {
-        requireTokens(lTokens, 2);
+        PuzzleMode::requireTokens(lTokens, 2);
         m_sHotSpotFormat = onePattern(lTokens.getAt(1).toLower(), "TabHotSpot", describeLocation(pReader));
     } else {
         return TAVPuzzleModeCustomizer::processCommand(pContext, lTokens, pReader);

@@ -13,12 +13,6 @@ float const PuzzleItemToggle::BLINK_TIME = 0.3f;
 
 namespace {
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 // A picture with its insertion point in its middle.
 ImagePtr centred(KEL::String const& sName)
 {

@@ -10,12 +10,6 @@
 
 namespace {
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 // A copy of the picture sharing its pixels, at the point: a found item
 // moves its own copy's insertion point.
 SpritePtr copySprite(char const* psImage, Point const& at, int nZOrder)

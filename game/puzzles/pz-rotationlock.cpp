@@ -11,12 +11,6 @@
 
 namespace {
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 } // namespace
 
 PzRotationLock::PzRotationLock(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)

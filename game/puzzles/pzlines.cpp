@@ -1,5 +1,7 @@
 #include "game/puzzles/pzlines.h"
 
+#include "ho/modes/puzzlemode.h"
+
 #include "engine/app/scriptreader.h"
 #include "kel/error.h"
 
@@ -17,8 +19,7 @@ namespace pzlines {
 
 void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
 {
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
+    PuzzleMode::requireTokens(lTokens, nMinimum);
 }
 
 void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader)

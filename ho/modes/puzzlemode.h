@@ -116,6 +116,11 @@ public:
     // Scatters the sprites inside the area, each after the earlier ones
     // where it overlaps none, trying at most nMostTries places for that.
     virtual void placeSpritesRandomly(KEL::List<SpritePtr> const& lSprites, Rect area, int nMostTries);
+
+    // The check every definition keyword makes of its line:
+    // AssertFailException "Assertion failed : lTokens.size() >= n" when it
+    // has fewer than n tokens, the keyword counted.
+    static void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum);
     // The customizer when one is set (it sees every line first).
     virtual ScriptReader* getCommandTarget();
     // The common definition keywords.

@@ -13,17 +13,6 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-namespace {
-
-// A keyword line needs at least nMinimum tokens, the keyword included.
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
-} // namespace
-
 SpritePtr PuzzleMode::makeDefinitionSprite(KEL::List<KEL::String>& lTokens, int nZOrder)
 {
     KEL_FUNC();
@@ -168,4 +157,10 @@ bool PuzzleMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::St
         return ScriptReader::processCommand(pContext, lTokens, pReader);
     }
     return true;
+}
+
+void PuzzleMode::requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
+{
+    if (lTokens.getLength() < nMinimum)
+        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
 }

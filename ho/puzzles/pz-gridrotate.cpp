@@ -16,12 +16,6 @@ SuspendableMode* makeGridRotate(KEL::List<KEL::String> const& lFiles)
 
 bool const s_bRegistered = SuspendableModeManager::registerFactory("GridRotate", &makeGridRotate);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 // The centre of a private copy of the picture is where it turns.
 ImagePtr centredCopy(ImagePtr const& pImage)
 {

@@ -18,12 +18,6 @@ namespace {
 
 bool const s_bRegistered = SuspendableModeManager::registerFactory("Jigsaw", &PuzzleJigsaw::create);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 void requireItem(ItemPiecePtr const& pItem)
 {
     if (isNULL(pItem))

@@ -16,12 +16,6 @@ SuspendableMode* makeKlotski(KEL::List<KEL::String> const& lFiles)
 
 bool const s_bRegistered = SuspendableModeManager::registerFactory("Klotski", &makeKlotski);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 } // namespace
 
 PuzzleKlotskiBoard::PuzzleKlotskiBoard() : m_pGrid(new Grid())

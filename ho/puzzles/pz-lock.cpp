@@ -19,12 +19,6 @@ SuspendableMode* makeLock(KEL::List<KEL::String> const& lFiles)
 
 bool const s_bRegistered = SuspendableModeManager::registerFactory("Lock", &makeLock);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 } // namespace
 
 PzLock::PzLock(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)

@@ -18,12 +18,6 @@ SuspendableMode* makeMatchstick(KEL::List<KEL::String> const& lFiles)
 
 bool const s_bRegistered = SuspendableModeManager::registerFactory("Matchsticks", &makeMatchstick);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 float squaredLength(Point const& p)
 {
     return p.x * p.x + p.y * p.y;

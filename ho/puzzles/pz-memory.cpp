@@ -15,13 +15,6 @@ SuspendableMode* makeMemory(KEL::List<KEL::String> const& lDefinitionFiles)
 
 [[maybe_unused]] bool const s_bRegistered = SuspendableModeManager::registerFactory("Memory", &makeMemory);
 
-// A keyword line needs at least nMinimum tokens, the keyword included.
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 } // namespace
 
 MemoryPiece::MemoryPiece() : m_bMatched(false)

@@ -19,12 +19,6 @@ namespace {
 [[maybe_unused]] bool const s_bRegistered =
     SuspendableModeManager::registerFactory("OddOneOut", &PuzzleOddOneOut::create);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 // A copy of the picture whose insertion point is its centre.
 ImagePtr centred(ImagePtr const& pImage)
 {

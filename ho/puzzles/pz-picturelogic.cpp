@@ -17,12 +17,6 @@ SuspendableMode* makePictureLogic(KEL::List<KEL::String> const& lFiles)
 
 bool const s_bRegistered = SuspendableModeManager::registerFactory("PictureLogic", &makePictureLogic);
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 float const SLIDE_SECONDS = 0.5f;
 
 } // namespace

@@ -23,13 +23,6 @@ SuspendableMode* makeRemovePairs(KEL::List<KEL::String> const& lDefinitionFiles)
 
 [[maybe_unused]] bool const s_bRegistered = SuspendableModeManager::registerFactory("RemovePairs", &makeRemovePairs);
 
-// A keyword line needs at least nMinimum tokens, the keyword included.
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    if (lTokens.getLength() < nMinimum)
-        KEL_THROW(AssertFailException, KEL::String::format("Assertion failed : lTokens.size() >= %d", nMinimum));
-}
-
 // A private copy of a picture (its insertion point is the copy's own).
 ImagePtr copyOf(ImagePtr const& pImage)
 {
