@@ -101,18 +101,7 @@ protected:
     }
     std::string failure(std::string const& sDefinition)
     {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        PuzzlePatternMatch puzzle("patternmatch", lFiles);
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &puzzle);
-        puzzle.setCustomizer(&frame);
-        try {
-            puzzle.onInit();
-        } catch (KEL::Exception& e) {
-            return e.getMessage();
-        }
-        return "no error";
+        return setUpError<PuzzlePatternMatch>("patternmatch", sDefinition);
     }
 };
 

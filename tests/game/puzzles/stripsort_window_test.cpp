@@ -121,18 +121,7 @@ protected:
     // The message of the error the first push raises.
     std::string failure(std::string const& sDefinition)
     {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        PuzzleStripSort puzzle("stripsort", lFiles);
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &puzzle);
-        puzzle.setCustomizer(&frame);
-        try {
-            puzzle.onInit();
-        } catch (KEL::Exception& e) {
-            return e.getMessage();
-        }
-        return "no error";
+        return setUpError<PuzzleStripSort>("stripsort", sDefinition);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "ho/modes/puzzlecustomizer.h"
 #include "ho/modes/puzzlemode.h"
 #include "ho/modes/suspendablemodemanager.h"
+#include "kel/error.h"
 #include "kel/resource.h"
 
 #include <map>
@@ -97,6 +98,26 @@ protected:
     {
         m_pStudy->run("lamp", "startminigame " + sType + " " + sName + " " + sFile);
         return dynamic_cast<T*>(m_pApp->getTopMode());
+    }
+
+    // The message of the error that setting a puzzle of class T up from the
+    // definition raises (read as "bad.pzl", with the framework's frame), or
+    // "no error".
+    template <class T>
+    std::string setUpError(char const* psName, std::string const& sDefinition)
+    {
+        script("bad.pzl", sDefinition);
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail("bad.pzl");
+        T puzzle(psName, lFiles);
+        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &puzzle);
+        puzzle.setCustomizer(&frame);
+        try {
+            puzzle.onInit();
+        } catch (KEL::Exception& e) {
+            return e.getMessage();
+        }
+        return "no error";
     }
 
     // The centre of a frame button (a window point).
