@@ -13,6 +13,7 @@
 #include "game/puzzles/pz-radar.h"
 #include "game/puzzles/pz-rect_differences.h"
 #include "game/puzzles/pz-rosememory.h"
+#include "game/story/talkdialog.h"
 #include "game/story/tavtipmode.h"
 #include "game/puzzles/pz-buoys.h"
 #include "game/puzzles/pz-flowerbox.h"
@@ -41,6 +42,8 @@
 #include <sstream>
 #include <typeinfo>
 
+#include <unistd.h>
+
 namespace {
 
 class Launcher : public frametest::FrameFixture {
@@ -48,7 +51,11 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        m_sLog = ::testing::TempDir() + "tavsmm_test.log";
+        // A log of its own: the cases run side by side in processes of
+        // their own.
+        m_sLog = ::testing::TempDir() + "tavsmm_test_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                 std::to_string((long)getpid()) + ".log";
         std::remove(m_sLog.c_str());
         GameApp::openLog(m_sLog.c_str());
         m_pSmm.reset(new TAVSMM(m_pHost));
@@ -58,6 +65,7 @@ protected:
         GameApp::closeLog();
         FrameFixture::TearDown();
         m_pSmm.reset();
+        std::remove(m_sLog.c_str());
     }
     std::string log() const
     {
@@ -148,10 +156,15 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
         std::string sName = std::string(c.psSpecification) + "::shipped";
         EXPECT_EQ(sName, std::string(pPuzzle->getName()));
         EXPECT_NE(std::string::npos, log().find("Created Puzzle instance: " + sName + "\n"));
-        // A puzzle with a first-time tip shows it over itself; closed here.
+        // A puzzle with a first-time tip or an opening talk shows it over
+        // itself; closed here.
         frame();
         if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) {
             pTip->endMode();
+            frame();
+        }
+        for (int n = 0; n < 5 && dynamic_cast<TalkDialog*>(m_pApp->getTopMode()); ++n) {
+            m_pApp->getTopMode()->endMode();
             frame();
         }
         EXPECT_EQ(static_cast<GameMode*>(pPuzzle), m_pApp->getTopMode()) << typeid(*m_pApp->getTopMode()).name();

@@ -193,11 +193,14 @@ protected:
             return false;
         for (int nTry = 0; nTry < 10; ++nTry) {
             ticks(10);
+            // A click taken late is not repeated over the gallery.
+            if (m_pApp->getTopMode() != pPuzzle)
+                break;
             Point at = pFrame->getSolveLaterButton()->getBoundingRect().getCenter();
             if (clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() == m_pPlay; }))
                 return true;
         }
-        return false;
+        return m_pApp->getTopMode() == m_pPlay;
     }
 
     TAVProfile m_profile;
