@@ -1707,6 +1707,69 @@ PICTURES += [("loose", name + "_f.png", (lambda n=name: visible_block(room_stamp
     for name, draw in sorted(ROOM_DRAWN_EXTRAS.items())]
 
 
+# The puzzle gallery "puzzle_gallery.hos": a wall of 27 labelled plates, one
+# for each puzzle kind the launcher knows, each starting its puzzle when
+# clicked, and a bell to find so that the scene stays open. Every plate is a
+# transparent canvas of the wall's size with the plate in its place.
+GALLERY_KINDS = [
+    "buoys", "groupswap", "flowerbox", "cigarsmemory", "rosememory", "patternmatch",
+    "stripsort", "lock", "picturelogic", "removepairs", "rect_differences", "matchstick",
+    "hiddenobject", "magglass", "itemtoggle", "pairmatching", "jigsaw", "testtubes",
+    "cabinet", "radar", "headline", "gridrotate", "klotski", "memory",
+    "tv", "rotationlock", "stickynote",
+]
+GALLERY_SIZE = (660, 600)
+
+
+def gallery_cell(i):
+    """The box of the i-th plate: six a row, 110 x 120 cells."""
+    col, row = i % 6, i // 6
+    cx, cy = 55 + 110 * col, 60 + 120 * row
+    return (cx - 50, cy - 32, cx + 49, cy + 31)
+
+
+def gallery_wall():
+    img = Image.new("RGBA", GALLERY_SIZE, (70, 84, 96, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(0, GALLERY_SIZE[1], 30):
+        d.line((0, y, GALLERY_SIZE[0] - 1, y), fill=(62, 74, 86, 255), width=2)
+    for i in range(30):
+        box = gallery_cell(i)
+        d.rectangle((box[0] - 6, box[1] - 6, box[2] + 6, box[3] + 6), outline=(40, 48, 56, 255), width=3)
+    return img.convert("RGB")
+
+
+def gallery_plate(i):
+    img = Image.new("RGBA", GALLERY_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    box = gallery_cell(i)
+    hue = (i * 47) % 256
+    fill = (120 + hue // 3, 90 + (hue * 3) % 120, 60 + (hue * 7) % 150, 255)
+    d.rounded_rectangle(box, 8, fill=fill, outline=(30, 24, 18, 255), width=3)
+    caption(d, (box[0] + 4, box[1] + 4, box[2] - 4, box[3] - 4), GALLERY_KINDS[i], 10, (20, 16, 12, 255))
+    return img
+
+
+def gallery_bell():
+    img = Image.new("RGBA", GALLERY_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    box = gallery_cell(28)
+    cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+    d.pieslice((cx - 24, cy - 26, cx + 24, cy + 30), 180, 360, fill=(220, 180, 50, 255))
+    d.rectangle((cx - 24, cy + 2, cx + 24, cy + 16), fill=(220, 180, 50, 255))
+    d.ellipse((cx - 6, cy + 14, cx + 6, cy + 26), fill=(150, 110, 30, 255))
+    return img
+
+
+PICTURES += [("loose", "pg_gallery_wall.png", gallery_wall, save_png),
+             ("loose", "pg_bell_f.png", lambda: visible_block(gallery_bell()), save_png),
+             ("loose", "pg_bell_f.spec", lambda: canvas_spec(gallery_bell()), save_text)] + [
+    ("loose", "pg_" + kind + ".png", (lambda i=i: visible_block(gallery_plate(i))), save_png)
+    for i, kind in enumerate(GALLERY_KINDS)] + [
+    ("loose", "pg_" + kind + ".spec", (lambda i=i: canvas_spec(gallery_plate(i))), save_text)
+    for i, kind in enumerate(GALLERY_KINDS)]
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")

@@ -99,8 +99,8 @@ protected:
     {
         uint32_t nNow = m_pApp->getTicks();
         uint32_t nLast = nNow;
-        if (m_bRealTime && m_nLastTick != 0 && nNow - m_nLastTick < 100)
-            nLast = m_nLastTick;
+        if (m_bRealTime && m_nLastTick != 0)
+            nLast = nNow - m_nLastTick < 100 ? m_nLastTick : nNow - 100;
         m_nLastTick = nNow;
         uint32_t nNext = nNow;
         m_pApp->frame(nLast, nNext, false);

@@ -1,0 +1,301 @@
+// The sample puzzle gallery "puzzle_gallery.hos" in the play mode, in a real
+// window with real X clicks on a clock the test moves: each of its plates,
+// clicked, starts its kind of puzzle through the scene's "startminigame"
+// and the game's launcher, with its sample definition and in the frame its
+// name asks for; the launcher logs the instance; the frame's Solve later
+// puts it aside on its plate; a second click on a plate brings back the
+// same puzzle, and the gallery stays open throughout.
+#include "engine/testutil/controls_window_util.h"
+#include "engine/testutil/sdl_test_util.h"
+
+#include "game/app/profile.h"
+#include "game/launch/tavpmcinstance.h"
+#include "game/launch/tavpmctabbed.h"
+#include "game/launch/tavsmm.h"
+#include "game/play/playmode.h"
+#include "game/puzzles/pz-buoys.h"
+#include "game/puzzles/pz-cigarsmemory.h"
+#include "game/puzzles/pz-flowerbox.h"
+#include "game/puzzles/pz-groupswap.h"
+#include "game/puzzles/pz-headline.h"
+#include "game/puzzles/pz-itemtoggle.h"
+#include "game/puzzles/pz-magglass.h"
+#include "game/puzzles/pz-pairmatching.h"
+#include "game/puzzles/pz-patternmatch.h"
+#include "game/puzzles/pz-radar.h"
+#include "game/puzzles/pz-rect_differences.h"
+#include "game/puzzles/pz-rosememory.h"
+#include "game/puzzles/pz-rotationlock.h"
+#include "game/puzzles/pz-stickynote.h"
+#include "game/puzzles/pz-stripsort.h"
+#include "game/puzzles/pz-tav-ho.h"
+#include "game/puzzles/pz-testtubes.h"
+#include "game/story/talkdialog.h"
+#include "game/story/tavtipmode.h"
+#include "ho/puzzles/pz-gridrotate.h"
+#include "ho/puzzles/pz-jigsaw.h"
+#include "ho/puzzles/pz-klotski.h"
+#include "ho/puzzles/pz-lock.h"
+#include "ho/puzzles/pz-matchstick.h"
+#include "ho/puzzles/pz-memory.h"
+#include "ho/puzzles/pz-oddoneout.h"
+#include "ho/puzzles/pz-picturelogic.h"
+#include "ho/puzzles/pz-removepairs.h"
+#include "ho/puzzles/pz-tv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+// The SDL platform whose clock only the test moves.
+class ClockedPlatform : public SDLPlatform {
+public:
+    uint32_t m_nNow = 100000;
+    uint32_t getTicks() override { return m_nNow; }
+};
+
+class Gallery : public PlayMode {
+public:
+    Gallery() : PlayMode("puzzle_gallery.hos") {}
+};
+
+template <class T>
+std::string nameOf()
+{
+    return typeid(T).name();
+}
+
+class PuzzleGallery : public controlstest::ControlsWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/puzzlegallery_test_XXXXXX", 12 | 32, nullptr));
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
+        m_pApp->loadStringTable("messages.txt");
+        m_profile.m_bTimed = true;
+        m_profile.m_fClock = 1200.0f;
+        m_profile.m_nSkipsLeft = 0;
+        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
+        g_pProfile = &m_profile;
+    }
+    void TearDown() override
+    {
+        stopEngine();
+        g_pProfile = nullptr;
+    }
+    SDLPlatform* newPlatform() override
+    {
+        m_pClock = new ClockedPlatform;
+        return m_pClock;
+    }
+
+    void tick(uint32_t nMilliseconds = 50)
+    {
+        uint32_t nLast = m_pClock->m_nNow;
+        m_pClock->m_nNow += nMilliseconds;
+        m_pApp->frame(nLast, m_pClock->m_nNow, false);
+    }
+    void ticks(int nCount)
+    {
+        for (int i = 0; i < nCount; ++i)
+            tick();
+    }
+    bool ticksUntil(std::function<bool()> const& condition, int nMost = 400)
+    {
+        for (int i = 0; i < nMost; ++i) {
+            if (condition())
+                return true;
+            tick();
+        }
+        return condition();
+    }
+    // A left click at the window point, its events pumped until the
+    // condition holds.
+    bool clickAt(int nX, int nY, std::function<bool()> const& condition)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        if (!after([] {}, [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }))
+            return false;
+        return after([&] { m_pInput->click(1); }, condition);
+    }
+    std::string log() const
+    {
+        std::ifstream in(m_sFolder + "/test.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // A window point where a click means the item.
+    Point pointOf(char const* psId)
+    {
+        HOItemPtr pItem = m_pPlay->getItem(psId);
+        EXPECT_TRUE(pItem) << psId;
+        if (!pItem)
+            return Point(-1.0f, -1.0f);
+        Point centre = m_pPlay->getItemCenter(pItem);
+        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
+        for (int d = 0; d < 16; ++d)
+            for (int dy = -d; dy <= d; ++dy)
+                for (int dx = -d; dx <= d; ++dx) {
+                    Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
+                    if (m_pPlay->isItemAtPoint(pItem, p) && m_pPlay->hitTest(p, lStates) == pItem)
+                        return p;
+                }
+        ADD_FAILURE() << "no point of " << psId;
+        return Point(-1.0f, -1.0f);
+    }
+
+    // The plate clicked: the puzzle on top once the tips and talks it
+    // opens with are closed by their buttons; null when none came.
+    PuzzleMode* startFromPlate(char const* psId)
+    {
+        Point at = pointOf(psId);
+        if (at.x < 0.0f)
+            return nullptr;
+        if (!clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() != m_pPlay; }))
+            return nullptr;
+        tick();
+        for (int nOver = 0; nOver < 12; ++nOver) {
+            GameMode* pTop = m_pApp->getTopMode();
+            SpritePtr pButton;
+            if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(pTop))
+                pButton = pTip->getButton().getObject();
+            else if (TalkDialog* pTalk = dynamic_cast<TalkDialog*>(pTop))
+                pButton = pTalk->getButton().getObject();
+            else
+                break;
+            // The button fades in first.
+            ticks(12);
+            Point ok = pButton->getBoundingRect().getCenter();
+            m_pInput->moveInWindow((int)ok.x, (int)ok.y);
+            if (!after([] {}, [&] { return m_pApp->getMousePosition() == ok; }))
+                return nullptr;
+            settleAfter([&] { m_pInput->click(1); });
+            ticks(2);
+        }
+        return dynamic_cast<PuzzleMode*>(m_pApp->getTopMode());
+    }
+
+    // The frame's Solve later, clicked once its opening lets it: the
+    // gallery back on top.
+    bool putAside(PuzzleMode* pPuzzle)
+    {
+        PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+        if (!pFrame || isNULL(pFrame->getSolveLaterButton()))
+            return false;
+        for (int nTry = 0; nTry < 10; ++nTry) {
+            ticks(10);
+            // A click taken late is not repeated over the gallery.
+            if (m_pApp->getTopMode() != pPuzzle)
+                break;
+            Point at = pFrame->getSolveLaterButton()->getBoundingRect().getCenter();
+            if (clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() == m_pPlay; }))
+                return true;
+        }
+        return m_pApp->getTopMode() == m_pPlay;
+    }
+
+    TAVProfile m_profile;
+    ClockedPlatform* m_pClock = nullptr;
+    Gallery* m_pPlay = nullptr;
+};
+
+TEST_F(PuzzleGallery, EveryPlateStartsItsPuzzleInItsFrameAndPutsItAside)
+{
+    struct Case {
+        char const* psPlate;
+        char const* psSpecification;
+        std::string sClass;
+        std::string sFrame;
+    };
+    std::string const plain = nameOf<TAVPuzzleModeCustomizer>();
+    Case const cases[] = {
+        {"pg_buoys", "buoys", nameOf<PuzzleBuoys>(), plain},
+        {"pg_groupswap", "groupswap", nameOf<PuzzleGroupSwap>(), plain},
+        {"pg_flowerbox", "flowerbox", nameOf<PuzzleFlowerbox>(), plain},
+        {"pg_cigarsmemory", "cigarsmemory", nameOf<PuzzleCigarsMemory>(), plain},
+        {"pg_rosememory", "rosememory", nameOf<PuzzleRoseMemory>(), plain},
+        {"pg_patternmatch", "patternmatch", nameOf<PuzzlePatternMatch>(), plain},
+        {"pg_stripsort", "stripsort", nameOf<PuzzleStripSort>(), plain},
+        {"pg_lock", "lock", nameOf<PzLock>(), plain},
+        {"pg_picturelogic", "picturelogic", nameOf<PuzzlePictureLogic>(), plain},
+        {"pg_removepairs", "removepairs%bizcards", nameOf<PuzzleRemovePairs>(), nameOf<TAVPMCBizcards>()},
+        {"pg_rect_differences", "rect_differences", nameOf<PuzzleRectDifferences>(), plain},
+        {"pg_matchstick", "matchstick", nameOf<PuzzleMatchstick>(), plain},
+        {"pg_hiddenobject", "hiddenobject", nameOf<TAVPzHo>(), plain},
+        {"pg_magglass", "magglass", nameOf<PuzzleMagGlass>(), plain},
+        {"pg_itemtoggle", "itemtoggle%tabbed", nameOf<PuzzleItemToggle>(), nameOf<TAVPMCTabbed>()},
+        {"pg_pairmatching", "pairmatching", nameOf<PuzzlePairMatching>(), plain},
+        {"pg_jigsaw", "jigsaw%lobster", nameOf<PuzzleJigsaw>(), nameOf<TAVPMCLobster>()},
+        {"pg_testtubes", "testtubes", nameOf<PuzzleTestTubes>(), plain},
+        {"pg_cabinet", "cabinet", nameOf<PuzzleOddOneOut>(), plain},
+        {"pg_radar", "radar", nameOf<PuzzleRadar>(), plain},
+        {"pg_headline", "headline", nameOf<PuzzleHeadline>(), plain},
+        {"pg_gridrotate", "gridrotate%chest", nameOf<PuzzleGridRotate>(), nameOf<TAVPMCChest>()},
+        {"pg_klotski", "klotski", nameOf<PuzzleKlotski>(), plain},
+        {"pg_memory", "memory%candlestick", nameOf<PuzzleMemory>(), nameOf<TAVPMCCandlestick>()},
+        {"pg_tv", "tv", nameOf<PuzzleTV>(), plain},
+        {"pg_rotationlock", "rotationlock", nameOf<PzRotationLock>(), plain},
+        {"pg_stickynote", "stickynote", nameOf<PuzzleStickyNote>(), plain},
+    };
+    try {
+        m_pPlay = new Gallery;
+        showMode(m_pPlay);
+        tick();
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        TAVSMM* pLauncher = dynamic_cast<TAVSMM*>(m_pPlay->getMiniGameHost());
+        ASSERT_TRUE(pLauncher);
+        EXPECT_EQ((int)(sizeof cases / sizeof cases[0]), TAVSMM::getEngineNames().getLength())
+            << "every kind has its plate";
+
+        PuzzleMode* pJigsaw = nullptr;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.psPlate);
+            PuzzleMode* pPuzzle = startFromPlate(c.psPlate);
+            ASSERT_TRUE(pPuzzle) << typeid(*m_pApp->getTopMode()).name();
+            EXPECT_EQ(c.sClass, typeid(*pPuzzle).name());
+            ASSERT_TRUE(pPuzzle->getCustomizer());
+            EXPECT_EQ(c.sFrame, typeid(*pPuzzle->getCustomizer()).name());
+            std::string sName = std::string(c.psSpecification) + "::gallery";
+            EXPECT_EQ(sName, std::string(pPuzzle->getName()));
+            EXPECT_NE(std::string::npos, log().find("Created Puzzle instance: " + sName + "\n"));
+            EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "drawn from its definition";
+
+            ASSERT_TRUE(putAside(pPuzzle));
+            tick();
+            EXPECT_EQ(HOItem::STATE_POSTPONED, m_pPlay->getItem(c.psPlate)->nState);
+            EXPECT_EQ(static_cast<SuspendableMode*>(pPuzzle), pLauncher->getSuspendedMode(sName.c_str()));
+            if (c.sClass == nameOf<PuzzleJigsaw>())
+                pJigsaw = pPuzzle;
+        }
+        EXPECT_EQ(27, pLauncher->getSuspendedCount());
+        EXPECT_EQ(0, m_pPlay->getCompleteState()) << "the bell keeps the gallery open";
+
+        // The lobster's plate again: the same jigsaw, created once.
+        ASSERT_TRUE(pJigsaw);
+        PuzzleMode* pBack = startFromPlate("pg_jigsaw");
+        EXPECT_EQ(pJigsaw, pBack);
+        EXPECT_EQ(26, pLauncher->getSuspendedCount());
+        std::string sLog = log();
+        size_t nFirst = sLog.find("Created Puzzle instance: jigsaw%lobster::gallery");
+        ASSERT_NE(std::string::npos, nFirst);
+        EXPECT_EQ(std::string::npos, sLog.find("Created Puzzle instance: jigsaw%lobster::gallery", nFirst + 1));
+        ASSERT_TRUE(pBack);
+        ASSERT_TRUE(putAside(pBack));
+        EXPECT_EQ(27, pLauncher->getSuspendedCount());
+        m_pPlay->endMode();
+        tick();
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
+} // namespace
