@@ -228,4 +228,34 @@ TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
     }
 }
 
+// Every button of the menu starts its instance from the sample content
+// (the definitions not drawn for themselves are their kind's sample),
+// named as the table says, with its frame.
+TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContent)
+{
+    KEL::List<SelectPuzzle> const& lEntries = PuzzleMenu::getEntries();
+    ASSERT_EQ((int)PuzzleMenu::ENTRY_COUNT, lEntries.getLength());
+    for (int i = 0; i < lEntries.getLength(); ++i) {
+        SelectPuzzle const& entry = lEntries.getAt(i);
+        SCOPED_TRACE((char const*)entry.m_sLabel);
+        EXPECT_TRUE(entry.m_bEnabled);
+        std::string sError = thrown([&] {
+            m_pMenu->onCallback(entry.m_nPuzzleId, nullptr);
+            frame();
+        });
+        ASSERT_EQ("(no exception)", sError);
+        // An opening talk or a first-time tip may stand over the puzzle.
+        PuzzleMode* pPuzzle = nullptr;
+        for (int n = 0; !pPuzzle && n < 3; ++n)
+            pPuzzle = dynamic_cast<PuzzleMode*>(m_pApp->getModeAt(n));
+        ASSERT_TRUE(pPuzzle);
+        pPuzzle->closeModesAbove();
+        frame();
+        ASSERT_TRUE(pPuzzle->getCustomizer());
+        EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "its definition read";
+        pPuzzle->end();
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
+    }
+}
+
 } // namespace
