@@ -1640,6 +1640,8 @@ PICTURES += [
 ROOM_STAMPED_EXTRAS = {
     "c01_s01_letter_a": ("symbols/alphabets/english/filled/lowercase/a_filled.png", 24, 10, (262, 398)),
     "c01_s01_ribbon": ("seasonal/christmas/bow.png", 28, -10, (636, 212)),
+    # The rose on the wall that opens the rose memory puzzle.
+    "c01_s01_rose": ("plants/flowers/rose.png", 36, 15, (560, 48)),
 }
 
 

@@ -6,7 +6,7 @@
 // chapter-retire step that would retire the newest chapter; and on every
 // screen, the game's own popups in place of the engine's and framework's.
 #include "engine/testutil/sdl_test_util.h"
-#include "game/testutil/game_window_util.h"
+#include "game/testutil/case_window_util.h"
 
 #include "engine/anim/sccomposite.h"
 #include "engine/anim/scimage.h"
@@ -76,7 +76,7 @@ struct SavedCase {
     float fClock = -1.0f;
 };
 
-class MapWindow : public gamewindow::MainMenuScreen {
+class MapWindow : public casewindow::CaseWindow {
 protected:
     void addFile(KEL::MemoryResourceProvider* pFiles, char const* psName, char const* psText)
     {
@@ -97,37 +97,6 @@ protected:
         clickOn(menu()->getButton(MainMenu::ID_PLAY));
         closeTip();
         ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
-    }
-    // The case's book and its play button: the map is built.
-    void playCase(int nCase)
-    {
-        CaseSelectionMode* pShelf = shelf();
-        ASSERT_TRUE(pShelf);
-        clickOn(pShelf->getBook(nCase));
-        ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
-        clickOn(pShelf->getPlayButton());
-        ASSERT_TRUE(framesUntil([&] { return findMode<MapMode>() != nullptr; }));
-    }
-    CaseSelectionMode* shelf() { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()); }
-    MapMode* map() { return dynamic_cast<MapMode*>(m_pApp->getTopMode()); }
-    template <class T> T* top() { return dynamic_cast<T*>(m_pApp->getTopMode()); }
-    // The stack from the top down to the main menu.
-    std::vector<GameMode*> stack()
-    {
-        std::vector<GameMode*> modes;
-        for (int i = 0;; ++i) {
-            GameMode* pMode = m_pApp->getModeAt(i);
-            modes.push_back(pMode);
-            if (dynamic_cast<MainMenu*>(pMode))
-                return modes;
-        }
-    }
-    template <class T> T* findMode()
-    {
-        for (GameMode* pMode : stack())
-            if (T* p = dynamic_cast<T*>(pMode))
-                return p;
-        return nullptr;
     }
     // No mode on the stack is the engine's message box or the framework's
     // in-game menu or quit question: the game has its own.
@@ -171,19 +140,6 @@ protected:
         g_pPM->save();
         return result;
     }
-    // A point where a click means the item, searched over its picture.
-    bool pointOf(PlayMode* pScene, HOItemPtr pItem, Point* pPoint)
-    {
-        Rect r = pItem->pSprite->getContentsBoundingRect();
-        KEL::List<int> lStates(HOItem::STATE_INSCENE);
-        for (int y = r.top + 2; y < r.bottom; y += 3)
-            for (int x = std::max(r.left, (int)PlayMode::PANEL_RIGHT + 5) + 2; x < r.right; x += 3)
-                if (pScene->hitTest(Point((float)x, (float)y), lStates) == pItem) {
-                    *pPoint = Point((float)x, (float)y);
-                    return true;
-                }
-        return false;
-    }
     // Finds every object of the scene with real clicks, the vowels first.
     void findEverything(PlayMode* pScene)
     {
@@ -207,27 +163,6 @@ protected:
             m_pInput->click(1);
             ASSERT_TRUE(framesUntil([&] { return pItem->nState == HOItem::STATE_FOUND; }));
         }
-    }
-    // A tip over the scene is closed with its OK button.
-    void dismissTip()
-    {
-        if (TAVTipMode* pTip = top<TAVTipMode>()) {
-            if (pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f) {
-                clickOn(pTip->getButton().getObject());
-                framesUntil([&] { return m_pApp->getTopMode() != pTip; }, 3000);
-            }
-        }
-    }
-    void moveTo(int nX, int nY)
-    {
-        m_pInput->moveInWindow(nX, nY);
-        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
-    }
-    // The middle of the location button's place on the map.
-    Point locationCentre(MapMode* pMap)
-    {
-        Rect r = pMap->getLocationButton()->getContentsBoundingRect();
-        return Point((float)(r.left + r.right) / 2.0f, (float)(r.top + r.bottom) / 2.0f);
     }
     // Past the movie (Escape skips it) to the first location.
     void skipMovie()

@@ -1,0 +1,111 @@
+// The game's case screens in its window with real X input, on top of the
+// main menu's fixture: the shelf's book and play button, the modes on the
+// stack, the map's location button, the tips over a scene and the points
+// where a click means an object of the scene.
+#ifndef TESTS_GAME_CASE_WINDOW_UTIL_H
+#define TESTS_GAME_CASE_WINDOW_UTIL_H
+
+#include "game/testutil/game_window_util.h"
+
+#include "game/menus/caseselection.h"
+#include "game/menus/mapmode.h"
+#include "game/play/playmode.h"
+#include "game/story/tavtipmode.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace casewindow {
+
+class CaseWindow : public gamewindow::MainMenuScreen {
+protected:
+    // The case's book and its play button: the map is built.
+    void playCase(int nCase)
+    {
+        CaseSelectionMode* pShelf = shelf();
+        ASSERT_TRUE(pShelf);
+        clickOn(pShelf->getBook(nCase));
+        ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
+        clickOn(pShelf->getPlayButton());
+        ASSERT_TRUE(framesUntil([&] { return findMode<MapMode>() != nullptr; }));
+    }
+    CaseSelectionMode* shelf() { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()); }
+    MapMode* map() { return dynamic_cast<MapMode*>(m_pApp->getTopMode()); }
+    template <class T> T* top() { return dynamic_cast<T*>(m_pApp->getTopMode()); }
+    // The stack from the top down to the main menu.
+    std::vector<GameMode*> stack()
+    {
+        std::vector<GameMode*> modes;
+        for (int i = 0;; ++i) {
+            GameMode* pMode = m_pApp->getModeAt(i);
+            modes.push_back(pMode);
+            if (dynamic_cast<MainMenu*>(pMode))
+                return modes;
+        }
+    }
+    template <class T> T* findMode()
+    {
+        for (GameMode* pMode : stack())
+            if (T* p = dynamic_cast<T*>(pMode))
+                return p;
+        return nullptr;
+    }
+    // A point where a click means the item, searched over its picture.
+    bool pointOf(PlayMode* pScene, HOItemPtr pItem, Point* pPoint)
+    {
+        Rect r = pItem->pSprite->getContentsBoundingRect();
+        KEL::List<int> lStates(HOItem::STATE_INSCENE);
+        for (int y = r.top + 2; y < r.bottom; y += 3)
+            for (int x = std::max(r.left, (int)PlayMode::PANEL_RIGHT + 5) + 2; x < r.right; x += 3)
+                if (pScene->hitTest(Point((float)x, (float)y), lStates) == pItem) {
+                    *pPoint = Point((float)x, (float)y);
+                    return true;
+                }
+        return false;
+    }
+    // The same, but the middle one of the item's points whose
+    // neighbours mean it too, well inside its drawn pixels.
+    bool innerPointOf(PlayMode* pScene, HOItemPtr pItem, Point* pPoint)
+    {
+        Rect r = pItem->pSprite->getContentsBoundingRect();
+        KEL::List<int> lStates(HOItem::STATE_INSCENE);
+        auto means = [&](int x, int y) {
+            Point p((float)x, (float)y);
+            return pScene->isItemAtPoint(pItem, p) && pScene->hitTest(p, lStates) == pItem;
+        };
+        std::vector<Point> points;
+        for (int y = r.top + 2; y < r.bottom; y += 2)
+            for (int x = std::max(r.left, (int)PlayMode::PANEL_RIGHT + 5) + 2; x < r.right; x += 2)
+                if (means(x, y) && means(x - 2, y) && means(x + 2, y) && means(x, y - 2) && means(x, y + 2))
+                    points.push_back(Point((float)x, (float)y));
+        if (points.empty())
+            return pointOf(pScene, pItem, pPoint);
+        *pPoint = points[points.size() / 2];
+        return true;
+    }
+    // A tip over the scene is closed with its OK button.
+    void dismissTip()
+    {
+        if (TAVTipMode* pTip = top<TAVTipMode>()) {
+            if (pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f) {
+                clickOn(pTip->getButton().getObject());
+                framesUntil([&] { return m_pApp->getTopMode() != pTip; }, 3000);
+            }
+        }
+    }
+    void moveTo(int nX, int nY)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
+    }
+    // The middle of the location button's place on the map.
+    Point locationCentre(MapMode* pMap)
+    {
+        Rect r = pMap->getLocationButton()->getContentsBoundingRect();
+        return Point((float)(r.left + r.right) / 2.0f, (float)(r.top + r.bottom) / 2.0f);
+    }
+};
+
+} // namespace casewindow
+
+#endif // TESTS_GAME_CASE_WINDOW_UTIL_H
