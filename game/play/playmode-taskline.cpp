@@ -241,6 +241,11 @@ void PlayMode::updateLabel(TAVUILabelPtr pLabel)
 void PlayMode::crossOffLabel(TAVUILabelPtr pLabel)
 {
     KEL_FUNC();
+    // A label already on its way out (its text refreshed by a letter found
+    // later) keeps its one removal: two removal callbacks on one label
+    // would each wait for the other to finish, and the scene never ends.
+    if (pLabel->m_bCrossedOff && pLabel->m_pLabel && pLabel->m_pLabel->findController<SCCallbackWhenDone>(0))
+        return;
     pLabel->m_bCrossedOff = true;
     KEL::SmartPtr<Sample> pSample = GameApp::getInstance()->getSample("cross_off");
     if (notNULL(pSample))

@@ -228,6 +228,11 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuIntoItsSceneWhoseRoseStartsIts
     EXPECT_EQ(HOItem::STATE_POSTPONED, pScene->getItem("c01_s01_rose")->nState) << "its puzzle was put aside";
     EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("c01_s01_bottle_unopened_01")->nState);
     EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("r_binoculars")->nState);
+    // Every label leaves the task line, the held items' too (their text
+    // was refreshed by the letter found after them), and the scene ends.
+    ASSERT_TRUE(framesUntil([&] { return pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject()); }))
+        << where();
+    EXPECT_EQ(0, pScene->getTaskLabels().getLength()) << where();
 }
 
 } // namespace
