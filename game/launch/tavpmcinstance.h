@@ -1,6 +1,6 @@
 // The frames of single puzzle instances of the story: the game frame with
 // an opening or an ending of their own, chosen by the frame kind of the
-// puzzle's specification ("<engine>%<kind>").
+// puzzle's type name ("<engine>%<kind>").
 //
 //   lobster      the jigsaw's tray opens once its pieces are laid out; the
 //                box opens (with "slide") when it is solved

@@ -37,12 +37,12 @@
 
 namespace {
 
-typedef PuzzleMode* (*PuzzleMaker)(char const* psSpecification, KEL::List<KEL::String> const& lFiles);
+typedef PuzzleMode* (*PuzzleMaker)(char const* psTypeName, KEL::List<KEL::String> const& lFiles);
 
 template <class T>
-PuzzleMode* make(char const* psSpecification, KEL::List<KEL::String> const& lFiles)
+PuzzleMode* make(char const* psTypeName, KEL::List<KEL::String> const& lFiles)
 {
-    return new T(psSpecification, lFiles);
+    return new T(psTypeName, lFiles);
 }
 
 struct Engine {
@@ -112,9 +112,9 @@ TAVSMM::~TAVSMM()
     m_pTipManager = nullptr;
 }
 
-KEL::String TAVSMM::puzzleName(char const* psSpecification, char const* psInstance)
+KEL::String TAVSMM::puzzleName(char const* psTypeName, char const* psInstance)
 {
-    return KEL::String(psSpecification ? psSpecification : "") + "::" + (psInstance ? psInstance : "");
+    return KEL::String(psTypeName ? psTypeName : "") + "::" + (psInstance ? psInstance : "");
 }
 
 KEL::List<KEL::String> TAVSMM::getEngineNames()
@@ -125,13 +125,13 @@ KEL::List<KEL::String> TAVSMM::getEngineNames()
     return lNames;
 }
 
-PuzzleMode* TAVSMM::makePuzzle(KEL::String const& sEngine, char const* psSpecification,
+PuzzleMode* TAVSMM::makePuzzle(KEL::String const& sEngine, char const* psTypeName,
                                KEL::List<KEL::String> const& lDefinitionFiles)
 {
     KEL_FUNC();
     for (Engine const& engine : s_engines)
         if (sEngine == engine.psName)
-            return engine.maker(psSpecification, lDefinitionFiles);
+            return engine.maker(psTypeName, lDefinitionFiles);
     return nullptr;
 }
 
@@ -144,13 +144,13 @@ PuzzleModeCustomizer* TAVSMM::makeFrame(KEL::String const& sKind, ICallbackTarge
     return new TAVPuzzleModeCustomizer(pHost, pPuzzle);
 }
 
-SuspendableMode* TAVSMM::createMode(char const* psSpecification, char const* psInstance,
+SuspendableMode* TAVSMM::createMode(char const* psTypeName, char const* psInstance,
                                     KEL::List<KEL::String> const& lDefinitionFiles)
 {
     KEL_FUNC();
-    KEL::String sSpecification = psSpecification ? psSpecification : "";
+    KEL::String sTypeName = psTypeName ? psTypeName : "";
     KEL::String sInstance = psInstance ? psInstance : "";
-    KEL::String sLower = sSpecification.toLower();
+    KEL::String sLower = sTypeName.toLower();
     int nPercent = sLower.find("%");
     KEL::String sEngine = nPercent < 0 ? sLower : sLower.left(nPercent);
     KEL::String sKind;
@@ -161,7 +161,7 @@ SuspendableMode* TAVSMM::createMode(char const* psSpecification, char const* psI
             sKind = sKind.left(nNext);
     }
 
-    PuzzleMode* pPuzzle = makePuzzle(sEngine, sSpecification, lDefinitionFiles);
+    PuzzleMode* pPuzzle = makePuzzle(sEngine, sTypeName, lDefinitionFiles);
     if (!pPuzzle)
         KEL_THROW(FatalErrorException, KEL::String("Puzzle not found: engine \"") + sEngine + "\", instance \"" +
                                            sInstance + "\".\n");
@@ -172,7 +172,7 @@ SuspendableMode* TAVSMM::createMode(char const* psSpecification, char const* psI
     pFrame->setTipManager(m_pTipManager);
     pPuzzle->setCustomizer(pFrame);
 
-    KEL::String sName = puzzleName(sSpecification, sInstance);
+    KEL::String sName = puzzleName(sTypeName, sInstance);
     GameApp::log("Created Puzzle instance: %s\n", (char const*)sName);
     pPuzzle->setName(sName);
     return pPuzzle;

@@ -1,10 +1,10 @@
 // TAVSMM: the game's puzzle launcher, the mini-game host of the play mode.
-// Asked for a puzzle by specification ("<engine>" or "<engine>%<frame>",
+// Asked for a puzzle by type name ("<engine>" or "<engine>%<frame>",
 // any case) and instance name, it builds the puzzle of that engine
 // directly (not through the framework's registry), puts it in the frame
 // its frame kind names (the plain game frame for any other kind), gives
 // the frame the launcher's tip manager, names the mode
-// "<specification>::<instance>" as given, and logs
+// "<type name>::<instance>" as given, and logs
 // "Created Puzzle instance: <name>".
 //
 // Suspended puzzles are filed under that full name, where the manager's
@@ -35,14 +35,14 @@ public:
 
     // Never null: an engine not known throws FatalErrorException
     // "Puzzle not found: engine "<engine>", instance "<instance>".\n".
-    virtual SuspendableMode* createMode(char const* psSpecification, char const* psInstance,
+    virtual SuspendableMode* createMode(char const* psTypeName, char const* psInstance,
                                         KEL::List<KEL::String> const& lDefinitionFiles);
 
-    // "<specification>::<instance>".
-    static KEL::String puzzleName(char const* psSpecification, char const* psInstance);
+    // "<type name>::<instance>".
+    static KEL::String puzzleName(char const* psTypeName, char const* psInstance);
     // The puzzle of the (lower-cased) engine name, or null when the engine
     // is not known.
-    static PuzzleMode* makePuzzle(KEL::String const& sEngine, char const* psSpecification,
+    static PuzzleMode* makePuzzle(KEL::String const& sEngine, char const* psTypeName,
                                   KEL::List<KEL::String> const& lDefinitionFiles);
     // The frame of the (lower-cased) frame kind around the puzzle.
     static PuzzleModeCustomizer* makeFrame(KEL::String const& sKind, ICallbackTarget* pHost, PuzzleMode* pPuzzle);

@@ -214,7 +214,7 @@ TEST(ContentPictures, SideFilesFitTheirPictures)
     EXPECT_LE(x + w, source.width);
     EXPECT_LE(y + h, source.height);
 
-    // The spec: only "vcanvas" lines of four numbers, and the canvas holds
+    // The side file: only "vcanvas" lines of four numbers, and the canvas holds
     // the stored block.
     PictureInfo block = pictureInfo("trimmed.png");
     std::vector<std::vector<std::string>> spec = lines(readText(kGameData + "trimmed.spec"));

@@ -33,11 +33,11 @@ protected:
         m_pSmm.reset();
     }
     template <class F>
-    F* launch(char const* psSpecification, char const* psFile)
+    F* launch(char const* psTypeName, char const* psFile)
     {
         KEL::List<KEL::String> lFiles;
         lFiles.addTail(psFile);
-        m_pPuzzle = dynamic_cast<PuzzleMode*>(m_pSmm->startMode(psSpecification, "sample", lFiles));
+        m_pPuzzle = dynamic_cast<PuzzleMode*>(m_pSmm->startMode(psTypeName, "sample", lFiles));
         if (!m_pPuzzle)
             return nullptr;
         frame();

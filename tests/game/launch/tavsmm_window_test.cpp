@@ -69,20 +69,20 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    PuzzleMode* launch(char const* psSpecification, char const* psInstance, char const* psFile)
+    PuzzleMode* launch(char const* psTypeName, char const* psInstance, char const* psFile)
     {
         KEL::List<KEL::String> lFiles;
         if (psFile)
             lFiles.addTail(psFile);
-        m_pPuzzle = dynamic_cast<PuzzleMode*>(m_pSmm->startMode(psSpecification, psInstance, lFiles));
+        m_pPuzzle = dynamic_cast<PuzzleMode*>(m_pSmm->startMode(psTypeName, psInstance, lFiles));
         return m_pPuzzle;
     }
     // The puzzle and frame createMode makes, off the stack; deleted here.
-    std::pair<std::string, std::string> kinds(char const* psSpecification)
+    std::pair<std::string, std::string> kinds(char const* psTypeName)
     {
         KEL::List<KEL::String> lFiles;
         lFiles.addTail("unread.pzl");
-        std::unique_ptr<SuspendableMode> pMode(m_pSmm->createMode(psSpecification, "x", lFiles));
+        std::unique_ptr<SuspendableMode> pMode(m_pSmm->createMode(psTypeName, "x", lFiles));
         PuzzleMode* pPuzzle = dynamic_cast<PuzzleMode*>(pMode.get());
         if (!pPuzzle)
             return {"none", "none"};
@@ -103,7 +103,7 @@ std::string nameOf()
 TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
 {
     struct Case {
-        char const* psSpecification;
+        char const* psTypeName;
         char const* psFile;
         std::string sClass;
         std::string sFrame;
@@ -141,14 +141,14 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
     KEL::List<KEL::String> lEngines = TAVSMM::getEngineNames();
     EXPECT_EQ((int)(sizeof cases / sizeof cases[0]), lEngines.getLength()) << "every engine has its case";
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.psSpecification);
+        SCOPED_TRACE(c.psTypeName);
         PuzzleMode* pPuzzle = nullptr;
-        EXPECT_EQ("(no exception)", thrown([&] { pPuzzle = launch(c.psSpecification, "shipped", c.psFile); }));
+        EXPECT_EQ("(no exception)", thrown([&] { pPuzzle = launch(c.psTypeName, "shipped", c.psFile); }));
         ASSERT_TRUE(pPuzzle);
         EXPECT_EQ(c.sClass, typeid(*pPuzzle).name());
         ASSERT_TRUE(pPuzzle->getCustomizer());
         EXPECT_EQ(c.sFrame, typeid(*pPuzzle->getCustomizer()).name());
-        std::string sName = std::string(c.psSpecification) + "::shipped";
+        std::string sName = std::string(c.psTypeName) + "::shipped";
         EXPECT_EQ(sName, std::string(pPuzzle->getName()));
         EXPECT_NE(std::string::npos, log().find("Created Puzzle instance: " + sName + "\n"));
         // A first-time tip or an opening dialog over the puzzle is closed
@@ -167,7 +167,7 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
 TEST_F(Launcher, EnginesMatchByEqualityAndFramesByTheMiddlePart)
 {
     struct Case {
-        char const* psSpecification;
+        char const* psTypeName;
         std::string sClass;
         std::string sFrame;
     };
@@ -183,8 +183,8 @@ TEST_F(Launcher, EnginesMatchByEqualityAndFramesByTheMiddlePart)
         {"gridrotate%siteplan", nameOf<PuzzleGridRotate>(), nameOf<TAVPMCSiteplan>()},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.psSpecification);
-        EXPECT_EQ(std::make_pair(c.sClass, c.sFrame), kinds(c.psSpecification));
+        SCOPED_TRACE(c.psTypeName);
+        EXPECT_EQ(std::make_pair(c.sClass, c.sFrame), kinds(c.psTypeName));
     }
     KEL::List<KEL::String> lFiles;
     lFiles.addTail("unread.pzl");

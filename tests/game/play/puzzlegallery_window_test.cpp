@@ -212,7 +212,7 @@ TEST_F(PuzzleGallery, EveryPlateStartsItsPuzzleInItsFrameAndPutsItAside)
 {
     struct Case {
         char const* psPlate;
-        char const* psSpecification;
+        char const* psTypeName;
         std::string sClass;
         std::string sFrame;
     };
@@ -264,7 +264,7 @@ TEST_F(PuzzleGallery, EveryPlateStartsItsPuzzleInItsFrameAndPutsItAside)
             EXPECT_EQ(c.sClass, typeid(*pPuzzle).name());
             ASSERT_TRUE(pPuzzle->getCustomizer());
             EXPECT_EQ(c.sFrame, typeid(*pPuzzle->getCustomizer()).name());
-            std::string sName = std::string(c.psSpecification) + "::gallery";
+            std::string sName = std::string(c.psTypeName) + "::gallery";
             EXPECT_EQ(sName, std::string(pPuzzle->getName()));
             EXPECT_NE(std::string::npos, log().find("Created Puzzle instance: " + sName + "\n"));
             EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "drawn from its definition";

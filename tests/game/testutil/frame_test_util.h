@@ -2,8 +2,8 @@
 // fixture (test clock, real X input, the sample theme and English texts)
 // with a current player profile on a timed case and a launcher that builds
 // the game's own puzzles by engine name and gives every puzzle the game
-// frame, or the tabbed frame for a specification ending in "%tabbed". The
-// mode is named specification + "::" + instance, as the game names it.
+// frame, or the tabbed frame for a type name ending in "%tabbed". The
+// mode is named type name + "::" + instance, as the game names it.
 #ifndef TESTS_GAME_FRAME_TEST_UTIL_H
 #define TESTS_GAME_FRAME_TEST_UTIL_H
 
@@ -100,7 +100,7 @@ protected:
         g_pProfile = nullptr;
     }
 
-    // The puzzle of the specification started with one definition file.
+    // The puzzle of the type name started with one definition file.
     template <class T>
     T* startGame(char const* psSpec, char const* psFile, char const* psInstance = "sample")
     {

@@ -2,9 +2,9 @@
 // framework (a real window with the sample theme and English texts, a host
 // mode below that notes what the frames report, definition files in memory)
 // with a launcher of the game's puzzles, which are not registered: it makes
-// a puzzle by its engine name (the part of the specification before "%",
+// a puzzle by its engine name (the part of the type name before "%",
 // any case) from the class a test names, gives it the framework's frame
-// and names the mode as the game does (specification "::" instance).
+// and names the mode as the game does (type name "::" instance).
 // Include "engine/testutil/sdl_test_util.h" first.
 #ifndef TESTS_GAME_GAME_PUZZLE_UTIL_H
 #define TESTS_GAME_GAME_PUZZLE_UTIL_H
@@ -30,24 +30,24 @@ public:
 
     explicit GameLauncher(ICallbackTarget* pHost) : m_pHost(pHost) {}
 
-    static std::string engineOf(char const* psSpecification)
+    static std::string engineOf(char const* psTypeName)
     {
-        std::string s = psSpecification;
+        std::string s = psTypeName;
         s = s.substr(0, s.find('%'));
         for (char& c : s)
             c = (char)tolower((unsigned char)c);
         return s;
     }
-    SuspendableMode* createMode(char const* psSpecification, char const* psName,
+    SuspendableMode* createMode(char const* psTypeName, char const* psName,
                                 KEL::List<KEL::String> const& lFiles) override
     {
-        auto it = m_factories.find(engineOf(psSpecification));
+        auto it = m_factories.find(engineOf(psTypeName));
         if (it == m_factories.end())
             return nullptr;
-        PuzzleMode* pPuzzle = it->second(psSpecification, lFiles);
+        PuzzleMode* pPuzzle = it->second(psTypeName, lFiles);
         m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pPuzzle));
         pPuzzle->setCustomizer(m_frames.back().get());
-        pPuzzle->setName((std::string(psSpecification) + "::" + psName).c_str());
+        pPuzzle->setName((std::string(psTypeName) + "::" + psName).c_str());
         return pPuzzle;
     }
 
@@ -75,19 +75,19 @@ protected:
         m_pGame.reset();
     }
 
-    // The puzzle of class T started for the engine of the specification
+    // The puzzle of class T started for the engine of the type name
     // with one definition file (its first push reads it); null when the
     // launcher made none.
     template <class T>
-    T* launch(char const* psSpecification, char const* psFile, char const* psName = "test")
+    T* launch(char const* psTypeName, char const* psFile, char const* psName = "test")
     {
-        m_pGame->m_factories[GameLauncher::engineOf(psSpecification)] =
+        m_pGame->m_factories[GameLauncher::engineOf(psTypeName)] =
             [](char const* psSpec, KEL::List<KEL::String> const& lFiles) -> PuzzleMode* {
             return new T(psSpec, lFiles);
         };
         KEL::List<KEL::String> lFiles;
         lFiles.addTail(psFile);
-        return dynamic_cast<T*>(m_pGame->startMode(psSpecification, psName, lFiles));
+        return dynamic_cast<T*>(m_pGame->startMode(psTypeName, psName, lFiles));
     }
 
     // The error that reading the definition raises in a puzzle of class T
