@@ -1,17 +1,19 @@
 // The sample game's first case played as a player plays it, in the game's
 // window with real X events only: from the main menu through Play, the
-// first book in relaxed play, its movie (skipped with Escape), its map's
-// first location into the kitchen scene, the rose's puzzle started from the
-// scene and put aside through its frame, then every object found with a
-// click, the held items used on the bottles, the talks and the cutscene
-// paged through. The walk's steps also close a scene's complete popup and
-// take further movies and locations as they come.
+// first book in relaxed play, its movies (skipped with Escape), its map's
+// three locations into the kitchen scene, each time the rose's puzzle
+// started from the scene (put aside through its frame, then solved by
+// turning its pairs, then skipped), every object found with a click, the
+// held items used on the bottles, the talks and the cutscene paged
+// through and the complete popup closed, to the case's score popup.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 
 #include "game/menus/tavcasescore.h"
+#include "game/puzzles/pz-rosememory.h"
 #include "game/story/cutscenemode.h"
 #include "game/story/talkdialog.h"
+#include "game/story/tavpopups.h"
 #include "game/story/videocutscenemode.h"
 #include "ho/modes/puzzlecustomizer.h"
 #include "ho/modes/puzzlemode.h"
@@ -21,6 +23,7 @@
 #include <map>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -30,11 +33,15 @@ protected:
     int m_nMovies = 0;
     int m_nLocations = 0;
     int m_nScenesCompleted = 0;
-    int m_nPuzzles = 0;
+    int m_nPuzzles = 0; // ended or put aside
+    int m_nSolved = 0;
+    int m_nSkipped = 0;
     int m_nTalkPages = 0;
     int m_nCutsceneClicks = 0;
     // This visit of the scene: the rose clicked, the clicks on each object.
     bool m_bRoseClicked = false;
+    int m_nCompletedVisit = 0; // the visit whose complete popup came last
+    std::vector<std::string> m_roses;  // the rose as each visit ended
     std::map<std::string, int> m_clicks;
     std::string m_sClicked; // the objects clicked, in order
 
@@ -79,12 +86,19 @@ protected:
     void sceneStep(PlayMode* pScene)
     {
         if (pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject())) {
+            if (m_nCompletedVisit != m_nLocations) {
+                m_nCompletedVisit = m_nLocations;
+                ++m_nScenesCompleted;
+                HOItemPtr pRose = pScene->getItem("c01_s01_rose");
+                m_roses.push_back(!pScene->hasSprite(pRose->pSprite) ? "gone"
+                                  : pRose->nState == HOItem::STATE_POSTPONED ? "put aside"
+                                                                            : "on the wall");
+            }
             clickOn(pScene->getCompleteButton().getObject());
-            ASSERT_TRUE(framesUntil([&] { return pScene->getCompleteState() == 2 || top<PlayMode>() != pScene; }));
-            ++m_nScenesCompleted;
+            framesUntil([&] { return top<PlayMode>() != pScene || pScene->getCompleteState() == 2; });
             return;
         }
-        if (pScene->getPendingFound() != 0 || pScene->getCompleteState() != 0 || pScene->isLeaving()) {
+        if (pScene->getCompleteState() != 0 || pScene->isLeaving()) {
             frame();
             return;
         }
@@ -134,6 +148,88 @@ protected:
         }
         return s;
     }
+    // Game time passing as fast as the frames go: frames of 50 ms, the
+    // most the application advances in one.
+    void passTime(float fSeconds)
+    {
+        for (int n = (int)(fSeconds * 20.0f + 0.5f); n > 0; --n) {
+            uint32_t nNow = m_pApp->getTicks();
+            uint32_t nLast = nNow - 50, nNext = nNow;
+            m_pApp->frame(nLast, nNext, false);
+        }
+        m_nLastTick = m_pApp->getTicks();
+    }
+    // A real click on the middle of a memory piece's cover, then frames
+    // until the puzzle's state leaves the one it was in.
+    bool turnPiece(PuzzleMemory* pMemory, MemoryPiece* pPiece)
+    {
+        int nState = pMemory->getState();
+        Point c = pPiece->m_pCoverSprite->getBoundingRect().getCenter();
+        moveTo((int)c.x, (int)c.y);
+        m_pInput->click(1);
+        return framesUntil([&] { return pMemory->getState() != nState; }, 3000);
+    }
+    // The rose's puzzle: the first visit puts it aside, the second turns
+    // its pairs, the third skips it once the skip button works.
+    void puzzleStep(PuzzleMode* pPuzzle)
+    {
+        PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+        ASSERT_TRUE(pFrame);
+        ASSERT_TRUE(pFrame->getSolveLaterButton());
+        ASSERT_TRUE(pFrame->getSkipButton());
+        if (!shown(pFrame->getSolveLaterButton().getObject()) || pPuzzle->isEnding()) {
+            frame();
+            return;
+        }
+        // (Compared as the mode it was: the puzzle may be gone.)
+        GameMode* pMode = pPuzzle;
+        auto ended = [&](int* pnCount) {
+            if (framesUntil([&] { return m_pApp->getTopMode() != pMode; })) {
+                ++m_nPuzzles;
+                if (pnCount)
+                    ++*pnCount;
+            }
+        };
+        if (m_nLocations <= 1) {
+            clickOn(pFrame->getSolveLaterButton().getObject());
+            ended(nullptr);
+        } else if (m_nLocations == 2) {
+            PuzzleRoseMemory* pRoses = dynamic_cast<PuzzleRoseMemory*>(pPuzzle);
+            ASSERT_TRUE(pRoses) << typeid(*pPuzzle).name();
+            if (pRoses->getState() != PuzzleMemory::STATE_IDLE) {
+                frame();
+                return;
+            }
+            // An unmatched piece and its twin.
+            KEL::List<MemoryPiece*> const& lPieces = pRoses->getPieces();
+            for (int i = 0; i < lPieces.getLength(); ++i) {
+                MemoryPiece* a = lPieces.getAt(i);
+                if (a->m_bMatched || a == pRoses->getLastPiece())
+                    continue;
+                for (int j = i + 1; j < lPieces.getLength(); ++j) {
+                    MemoryPiece* b = lPieces.getAt(j);
+                    if (b->m_bMatched || b->m_sName != a->m_sName)
+                        continue;
+                    SCOPED_TRACE((char const*)a->m_sName);
+                    ASSERT_TRUE(turnPiece(pRoses, a));
+                    ASSERT_EQ(PuzzleMemory::STATE_ONE_UP, pRoses->getState());
+                    ASSERT_TRUE(turnPiece(pRoses, b));
+                    ASSERT_TRUE(framesUntil([&] { return a->m_bMatched && b->m_bMatched; }));
+                    if (pRoses->allPairsFound())
+                        ended(&m_nSolved);
+                    return;
+                }
+            }
+            frame();
+        } else if (!pFrame->getSkipButton()->isEnabled()) {
+            passTime(1.0f);
+        } else {
+            clickOn(pFrame->getSkipButton().getObject());
+            ASSERT_TRUE(framesUntil([&] { return top<TAVConfirmSkipPuzzle>() != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(step());
+            ended(&m_nSkipped);
+        }
+    }
     // One step of whatever is on top.
     void step()
     {
@@ -179,17 +275,13 @@ protected:
                 framesUntil([&] { return false; }, 200);
                 ++m_nCutsceneClicks;
             }
+        } else if (TAVConfirmSkipPuzzle* pAsk = top<TAVConfirmSkipPuzzle>()) {
+            // It bounces in; yes once it stands.
+            passTime(1.0f);
+            clickOn(pAsk->getButton(0).getObject());
+            ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pAsk; }));
         } else if (PuzzleMode* pPuzzle = top<PuzzleMode>()) {
-            PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
-            ASSERT_TRUE(pFrame);
-            ASSERT_TRUE(pFrame->getSolveLaterButton());
-            if (!shown(pFrame->getSolveLaterButton().getObject())) {
-                frame();
-                return;
-            }
-            clickOn(pFrame->getSolveLaterButton().getObject());
-            if (framesUntil([&] { return m_pApp->getTopMode() != pPuzzle; }, 5000))
-                ++m_nPuzzles;
+            puzzleStep(pPuzzle);
         } else if (PlayMode* pScene = top<PlayMode>()) {
             sceneStep(pScene);
         } else {
@@ -198,7 +290,7 @@ protected:
     }
 };
 
-TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuIntoItsSceneWhoseRoseStartsItsPuzzle)
+TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
 {
     m_bRealTime = true;
     startWithPlayer();
@@ -233,6 +325,45 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuIntoItsSceneWhoseRoseStartsIts
     ASSERT_TRUE(framesUntil([&] { return pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject()); }))
         << where();
     EXPECT_EQ(0, pScene->getTaskLabels().getLength()) << where();
+
+    // On through the second movie and the other two visits of the scene
+    // to the score.
+    for (int nStep = 0; nStep < 120000 && !top<TAVCaseScore>(); ++nStep) {
+        ASSERT_NO_FATAL_FAILURE(step()) << "on " << typeid(*m_pApp->getTopMode()).name();
+    }
+    TAVCaseScore* pScore = top<TAVCaseScore>();
+    ASSERT_TRUE(pScore) << "stuck on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
+    EXPECT_EQ(2, m_nMovies);
+    EXPECT_EQ(3, m_nLocations);
+    EXPECT_EQ(3, m_nScenesCompleted);
+    EXPECT_EQ(3, m_nPuzzles);
+    EXPECT_EQ(1, m_nSolved);
+    EXPECT_EQ(1, m_nSkipped);
+    EXPECT_EQ((std::vector<std::string>{"put aside", "gone", "gone"}), m_roses) << "put aside, solved, skipped";
+
+    // The case's numbers count up: a letter and a ribbon in each visit, no
+    // hint, the one skip, whose 1800 s are in the time.
+    TAVCaseSaveData* pRecord = g_pProfile->getCurrentCase().getObject();
+    EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
+    EXPECT_TRUE(pRecord->m_bSolved);
+    EXPECT_GE(pRecord->m_fTimeSpent, 1800.0f);
+    ASSERT_TRUE(framesUntil([&] {
+        for (int i = 0; i < pScore->getCounters().getLength(); ++i)
+            if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
+                return false;
+        return true;
+    }));
+    int nMinutes = (int)(pRecord->m_fTimeSpent / 60.0f);
+    EXPECT_EQ(KEL::String::format("%02d:%02d", nMinutes / 60, nMinutes % 60), pScore->getLabel(1)->getText());
+    EXPECT_EQ(KEL::String("3 of 3"), pScore->getLabel(2)->getText()) << "keys";
+    EXPECT_EQ(KEL::String("3 of 3"), pScore->getLabel(3)->getText()) << "ribbons";
+    EXPECT_EQ(KEL::String("0"), pScore->getLabel(4)->getText()) << "hints";
+    EXPECT_EQ(KEL::String("1 of 3"), pScore->getLabel(5)->getText()) << "skips of the three visits' puzzles";
+    EXPECT_TRUE(g_pProfile->m_lCases.getAt(1)->m_bOpen) << "the next case";
+
+    // Its OK closes it, and the map goes with it.
+    clickOn(pScore->getOkButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return !findMode<TAVCaseScore>() && !findMode<MapMode>(); })) << where();
 }
 
 } // namespace
