@@ -5,13 +5,18 @@
 #define BENCH_BENCH_WORLD_H
 
 #include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
+#include "kel/error.h"
+
+#include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -35,6 +40,16 @@ inline std::string openDisplayAndContent(char const* psNeeded, std::string& sDat
     if (stat((sData + "/" + psNeeded).c_str(), &info) != 0)
         return "no sample content in " + sData + " (build sample_content or set TAV_GAMEDATA)";
     return std::string();
+}
+
+// Whether a benchmark may run: when the world's set-up failed (sError),
+// the benchmark is skipped with that error.
+inline bool ready(benchmark::State& state, std::string const& sError)
+{
+    if (sError.empty())
+        return true;
+    state.SkipWithError(sError.c_str());
+    return false;
 }
 
 // An application on SDL with the OpenGL driver reading the folder sData,
@@ -82,6 +97,51 @@ inline void settle(GameApp* pApp)
     pApp->setSkipUpdate(true);
     pApp->frame(nLast, nNext, false);
 }
+
+// The milliseconds of nFrames frames of fSeconds each.
+inline double timeFrames(GameApp* pApp, int nFrames, float fSeconds)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < nFrames; ++i)
+        frame(pApp, fSeconds);
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+// The window of a game benchmark: the application over the sample content
+// (which must hold psNeeded) with its English strings and theme, what
+// addFiles adds then (when given), and a plain mode at the bottom of the
+// stack. sError says what failed.
+struct GameWindow {
+    GameApp* pApp = nullptr;
+    GameMode* pBottom = nullptr;
+    std::string sError;
+
+    GameWindow(char const* psNeeded, char const* psLog, std::function<void(GameApp*)> const& addFiles = nullptr)
+    {
+        std::string sData;
+        sError = openDisplayAndContent(psNeeded, sData);
+        if (!sError.empty())
+            return;
+        try {
+            GameApp::openLog(psLog);
+            pApp = openGLApp(sData);
+            loadStringsAndTheme(pApp, sData);
+            if (addFiles)
+                addFiles(pApp);
+            pBottom = new GameMode;
+            pApp->pushMode(pBottom);
+        } catch (KEL::Exception& e) {
+            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
+        }
+    }
+
+    ~GameWindow()
+    {
+        delete pApp;
+        GameApp::closeLog();
+    }
+};
 
 } // namespace benchworld
 

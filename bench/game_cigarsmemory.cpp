@@ -13,22 +13,13 @@
 // (the xvfb package). The content comes from the sample content: the
 // folder in TAV_GAMEDATA, else "gamedata" next to the bench folder of the
 // build. Timings mean something in a release build without sanitizers.
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
-#include "engine/sdl/sdl_glvideo.h"
-#include "engine/sdl/sdl_platform.h"
 #include "game/puzzles/pz-cigarsmemory.h"
 #include "ho/modes/puzzlecustomizer.h"
-#include "kel/error.h"
 #include "kel/random.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <chrono>
 #include <memory>
-#include <string>
 
 #include "bench/bench_world.h"
 
@@ -44,33 +35,8 @@ public:
     void dropLight() { m_pLightEmitter = nullptr; }
 };
 
-struct World {
-    GameApp* pApp = nullptr;
-    GameMode* pBottom = nullptr;
-    std::string sError;
-
-    World()
-    {
-        std::string sData;
-        sError = benchworld::openDisplayAndContent("cigars_memory.pzl", sData);
-        if (!sError.empty())
-            return;
-        try {
-            GameApp::openLog("/tmp/bench_game_cigarsmemory.log");
-            pApp = benchworld::openGLApp(sData);
-            benchworld::loadStringsAndTheme(pApp, sData);
-            pBottom = new GameMode;
-            pApp->pushMode(pBottom);
-        } catch (KEL::Exception& e) {
-            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
-        }
-    }
-
-    ~World()
-    {
-        delete pApp;
-        GameApp::closeLog();
-    }
+struct World : benchworld::GameWindow {
+    World() : GameWindow("cigars_memory.pzl", "/tmp/bench_game_cigarsmemory.log") {}
 
     void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
@@ -110,14 +76,7 @@ struct World {
         return pPuzzle;
     }
 
-    double timeFrames()
-    {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES; ++i)
-            frame();
-        auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
-    }
+    double timeFrames() { return benchworld::timeFrames(pApp, FRAMES, FRAME_SECONDS); }
 };
 
 World& world()
@@ -129,10 +88,8 @@ World& world()
 void BM_LitAgainstUnlit(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     double fLit = 0.0;
     double fUnlit = 0.0;
     int nParticles = 0;

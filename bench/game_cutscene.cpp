@@ -18,24 +18,13 @@
 // build. Timings mean something in a release build without sanitizers.
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
-#include "engine/sdl/sdl_glvideo.h"
-#include "engine/sdl/sdl_platform.h"
 #include "game/story/cutscenemode.h"
-#include "kel/error.h"
 #include "kel/random.h"
 #include "kel/resource.h"
 
 #include <benchmark/benchmark.h>
 
-#include <limits.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <string>
 
 #include "bench/bench_world.h"
 
@@ -53,42 +42,19 @@ char const* const SCRIPT = "Background cs_harbour\n"
                            "ChangeEmotion anna angry\n"
                            "Speak 400 | Anna | cs_harbour_2\n";
 
-struct World {
-    GameApp* pApp = nullptr;
-    GameMode* pBottom = nullptr;
-    std::string sError;
-
+// The window with the script "bench.cutscene" in memory.
+struct World : benchworld::GameWindow {
     World()
+        : GameWindow("harbour.cutscene", "/tmp/bench_game_cutscene.log", [](GameApp* pApp) {
+              KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
+              size_t nSize = strlen(SCRIPT);
+              unsigned char* pBytes = new unsigned char[nSize + 1];
+              memcpy(pBytes, SCRIPT, nSize + 1);
+              pFiles->addResource("bench.cutscene", new KEL::Resource((int)nSize, pBytes, true));
+              pApp->addResourceProvider(pFiles, true);
+          })
     {
-        std::string sData;
-        sError = benchworld::openDisplayAndContent("harbour.cutscene", sData);
-        if (!sError.empty())
-            return;
-        try {
-            GameApp::openLog("/tmp/bench_game_cutscene.log");
-            pApp = benchworld::openGLApp(sData);
-            benchworld::loadStringsAndTheme(pApp, sData);
-            KEL::MemoryResourceProvider* pFiles = new KEL::MemoryResourceProvider();
-            size_t nSize = strlen(SCRIPT);
-            unsigned char* pBytes = new unsigned char[nSize + 1];
-            memcpy(pBytes, SCRIPT, nSize + 1);
-            pFiles->addResource("bench.cutscene", new KEL::Resource((int)nSize, pBytes, true));
-            pApp->addResourceProvider(pFiles, true);
-            pBottom = new GameMode;
-            pApp->pushMode(pBottom);
-        } catch (KEL::Exception& e) {
-            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
-        }
     }
-
-    ~World()
-    {
-        delete pApp;
-        GameApp::closeLog();
-    }
-
-    // One frame: the update of the modes by a fixed time, then the render.
-    void frame() { benchworld::frame(pApp, FRAME_SECONDS); }
 
     // The ended modes leave at the end of a real frame.
     void settle() { benchworld::settle(pApp); }
@@ -113,17 +79,15 @@ struct World {
         return pMode;
     }
 
-    // 300 frames of the mode; it is ended afterwards.
+    // 300 frames (update by a fixed time, render) of the mode; it is ended
+    // afterwards.
     double playFrames(GameMode* pMode)
     {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES; ++i)
-            frame();
-        auto t1 = std::chrono::steady_clock::now();
+        double fMilliseconds = benchworld::timeFrames(pApp, FRAMES, FRAME_SECONDS);
         if (pApp->getTopMode() == pMode)
             pMode->endMode();
         settle();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+        return fMilliseconds;
     }
 };
 
@@ -133,19 +97,19 @@ World& world()
     return s_world;
 }
 
-void BM_CutsceneFrames(benchmark::State& state)
+// 300 frames of the mode push puts on top of the stack; the push and the
+// end of the mode are not timed.
+void measureFrames(benchmark::State& state, GameMode* (World::*push)())
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
-        GameMode* pMode = w.pushCutscene();
+        GameMode* pMode = (w.*push)();
         state.ResumeTiming();
         for (int i = 0; i < FRAMES; ++i)
-            w.frame();
+            benchworld::frame(w.pApp, FRAME_SECONDS);
         state.PauseTiming();
         pMode->endMode();
         w.settle();
@@ -153,37 +117,24 @@ void BM_CutsceneFrames(benchmark::State& state)
     }
     state.counters["frames"] = FRAMES;
 }
+
+void BM_CutsceneFrames(benchmark::State& state)
+{
+    measureFrames(state, &World::pushCutscene);
+}
 BENCHMARK(BM_CutsceneFrames)->Unit(benchmark::kMillisecond);
 
 void BM_BackgroundFrames(benchmark::State& state)
 {
-    World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        GameMode* pMode = w.pushBackground();
-        state.ResumeTiming();
-        for (int i = 0; i < FRAMES; ++i)
-            w.frame();
-        state.PauseTiming();
-        pMode->endMode();
-        w.settle();
-        state.ResumeTiming();
-    }
-    state.counters["frames"] = FRAMES;
+    measureFrames(state, &World::pushBackground);
 }
 BENCHMARK(BM_BackgroundFrames)->Unit(benchmark::kMillisecond);
 
 void BM_CutsceneAgainstBackground(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     double fCutscene = 0.0;
     double fBackground = 0.0;
     for (auto _ : state) {

@@ -149,10 +149,7 @@ World& world()
 
 bool ready(benchmark::State& state)
 {
-    World& w = world();
-    if (!w.sError.empty())
-        state.SkipWithError(w.sError.c_str());
-    return w.sError.empty();
+    return benchworld::ready(state, world().sError);
 }
 
 void BM_MenuReturnAfterCase(benchmark::State& state)

@@ -159,10 +159,8 @@ World& world()
 void BM_PlayModeFrames(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     PlayMode* pPlay = new PlayMode("c01_s01.hos");
     w.pApp->pushMode(pPlay);
     if (w.pApp->getTopMode() != pPlay)
@@ -176,10 +174,8 @@ BENCHMARK(BM_PlayModeFrames)->Unit(benchmark::kMillisecond);
 void BM_EngineFrames(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     EngineScene* pScene = new EngineScene;
     w.pApp->pushMode(pScene);
     pScene->loadScene("engine_room.hos");
@@ -204,10 +200,8 @@ PlayMode* startFlightScene(World& w)
 void BM_FlightFrames(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     PlayMode* pPlay = startFlightScene(w);
     HOItemPtr pItem = pPlay->getItem("r_teapot");
     SpritePtr pOriginal = pItem ? pItem->pSprite : SpritePtr();
@@ -235,10 +229,8 @@ BENCHMARK(BM_FlightFrames)->Unit(benchmark::kMillisecond);
 void BM_NoFlightFrames(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     PlayMode* pPlay = startFlightScene(w);
     for (auto _ : state)
         w.frames(pPlay, 1000);

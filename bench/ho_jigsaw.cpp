@@ -119,10 +119,8 @@ World& world()
 void BM_JigsawRelease200(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     // The last piece of the last group, away from the picture's place.
     ItemPiecePtr pPiece = w.pJigsaw->getPiece(PIECES - 1);
     pPiece->getSprite()->setPosition(Point(760, 40));
@@ -142,10 +140,8 @@ BENCHMARK(BM_JigsawRelease200)->Unit(benchmark::kMicrosecond);
 void BM_JigsawRender200(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     for (auto _ : state)
         w.pDriver->render();
     state.counters["sprites"] = (double)w.pJigsaw->getSprites().getLength();

@@ -114,43 +114,43 @@ World& world()
     return s_world;
 }
 
-void BM_SceneLoad(benchmark::State& state)
+// The work of body(world), timed, with the pictures dropped (untimed)
+// before each time.
+template <class Body>
+void measureDecoding(benchmark::State& state, Body const& body)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         w.dropPictures();
         state.ResumeTiming();
+        body(w);
+    }
+}
+
+void BM_SceneLoad(benchmark::State& state)
+{
+    measureDecoding(state, [](World&) {
         BenchScene* pScene = new BenchScene;
         pScene->onInit();
         pScene->loadScene("study.hos");
         pScene->buildFindList();
         benchmark::DoNotOptimize(pScene);
         delete pScene;
-    }
+    });
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_DecodePictures(benchmark::State& state)
 {
-    World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.dropPictures();
-        state.ResumeTiming();
+    measureDecoding(state, [](World& w) {
         for (char const* psName : PICTURES) {
             ImagePtr pImage = w.pApp->getImage(psName);
             benchmark::DoNotOptimize(pImage.getObject());
         }
-    }
+    });
 }
 BENCHMARK(BM_DecodePictures)->Unit(benchmark::kMillisecond);
 
@@ -183,10 +183,8 @@ std::vector<std::string> pictureFiles()
 void BM_ImgLoadPictures(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     std::vector<std::string> vFiles = pictureFiles();
     if (vFiles.size() < sizeof(PICTURES) / sizeof(PICTURES[0])) {
         state.SkipWithError("a picture file is missing");
@@ -236,10 +234,8 @@ void endStudy(World& w, BenchScene* pScene)
 void BM_ScenePlayFrames(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     BenchScene* pScene = pushStudy(w);
     KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
     int nHits = 0;
@@ -259,10 +255,8 @@ BENCHMARK(BM_ScenePlayFrames)->Unit(benchmark::kMillisecond);
 void BM_SceneRenderOnly(benchmark::State& state)
 {
     World& w = world();
-    if (!w.sError.empty()) {
-        state.SkipWithError(w.sError.c_str());
+    if (!benchworld::ready(state, w.sError))
         return;
-    }
     BenchScene* pScene = pushStudy(w);
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)

@@ -9,6 +9,7 @@
 #define FUZZ_TESTUTIL_FUZZ_UTIL_H
 
 #include "kel/error.h"
+#include "kel/resource.h"
 #include "kel/str.h"
 
 #include <stddef.h>
@@ -37,6 +38,14 @@ void guarded(F const& reader)
 inline KEL::String textOf(uint8_t const* pData, size_t nSize)
 {
     return KEL::String(reinterpret_cast<char const*>(pData), (int)nSize);
+}
+
+// A resource that owns a copy of the bytes (without a zero byte after them).
+inline KEL::Resource* resourceOf(void const* pData, size_t nSize)
+{
+    KEL::Resource* pResource = new KEL::Resource((int)nSize, nullptr, true);
+    memcpy(pResource->getData(), pData, nSize);
+    return pResource;
 }
 
 // A file of this process that holds the current input, for readers that

@@ -14,35 +14,24 @@ namespace puzzlefuzz {
 template <class T>
 int play(char const* psName, uint8_t const* pData, size_t nSize)
 {
-    World& world = World::get();
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
-        Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<fuzzutil::BoundedReader<T> > pPuzzle(new fuzzutil::BoundedReader<T>(psName, lFiles));
-        PuzzleModeCustomizer frame(&host, pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        pPuzzle->onInit();
+    return with<T>(psName, pData, nSize, [](T& puzzle) {
         for (int nRound = 0; nRound < 3; ++nRound) {
-            KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
+            KEL::List<SpritePtr> lSprites = puzzle.getSprites();
             for (int i = 0; i < lSprites.getLength() && i < 24; ++i) {
                 Point p = lSprites.getAt(i)->getBoundingRect().getCenter();
                 int nButton = (i % 5 == 4) ? 4 : 1;
-                pPuzzle->onMouseButtonDown(nButton, (int)p.x, (int)p.y);
-                pPuzzle->onMouseButtonUp(nButton, (int)p.x, (int)p.y);
+                puzzle.onMouseButtonDown(nButton, (int)p.x, (int)p.y);
+                puzzle.onMouseButtonUp(nButton, (int)p.x, (int)p.y);
                 if (i % 2 == 1) {
-                    pPuzzle->updateControlledSprites(0.7f);
-                    pPuzzle->updateControlledSprites(0.7f);
-                    pPuzzle->onUpdate(0.5f);
+                    puzzle.updateControlledSprites(0.7f);
+                    puzzle.updateControlledSprites(0.7f);
+                    puzzle.onUpdate(0.5f);
                 }
             }
-            pPuzzle->updateControlledSprites(2.5f);
-            pPuzzle->updateControlledSprites(2.5f);
+            puzzle.updateControlledSprites(2.5f);
+            puzzle.updateControlledSprites(2.5f);
         }
     });
-    world.forget();
-    return 0;
 }
 
 } // namespace puzzlefuzz

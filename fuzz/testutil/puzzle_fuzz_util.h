@@ -1,10 +1,11 @@
-// The world of the fuzz targets of the framework's puzzles: a windowless
-// application with the input served as the definition file "fuzz.pzl",
-// and a run that sets a puzzle of one class up from it (its lines bounded
-// as every script target bounds them) with the
-// framework's frame, then turns it a few frames and clicks it where its
-// sprites are. Pictures the file names are not there; their errors end
-// the input as any error of the file does.
+// The world of the fuzz targets of the puzzles: a windowless application
+// with the input served as the definition file "fuzz.pzl", a mode of one
+// class made from it with a frame over it (framed: the target reads the
+// file itself), and runs that set a puzzle up from it (its lines bounded
+// as every script target bounds them) with the framework's frame, then
+// turn it a few frames and click it where its sprites are. Pictures the
+// file names are not there; their errors end the input as any error of
+// the file does.
 #ifndef FUZZ_TESTUTIL_PUZZLE_FUZZ_UTIL_H
 #define FUZZ_TESTUTIL_PUZZLE_FUZZ_UTIL_H
 
@@ -44,25 +45,47 @@ public:
     void onCallback(int, void*) override {}
 };
 
-// The puzzle of class T made by (name, files) from the input, set up with
-// the framework's frame, handed to play (any error of the file ends it).
-template <class T, class Play>
-int with(char const* psName, uint8_t const* pData, size_t nSize, Play play)
+// Serves the input as "fuzz.pzl" and runs the body on it (any error of
+// the file ends it), then forgets the pictures it loaded.
+template <class Body>
+int served(uint8_t const* pData, size_t nSize, Body body)
 {
     World& world = World::get();
     world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
+    fuzzutil::guarded(body);
+    world.forget();
+    return 0;
+}
+
+// The mode of class M made by (name, "fuzz.pzl") from the input, with a
+// frame of class Frame over it, handed to play(mode, frame) un-started:
+// play reads the file as it likes. M is the class as it stands (wrap it in
+// fuzzutil::BoundedReader to bound its lines).
+template <class M, class Frame = PuzzleModeCustomizer, class Play>
+int framed(char const* psName, uint8_t const* pData, size_t nSize, Play play)
+{
+    return served(pData, nSize, [&] {
         Host host;
         KEL::List<KEL::String> lFiles;
         lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<fuzzutil::BoundedReader<T> > pPuzzle(new fuzzutil::BoundedReader<T>(psName, lFiles));
-        PuzzleModeCustomizer frame(&host, pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        pPuzzle->onInit();
-        play(*pPuzzle);
+        std::unique_ptr<M> pMode(new M(psName, lFiles));
+        Frame frame(&host, pMode.get());
+        pMode->setCustomizer(&frame);
+        play(*pMode, frame);
     });
-    world.forget();
-    return 0;
+}
+
+// The puzzle of class T made by (name, files) from the input, its lines
+// bounded, set up with the framework's frame as at its first push, handed
+// to play.
+template <class T, class Play>
+int with(char const* psName, uint8_t const* pData, size_t nSize, Play play)
+{
+    typedef fuzzutil::BoundedReader<T> Bounded;
+    return framed<Bounded>(psName, pData, nSize, [&](Bounded& puzzle, PuzzleModeCustomizer&) {
+        puzzle.onInit();
+        play(puzzle);
+    });
 }
 
 // The puzzle of class T made by (name, files) from the input, clicked in

@@ -3,41 +3,19 @@
 // and an OpenGL driver that only knows its pixel formats (no window), with a
 // few small pictures ("a", "b", "f1" to "f3") that its load commands find.
 // What was built is read back as the players read it.
-#include "tests/engine/testutil/headless_app.h"
-
 #include "engine/anim/animationrw.h"
-#include "engine/app/gameapp.h"
 #include "engine/gfx/pngwriter.h"
-#include "engine/sdl/sdl_glvideo.h"
-#include "engine/sdl/sdl_platform.h"
 #include "kel/memstream.h"
-#include "kel/resource.h"
 
 #include "testutil/fuzz_util.h"
-
-#include <SDL.h>
-
-#include <string.h>
+#include "testutil/fuzz_world.h"
 
 namespace {
 
-class World {
-public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
 
-    // Serves the bytes under the name until the next call (a copy).
-    void serve(char const* psName, void const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
-    }
+public:
     // Missing names leave placeholders in the image cache: every input
     // starts from the pictures alone.
     void forget()
@@ -46,11 +24,8 @@ public:
     }
 
 private:
-    World()
+    World() : FuzzWorld(false)
     {
-        m_pApp = headless::startApp(false);
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
         struct {
             char const* psName;
             int nWidth;
@@ -67,9 +42,6 @@ private:
             serve(picture.psName, png.getBuffer(), (size_t)png.getSize());
         }
     }
-
-    GameApp* m_pApp;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 } // namespace

@@ -9,13 +9,6 @@
 
 namespace {
 
-KEL::Resource* resourceOf(void const* pData, size_t nSize)
-{
-    KEL::Resource* pResource = new KEL::Resource((int)nSize, nullptr, true);
-    memcpy(pResource->getData(), pData, nSize);
-    return pResource;
-}
-
 // One application for the whole run; each input's provider and aliases are
 // dropped again after it.
 class FuzzApp : public GameApp {
@@ -45,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
     FuzzApp& theApp = app();
     fuzzutil::guarded([&] {
         KEL::MemoryResourceProvider* pProvider = new KEL::MemoryResourceProvider;
-        pProvider->addResource("image-alias.txt", resourceOf(pData, nSize));
-        pProvider->addResource("resource-alias.txt", resourceOf(pData, nSize));
-        pProvider->addResource("a.txt", resourceOf("a", 1));
+        pProvider->addResource("image-alias.txt", fuzzutil::resourceOf(pData, nSize));
+        pProvider->addResource("resource-alias.txt", fuzzutil::resourceOf(pData, nSize));
+        pProvider->addResource("a.txt", fuzzutil::resourceOf("a", 1));
         theApp.addResourceProvider(pProvider, false);
         // Lookups of the first names of the file and of a fixed one.
         KEL::List<KEL::String> lWords = fuzzutil::textOf(pData, nSize).toLower().split(" \t\r\n");

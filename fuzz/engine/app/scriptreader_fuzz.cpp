@@ -7,6 +7,7 @@
 
 #include <string.h>
 
+#include "testutil/app_files.h"
 #include "testutil/bounded_reader.h"
 #include "testutil/fuzz_util.h"
 
@@ -44,28 +45,15 @@ public:
     }
 };
 
-KEL::Resource* resourceOf(void const* pData, size_t nSize)
-{
-    KEL::Resource* pResource = new KEL::Resource((int)nSize, nullptr, true);
-    memcpy(pResource->getData(), pData, nSize);
-    return pResource;
-}
-
 // Include reads scripts through the application: one without a platform,
 // whose resources are "other.txt" (a fixed script) and "self.txt" (the
 // input itself, so that it can include itself to the depth limit).
 KEL::MemoryResourceProvider* scripts()
 {
-    static KEL::MemoryResourceProvider* s_pScripts = nullptr;
-    if (!s_pScripts) {
-        GameApp::openLog("/dev/null");
-        GameApp* pApp = new GameApp; // lives as long as the process
-        s_pScripts = new KEL::MemoryResourceProvider;
-        pApp->addResourceProvider(s_pScripts, false);
+    return fuzzutil::appFiles([](GameApp*, KEL::MemoryResourceProvider* pFiles) {
         char const* psOther = "DefTemplate shared\nText $1 $@\nEndTemplate\nText from other\n";
-        s_pScripts->addResource("other.txt", resourceOf(psOther, strlen(psOther)));
-    }
-    return s_pScripts;
+        pFiles->addResource("other.txt", fuzzutil::resourceOf(psOther, strlen(psOther)));
+    });
 }
 
 } // namespace
@@ -73,7 +61,7 @@ KEL::MemoryResourceProvider* scripts()
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
     KEL::String sText = fuzzutil::textOf(pData, nSize);
-    scripts()->addResource("self.txt", resourceOf(pData, nSize));
+    scripts()->addResource("self.txt", fuzzutil::resourceOf(pData, nSize));
     fuzzutil::guarded([&] {
         FuzzReader reader;
         reader.readLines(new KEL::TokenFileReader(sText), nullptr);

@@ -6,58 +6,30 @@
 #ifndef FUZZ_ENGINE_UI_TEXT_FUZZ_WORLD_H
 #define FUZZ_ENGINE_UI_TEXT_FUZZ_WORLD_H
 
-#include "tests/engine/testutil/headless_app.h"
-
-#include "engine/app/gameapp.h"
-#include "engine/sdl/sdl_glvideo.h"
-#include "engine/sdl/sdl_platform.h"
 #include "engine/ui/bitmapfont.h"
 #include "engine/ui/theme.h"
-#include "kel/resource.h"
 
-#include <SDL.h>
-
-#include <string.h>
+#include "testutil/fuzz_world.h"
 
 namespace textfuzz {
 
-class World {
-public:
-    static World& get()
-    {
-        static World* s_pWorld = new World();
-        return *s_pWorld;
-    }
+class World : public fuzzworld::FuzzWorld<World> {
+    friend class fuzzworld::FuzzWorld<World>;
 
-    // Serves the bytes under the name until the next call (a copy).
-    void serve(char const* psName, uint8_t const* pData, size_t nSize)
-    {
-        unsigned char* pBytes = new unsigned char[nSize + 1];
-        if (nSize > 0)
-            memcpy(pBytes, pData, nSize);
-        pBytes[nSize] = 0;
-        m_pFiles->addResource(psName, new KEL::Resource((int)nSize, pBytes, true));
-    }
+public:
     // Forgets the pictures an input made or loaded (the built-in ones stay).
     void forget()
     {
         m_pApp->removeCachedImage("fuzz");
-        m_pApp->purgeUnusedImages();
+        FuzzWorld::forget();
     }
-    GameApp* app() { return m_pApp; }
 
 private:
     World()
     {
-        m_pApp = headless::startApp();
         BitmapFont::registerFactory();
         SimpleFont::registerFactory();
-        m_pFiles = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pFiles, false);
     }
-
-    GameApp* m_pApp;
-    KEL::MemoryResourceProvider* m_pFiles; // owned by the application
 };
 
 } // namespace textfuzz

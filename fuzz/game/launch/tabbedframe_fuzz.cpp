@@ -10,29 +10,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    puzzlefuzz::World& world = puzzlefuzz::World::get();
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
+    typedef fuzzutil::BoundedReader<PuzzleItemToggle> Puzzle;
+    char const* psName = "itemtoggle%tabbed";
+    return puzzlefuzz::framed<Puzzle, TAVPMCTabbed>(psName, pData, nSize, [](Puzzle& puzzle, TAVPMCTabbed& frame) {
         static TAVProfile* s_pProfile = new TAVProfile;
         g_pProfile = s_pProfile;
-        puzzlefuzz::Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<fuzzutil::BoundedReader<PuzzleItemToggle> > pPuzzle(
-            new fuzzutil::BoundedReader<PuzzleItemToggle>("itemtoggle%tabbed", lFiles));
-        pPuzzle->setName("itemtoggle%tabbed::fuzz");
-        TAVPMCTabbed frame(&host, pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        pPuzzle->onInit();
-        KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
+        puzzle.setName("itemtoggle%tabbed::fuzz");
+        puzzle.onInit();
+        KEL::List<SpritePtr> lSprites = puzzle.getSprites();
         for (int i = 0; i < lSprites.getLength() && i < 24; ++i) {
             Point p = lSprites.getAt(i)->getBoundingRect().getCenter();
-            pPuzzle->onMouseButtonUp(1, (int)p.x, (int)p.y);
-            pPuzzle->onUpdate(0.5f);
+            puzzle.onMouseButtonUp(1, (int)p.x, (int)p.y);
+            puzzle.onUpdate(0.5f);
         }
         frame.onPuzzleFinished();
-        pPuzzle->onMouseButtonUp(1, 400, 300);
+        puzzle.onMouseButtonUp(1, 400, 300);
     });
-    world.forget();
-    return 0;
 }

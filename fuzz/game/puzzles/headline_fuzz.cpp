@@ -23,38 +23,28 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    puzzlefuzz::World& world = puzzlefuzz::World::get();
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
-        puzzlefuzz::Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<FuzzHeadline> pPuzzle(new FuzzHeadline("headline", lFiles));
-        PuzzleModeCustomizer frame(&host, pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        pPuzzle->onInit();
-        for (int nHeadline = 0; nHeadline < MAX_HEADLINES && !pPuzzle->isSolved(); ++nHeadline) {
-            TAVHeadline* pHeadline = pPuzzle->getHeadlines().getAt(pPuzzle->getHeadlineIndex());
+    return puzzlefuzz::framed<FuzzHeadline>("headline", pData, nSize, [](FuzzHeadline& puzzle, PuzzleModeCustomizer&) {
+        puzzle.onInit();
+        for (int nHeadline = 0; nHeadline < MAX_HEADLINES && !puzzle.isSolved(); ++nHeadline) {
+            TAVHeadline* pHeadline = puzzle.getHeadlines().getAt(puzzle.getHeadlineIndex());
             // Slots in reverse order, so that some parts first take a
             // slot another part expects and are displaced from it.
             for (int i = pHeadline->slots.getLength() - 1; i >= 0; --i) {
                 TAVHeadlineSlot* pSlot = pHeadline->slots.getAt(i);
                 SpritePtr pSprite = pSlot->expectedPart->sprite;
                 Point from = pSprite->getPosition();
-                pPuzzle->onMouseButtonDown(1, (int)from.x, (int)from.y);
-                if (pPuzzle->getHeadlineDragger()->isDragging())
-                    pPuzzle->getHeadlineDragger()->getDraggable()->getSprite()->setPosition(pSlot->position);
-                pPuzzle->onMouseButtonUp(1, (int)pSlot->position.x, (int)pSlot->position.y);
-                pPuzzle->onUpdate(0.5f);
-                pPuzzle->onUpdate(0.6f);
+                puzzle.onMouseButtonDown(1, (int)from.x, (int)from.y);
+                if (puzzle.getHeadlineDragger()->isDragging())
+                    puzzle.getHeadlineDragger()->getDraggable()->getSprite()->setPosition(pSlot->position);
+                puzzle.onMouseButtonUp(1, (int)pSlot->position.x, (int)pSlot->position.y);
+                puzzle.onUpdate(0.5f);
+                puzzle.onUpdate(0.6f);
             }
             for (int nId = 0; nId <= 4; ++nId)
-                pPuzzle->onCallback(nId, nullptr);
-            pPuzzle->onUpdate(0.5f);
+                puzzle.onCallback(nId, nullptr);
+            puzzle.onUpdate(0.5f);
         }
         for (int i = 0; i < 4; ++i)
-            pPuzzle->onUpdate(0.5f);
+            puzzle.onUpdate(0.5f);
     });
-    world.forget();
-    return 0;
 }

@@ -27,28 +27,18 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    puzzlefuzz::World& world = puzzlefuzz::World::get();
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
-        puzzlefuzz::Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<FuzzRoom> pRoom(new FuzzRoom("hiddenobject", lFiles));
-        PuzzleModeCustomizer frame(&host, pRoom.get());
-        pRoom->setCustomizer(&frame);
-        pRoom->onInit();
-        HOItemList lItems = pRoom->getAllItems();
+    return puzzlefuzz::framed<FuzzRoom>("hiddenobject", pData, nSize, [](FuzzRoom& room, PuzzleModeCustomizer&) {
+        room.onInit();
+        HOItemList lItems = room.getAllItems();
         for (int i = 0; i < lItems.getLength() && i < MAX_CLICKS; ++i) {
             if (isNULL(lItems.getAt(i)->pSprite))
                 continue;
             Point p = lItems.getAt(i)->pSprite->getContentsBoundingRect().getCenter();
-            pRoom->onMouseButtonUp(1, (int)p.x, (int)p.y);
-            pRoom->onUpdate(0.5f);
+            room.onMouseButtonUp(1, (int)p.x, (int)p.y);
+            room.onUpdate(0.5f);
         }
-        pRoom->pickHintItem();
+        room.pickHintItem();
         for (int i = 0; i < 4; ++i)
-            pRoom->onUpdate(0.5f);
+            room.onUpdate(0.5f);
     });
-    world.forget();
-    return 0;
 }

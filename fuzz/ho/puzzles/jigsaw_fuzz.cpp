@@ -33,35 +33,23 @@ void makePictures(GameApp* pApp)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    puzzlefuzz::World& world = puzzlefuzz::World::get();
-    makePictures(world.app());
-    world.serve(pData, nSize);
-    fuzzutil::guarded([&] {
-        puzzlefuzz::Host host;
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("fuzz.pzl");
-        std::unique_ptr<fuzzutil::BoundedReader<PuzzleJigsaw> > pJigsaw(
-            new fuzzutil::BoundedReader<PuzzleJigsaw>("Jigsaw", lFiles));
-        PuzzleModeCustomizer frame(&host, pJigsaw.get());
-        pJigsaw->setCustomizer(&frame);
-        pJigsaw->onInit();
-        int nPieces = pJigsaw->getPieceCount();
+    makePictures(puzzlefuzz::World::get().app());
+    return puzzlefuzz::with<PuzzleJigsaw>("Jigsaw", pData, nSize, [](PuzzleJigsaw& jigsaw) {
+        int nPieces = jigsaw.getPieceCount();
         for (int i = 0; i < nPieces && i < 8; ++i) {
-            Point p = pJigsaw->getPiece(i)->getSprite()->getPosition();
-            Point goal = Point(300, 225) + pJigsaw->getPiece(i)->getSprite()->getImage()->getInsPoint();
-            pJigsaw->onMouseButtonDown(1, (int)p.x, (int)p.y);
-            pJigsaw->onMouseMove((int)goal.x, (int)goal.y);
-            pJigsaw->onMouseButtonUp(1, (int)goal.x, (int)goal.y);
-            pJigsaw->onUpdate(0.5f);
-            pJigsaw->onMouseButtonUp(4, (int)p.x, (int)p.y);
-            pJigsaw->onUpdate(0.5f);
-            pJigsaw->onMouseButtonUp(i % 2 ? 8 : 16, (int)p.x, (int)p.y);
-            pJigsaw->onCallback(i % 2 ? PuzzleJigsaw::CB_STRIP_BACK : PuzzleJigsaw::CB_STRIP_FORWARD, nullptr);
-            pJigsaw->onUpdate(0.5f);
+            Point p = jigsaw.getPiece(i)->getSprite()->getPosition();
+            Point goal = Point(300, 225) + jigsaw.getPiece(i)->getSprite()->getImage()->getInsPoint();
+            jigsaw.onMouseButtonDown(1, (int)p.x, (int)p.y);
+            jigsaw.onMouseMove((int)goal.x, (int)goal.y);
+            jigsaw.onMouseButtonUp(1, (int)goal.x, (int)goal.y);
+            jigsaw.onUpdate(0.5f);
+            jigsaw.onMouseButtonUp(4, (int)p.x, (int)p.y);
+            jigsaw.onUpdate(0.5f);
+            jigsaw.onMouseButtonUp(i % 2 ? 8 : 16, (int)p.x, (int)p.y);
+            jigsaw.onCallback(i % 2 ? PuzzleJigsaw::CB_STRIP_BACK : PuzzleJigsaw::CB_STRIP_FORWARD, nullptr);
+            jigsaw.onUpdate(0.5f);
         }
         for (int i = 0; i < 10; ++i)
-            pJigsaw->onUpdate(0.5f);
+            jigsaw.onUpdate(0.5f);
     });
-    world.forget();
-    return 0;
 }
