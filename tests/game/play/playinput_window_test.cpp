@@ -6,8 +6,8 @@
 // in-game menu; five misclicks within 4999 ms start the two seconds of
 // penalty, during which clicks are ignored and the drawn cursor turns about
 // its centre while it grows opaque.
-#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/clocked_window_util.h"
 
 #include "engine/sdl/sdl_audio.h"
 #include "game/app/profile.h"
@@ -26,13 +26,6 @@
 #include <vector>
 
 namespace {
-
-// The SDL platform whose clock only the test moves.
-class ClockedPlatform : public SDLPlatform {
-public:
-    uint32_t m_nNow = 100000;
-    uint32_t getTicks() override { return m_nNow; }
-};
 
 // The mixer driver that also notes the name of every sample it plays.
 class NotingAudio : public SDLAudioDriver {
@@ -55,16 +48,14 @@ public:
     using PlayMode::m_lTaskLabels;
 };
 
-class PlayInputWindow : public controlstest::ControlsWindowFixture {
+class PlayInputWindow : public clockedwindow::ClockedWindowFixture {
 protected:
     void SetUp() override
     {
         m_pAudio = new NotingAudio;
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playinput_test_XXXXXX", 12 | 32, m_pAudio));
         ASSERT_TRUE(m_pApp->isAudioEnabled()) << SDL_GetError();
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
-        m_pApp->loadStringTable("messages.txt");
+        loadGameData();
         g_pProfile = &m_profile;
     }
     void TearDown() override
@@ -73,12 +64,6 @@ protected:
         g_pProfile = nullptr;
         m_pAudio = nullptr;
     }
-    SDLPlatform* newPlatform() override
-    {
-        m_pClock = new ClockedPlatform;
-        return m_pClock;
-    }
-
     // Shows the scene; a tip over it is closed.
     void start(char const* psScene)
     {
@@ -112,15 +97,6 @@ protected:
         int nBefore = played("wrong_click");
         m_pInput->moveInWindow(nX, nY);
         return after([&] { m_pInput->click(1); }, [&] { return played("wrong_click") > nBefore; });
-    }
-
-    // A frame of the given milliseconds on the test's clock.
-    void tick(uint32_t nMilliseconds)
-    {
-        uint32_t nLast = m_pClock->m_nNow;
-        m_pClock->m_nNow += nMilliseconds;
-        uint32_t nNext = m_pClock->m_nNow;
-        m_pApp->frame(nLast, nNext, false);
     }
 
     // Five misclicks on bare wall within four seconds: the penalty runs and
@@ -195,7 +171,6 @@ protected:
 
     TAVProfile m_profile;
     NotingAudio* m_pAudio = nullptr;
-    ClockedPlatform* m_pClock = nullptr;
     InputPlayMode* m_pPlay = nullptr;
 };
 
