@@ -4,6 +4,7 @@
 #ifndef TESTS_ENGINE_CONTROLS_WINDOW_UTIL_H
 #define TESTS_ENGINE_CONTROLS_WINDOW_UTIL_H
 
+#include "engine/testutil/block_font_util.h"
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
@@ -21,31 +22,6 @@
 #include <string>
 
 namespace controlstest {
-
-// Every byte is a filled box of the text colour, 10 wide and 20 high.
-class BlockFont : public Font {
-public:
-    KEL::SmartPtr<Font> clone() override
-    {
-        BlockFont* pFont = new BlockFont();
-        pFont->copySettings(this);
-        return pFont;
-    }
-    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
-    {
-        for (int i = 0; psText[i]; ++i)
-            for (int y = nY; y < nY + 20; ++y)
-                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
-                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
-                        pImage->setPixel(x, y, getTextColor());
-    }
-    bool hasGlyph(unsigned char) override { return true; }
-    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
-    int getLineHeight() override { return 20; }
-    int getSize() override { return 20; }
-    KEL::String getSourceName() override { return "blocks"; }
-};
-
 
 class ControlsWindowFixture : public ::testing::Test {
 protected:
