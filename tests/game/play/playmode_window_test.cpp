@@ -3,8 +3,9 @@
 // and z orders, the task line from y 155 in steps of 19 with hidden vowels,
 // releases on the panel that never reach the scene, and Escape opening the
 // in-game menu, all under real X events.
+#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
-#include "game/testutil/clocked_window_util.h"
+#include "game/testutil/mode_sprites_util.h"
 
 #include "game/app/profile.h"
 #include "game/menus/tavgameoptions.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using clockedwindow::spriteOf;
+using modesprites::spriteOf;
 
 class ScenePlayMode : public PlayMode {
 public:

@@ -29,7 +29,7 @@
 
 namespace {
 
-using clockedwindow::spriteOf;
+using modesprites::spriteOf;
 
 // The mixer driver that notes every sample it plays and holds the
 // "scene_complete" sound playing until it is stopped, so the popup waits for

@@ -7,6 +7,7 @@
 
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
@@ -129,18 +130,6 @@ protected:
 
     ClockedPlatform* m_pClock = nullptr;
 };
-
-// The sprite of the mode whose image has the name, or null.
-inline SpritePtr spriteOf(GameMode* pMode, char const* psImage)
-{
-    KEL::List<SpritePtr> lSprites = pMode->getSprites();
-    for (int i = 0; i < lSprites.getLength(); ++i) {
-        SpritePtr pSprite = lSprites.getAt(i);
-        if (pSprite->getImage() && pSprite->getImage()->getName() == psImage)
-            return pSprite;
-    }
-    return SpritePtr();
-}
 
 } // namespace clockedwindow
 
