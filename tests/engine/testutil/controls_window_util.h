@@ -8,6 +8,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
+#include "engine/sdl/sdl_audio.h"
 #include "engine/ui/bitmapfont.h"
 #include "engine/ui/font.h"
 #include "engine/ui/theme.h"
@@ -20,8 +21,26 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <vector>
 
 namespace controlstest {
+
+// The mixer driver that also notes the name of every sample it plays.
+class NotingAudio : public SDLAudioDriver {
+public:
+    std::vector<std::string> m_played;
+    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
+    {
+        m_played.push_back((char const*)pSample->getName());
+        return SDLAudioDriver::playSample(pSample, bLoop, nChannel);
+    }
+    // How often the sample of the name has played.
+    int count(char const* psName) const
+    {
+        return (int)std::count_if(m_played.begin(), m_played.end(),
+                                  [&](std::string const& s) { return s == psName; });
+    }
+};
 
 class ControlsWindowFixture : public ::testing::Test {
 protected:
@@ -77,6 +96,15 @@ protected:
     }
 
     void pump() { m_pPlatform->pumpEvents(); }
+
+    // The pointer moved to the window point, its events pumped until the
+    // application has it there.
+    bool moveTo(int nX, int nY)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        return sdltest::pumpUntil([this] { pump(); },
+                                  [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
+    }
 
     // The input, then events pumped until the condition holds.
     bool after(std::function<void()> const& input, std::function<bool()> const& condition)

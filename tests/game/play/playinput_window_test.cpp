@@ -27,17 +27,6 @@
 
 namespace {
 
-// The mixer driver that also notes the name of every sample it plays.
-class NotingAudio : public SDLAudioDriver {
-public:
-    std::vector<std::string> m_played;
-    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
-    {
-        m_played.push_back((char const*)pSample->getName());
-        return SDLAudioDriver::playSample(pSample, bLoop, nChannel);
-    }
-};
-
 class InputPlayMode : public PlayMode {
 public:
     explicit InputPlayMode(char const* psFile) : PlayMode(psFile) {}
@@ -52,7 +41,7 @@ class PlayInputWindow : public clockedwindow::ClockedWindowFixture {
 protected:
     void SetUp() override
     {
-        m_pAudio = new NotingAudio;
+        m_pAudio = new controlstest::NotingAudio;
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playinput_test_XXXXXX", 12 | 32, m_pAudio));
         ASSERT_TRUE(m_pApp->isAudioEnabled()) << SDL_GetError();
         loadGameData();
@@ -82,13 +71,7 @@ protected:
         frame();
     }
 
-    int played(char const* psSample) const
-    {
-        int n = 0;
-        for (std::string const& s : m_pAudio->m_played)
-            n += s == psSample ? 1 : 0;
-        return n;
-    }
+    int played(char const* psSample) const { return m_pAudio->count(psSample); }
 
     // A click of the left button at the window point, then events pumped
     // until one more "wrong_click" has played (false when none did).
@@ -170,7 +153,7 @@ protected:
     }
 
     TAVProfile m_profile;
-    NotingAudio* m_pAudio = nullptr;
+    controlstest::NotingAudio* m_pAudio = nullptr;
     InputPlayMode* m_pPlay = nullptr;
 };
 

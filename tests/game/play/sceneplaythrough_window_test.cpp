@@ -34,14 +34,12 @@ using modesprites::spriteOf;
 // The mixer driver that notes every sample it plays and holds the
 // "scene_complete" sound playing until it is stopped, so the popup waits for
 // its OK button however slow the machine.
-class NotingAudio : public SDLAudioDriver {
+class HoldingAudio : public controlstest::NotingAudio {
 public:
-    std::vector<std::string> m_played;
     int m_nCompleteChannel = -1;
     int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
     {
-        m_played.push_back((char const*)pSample->getName());
-        int nResult = SDLAudioDriver::playSample(pSample, bLoop, nChannel);
+        int nResult = controlstest::NotingAudio::playSample(pSample, bLoop, nChannel);
         if (m_played.back() == "scene_complete")
             m_nCompleteChannel = nResult;
         return nResult;
@@ -57,11 +55,6 @@ public:
         if (nChannel == m_nCompleteChannel)
             m_nCompleteChannel = -1;
         SDLAudioDriver::stopChannel(nChannel, fFade);
-    }
-    int count(char const* psName) const
-    {
-        return (int)std::count_if(m_played.begin(), m_played.end(),
-                                  [&](std::string const& s) { return s == psName; });
     }
 };
 
@@ -88,7 +81,7 @@ class ScenePlaythrough : public clockedwindow::ClockedWindowFixture {
 protected:
     void SetUp() override
     {
-        m_pAudio = new NotingAudio;
+        m_pAudio = new HoldingAudio;
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playthrough_test_XXXXXX", 12 | 32, m_pAudio));
         loadGameData();
         m_profile.m_bTimed = true;
@@ -186,7 +179,7 @@ protected:
     }
 
     TAVProfile m_profile;
-    NotingAudio* m_pAudio = nullptr;
+    HoldingAudio* m_pAudio = nullptr;
     PlaythroughScene* m_pPlay = nullptr;
 };
 

@@ -66,13 +66,6 @@ protected:
         return condition();
     }
 
-    // The pointer moved to the window point, its events pumped until the
-    // game has it there.
-    bool moveTo(int nX, int nY)
-    {
-        m_pInput->moveInWindow(nX, nY);
-        return after([] {}, [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
-    }
     // A left click at the window point, its events pumped until the
     // condition holds.
     bool clickAt(int nX, int nY, std::function<bool()> const& condition)
