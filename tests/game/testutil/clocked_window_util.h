@@ -77,19 +77,7 @@ protected:
     // The middle of a sprite's drawn pixels.
     static Point drawnCentre(SpritePtr pSprite)
     {
-        ImagePtr pImage = pSprite->getDisplayImage();
-        pImage->prepareForPixelAccess();
-        int nLeft = 100000, nTop = 100000, nRight = -1, nBottom = -1;
-        for (int y = 0; y < pImage->getHeight(); ++y)
-            for (int x = 0; x < pImage->getWidth(); ++x)
-                if (pImage->getPixel(x, y).a > 128) {
-                    nLeft = std::min(nLeft, x);
-                    nTop = std::min(nTop, y);
-                    nRight = std::max(nRight, x);
-                    nBottom = std::max(nBottom, y);
-                }
-        Rect r = pSprite->getBoundingRect();
-        return Point((float)(r.left + (nLeft + nRight) / 2), (float)(r.top + (nTop + nBottom) / 2));
+        return modesprites::drawnCentreOf(pSprite, pSprite->getDisplayImage(), 1);
     }
     bool clickSprite(SpritePtr pSprite, std::function<bool()> const& condition)
     {
