@@ -4,9 +4,11 @@
 #ifndef TESTS_ENGINE_CONTROLS_WINDOW_UTIL_H
 #define TESTS_ENGINE_CONTROLS_WINDOW_UTIL_H
 
+#include "engine/testutil/block_font_util.h"
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 
+#include "engine/sdl/sdl_audio.h"
 #include "engine/ui/bitmapfont.h"
 #include "engine/ui/font.h"
 #include "engine/ui/theme.h"
@@ -19,33 +21,26 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <vector>
 
 namespace controlstest {
 
-// Every byte is a filled box of the text colour, 10 wide and 20 high.
-class BlockFont : public Font {
+// The mixer driver that also notes the name of every sample it plays.
+class NotingAudio : public SDLAudioDriver {
 public:
-    KEL::SmartPtr<Font> clone() override
+    std::vector<std::string> m_played;
+    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
     {
-        BlockFont* pFont = new BlockFont();
-        pFont->copySettings(this);
-        return pFont;
+        m_played.push_back((char const*)pSample->getName());
+        return SDLAudioDriver::playSample(pSample, bLoop, nChannel);
     }
-    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
+    // How often the sample of the name has played.
+    int count(char const* psName) const
     {
-        for (int i = 0; psText[i]; ++i)
-            for (int y = nY; y < nY + 20; ++y)
-                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
-                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
-                        pImage->setPixel(x, y, getTextColor());
+        return (int)std::count_if(m_played.begin(), m_played.end(),
+                                  [&](std::string const& s) { return s == psName; });
     }
-    bool hasGlyph(unsigned char) override { return true; }
-    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
-    int getLineHeight() override { return 20; }
-    int getSize() override { return 20; }
-    KEL::String getSourceName() override { return "blocks"; }
 };
-
 
 class ControlsWindowFixture : public ::testing::Test {
 protected:
@@ -101,6 +96,15 @@ protected:
     }
 
     void pump() { m_pPlatform->pumpEvents(); }
+
+    // The pointer moved to the window point, its events pumped until the
+    // application has it there.
+    bool moveTo(int nX, int nY)
+    {
+        m_pInput->moveInWindow(nX, nY);
+        return sdltest::pumpUntil([this] { pump(); },
+                                  [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
+    }
 
     // The input, then events pumped until the condition holds.
     bool after(std::function<void()> const& input, std::function<bool()> const& condition)

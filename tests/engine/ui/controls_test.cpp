@@ -1,6 +1,7 @@
 // Button faces built by the theme (widths, caps, tiling, centring, caption
 // offsets, colours and the disabled caption), the styles' sounds, control
 // focus, buttons outside any mode, and label layout.
+#include "engine/testutil/block_font_util.h"
 #include "engine/testutil/text_test_util.h"
 
 #include "engine/app/gamemode.h"
@@ -453,30 +454,6 @@ TEST_F(LabelTest, FramedBackgroundHasItsOwnInsertionPoint)
     EXPECT_EQ(0, pPanel->getInsPointY());
 }
 
-// Every byte a filled 10 x 20 box of the text colour, drawn pixel by pixel.
-class BoxFont : public Font {
-public:
-    KEL::SmartPtr<Font> clone() override
-    {
-        BoxFont* pFont = new BoxFont();
-        pFont->copySettings(this);
-        return pFont;
-    }
-    void drawLine(ImagePtr pImage, int nX, int nY, char const* psText) override
-    {
-        for (int i = 0; psText[i]; ++i)
-            for (int y = nY; y < nY + 20; ++y)
-                for (int x = nX + 10 * i; x < nX + 10 * (i + 1); ++x)
-                    if (x >= 0 && y >= 0 && x < pImage->getWidth() && y < pImage->getHeight())
-                        pImage->setPixel(x, y, getTextColor());
-    }
-    bool hasGlyph(unsigned char) override { return true; }
-    int getTextWidth(char const* psText) override { return 10 * (int)strlen(psText); }
-    int getLineHeight() override { return 20; }
-    int getSize() override { return 20; }
-    KEL::String getSourceName() override { return "boxes"; }
-};
-
 // How many pixels of the image have exactly the colour.
 int countColor(ImagePtr pImage, Color const& color)
 {
@@ -506,7 +483,7 @@ std::vector<uint32_t> pixelsOf(ImagePtr pImage)
 // the same style and size reuse, keep their pixels.
 TEST_F(LabelTest, ALabelDrawsOnlyIntoItsOwnCopyOfItsBackground)
 {
-    m_pTheme->setFont("Theme::Default", new BoxFont());
+    m_pTheme->setFont("Theme::Default", new controlstest::BlockFont());
     Color const red(255, 0, 0, 255);
     Color const blue(0, 0, 255, 255);
 

@@ -22,19 +22,9 @@ using namespace sdltest;
 using namespace tilestest;
 
 using controlstest::BlockFont;
+using controlstest::NotingAudio;
 
 namespace {
-
-// The mixer driver that also notes the name of every sample it plays.
-class NotingAudio : public SDLAudioDriver {
-public:
-    std::vector<std::string> m_played;
-    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
-    {
-        m_played.push_back((char const*)pSample->getName());
-        return SDLAudioDriver::playSample(pSample, bLoop, nChannel);
-    }
-};
 
 // A mode that notes the callbacks its buttons fire.
 class ButtonMode : public GameMode {

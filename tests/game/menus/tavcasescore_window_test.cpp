@@ -106,10 +106,7 @@ TEST_F(ScoreWindow, OnlyOkClosesIt)
     EXPECT_EQ(pScore, m_pApp->getTopMode());
     // A real click on OK.
     Rect r = pScore->getOkButton()->getBoundingRect();
-    int nX = (r.left + r.right) / 2, nY = (r.top + r.bottom) / 2;
-    m_pInput->moveInWindow(nX, nY);
-    ASSERT_TRUE(sdltest::pumpUntil([this] { pump(); },
-                                   [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
+    ASSERT_TRUE(moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     m_pInput->click(1);
     EXPECT_TRUE(sdltest::pumpUntil([this] { pump(); }, [&] { return m_pApp->getTopMode() == m_pBelow; }));
 }

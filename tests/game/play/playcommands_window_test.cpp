@@ -7,8 +7,8 @@
 // item and sliding for others, the one-blocker rule), the last-task action,
 // which runs once, also across a saved scene, running out of time, and the
 // application's exit keeping the scene.
-#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/clocked_window_util.h"
 
 #include "game/app/profile.h"
 #include "game/play/playmode.h"
@@ -41,35 +41,12 @@ public:
     void click(char const* psId) { onItemClicked(getItem(psId)); }
 };
 
-// The SDL platform whose clock only the test moves.
-class ClockedPlatform : public SDLPlatform {
-public:
-    uint32_t m_nNow = 100000;
-    uint32_t getTicks() override { return m_nNow; }
-};
-
-class PlayCommandsWindow : public controlstest::ControlsWindowFixture {
+class PlayCommandsWindow : public clockedwindow::ClockedWindowFixture {
 protected:
-    SDLPlatform* newPlatform() override
-    {
-        m_pClock = new ClockedPlatform;
-        return m_pClock;
-    }
-    // A frame of 50 ms on the test's clock.
-    void tick()
-    {
-        uint32_t nLast = m_pClock->m_nNow;
-        m_pClock->m_nNow += 50;
-        uint32_t nNext = m_pClock->m_nNow;
-        m_pApp->frame(nLast, nNext, false);
-    }
-
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playcommands_test_XXXXXX", 12 | 32 | GameApp::IPF_NO_SOUND, nullptr));
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
-        m_pApp->loadStringTable("messages.txt");
+        loadGameData();
         m_pApp->addResourceFolder(m_sFolder.c_str(), false);
         newPlayer();
     }
@@ -115,7 +92,6 @@ protected:
 
     std::unique_ptr<TAVProfile> m_pProfile;
     CommandScene* m_pPlay = nullptr;
-    ClockedPlatform* m_pClock = nullptr;
 };
 
 // Six groups of the room's objects.

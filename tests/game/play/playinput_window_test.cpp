@@ -6,8 +6,8 @@
 // in-game menu; five misclicks within 4999 ms start the two seconds of
 // penalty, during which clicks are ignored and the drawn cursor turns about
 // its centre while it grows opaque.
-#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/clocked_window_util.h"
 
 #include "engine/sdl/sdl_audio.h"
 #include "game/app/profile.h"
@@ -27,24 +27,6 @@
 
 namespace {
 
-// The SDL platform whose clock only the test moves.
-class ClockedPlatform : public SDLPlatform {
-public:
-    uint32_t m_nNow = 100000;
-    uint32_t getTicks() override { return m_nNow; }
-};
-
-// The mixer driver that also notes the name of every sample it plays.
-class NotingAudio : public SDLAudioDriver {
-public:
-    std::vector<std::string> m_played;
-    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
-    {
-        m_played.push_back((char const*)pSample->getName());
-        return SDLAudioDriver::playSample(pSample, bLoop, nChannel);
-    }
-};
-
 class InputPlayMode : public PlayMode {
 public:
     explicit InputPlayMode(char const* psFile) : PlayMode(psFile) {}
@@ -55,16 +37,14 @@ public:
     using PlayMode::m_lTaskLabels;
 };
 
-class PlayInputWindow : public controlstest::ControlsWindowFixture {
+class PlayInputWindow : public clockedwindow::ClockedWindowFixture {
 protected:
     void SetUp() override
     {
-        m_pAudio = new NotingAudio;
+        m_pAudio = new controlstest::NotingAudio;
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playinput_test_XXXXXX", 12 | 32, m_pAudio));
         ASSERT_TRUE(m_pApp->isAudioEnabled()) << SDL_GetError();
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
-        m_pApp->loadStringTable("messages.txt");
+        loadGameData();
         g_pProfile = &m_profile;
     }
     void TearDown() override
@@ -73,12 +53,6 @@ protected:
         g_pProfile = nullptr;
         m_pAudio = nullptr;
     }
-    SDLPlatform* newPlatform() override
-    {
-        m_pClock = new ClockedPlatform;
-        return m_pClock;
-    }
-
     // Shows the scene; a tip over it is closed.
     void start(char const* psScene)
     {
@@ -97,13 +71,7 @@ protected:
         frame();
     }
 
-    int played(char const* psSample) const
-    {
-        int n = 0;
-        for (std::string const& s : m_pAudio->m_played)
-            n += s == psSample ? 1 : 0;
-        return n;
-    }
+    int played(char const* psSample) const { return m_pAudio->count(psSample); }
 
     // A click of the left button at the window point, then events pumped
     // until one more "wrong_click" has played (false when none did).
@@ -112,15 +80,6 @@ protected:
         int nBefore = played("wrong_click");
         m_pInput->moveInWindow(nX, nY);
         return after([&] { m_pInput->click(1); }, [&] { return played("wrong_click") > nBefore; });
-    }
-
-    // A frame of the given milliseconds on the test's clock.
-    void tick(uint32_t nMilliseconds)
-    {
-        uint32_t nLast = m_pClock->m_nNow;
-        m_pClock->m_nNow += nMilliseconds;
-        uint32_t nNext = m_pClock->m_nNow;
-        m_pApp->frame(nLast, nNext, false);
     }
 
     // Five misclicks on bare wall within four seconds: the penalty runs and
@@ -194,8 +153,7 @@ protected:
     }
 
     TAVProfile m_profile;
-    NotingAudio* m_pAudio = nullptr;
-    ClockedPlatform* m_pClock = nullptr;
+    controlstest::NotingAudio* m_pAudio = nullptr;
     InputPlayMode* m_pPlay = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // in-game menu, all under real X events.
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
 
 #include "game/app/profile.h"
 #include "game/menus/tavgameoptions.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using modesprites::spriteOf;
+
 class ScenePlayMode : public PlayMode {
 public:
     ScenePlayMode() : PlayMode("c01_s01.hos") {}
@@ -24,18 +27,6 @@ public:
     using PlayMode::m_lShownLabels;
     using PlayMode::m_lTaskLabels;
     using HiddenObjectCore::saveState;
-
-    // The sprite of the mode whose image has the name, or null.
-    SpritePtr spriteOf(char const* psImage)
-    {
-        KEL::List<SpritePtr> lSprites = getSprites();
-        for (int i = 0; i < lSprites.getLength(); ++i) {
-            SpritePtr pSprite = lSprites.getAt(i);
-            if (pSprite->getImage() && pSprite->getImage()->getName() == psImage)
-                return pSprite;
-        }
-        return SpritePtr();
-    }
 };
 
 class PlayModeWindow : public controlstest::ControlsWindowFixture {
@@ -85,7 +76,7 @@ TEST_F(PlayModeWindow, ThePanelsPiecesAndTheTaskLine)
     };
     for (Piece const& piece : aPieces) {
         SCOPED_TRACE(piece.psImage);
-        SpritePtr pSprite = m_pPlay->spriteOf(piece.psImage);
+        SpritePtr pSprite = spriteOf(m_pPlay, piece.psImage);
         ASSERT_TRUE(pSprite);
         EXPECT_EQ(piece.at, pSprite->getPosition());
         EXPECT_EQ(piece.nZ, pSprite->getZOrder());
@@ -185,7 +176,7 @@ TEST_F(PlayModeWindow, ASavedSceneComesBackAndADamagedOneStartsAfresh)
     EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
     ASSERT_EQ(1, m_pPlay->m_lTaskLabels.getLength());
     EXPECT_EQ("KE_", m_pPlay->m_lTaskLabels.getAt(0)->m_pLabel->getText()); // "Y" is a vowel too
-    EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
+    EXPECT_TRUE(spriteOf(m_pPlay, "ui_ribbon"));
     EXPECT_EQ(pSaved, m_profile.m_pSceneData);
 
     // A record whose scene state cannot be read: logged, dropped, and the
@@ -204,7 +195,7 @@ TEST_F(PlayModeWindow, ASavedSceneComesBackAndADamagedOneStartsAfresh)
     EXPECT_TRUE(isNULL(m_profile.m_pSceneData));
     EXPECT_EQ(15, m_pPlay->m_lTaskLabels.getLength());
     EXPECT_EQ(15, m_pPlay->m_lShownLabels.getLength());
-    EXPECT_FALSE(m_pPlay->spriteOf("ui_ribbon"));
+    EXPECT_FALSE(spriteOf(m_pPlay, "ui_ribbon"));
     EXPECT_EQ("Items: 15", m_pPlay->getItemCountLabel()->getText());
     std::string sLog;
     if (FILE* f = fopen((m_sFolder + "/test.log").c_str(), "rb")) {

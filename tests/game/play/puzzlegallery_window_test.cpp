@@ -5,8 +5,8 @@
 // name asks for; the launcher logs the instance; the frame's Solve later
 // puts it aside on its plate; a second click on a plate brings back the
 // same puzzle, and the gallery stays open throughout.
-#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/clocked_window_util.h"
 
 #include "game/app/profile.h"
 #include "game/launch/tavpmcinstance.h"
@@ -46,19 +46,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 
 namespace {
-
-// The SDL platform whose clock only the test moves.
-class ClockedPlatform : public SDLPlatform {
-public:
-    uint32_t m_nNow = 100000;
-    uint32_t getTicks() override { return m_nNow; }
-};
 
 class Gallery : public PlayMode {
 public:
@@ -71,14 +63,12 @@ std::string nameOf()
     return typeid(T).name();
 }
 
-class PuzzleGallery : public controlstest::ControlsWindowFixture {
+class PuzzleGallery : public clockedwindow::ClockedWindowFixture {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/puzzlegallery_test_XXXXXX", 12 | 32, nullptr));
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
-        m_pApp->loadStringTable("messages.txt");
+        loadGameData();
         m_profile.m_bTimed = true;
         m_profile.m_fClock = 1200.0f;
         m_profile.m_nSkipsLeft = 0;
@@ -90,41 +80,6 @@ protected:
         stopEngine();
         g_pProfile = nullptr;
     }
-    SDLPlatform* newPlatform() override
-    {
-        m_pClock = new ClockedPlatform;
-        return m_pClock;
-    }
-
-    void tick(uint32_t nMilliseconds = 50)
-    {
-        uint32_t nLast = m_pClock->m_nNow;
-        m_pClock->m_nNow += nMilliseconds;
-        m_pApp->frame(nLast, m_pClock->m_nNow, false);
-    }
-    void ticks(int nCount)
-    {
-        for (int i = 0; i < nCount; ++i)
-            tick();
-    }
-    bool ticksUntil(std::function<bool()> const& condition, int nMost = 400)
-    {
-        for (int i = 0; i < nMost; ++i) {
-            if (condition())
-                return true;
-            tick();
-        }
-        return condition();
-    }
-    // A left click at the window point, its events pumped until the
-    // condition holds.
-    bool clickAt(int nX, int nY, std::function<bool()> const& condition)
-    {
-        m_pInput->moveInWindow(nX, nY);
-        if (!after([] {}, [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }))
-            return false;
-        return after([&] { m_pInput->click(1); }, condition);
-    }
     std::string log() const
     {
         std::ifstream in(m_sFolder + "/test.log");
@@ -133,31 +88,11 @@ protected:
         return s.str();
     }
 
-    // A window point where a click means the item.
-    Point pointOf(char const* psId)
-    {
-        HOItemPtr pItem = m_pPlay->getItem(psId);
-        EXPECT_TRUE(pItem) << psId;
-        if (!pItem)
-            return Point(-1.0f, -1.0f);
-        Point centre = m_pPlay->getItemCenter(pItem);
-        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
-        for (int d = 0; d < 16; ++d)
-            for (int dy = -d; dy <= d; ++dy)
-                for (int dx = -d; dx <= d; ++dx) {
-                    Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
-                    if (m_pPlay->isItemAtPoint(pItem, p) && m_pPlay->hitTest(p, lStates) == pItem)
-                        return p;
-                }
-        ADD_FAILURE() << "no point of " << psId;
-        return Point(-1.0f, -1.0f);
-    }
-
     // The plate clicked: the puzzle on top once the tips and talks it
     // opens with are closed by their buttons; null when none came.
     PuzzleMode* startFromPlate(char const* psId)
     {
-        Point at = pointOf(psId);
+        Point at = pointOf(m_pPlay, psId);
         if (at.x < 0.0f)
             return nullptr;
         if (!clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() != m_pPlay; }))
@@ -175,8 +110,7 @@ protected:
             // The button fades in first.
             ticks(12);
             Point ok = pButton->getBoundingRect().getCenter();
-            m_pInput->moveInWindow((int)ok.x, (int)ok.y);
-            if (!after([] {}, [&] { return m_pApp->getMousePosition() == ok; }))
+            if (!moveTo((int)ok.x, (int)ok.y))
                 return nullptr;
             settleAfter([&] { m_pInput->click(1); });
             ticks(2);
@@ -204,7 +138,6 @@ protected:
     }
 
     TAVProfile m_profile;
-    ClockedPlatform* m_pClock = nullptr;
     Gallery* m_pPlay = nullptr;
 };
 

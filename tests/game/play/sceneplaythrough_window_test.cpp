@@ -7,8 +7,8 @@
 // is left by Save and exit and comes back as it was, the last task starts
 // its action, and the scene-complete popup's OK starts the End actions that
 // the play mode runs before it leaves with the scene ended.
-#include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/clocked_window_util.h"
 
 #include "engine/gfx/animsprite.h"
 #include "engine/sdl/sdl_audio.h"
@@ -29,24 +29,17 @@
 
 namespace {
 
-// The SDL platform whose clock only the test moves.
-class ClockedPlatform : public SDLPlatform {
-public:
-    uint32_t m_nNow = 100000;
-    uint32_t getTicks() override { return m_nNow; }
-};
+using modesprites::spriteOf;
 
 // The mixer driver that notes every sample it plays and holds the
 // "scene_complete" sound playing until it is stopped, so the popup waits for
 // its OK button however slow the machine.
-class NotingAudio : public SDLAudioDriver {
+class HoldingAudio : public controlstest::NotingAudio {
 public:
-    std::vector<std::string> m_played;
     int m_nCompleteChannel = -1;
     int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
     {
-        m_played.push_back((char const*)pSample->getName());
-        int nResult = SDLAudioDriver::playSample(pSample, bLoop, nChannel);
+        int nResult = controlstest::NotingAudio::playSample(pSample, bLoop, nChannel);
         if (m_played.back() == "scene_complete")
             m_nCompleteChannel = nResult;
         return nResult;
@@ -62,11 +55,6 @@ public:
         if (nChannel == m_nCompleteChannel)
             m_nCompleteChannel = -1;
         SDLAudioDriver::stopChannel(nChannel, fFade);
-    }
-    int count(char const* psName) const
-    {
-        return (int)std::count_if(m_played.begin(), m_played.end(),
-                                  [&](std::string const& s) { return s == psName; });
     }
 };
 
@@ -86,29 +74,16 @@ public:
     }
     int m_nCutsceneReports = 0;
 
-    // The sprite of the mode whose image has the name, or null.
-    SpritePtr spriteOf(char const* psImage)
-    {
-        KEL::List<SpritePtr> lSprites = getSprites();
-        for (int i = 0; i < lSprites.getLength(); ++i) {
-            SpritePtr pSprite = lSprites.getAt(i);
-            if (pSprite->getImage() && pSprite->getImage()->getName() == psImage)
-                return pSprite;
-        }
-        return SpritePtr();
-    }
     TAVUILabelPtr label(char const* psName) { return findLabelByName(psName); }
 };
 
-class ScenePlaythrough : public controlstest::ControlsWindowFixture {
+class ScenePlaythrough : public clockedwindow::ClockedWindowFixture {
 protected:
     void SetUp() override
     {
-        m_pAudio = new NotingAudio;
+        m_pAudio = new HoldingAudio;
         ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/playthrough_test_XXXXXX", 12 | 32, m_pAudio));
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
-        m_pApp->loadStringTable("messages.txt");
+        loadGameData();
         m_profile.m_bTimed = true;
         m_profile.m_fClock = 1200.0f;
         g_pProfile = &m_profile;
@@ -119,67 +94,6 @@ protected:
         g_pProfile = nullptr;
         m_pAudio = nullptr;
     }
-    SDLPlatform* newPlatform() override
-    {
-        m_pClock = new ClockedPlatform;
-        return m_pClock;
-    }
-
-    // A frame of the given milliseconds on the test's clock.
-    void tick(uint32_t nMilliseconds = 50)
-    {
-        uint32_t nLast = m_pClock->m_nNow;
-        m_pClock->m_nNow += nMilliseconds;
-        uint32_t nNext = m_pClock->m_nNow;
-        m_pApp->frame(nLast, nNext, false);
-    }
-    void ticks(int nCount)
-    {
-        for (int i = 0; i < nCount; ++i)
-            tick();
-    }
-    bool ticksUntil(std::function<bool()> const& condition, int nMost = 400)
-    {
-        for (int i = 0; i < nMost; ++i) {
-            if (condition())
-                return true;
-            tick();
-        }
-        return condition();
-    }
-
-    // A left click at the window point, its events pumped until the
-    // condition holds.
-    bool clickAt(int nX, int nY, std::function<bool()> const& condition)
-    {
-        m_pInput->moveInWindow(nX, nY);
-        if (!after([] {}, [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }))
-            return false;
-        return after([&] { m_pInput->click(1); }, condition);
-    }
-    // The middle of a sprite's drawn pixels.
-    static Point drawnCentre(SpritePtr pSprite)
-    {
-        ImagePtr pImage = pSprite->getDisplayImage();
-        pImage->prepareForPixelAccess();
-        int nLeft = 100000, nTop = 100000, nRight = -1, nBottom = -1;
-        for (int y = 0; y < pImage->getHeight(); ++y)
-            for (int x = 0; x < pImage->getWidth(); ++x)
-                if (pImage->getPixel(x, y).a > 128) {
-                    nLeft = std::min(nLeft, x);
-                    nTop = std::min(nTop, y);
-                    nRight = std::max(nRight, x);
-                    nBottom = std::max(nBottom, y);
-                }
-        Rect r = pSprite->getBoundingRect();
-        return Point((float)(r.left + (nLeft + nRight) / 2), (float)(r.top + (nTop + nBottom) / 2));
-    }
-    bool clickSprite(SpritePtr pSprite, std::function<bool()> const& condition)
-    {
-        Point at = drawnCentre(pSprite);
-        return clickAt((int)at.x, (int)at.y, condition);
-    }
-
     // The tip on top, closed by a click on its OK button; its text.
     std::string closeTip()
     {
@@ -204,8 +118,7 @@ protected:
             ticks(12);
             int nNext = pTalk->getNextLine();
             Point at = drawnCentre(pTalk->getButton().getObject());
-            m_pInput->moveInWindow((int)at.x, (int)at.y);
-            ASSERT_TRUE(after([] {}, [&] { return m_pApp->getMousePosition() == at; }));
+            ASSERT_TRUE(moveTo((int)at.x, (int)at.y));
             settleAfter([&] { m_pInput->click(1); });
             ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() != pTalk || pTalk->getNextLine() != nNext; }, 40));
         }
@@ -213,34 +126,11 @@ protected:
         tick();
     }
 
-    // A window point where a click means the item: of its picture, near
-    // its centre.
-    Point pointOf(char const* psId)
-    {
-        HOItemPtr pItem = m_pPlay->getItem(psId);
-        EXPECT_TRUE(pItem) << psId;
-        if (!pItem)
-            return Point(-1.0f, -1.0f);
-        Point centre = m_pPlay->getItemCenter(pItem);
-        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
-        for (int d = 0; d < 16; ++d)
-            for (int dy = -d; dy <= d; ++dy)
-                for (int dx = -d; dx <= d; ++dx) {
-                    Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
-                    if (m_pPlay->isItemAtPoint(pItem, p) && m_pPlay->hitTest(p, lStates) == pItem)
-                        return p;
-                }
-        ADD_FAILURE() << "no point of " << psId << " centre " << centre.x << "," << centre.y << " at "
-                      << m_pPlay->isItemAtPoint(pItem, centre) << " hit "
-                      << (m_pPlay->hitTest(centre, lStates) ? (char const*)m_pPlay->hitTest(centre, lStates)->sId : "-")
-                      << " state " << pItem->nState << " class " << pItem->nClass;
-        return Point(-1.0f, -1.0f);
-    }
     // A click on the item; true when it has left the objects to find.
     bool find(char const* psId)
     {
         HOItemPtr pItem = m_pPlay->getItem(psId);
-        Point at = pointOf(psId);
+        Point at = pointOf(m_pPlay, psId);
         if (at.x < 0.0f)
             return false;
         return clickAt((int)at.x, (int)at.y, [&] { return pItem->nState == HOItem::STATE_FOUND; });
@@ -253,6 +143,34 @@ protected:
         ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getPendingFound() == 0; }));
     }
 
+    // The corkscrew's tip, closed by its button: its arrow points at the
+    // green bottle (drawn about (362, 150) of the room) and lets its own
+    // block through.
+    void closeCorkscrewTip()
+    {
+        TAVTipMode* pCorkTip = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
+        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
+        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
+        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
+        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
+        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
+        EXPECT_TRUE(pass.pointInside(502, 150));
+        EXPECT_LT(pass.getWidth(), 40);
+        EXPECT_LT(pass.getHeight(), 70);
+        EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
+    }
+    // A click on the item takes it into the hand, with no tip over the
+    // scene.
+    void holdWithoutTip(char const* psId)
+    {
+        ASSERT_TRUE(find(psId));
+        ticks(2);
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        ASSERT_TRUE(m_pPlay->getSelectedItem());
+    }
+
     void open()
     {
         m_pPlay = new PlaythroughScene;
@@ -261,8 +179,7 @@ protected:
     }
 
     TAVProfile m_profile;
-    NotingAudio* m_pAudio = nullptr;
-    ClockedPlatform* m_pClock = nullptr;
+    HoldingAudio* m_pAudio = nullptr;
     PlaythroughScene* m_pPlay = nullptr;
 };
 
@@ -281,13 +198,13 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_TRUE(m_pPlay->isHintReady());
         EXPECT_TRUE(m_pPlay->isRibbonFound());
         EXPECT_EQ(1, m_profile.getCurrentCase()->m_nRibbonsFound);
-        EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
+        EXPECT_TRUE(spriteOf(m_pPlay, "ui_ribbon"));
         // The ready hint, clicked: the stroke over an item, a longer recharge.
         ASSERT_TRUE(clickAt(60, 495, [&] { return m_pPlay->getHintsUsed() == 1; }));
         EXPECT_EQ(1, m_profile.getCurrentCase()->m_nHintCount);
         EXPECT_EQ(1, m_pAudio->count("use_hint"));
         // The stroke lies on the hinted object, not the middle of the room.
-        SpritePtr pStroke = m_pPlay->spriteOf("pz_brushstroke00");
+        SpritePtr pStroke = spriteOf(m_pPlay, "pz_brushstroke00");
         ASSERT_TRUE(pStroke);
         bool bOnAnObject = false;
         for (int i = 0; i < m_pPlay->getFindList().getLength(); ++i) {
@@ -316,25 +233,12 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_EQ(1, m_pAudio->count("key_added"));
         EXPECT_GE(m_pAudio->count("key1") + m_pAudio->count("key2") + m_pAudio->count("key3") + m_pAudio->count("key4"), 2);
         EXPECT_EQ("HAMM_R", std::string(m_pPlay->label("HO_Hammer")->m_pLabel->getText()));
-        EXPECT_TRUE(m_pPlay->spriteOf("ui_a"));
+        EXPECT_TRUE(spriteOf(m_pPlay, "ui_a"));
 
         // The corkscrew, found by a click, goes into the hand with its tip
         // pointing at the green bottle; used on the bottle it finds it.
         ASSERT_TRUE(find("c01_s01_corkscrew"));
-        // Its arrow points at the green bottle (drawn about (362, 150) of
-        // the room) and lets its own block through.
-        TAVTipMode* pCorkTip = nullptr;
-        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
-        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
-        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
-        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
-        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
-        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
-        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
-        EXPECT_TRUE(pass.pointInside(502, 150));
-        EXPECT_LT(pass.getWidth(), 40);
-        EXPECT_LT(pass.getHeight(), 70);
-        EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
+        ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
         ASSERT_TRUE(m_pPlay->getSelectedItem());
         EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
         EXPECT_TRUE(m_pPlay->label("c01_s01_corkscrew_inv")->m_bCrossedOff);
@@ -350,7 +254,7 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         ASSERT_TRUE(find("c01_s01_tweezers"));
         EXPECT_EQ("You hold the tweezers. Click the brown bottle on the top shelf.", closeTip());
         HOItemPtr pBrown = m_pPlay->getItem("c01_s01_bottle_unopened_02");
-        Point brown = pointOf("c01_s01_bottle_unopened_02");
+        Point brown = pointOf(m_pPlay, "c01_s01_bottle_unopened_02");
         ASSERT_TRUE(clickAt((int)brown.x, (int)brown.y,
                             [&] { return dynamic_cast<TAVTipMode*>(m_pApp->getTopMode()) != nullptr; }));
         EXPECT_EQ("The cork is out: the bottle is empty.", closeTip());
@@ -392,9 +296,9 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_EQ(vTexts, vBack);
         EXPECT_FALSE(m_pPlay->label("c01_s01_corkscrew_inv"));
         ASSERT_EQ(1, m_pPlay->getLetters().getLength());
-        EXPECT_TRUE(m_pPlay->spriteOf("ui_a"));
+        EXPECT_TRUE(spriteOf(m_pPlay, "ui_a"));
         EXPECT_TRUE(m_pPlay->isRibbonFound());
-        EXPECT_TRUE(m_pPlay->spriteOf("ui_ribbon"));
+        EXPECT_TRUE(spriteOf(m_pPlay, "ui_ribbon"));
         EXPECT_EQ(1, m_pPlay->getHintsUsed());
         EXPECT_NEAR(nHintFrame, m_pPlay->getHintSprite()->getFrame(), 1);
         // (One frame of the clock has run since.)
@@ -402,14 +306,14 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_EQ(HOItem::STATE_FOUND, m_pPlay->getItem("c01_s01_bottle_unopened_01")->nState);
 
         // The teapot's find is a talk; the scene waits for it.
-        ASSERT_TRUE(clickAt((int)pointOf("r_teapot").x, (int)pointOf("r_teapot").y,
+        ASSERT_TRUE(clickAt((int)pointOf(m_pPlay, "r_teapot").x, (int)pointOf(m_pPlay, "r_teapot").y,
                             [&] { return dynamic_cast<TalkDialog*>(m_pApp->getTopMode()) != nullptr; }));
         ASSERT_NO_FATAL_FAILURE(talkThrough());
         ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getItem("r_teapot")->nState == HOItem::STATE_FOUND; }));
 
         // The owl's find is a cutscene over the scene, with the task line
         // hidden; clicks take it through its lines.
-        Point owl = pointOf("r_owl");
+        Point owl = pointOf(m_pPlay, "r_owl");
         ASSERT_TRUE(clickAt((int)owl.x, (int)owl.y,
                             [&] { return dynamic_cast<CutsceneMode*>(m_pApp->getTopMode()) != nullptr; }));
         CutsceneMode* pCutscene = dynamic_cast<CutsceneMode*>(m_pApp->getTopMode());
@@ -491,10 +395,7 @@ TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDrop
         open();
         ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
         // The tweezers before the corkscrew's tip was ever shown: held, no tip.
-        ASSERT_TRUE(find("c01_s01_tweezers"));
-        ticks(2);
-        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
-        ASSERT_TRUE(m_pPlay->getSelectedItem());
+        ASSERT_NO_FATAL_FAILURE(holdWithoutTip("c01_s01_tweezers"));
         EXPECT_FALSE(m_profile.getTipManager()->wasShown("TipTweezers"));
         // A click on bare wall with an item held only drops it.
         int nWrong = m_pAudio->count("wrong_click");
@@ -504,20 +405,7 @@ TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDrop
         EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
         // The corkscrew shows its tip.
         ASSERT_TRUE(find("c01_s01_corkscrew"));
-        // Its arrow points at the green bottle (drawn about (362, 150) of
-        // the room) and lets its own block through.
-        TAVTipMode* pCorkTip = nullptr;
-        ASSERT_TRUE(ticksUntil([&] { return (pCorkTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
-        ASSERT_EQ(1, pCorkTip->getTipData()->m_lArrows.getLength());
-        Point arrow = pCorkTip->getTipData()->m_lArrows.getAt(0)->m_ptTarget;
-        EXPECT_NEAR(140.0f + 362.0f - 10.0f, arrow.x, 3.0f);
-        EXPECT_NEAR(150.0f - 40.0f, arrow.y, 3.0f);
-        ASSERT_EQ(1, pCorkTip->getTipData()->m_lPassRects.getLength());
-        Rect pass = pCorkTip->getTipData()->m_lPassRects.getAt(0);
-        EXPECT_TRUE(pass.pointInside(502, 150));
-        EXPECT_LT(pass.getWidth(), 40);
-        EXPECT_LT(pass.getHeight(), 70);
-        EXPECT_EQ("You hold the corkscrew. Click the green bottle to open it.", closeTip());
+        ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
         EXPECT_TRUE(m_profile.getTipManager()->wasShown("TipCorkscrew"));
         m_pPlay->endMode();
         tick();
@@ -527,10 +415,7 @@ TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDrop
         m_profile.m_pSceneData = nullptr;
         open();
         ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
-        ASSERT_TRUE(find("c01_s01_corkscrew"));
-        ticks(2);
-        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
-        ASSERT_TRUE(m_pPlay->getSelectedItem());
+        ASSERT_NO_FATAL_FAILURE(holdWithoutTip("c01_s01_corkscrew"));
         EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
     } catch (KEL::Exception& e) {
         FAIL() << e.getMessage();

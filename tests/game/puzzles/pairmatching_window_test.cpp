@@ -98,18 +98,6 @@ protected:
         Point p = pItem->m_pSprite->getPosition();
         return clickAt((int)p.x, (int)p.y);
     }
-    void run(float fSeconds)
-    {
-        for (float f = 0.0f; f < fSeconds; f += 0.016f)
-            frame();
-    }
-    tilestest::RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
-                      (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return tilestest::RGB{p[0], p[1], p[2]};
-    }
     // How often each picture stands on the grid.
     static std::map<Image*, int> counts(Pairs* pPairs)
     {

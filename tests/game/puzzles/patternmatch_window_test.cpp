@@ -78,19 +78,6 @@ protected:
         script("patterns.pzl", sDefinition);
         return start<Patterns>("Patterns", "patterns", "patterns.pzl");
     }
-    // Frames of 16 ms for the seconds.
-    void run(float fSeconds)
-    {
-        for (float f = 0.0f; f < fSeconds; f += 0.016f)
-            frame();
-    }
-    tilestest::RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
-                      (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return tilestest::RGB{p[0], p[1], p[2]};
-    }
     // The counter stands centred on the point (whole-pixel halves).
     static void expectCentred(Patterns* pPuzzle, Point const& at)
     {

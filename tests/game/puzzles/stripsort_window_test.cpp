@@ -109,14 +109,6 @@ protected:
     {
         return framesUntil([&] { return pStrips->getState() != PuzzleStripSort::STATE_SWAPPING; }, 200);
     }
-    // A pixel of the last frame drawn (window pixels, y down).
-    tilestest::RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
-                      (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return tilestest::RGB{p[0], p[1], p[2]};
-    }
     bool isGold(int nX, int nY) const { return tilestest::near(GOLD, pixel(nX, nY), 8); }
     // The message of the error the first push raises.
     std::string failure(std::string const& sDefinition)

@@ -51,10 +51,7 @@ protected:
     bool clickOn(SpritePtr pButton)
     {
         Rect r = pButton->getBoundingRect();
-        int nX = (r.left + r.right) / 2, nY = (r.top + r.bottom) / 2;
-        m_pInput->moveInWindow(nX, nY);
-        if (!sdltest::pumpUntil([this] { pump(); },
-                                [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }))
+        if (!moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2))
             return false;
         m_pInput->click(1);
         return true;

@@ -7,6 +7,7 @@
 #ifndef TESTS_GAME_FRAME_TEST_UTIL_H
 #define TESTS_GAME_FRAME_TEST_UTIL_H
 
+#include "game/testutil/mode_sprites_util.h"
 #include "ho/testutil/puzzle_play_util.h"
 
 #include "engine/app/rescache.h"
@@ -141,15 +142,7 @@ protected:
         return dynamic_cast<T*>(m_pApp->getTopMode());
     }
     template <class T>
-    static std::vector<T*> spritesOf(GameMode* pMode)
-    {
-        std::vector<T*> result;
-        KEL::List<SpritePtr> lSprites = pMode->getSprites();
-        for (int i = 0; i < lSprites.getLength(); ++i)
-            if (T* p = dynamic_cast<T*>(lSprites.getAt(i).getObject()))
-                result.push_back(p);
-        return result;
-    }
+    static std::vector<T*> spritesOf(GameMode* pMode) { return modesprites::spritesOf<T>(pMode); }
     int heard(int nId) const
     {
         int n = 0;

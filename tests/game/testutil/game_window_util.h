@@ -7,6 +7,7 @@
 #define TESTS_GAME_GAME_WINDOW_UTIL_H
 
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
@@ -131,19 +132,7 @@ protected:
     // are screen-sized, with the button in its place).
     static Point drawnCentre(SpritePtr pSprite)
     {
-        ImagePtr pImage = pSprite->getImage();
-        pImage->prepareForPixelAccess();
-        int nLeft = 100000, nTop = 100000, nRight = -1, nBottom = -1;
-        for (int y = 0; y < pImage->getHeight(); y += 2)
-            for (int x = 0; x < pImage->getWidth(); x += 2)
-                if (pImage->getPixel(x, y).a > 128) {
-                    nLeft = std::min(nLeft, x);
-                    nTop = std::min(nTop, y);
-                    nRight = std::max(nRight, x);
-                    nBottom = std::max(nBottom, y);
-                }
-        Rect r = pSprite->getBoundingRect();
-        return Point((float)(r.left + (nLeft + nRight) / 2), (float)(r.top + (nTop + nBottom) / 2));
+        return modesprites::drawnCentreOf(pSprite, pSprite->getImage(), 2);
     }
     void clickOn(SpritePtr pSprite)
     {

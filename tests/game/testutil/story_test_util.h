@@ -8,6 +8,7 @@
 #define TESTS_GAME_STORY_TEST_UTIL_H
 
 #include "engine/testutil/tiles_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -144,15 +145,7 @@ protected:
 
     // The sprites of a mode of one class.
     template <class T>
-    static std::vector<T*> spritesOf(GameMode* pMode)
-    {
-        std::vector<T*> result;
-        KEL::List<SpritePtr> lSprites = pMode->getSprites();
-        for (int i = 0; i < lSprites.getLength(); ++i)
-            if (T* p = dynamic_cast<T*>(lSprites.getAt(i).getObject()))
-                result.push_back(p);
-        return result;
-    }
+    static std::vector<T*> spritesOf(GameMode* pMode) { return modesprites::spritesOf<T>(pMode); }
 
     // Counts the button and key releases dispatched by the application.
     class UpCounter : public IInputHandler {

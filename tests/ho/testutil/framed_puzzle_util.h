@@ -136,6 +136,21 @@ protected:
         return centreOf(pButton, nX, nY) && clickAt(nX, nY);
     }
 
+    // Frames of 16 ms for the seconds.
+    void run(float fSeconds)
+    {
+        for (float f = 0.0f; f < fSeconds; f += 0.016f)
+            frame();
+    }
+    // A pixel of the last frame drawn (window pixels, y down).
+    tilestest::RGB pixel(int nX, int nY) const
+    {
+        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
+                      (size_t)nX) * 4;
+        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
+        return tilestest::RGB{p[0], p[1], p[2]};
+    }
+
     KEL::MemoryResourceProvider* m_pScripts = nullptr;
     std::map<std::string, std::string> m_texts;
     Study* m_pStudy = nullptr;

@@ -1,0 +1,117 @@
+// The game's screens in the engine's window fixture on a clock only the
+// test moves: the game's pictures and English texts loaded, frames of a
+// given length, real X clicks at a window point or on the drawn pixels of a
+// sprite, and the window point where a click means an item of a scene.
+#ifndef TESTS_GAME_CLOCKED_WINDOW_UTIL_H
+#define TESTS_GAME_CLOCKED_WINDOW_UTIL_H
+
+#include "engine/testutil/controls_window_util.h"
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
+
+#include "engine/gfx/image.h"
+#include "engine/gfx/sprite.h"
+#include "game/play/playmode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace clockedwindow {
+
+// The SDL platform whose clock only the test moves.
+class ClockedPlatform : public SDLPlatform {
+public:
+    uint32_t m_nNow = 100000;
+    uint32_t getTicks() override { return m_nNow; }
+};
+
+class ClockedWindowFixture : public controlstest::ControlsWindowFixture {
+protected:
+    SDLPlatform* newPlatform() override
+    {
+        m_pClock = new ClockedPlatform;
+        return m_pClock;
+    }
+
+    // The game's common pack and English pack, and its string table.
+    void loadGameData()
+    {
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
+        m_pApp->loadStringTable("messages.txt");
+    }
+
+    // A frame of the given milliseconds on the test's clock.
+    void tick(uint32_t nMilliseconds = 50)
+    {
+        uint32_t nLast = m_pClock->m_nNow;
+        m_pClock->m_nNow += nMilliseconds;
+        uint32_t nNext = m_pClock->m_nNow;
+        m_pApp->frame(nLast, nNext, false);
+    }
+    void ticks(int nCount)
+    {
+        for (int i = 0; i < nCount; ++i)
+            tick();
+    }
+    bool ticksUntil(std::function<bool()> const& condition, int nMost = 400)
+    {
+        for (int i = 0; i < nMost; ++i) {
+            if (condition())
+                return true;
+            tick();
+        }
+        return condition();
+    }
+
+    // A left click at the window point, its events pumped until the
+    // condition holds.
+    bool clickAt(int nX, int nY, std::function<bool()> const& condition)
+    {
+        if (!moveTo(nX, nY))
+            return false;
+        return after([&] { m_pInput->click(1); }, condition);
+    }
+    // The middle of a sprite's drawn pixels.
+    static Point drawnCentre(SpritePtr pSprite)
+    {
+        return modesprites::drawnCentreOf(pSprite, pSprite->getDisplayImage(), 1);
+    }
+    bool clickSprite(SpritePtr pSprite, std::function<bool()> const& condition)
+    {
+        Point at = drawnCentre(pSprite);
+        return clickAt((int)at.x, (int)at.y, condition);
+    }
+
+    // A window point where a click means the scene's item: of its picture,
+    // near its centre; (-1, -1), with a failure, when there is none.
+    static Point pointOf(PlayMode* pScene, char const* psId)
+    {
+        HOItemPtr pItem = pScene->getItem(psId);
+        EXPECT_TRUE(pItem) << psId;
+        if (!pItem)
+            return Point(-1.0f, -1.0f);
+        Point centre = pScene->getItemCenter(pItem);
+        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
+        for (int d = 0; d < 16; ++d)
+            for (int dy = -d; dy <= d; ++dy)
+                for (int dx = -d; dx <= d; ++dx) {
+                    Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
+                    if (pScene->isItemAtPoint(pItem, p) && pScene->hitTest(p, lStates) == pItem)
+                        return p;
+                }
+        ADD_FAILURE() << "no point of " << psId << " centre " << centre.x << "," << centre.y << " at "
+                      << pScene->isItemAtPoint(pItem, centre) << " hit "
+                      << (pScene->hitTest(centre, lStates) ? (char const*)pScene->hitTest(centre, lStates)->sId : "-")
+                      << " state " << pItem->nState << " class " << pItem->nClass;
+        return Point(-1.0f, -1.0f);
+    }
+
+    ClockedPlatform* m_pClock = nullptr;
+};
+
+} // namespace clockedwindow
+
+#endif // TESTS_GAME_CLOCKED_WINDOW_UTIL_H
