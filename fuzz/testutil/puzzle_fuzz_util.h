@@ -4,8 +4,9 @@
 // file itself), and runs that set a puzzle up from it (its lines bounded
 // as every script target bounds them) with the framework's frame, then
 // turn it a few frames and click it where its sprites are. Pictures the
-// file names are not there; their errors end the input as any error of
-// the file does.
+// file names are not there: the application's placeholder stands in for
+// each (the world's warning threshold keeps a missing picture from being
+// fatal), so the lines after them are read too.
 #ifndef FUZZ_TESTUTIL_PUZZLE_FUZZ_UTIL_H
 #define FUZZ_TESTUTIL_PUZZLE_FUZZ_UTIL_H
 
