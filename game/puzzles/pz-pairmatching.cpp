@@ -153,6 +153,10 @@ void PuzzlePairMatching::onInit()
                                       nCells, nCells - 1, psFile, m_lItemImages.getLength()));
     if (m_lLevels.isEmpty())
         KEL_THROW(FatalErrorException, KEL::String::format("PuzzlePairMatching : no 'Level' line in '%s'", psFile));
+    // Every cell stands at one of the angles.
+    if (m_lRotations.isEmpty())
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("PuzzlePairMatching : no 'RandomRotation' angle in '%s'", psFile));
     startLevel();
 }
 

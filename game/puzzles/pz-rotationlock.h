@@ -15,7 +15,8 @@
 //                                        exactly that name exists, else a
 //                                        picture shown for a second
 //   AntiClockwise                        clicks turn the other way
-//   WheelsCorrectRotation <p> ...        the solution (all 0 without it)
+//   WheelsCorrectRotation <p> ...        the solution (all 0 without it),
+//                                        each from 0 to the steps less one
 //   SfxSelect <sound>
 // and the common puzzle keywords.
 #ifndef GAME_PZ_ROTATIONLOCK_H
@@ -60,6 +61,8 @@ protected:
     int m_nPositionCount;
     float m_fStepAngle;
     KEL::List<int> m_lSolution;
+    // Where the WheelsCorrectRotation line stands, for its error.
+    KEL::String m_sSolutionLine;
     float m_fSpinTime;
     KEL::String m_sEndResource;
     KEL::Random m_Random;

@@ -48,6 +48,8 @@ bool PuzzleTestTubes::processCommand(ScriptReaderContext* pContext, KEL::List<KE
     }
     if (sKeyword == "tubesmovement") {
         requireTokens(lTokens, 2);
+        if (lTokens.getLength() < 3)
+            pzlines::failAt("PuzzleTestTubes : 'TubesMovement' needs the vertical and the horizontal lift", pReader);
         float fVertical = getFloat(lTokens, 1);
         float fHorizontal = getFloat(lTokens, 2);
         m_ptLift = Point(fHorizontal, fVertical);
