@@ -9,8 +9,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 PuzzleRectDifferences::PuzzleRectDifferences(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleMode(psName), m_sDefinitionFile(lDefinitionFiles.getAt(0).toLower()), m_rcPlayArea(0, 0, 0, 0),
       m_pSfxCorrect(SoundSample::s_pEmpty), m_pSfxWrong(SoundSample::s_pEmpty),

@@ -9,10 +9,6 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-namespace {
-
-} // namespace
-
 PzRotationLock::PzRotationLock(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleMode(psName),
       m_sDefinitionFile(lDefinitionFiles.getAt(0)),

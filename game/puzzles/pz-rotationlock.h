@@ -23,7 +23,6 @@
 #define GAME_PZ_ROTATIONLOCK_H
 
 #include "ho/modes/puzzlemode.h"
-#include "kel/random.h"
 
 class PzRotationLock : public PuzzleMode {
 public:
@@ -65,7 +64,6 @@ protected:
     KEL::String m_sSolutionLine;
     float m_fSpinTime;
     KEL::String m_sEndResource;
-    KEL::Random m_Random;
     KEL::SmartPtr<SoundSample> m_pSfxSelect;
     // The end picture or animation has started (it and 501 come once).
     bool m_bEndStarted;

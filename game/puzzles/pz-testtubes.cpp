@@ -9,8 +9,6 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-using pzlines::requireTokens;
-
 PuzzleTestTubes::PuzzleTestTubes(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleGroupSwap(psName, lDefinitionFiles), m_ptLift(0.0f, -20.0f)
 {
