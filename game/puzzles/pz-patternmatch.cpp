@@ -102,10 +102,6 @@ void PuzzlePatternMatch::onInit()
     m_pCounter->setFont("TAV::Shoeprints");
     addSprite(m_pCounter);
     startGroup();
-    for (int i = 0; i < m_lOverlays.getLength(); ++i) {
-        m_lOverlays.getAt(i)->deleteAllControllers();
-        m_lOverlays.getAt(i)->setAlpha(0.0f);
-    }
 }
 
 void PuzzlePatternMatch::startGroup()
@@ -124,8 +120,11 @@ void PuzzlePatternMatch::startGroup()
         addSprite(pItem);
         pItem->setAlpha(0.0f);
     }
-    for (int i = 0; i < m_lOverlays.getLength(); ++i)
-        m_lOverlays.getAt(i)->addController(new SCDelayController(1.0f, new SCLinearFade(1.0f, 0.0f, 0.5f, true)));
+    // The lamps of the stage before go dark as this one shows.
+    if (m_nCurrentGroup > 0)
+        for (int i = 0; i < m_lOverlays.getLength(); ++i)
+            m_lOverlays.getAt(i)->addController(
+                new SCDelayController(1.0f, new SCLinearFade(1.0f, 0.0f, 0.5f, true)));
     updateCounter();
 }
 

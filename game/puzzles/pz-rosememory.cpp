@@ -26,12 +26,6 @@ PuzzleRoseMemory::~PuzzleRoseMemory()
 {
 }
 
-void PuzzleRoseMemory::onInit()
-{
-    KEL_FUNC();
-    PuzzleMemory::onInit();
-}
-
 bool PuzzleRoseMemory::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                       KEL::TokenFileReader* pReader)
 {
