@@ -153,6 +153,10 @@ void PuzzlePairMatching::onInit()
                                       nCells, nCells - 1, psFile, m_lItemImages.getLength()));
     if (m_lLevels.isEmpty())
         KEL_THROW(FatalErrorException, KEL::String::format("PuzzlePairMatching : no 'Level' line in '%s'", psFile));
+    // Every cell stands at one of the angles.
+    if (m_lRotations.isEmpty())
+        KEL_THROW(FatalErrorException,
+                  KEL::String::format("PuzzlePairMatching : no 'RandomRotation' angle in '%s'", psFile));
     startLevel();
 }
 
@@ -166,16 +170,15 @@ void PuzzlePairMatching::startLevel()
     m_lItems.deleteAll();
     m_pPairA = m_pPairB = nullptr;
 
-    KEL::Random random;
     KEL::List<ImagePtr> lPictures(m_lItemImages);
     ImagePtr pPairPicture = KEL::Random::pick(lPictures);
     lPictures.remove(lPictures.indexOf(pPairPicture));
-    int nRowA = random.getInt(0, m_nRows - 1);
-    int nColumnA = random.getInt(0, m_nColumns - 1);
+    int nRowA = m_Random.getInt(0, m_nRows - 1);
+    int nColumnA = m_Random.getInt(0, m_nColumns - 1);
     int nRowB, nColumnB;
     do {
-        nRowB = random.getInt(0, m_nRows - 1);
-        nColumnB = random.getInt(0, m_nColumns - 1);
+        nRowB = m_Random.getInt(0, m_nRows - 1);
+        nColumnB = m_Random.getInt(0, m_nColumns - 1);
     } while (nRowB == nRowA && nColumnB == nColumnA);
 
     for (int r = 0; r < m_nRows; ++r) {

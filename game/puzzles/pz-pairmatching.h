@@ -16,7 +16,8 @@
 //   Highlight | Correct | Incorrect <picture> [<alpha 0-255>]
 //   SfxSelect | SfxMatch | SfxError | SfxLevelComplete <sound>
 // and the common puzzle keywords. A grid needs at least two cells and one
-// picture fewer than it has cells; a puzzle at least one Level.
+// picture fewer than it has cells; a puzzle at least one Level and one
+// RandomRotation angle.
 #ifndef GAME_PZ_PAIRMATCHING_H
 #define GAME_PZ_PAIRMATCHING_H
 

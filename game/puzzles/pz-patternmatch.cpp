@@ -5,6 +5,7 @@
 #include "engine/anim/scscale.h"
 #include "engine/anim/sctiming.h"
 #include "engine/app/gameapp.h"
+#include "game/puzzles/pzlines.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -35,27 +36,6 @@ PuzzlePatternMatch::PuzzlePatternMatch(char const* psName, KEL::List<KEL::String
 PuzzlePatternMatch::~PuzzlePatternMatch()
 {
     m_lGroups.deleteAll();
-}
-
-KEL::String PuzzlePatternMatch::fillCounter(char const* psText, int nFirst, int nSecond)
-{
-    if (!psText)
-        return KEL::String();
-    // The text is cut after its first placeholder; "%%" pairs are passed
-    // over so that a "%" written as "%%" never starts one.
-    char const* p = psText;
-    while (*p) {
-        if (p[0] == '%' && p[1] == '%') {
-            p += 2;
-        } else if (p[0] == '%' && (p[1] == 'd' || p[1] == 'i' || p[1] == 'u')) {
-            p += 2;
-            break;
-        } else {
-            ++p;
-        }
-    }
-    KEL::String sHead(psText, (int)(p - psText));
-    return GameApp::fillNumber(sHead, nFirst) + GameApp::fillNumber(p, nSecond);
 }
 
 bool PuzzlePatternMatch::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
@@ -122,10 +102,6 @@ void PuzzlePatternMatch::onInit()
     m_pCounter->setFont("TAV::Shoeprints");
     addSprite(m_pCounter);
     startGroup();
-    for (int i = 0; i < m_lOverlays.getLength(); ++i) {
-        m_lOverlays.getAt(i)->deleteAllControllers();
-        m_lOverlays.getAt(i)->setAlpha(0.0f);
-    }
 }
 
 void PuzzlePatternMatch::startGroup()
@@ -144,8 +120,11 @@ void PuzzlePatternMatch::startGroup()
         addSprite(pItem);
         pItem->setAlpha(0.0f);
     }
-    for (int i = 0; i < m_lOverlays.getLength(); ++i)
-        m_lOverlays.getAt(i)->addController(new SCDelayController(1.0f, new SCLinearFade(1.0f, 0.0f, 0.5f, true)));
+    // The lamps of the stage before go dark as this one shows.
+    if (m_nCurrentGroup > 0)
+        for (int i = 0; i < m_lOverlays.getLength(); ++i)
+            m_lOverlays.getAt(i)->addController(
+                new SCDelayController(1.0f, new SCLinearFade(1.0f, 0.0f, 0.5f, true)));
     updateCounter();
 }
 
@@ -157,7 +136,7 @@ void PuzzlePatternMatch::updateCounter()
     MatchGroup* pGroup = m_lGroups.getAt(m_nCurrentGroup);
     int nFound = pGroup->m_lItemsFound.getLength();
     int nTotal = nFound + pGroup->m_lItemsLeft.getLength();
-    m_pCounter->setText(fillCounter(getApp()->getString("patternmatch::fmt"), nFound, nTotal));
+    m_pCounter->setText(pzlines::fillNumbers(getApp()->getString("patternmatch::fmt"), nFound, nTotal));
     int nHalfWidth = m_pCounter->getWidth() / 2;
     int nHalfHeight = m_pCounter->getHeight() / 2;
     m_pCounter->setPosition(Point(pGroup->m_ptCounter.x - (float)nHalfWidth, pGroup->m_ptCounter.y - (float)nHalfHeight));

@@ -61,11 +61,6 @@ public:
     KEL::List<SpritePtr> const& getOverlays() const { return m_lOverlays; }
     KEL::SmartPtr<Label> getCounter() const { return m_pCounter; }
 
-    // The text with its first number placeholder ("%d", "%i" or "%u")
-    // filled with the first number and its second with the second; "%%"
-    // is a "%". The text is never a format.
-    static KEL::String fillCounter(char const* psText, int nFirst, int nSecond);
-
 protected:
     int32_t m_nCurrentGroup;
     KEL::List<MatchGroup*> m_lGroups; // owned

@@ -12,8 +12,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 PuzzleRadarInstance::PuzzleRadarInstance()
 {
 }
@@ -131,9 +129,6 @@ void PuzzleRadar::onInit()
     m_bUseInventory = true;
     m_pCurrentShip = nullptr;
     m_pCurrentInstance = nullptr;
-    delete m_pRadarDragger;
-    m_pRadarDragger = new SpriteDragger();
-    m_pRadarDragger->setCallbackTarget(static_cast<GameMode*>(this));
     readFile(m_sDefinitionFile, nullptr);
     KEL::String sWhere = KEL::String(" in '") + m_sDefinitionFile + KEL::String("'");
     if (!m_bHasTimer)
@@ -317,11 +312,12 @@ void PuzzleRadar::onCallback(int nId, void* pData)
     PuzzleMode::onCallback(nId, pData);
 }
 
-void PuzzleRadar::onUpdate(float fSeconds)
+void PuzzleRadar::startEnding()
 {
-    PuzzleMode::onUpdate(fSeconds);
-    if (isEnding() && m_pTimerSprite)
+    KEL_FUNC();
+    if (m_pTimerSprite)
         m_pTimerSprite->deleteAllControllers();
+    PuzzleMode::startEnding();
 }
 
 bool PuzzleRadar::onMouseButtonDown(int nButton, int nX, int nY)

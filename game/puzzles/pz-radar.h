@@ -67,11 +67,12 @@ public:
     virtual bool onMouseMove(int nX, int nY);
     virtual bool onMouseButtonUp(int nButton, int nX, int nY);
     virtual void onInit();
-    // Once the ending has started the timer stops.
-    virtual void onUpdate(float fSeconds);
     virtual void onCallback(int nId, void* pData);
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
+
+    // The timer stops, then the common ending.
+    virtual void startEnding();
 
     virtual KEL::String getInstanceName();
     // No ship of the current instance is still to place.

@@ -9,8 +9,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 PuzzleRectDifferences::PuzzleRectDifferences(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleMode(psName), m_sDefinitionFile(lDefinitionFiles.getAt(0).toLower()), m_rcPlayArea(0, 0, 0, 0),
       m_pSfxCorrect(SoundSample::s_pEmpty), m_pSfxWrong(SoundSample::s_pEmpty),
@@ -188,11 +186,6 @@ bool PuzzleRectDifferences::onMouseButtonUp(int nButton, int nX, int nY)
     return true;
 }
 
-bool PuzzleRectDifferences::onKeyUp(int nKey, int nModifiers)
-{
-    return PuzzleMode::onKeyUp(nKey, nModifiers);
-}
-
 void PuzzleRectDifferences::onEnd()
 {
 }
@@ -238,23 +231,6 @@ bool PuzzleRectDifferences::getHintPoint(Point& out)
         return false;
     out = KEL::Random::pick(lAreas).getCenter();
     return true;
-}
-
-void PuzzleRectDifferences::showDifferenceAreas()
-{
-    for (int i = 0; i < m_lDifferences.getLength(); ++i) {
-        Rect area = m_lDifferences.getAt(i)->area;
-        int nWidth = area.getWidth() > 0 ? area.getWidth() : 1;
-        int nHeight = area.getHeight() > 0 ? area.getHeight() : 1;
-        ImagePtr pImage = createImage(nWidth, nHeight, true);
-        pImage->fill(Color(255, 0, 0, 255));
-        SpritePtr pLeft = new Sprite(pImage, area.left, area.top, CURSOR_Z);
-        SpritePtr pRight = new Sprite(pImage, area.left + m_nPictureDistance, area.top, CURSOR_Z);
-        pLeft->setAlpha(0.3f);
-        pRight->setAlpha(0.3f);
-        addSprite(pLeft);
-        addSprite(pRight);
-    }
 }
 
 void PuzzleRectDifferences::onCallback(int nId, void* pData)

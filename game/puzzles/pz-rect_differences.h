@@ -45,7 +45,6 @@ public:
     PuzzleRectDifferences(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleRectDifferences();
 
-    virtual bool onKeyUp(int nKey, int nModifiers);
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual bool onMouseMove(int nX, int nY);
     virtual bool onMouseButtonUp(int nButton, int nX, int nY);
@@ -64,8 +63,6 @@ public:
     int countRemaining() const;
     bool allFound() const;
     void updateStatus();
-    // A debugging aid: the areas in translucent red over both pictures.
-    void showDifferenceAreas();
     // The point's x in the other picture.
     float mirroredX(float fX) const;
 

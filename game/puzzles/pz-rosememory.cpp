@@ -26,12 +26,6 @@ PuzzleRoseMemory::~PuzzleRoseMemory()
 {
 }
 
-void PuzzleRoseMemory::onInit()
-{
-    KEL_FUNC();
-    PuzzleMemory::onInit();
-}
-
 bool PuzzleRoseMemory::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                       KEL::TokenFileReader* pReader)
 {
@@ -39,8 +33,7 @@ bool PuzzleRoseMemory::processCommand(ScriptReaderContext* pContext, KEL::List<K
     if (pContext && notNULL(pContext->m_pCurrentTemplate))
         return ScriptReader::processCommand(pContext, lTokens, pReader);
     if (!lTokens.isEmpty() && lTokens.getAt(0).toLower() == "sfxswap") {
-        if (lTokens.getLength() < 2)
-            KEL_THROW(AssertFailException, "Assertion failed : lTokens.size() >= 2");
+        requireTokens(lTokens, 2);
         m_pSfxSwap = new SoundSample(lTokens.getAt(1).toLower());
         return true;
     }

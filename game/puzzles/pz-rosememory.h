@@ -23,7 +23,6 @@ public:
     PuzzleRoseMemory(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleRoseMemory();
 
-    virtual void onInit();
     virtual void onUpdate(float fSeconds);
     virtual void onCallback(int nId, void* pData);
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,

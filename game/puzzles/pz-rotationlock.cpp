@@ -9,10 +9,6 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-namespace {
-
-} // namespace
-
 PzRotationLock::PzRotationLock(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleMode(psName),
       m_sDefinitionFile(lDefinitionFiles.getAt(0)),
@@ -102,6 +98,9 @@ bool PzRotationLock::processCommand(ScriptReaderContext* pContext, KEL::List<KEL
         m_bClockwise = false;
     } else if (sKeyword == "wheelscorrectrotation") {
         m_lSolution.removeAll();
+        // The steps of a turn may come later in the file: the values are
+        // checked against them once the whole file is read.
+        m_sSolutionLine = describeLocation(pReader);
         for (int i = 1; i < lTokens.getLength(); ++i) {
             if (m_lSolution.getLength() >= MAX_WHEELS)
                 KEL_THROW(FatalErrorException,
@@ -135,6 +134,13 @@ void PzRotationLock::onInit()
         KEL_THROW(FatalErrorException,
                   KEL::String::format("PzRotationLock : no 'WheelsRotationNumber' line in '%s'",
                                       (char const*)m_sDefinitionFile));
+    // A wheel whose solution it can never stand at would lock for good.
+    for (int i = 0; i < m_lSolution.getLength(); ++i)
+        if (m_lSolution.getAt(i) < 0 || m_lSolution.getAt(i) >= m_nPositionCount)
+            KEL_THROW(FatalErrorException,
+                      KEL::String::format("PzRotationLock : 'WheelsCorrectRotation' needs numbers from 0 to %d",
+                                          m_nPositionCount - 1) +
+                          m_sSolutionLine);
     m_fStepAngle = m_nPositionCount > 0 ? 360.0f / (float)m_nPositionCount : 0.0f;
     if (m_nWheelCount == 0)
         return;

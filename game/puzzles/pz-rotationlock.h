@@ -15,14 +15,14 @@
 //                                        exactly that name exists, else a
 //                                        picture shown for a second
 //   AntiClockwise                        clicks turn the other way
-//   WheelsCorrectRotation <p> ...        the solution (all 0 without it)
+//   WheelsCorrectRotation <p> ...        the solution (all 0 without it),
+//                                        each from 0 to the steps less one
 //   SfxSelect <sound>
 // and the common puzzle keywords.
 #ifndef GAME_PZ_ROTATIONLOCK_H
 #define GAME_PZ_ROTATIONLOCK_H
 
 #include "ho/modes/puzzlemode.h"
-#include "kel/random.h"
 
 class PzRotationLock : public PuzzleMode {
 public:
@@ -60,9 +60,10 @@ protected:
     int m_nPositionCount;
     float m_fStepAngle;
     KEL::List<int> m_lSolution;
+    // Where the WheelsCorrectRotation line stands, for its error.
+    KEL::String m_sSolutionLine;
     float m_fSpinTime;
     KEL::String m_sEndResource;
-    KEL::Random m_Random;
     KEL::SmartPtr<SoundSample> m_pSfxSelect;
     // The end picture or animation has started (it and 501 come once).
     bool m_bEndStarted;

@@ -5,11 +5,8 @@
 #include "engine/anim/scmotion.h"
 #include "engine/anim/sctiming.h"
 #include "engine/gfx/image.h"
-#include "game/puzzles/pzlines.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
-
-using pzlines::requireTokens;
 
 PuzzleStickyNote::PuzzleStickyNote(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleGroupSwap(psName, lDefinitionFiles), m_ptHighlightOffset(0.0f, 0.0f)

@@ -109,7 +109,6 @@ void PuzzleStripSort::onInit()
 void PuzzleStripSort::shuffleAndLayOut()
 {
     KEL_FUNC();
-    KEL::Random random;
     int nCount = m_lStrips.getLength();
     // Whole pixels from the start of the row; the sums stay far inside an
     // int (positions, widths and the gap are bounded where read).
@@ -118,7 +117,7 @@ void PuzzleStripSort::shuffleAndLayOut()
     for (int i = 0; i < nCount; ++i) {
         int r;
         do {
-            r = random.getInt(0, nCount - 1);
+            r = m_Random.getInt(0, nCount - 1);
         } while (m_lArrangement.indexOf(r) >= 0);
         m_lArrangement.addTail(r);
         SpritePtr pSprite = m_lStrips.getAt(r)->m_pSprite;

@@ -9,7 +9,6 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/image.h"
 #include "engine/sound/soundsample.h"
-#include "game/puzzles/pzlines.h"
 #include "game/story/talkdialog.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -70,7 +69,7 @@ bool TAVPzHo::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::Strin
         return ScriptReader::processCommand(pContext, lTokens, pReader);
     KEL::String sKeyword = lTokens.getAt(0).toLower();
     if (sKeyword == "background") {
-        pzlines::requireTokens(lTokens, 2);
+        requireTokens(lTokens, 2);
         SpritePtr pSprite;
         if (lTokens.getLength() == 2) {
             pSprite = new Sprite(MethodShortcuts::getImage(lTokens.getAt(1)), m_ptOffset, BACKGROUND_Z);
@@ -87,13 +86,13 @@ bool TAVPzHo::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::Strin
         return true;
     }
     if (sKeyword == "startdescendinglayer") {
-        pzlines::requireTokens(lTokens, 2);
+        requireTokens(lTokens, 2);
         m_bDescendingLayers = true;
         m_nNextLayer = getInt(lTokens, 1);
         return true;
     }
     if (sKeyword == "item") {
-        pzlines::requireTokens(lTokens, 2);
+        requireTokens(lTokens, 2);
         int nItems = m_lAllItems.getLength();
         bool bHandled = PzHoCore::processCommand(pContext, lTokens, pReader);
         if (m_bDescendingLayers && m_lAllItems.getLength() > nItems) {

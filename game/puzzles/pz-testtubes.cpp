@@ -9,8 +9,6 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-using pzlines::requireTokens;
-
 PuzzleTestTubes::PuzzleTestTubes(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleGroupSwap(psName, lDefinitionFiles), m_ptLift(0.0f, -20.0f)
 {
@@ -48,6 +46,8 @@ bool PuzzleTestTubes::processCommand(ScriptReaderContext* pContext, KEL::List<KE
     }
     if (sKeyword == "tubesmovement") {
         requireTokens(lTokens, 2);
+        if (lTokens.getLength() < 3)
+            pzlines::failAt("PuzzleTestTubes : 'TubesMovement' needs the vertical and the horizontal lift", pReader);
         float fVertical = getFloat(lTokens, 1);
         float fHorizontal = getFloat(lTokens, 2);
         m_ptLift = Point(fHorizontal, fVertical);

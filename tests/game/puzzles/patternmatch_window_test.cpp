@@ -233,31 +233,19 @@ TEST_F(PatternMatch, WithoutStagesItIsSolvedAtOnce)
     EXPECT_EQ(KEL::String(""), pPuzzle->getCounter()->getText());
 }
 
+// The counter reads the localised text with the found and the total
+// numbers filled in, here the German table's.
 TEST_F(PatternMatch, TheCounterFillsItsTwoNumbersIntoTheLocalisedText)
 {
-    struct Case {
-        char const* psText;
-        char const* psExpected;
-    };
-    Case const cases[] = {
-        {"%d of %d found", "1 of 3 found"},
-        {"%i/%u", "1/3"},
-        {"%d%% von %d", "1% von 3"},
-        {"%%d %d %d", "%d 1 3"},
-        {"%s %n %d %x %d", "%s %n 1 %x 3"},
-        {"%d only", "1 only"},
-        {"no numbers", "no numbers"},
-        {"%d %d %d", "1 3 %d"},
-        {"", ""},
-    };
-    for (Case const& c : cases)
-        EXPECT_EQ(KEL::String(c.psExpected), PuzzlePatternMatch::fillCounter(c.psText, 1, 3)) << c.psText;
-    EXPECT_EQ(KEL::String(""), PuzzlePatternMatch::fillCounter(nullptr, 1, 3));
-    // The German table's text.
     m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_de.dat", true);
     m_pApp->loadStringTable("messages.txt");
-    EXPECT_EQ(KEL::String("2 von 5 gefunden"),
-              PuzzlePatternMatch::fillCounter(m_pApp->getString("patternmatch::fmt"), 2, 5));
+    Patterns* pPuzzle = start<Patterns>("Patterns", "shipped", "pattern_match.pzl");
+    ASSERT_NE(nullptr, pPuzzle);
+    EXPECT_EQ(KEL::String("0 von 3 gefunden"), pPuzzle->getCounter()->getText());
+    run(1.6f);
+    ASSERT_TRUE(clickAt(SPOTS[0][0].first, SPOTS[0][0].second));
+    EXPECT_EQ(KEL::String("1 von 3 gefunden"), pPuzzle->getCounter()->getText());
+    expectCentred(pPuzzle, COUNTER);
 }
 
 TEST_F(PatternMatch, DefinitionErrors)

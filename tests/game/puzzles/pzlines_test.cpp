@@ -22,6 +22,8 @@ TEST(PuzzleLines, TwoNumbersFillADataTextWithoutFormatting)
         {"%d only", "3 only"},
         {"no numbers", "no numbers"},
         {"100%% %d %d %d", "100% 3 7 %d"},
+        {"%d%% von %d", "3% von 7"},
+        {"%%d %d %d", "%d 3 7"},
         {"%s %n %x %d %5d %d", "%s %n %x 3 %5d 7"},
         {"%", "%"},
         {"", ""},

@@ -278,6 +278,12 @@ TEST_F(RotationLock, DefinitionErrors)
         {"WheelNumber 1\nWheelsPosition 200\n",
          "PzRotationLock : 'WheelsPosition' needs pairs of numbers in 'bad.pzl' at line 2"},
         {"WheelNumber 65\n", "PzRotationLock : 'WheelNumber' needs numbers from 0 to 64 in 'bad.pzl' at line 1"},
+        // A solution a wheel can never stand at, also when the steps of a
+        // turn come after it.
+        {sWheels + "WheelsCorrectRotation 1 4\n",
+         "PzRotationLock : 'WheelsCorrectRotation' needs numbers from 0 to 3 in 'bad.pzl' at line 6"},
+        {"WheelsCorrectRotation 0 -1\n" + sWheels,
+         "PzRotationLock : 'WheelsCorrectRotation' needs numbers from 0 to 3 in 'bad.pzl' at line 1"},
     };
     for (Case const& c : cases)
         EXPECT_NE(std::string::npos, failure(c.sDefinition).find(c.psMessage))
@@ -287,6 +293,7 @@ TEST_F(RotationLock, DefinitionErrors)
           "SfxSelect"})
         EXPECT_NE(std::string::npos, failure(sWheels + psKeyword + "\n").find("Assertion failed : lTokens.size() >= 2"))
             << psKeyword;
+    EXPECT_EQ("no error", failure(sWheels + "WheelsCorrectRotation 3 0\n"));
     // A lock without wheels sets up and shows its pictures.
     EXPECT_EQ("no error", failure("Foreground rotlock_plate\nAntiClockwise and more\n"));
 }

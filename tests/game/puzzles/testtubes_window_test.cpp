@@ -222,7 +222,7 @@ TEST_F(TestTubes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {"Item tt_tube_red\n", "Assertion failed : notNULL(pCtx->pGroup)"},
         {"Group\nItem\n", "Assertion failed : lTokens.size() >= 2"},
         {"TubesMovement\n", "Assertion failed : lTokens.size() >= 2"},
-        {"TubesMovement -30\n", "~"},
+        {"TubesMovement -30\n", "~'TubesMovement' needs the vertical and the horizontal lift in 'bad.pzl' at line 1"},
         {"TubesMovement -30 1e30\n", "~out of range"},
         {"Group\nContainer tt_slot red\nContLocation 0 0\nItemLocation 0 0\nItem tt_tube_red\n",
          "~a tube needs its group's ItemHighlight (the glow) before it in 'bad.pzl' at line 5"},
