@@ -111,8 +111,37 @@ void PuzzleHeadline::onInit()
     readFile(m_sDefinitionFile, &context);
     if (m_lHeadlines.isEmpty())
         KEL_THROW(FatalErrorException, KEL::String("PuzzleHeadline : no Headline line in '") + m_sDefinitionFile + "'");
+    checkDefinition();
     startHeadline();
     showTalkDialog(new TalkDialog(m_sIntroDialogueKey, nullptr, Point(0, 0)));
+}
+
+void PuzzleHeadline::checkDefinition()
+{
+    KEL_FUNC();
+    KEL::String sWhere = KEL::String(" in '") + m_sDefinitionFile + "'";
+    for (int h = 0; h < m_lHeadlines.getLength(); ++h) {
+        TAVHeadline* pHeadline = m_lHeadlines.getAt(h);
+        int nParts = 0;
+        for (int i = 0; i < pHeadline->words.getLength(); ++i)
+            nParts += pHeadline->words.getAt(i)->parts.getLength();
+        // A word goes on across a new Headline line, so a headline can
+        // gather more parts than the start positions hold.
+        if (nParts > START_POSITIONS)
+            KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has %d parts, at most %d",
+                                                               h + 1, nParts, (int)START_POSITIONS) +
+                                               sWhere);
+        // Only a finished word can finish its headline: a headline without
+        // words, or a word without parts, could never be done.
+        if (pHeadline->words.isEmpty())
+            KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has no Word", h + 1) +
+                                               sWhere);
+        for (int i = 0; i < pHeadline->words.getLength(); ++i)
+            if (pHeadline->words.getAt(i)->parts.isEmpty())
+                KEL_THROW(FatalErrorException,
+                          KEL::String::format("PuzzleHeadline : word %d of headline %d has no Part", i + 1, h + 1) +
+                              sWhere);
+    }
 }
 
 void PuzzleHeadline::showTalkDialog(TalkDialog* pDialog)
@@ -141,12 +170,6 @@ void PuzzleHeadline::startHeadline()
     int nParts = 0;
     for (int i = 0; i < pHeadline->words.getLength(); ++i)
         nParts += pHeadline->words.getAt(i)->parts.getLength();
-    // A word goes on across a new Headline line, so a headline can gather
-    // more parts than the start positions hold.
-    if (nParts > START_POSITIONS)
-        KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has %d parts, at most %d",
-                                                           m_nCurrentHeadline + 1, nParts, (int)START_POSITIONS) +
-                                           " in '" + m_sDefinitionFile + "'");
     KEL::List<Point> lPositions;
     for (int i = 0; i < nParts; ++i)
         lPositions.addTail(startPositions().getAt(i));

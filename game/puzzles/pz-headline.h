@@ -25,7 +25,8 @@
 //   SfxPickUp, SfxSnap, SfxLevelComplete <sound>
 // A headline has at most as many parts as there are start positions (13);
 // Word, Part and Article lines need their headline (and a Part its word);
-// a definition needs a Headline.
+// a definition needs a Headline, every headline a Word and every word a
+// Part.
 //
 // The play: at the first push the definition is read, the first headline
 // starts (its parts scattered over the shuffled first start positions) and
@@ -180,6 +181,11 @@ protected:
     TAVHeadline* currentHeadline() const;
     // The next headline, or the win after the last.
     void nextHeadline();
+
+    // Every headline read: at most as many parts as start positions, at
+    // least one word, every word at least one part; else the error names
+    // the headline and the file.
+    void checkDefinition();
 
     void readPart(TAVHeadlineContext* pCtx, KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader);
 
