@@ -10,7 +10,7 @@ char const* const PuzzleCigarsMemory::HIGHLIGHT_IMAGE = "c01_s06_puzzle_label_hi
 char const* const PuzzleCigarsMemory::LIGHT_EMITTER = "magiclight.emitter";
 
 PuzzleCigarsMemory::PuzzleCigarsMemory(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleRoseMemory(psName, lDefinitionFiles), m_bHighlightShown(false)
+    : PuzzleRoseMemory(psName, lDefinitionFiles), m_bHighlightShown(false), m_bWinSoundPlayed(false)
 {
     // The ending closes the puzzle at once unless the definition says
     // otherwise.
@@ -67,6 +67,21 @@ void PuzzleCigarsMemory::lightLastPiece()
     m_pLightEmitter->setPosition(Point(centre.x, centre.y + 10.0f));
     m_pLightEmitter->setZOrder(LIGHT_Z);
     m_pWinSound->play();
+    m_bWinSoundPlayed = true;
+}
+
+void PuzzleCigarsMemory::startEnding()
+{
+    KEL_FUNC();
+    if (!m_bWinSoundPlayed) {
+        PuzzleRoseMemory::startEnding();
+        return;
+    }
+    // The win sound was heard when the last piece lit.
+    KEL::SmartPtr<SoundSample> pWinSound = m_pWinSound;
+    m_pWinSound = SoundSample::s_pEmpty;
+    PuzzleRoseMemory::startEnding();
+    m_pWinSound = pWinSound;
 }
 
 void PuzzleCigarsMemory::onUpdate(float fSeconds)
