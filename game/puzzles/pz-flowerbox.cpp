@@ -1,10 +1,7 @@
 #include "game/puzzles/pz-flowerbox.h"
 
-#include "game/puzzles/pzlines.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
-
-using pzlines::requireTokens;
 
 FlowerboxHighGroup::FlowerboxHighGroup() : m_bComplete(false)
 {
@@ -58,7 +55,6 @@ bool PuzzleFlowerbox::processCommand(ScriptReaderContext* pContext, KEL::List<KE
         return true;
     }
     if (sKeyword == "item") {
-        requireTokens(lTokens, 1);
         PuzzleGroupSwap::processCommand(pContext, lTokens, pReader);
         FlowerboxGroup* pFGroup = dynamic_cast<FlowerboxGroup*>(pCtx->pGroup.getObject());
         if (pFGroup->lHighlightingGroups.isEmpty())

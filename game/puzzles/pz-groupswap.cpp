@@ -12,8 +12,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 SwapContainer::SwapContainer()
 {
 }

@@ -13,8 +13,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 namespace {
 
 KEL::List<Point> makeStartPositions()
