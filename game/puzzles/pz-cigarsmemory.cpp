@@ -28,16 +28,6 @@ void PuzzleCigarsMemory::showPiece(MemoryPiece* pPiece)
     PuzzleMemory::showPiece(pPiece);
 }
 
-void PuzzleCigarsMemory::hidePiece(MemoryPiece* pPiece)
-{
-    PuzzleMemory::hidePiece(pPiece);
-}
-
-void PuzzleCigarsMemory::onPairMatched(MemoryPiece* pFirst, MemoryPiece* pSecond)
-{
-    PuzzleMemory::onPairMatched(pFirst, pSecond);
-}
-
 void PuzzleCigarsMemory::showHighlights()
 {
     KEL_FUNC();

@@ -25,9 +25,7 @@ public:
 
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual void onUpdate(float fSeconds);
-    virtual void onPairMatched(MemoryPiece* pFirst, MemoryPiece* pSecond);
     virtual void showPiece(MemoryPiece* pPiece);
-    virtual void hidePiece(MemoryPiece* pPiece);
     // The framework's ending, without the win sound when the lit last
     // piece has played it already.
     virtual void startEnding();

@@ -33,11 +33,6 @@ SwapGroupPtr PuzzleFlowerbox::createGroup()
     return new FlowerboxGroup();
 }
 
-void PuzzleFlowerbox::onInit()
-{
-    PuzzleGroupSwap::onInit();
-}
-
 bool PuzzleFlowerbox::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                      KEL::TokenFileReader* pReader)
 {

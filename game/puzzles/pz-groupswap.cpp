@@ -219,11 +219,6 @@ void PuzzleGroupSwap::onInit()
     checkSolved();
 }
 
-void PuzzleGroupSwap::onUpdate(float fSeconds)
-{
-    PuzzleMode::onUpdate(fSeconds);
-}
-
 SwapGroupPtr PuzzleGroupSwap::createGroup()
 {
     return new SwapGroup();
