@@ -10,8 +10,6 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-using pzlines::requireTokens;
-
 BuoySwapItem::BuoySwapItem()
 {
 }
@@ -65,11 +63,11 @@ bool PuzzleBuoys::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::S
         return PuzzleGroupSwap::processCommand(pContext, lTokens, pReader);
     if (lTokens.getAt(0).toLower() != "item")
         return PuzzleGroupSwap::processCommand(pContext, lTokens, pReader);
-    requireTokens(lTokens, 1);
+    requireTokens(lTokens, 2);
     GroupSwapCtx* pCtx = dynamic_cast<GroupSwapCtx*>(pContext);
     if (!pCtx || isNULL(pCtx->pGroup))
         KEL_THROW(AssertFailException, KEL::String("Assertion failed : notNULL(pCtx->pGroup)"));
-    KEL::String sImage = lTokens.getAt(1); // a line without an image fails here
+    KEL::String sImage = lTokens.getAt(1);
     SwapGroupPtr pGroup = m_lGroups.getTail();
     int nItems = pGroup->m_lItems.getLength();
     if (nItems >= MAX_ITEMS)

@@ -10,7 +10,7 @@ char const* const PuzzleCigarsMemory::HIGHLIGHT_IMAGE = "c01_s06_puzzle_label_hi
 char const* const PuzzleCigarsMemory::LIGHT_EMITTER = "magiclight.emitter";
 
 PuzzleCigarsMemory::PuzzleCigarsMemory(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleRoseMemory(psName, lDefinitionFiles), m_bHighlightShown(false)
+    : PuzzleRoseMemory(psName, lDefinitionFiles), m_bHighlightShown(false), m_bWinSoundPlayed(false)
 {
     // The ending closes the puzzle at once unless the definition says
     // otherwise.
@@ -26,16 +26,6 @@ void PuzzleCigarsMemory::showPiece(MemoryPiece* pPiece)
 {
     m_bHighlightShown = false;
     PuzzleMemory::showPiece(pPiece);
-}
-
-void PuzzleCigarsMemory::hidePiece(MemoryPiece* pPiece)
-{
-    PuzzleMemory::hidePiece(pPiece);
-}
-
-void PuzzleCigarsMemory::onPairMatched(MemoryPiece* pFirst, MemoryPiece* pSecond)
-{
-    PuzzleMemory::onPairMatched(pFirst, pSecond);
 }
 
 void PuzzleCigarsMemory::showHighlights()
@@ -67,6 +57,21 @@ void PuzzleCigarsMemory::lightLastPiece()
     m_pLightEmitter->setPosition(Point(centre.x, centre.y + 10.0f));
     m_pLightEmitter->setZOrder(LIGHT_Z);
     m_pWinSound->play();
+    m_bWinSoundPlayed = true;
+}
+
+void PuzzleCigarsMemory::startEnding()
+{
+    KEL_FUNC();
+    if (!m_bWinSoundPlayed) {
+        PuzzleRoseMemory::startEnding();
+        return;
+    }
+    // The win sound was heard when the last piece lit.
+    KEL::SmartPtr<SoundSample> pWinSound = m_pWinSound;
+    m_pWinSound = SoundSample::s_pEmpty;
+    PuzzleRoseMemory::startEnding();
+    m_pWinSound = pWinSound;
 }
 
 void PuzzleCigarsMemory::onUpdate(float fSeconds)

@@ -25,9 +25,10 @@ public:
 
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual void onUpdate(float fSeconds);
-    virtual void onPairMatched(MemoryPiece* pFirst, MemoryPiece* pSecond);
     virtual void showPiece(MemoryPiece* pPiece);
-    virtual void hidePiece(MemoryPiece* pPiece);
+    // The framework's ending, without the win sound when the lit last
+    // piece has played it already.
+    virtual void startEnding();
 
     ParticleEmitter* getLightEmitter() const { return m_pLightEmitter.getObject(); }
 
@@ -39,6 +40,7 @@ protected:
 
     KEL::SmartPtr<ParticleEmitter> m_pLightEmitter;
     bool m_bHighlightShown;
+    bool m_bWinSoundPlayed;
 };
 
 #endif // GAME_PZ_CIGARSMEMORY_H

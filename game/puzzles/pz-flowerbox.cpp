@@ -1,10 +1,7 @@
 #include "game/puzzles/pz-flowerbox.h"
 
-#include "game/puzzles/pzlines.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
-
-using pzlines::requireTokens;
 
 FlowerboxHighGroup::FlowerboxHighGroup() : m_bComplete(false)
 {
@@ -36,11 +33,6 @@ SwapGroupPtr PuzzleFlowerbox::createGroup()
     return new FlowerboxGroup();
 }
 
-void PuzzleFlowerbox::onInit()
-{
-    PuzzleGroupSwap::onInit();
-}
-
 bool PuzzleFlowerbox::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                      KEL::TokenFileReader* pReader)
 {
@@ -58,7 +50,6 @@ bool PuzzleFlowerbox::processCommand(ScriptReaderContext* pContext, KEL::List<KE
         return true;
     }
     if (sKeyword == "item") {
-        requireTokens(lTokens, 1);
         PuzzleGroupSwap::processCommand(pContext, lTokens, pReader);
         FlowerboxGroup* pFGroup = dynamic_cast<FlowerboxGroup*>(pCtx->pGroup.getObject());
         if (pFGroup->lHighlightingGroups.isEmpty())

@@ -41,7 +41,6 @@ public:
 
     // Picks, drops or swaps the unlit item hit; the frame never sees it.
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
-    virtual void onInit();
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
 

@@ -12,8 +12,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 SwapContainer::SwapContainer()
 {
 }
@@ -219,11 +217,6 @@ void PuzzleGroupSwap::onInit()
     placeContainers();
     shuffleGroups();
     checkSolved();
-}
-
-void PuzzleGroupSwap::onUpdate(float fSeconds)
-{
-    PuzzleMode::onUpdate(fSeconds);
 }
 
 SwapGroupPtr PuzzleGroupSwap::createGroup()

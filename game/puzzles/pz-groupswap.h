@@ -129,7 +129,6 @@ public:
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     // The definition, the containers placed, the items shuffled, a check.
     virtual void onInit();
-    virtual void onUpdate(float fSeconds);
     virtual void onCallback(int nId, void* pData);
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);

@@ -13,8 +13,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-using pzlines::requireTokens;
-
 namespace {
 
 KEL::List<Point> makeStartPositions()
@@ -71,7 +69,7 @@ TAVHeadlineContext::~TAVHeadlineContext()
 }
 
 PuzzleHeadline::PuzzleHeadline(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleMode(psName), m_sDefinitionFile(lDefinitionFiles.getAt(0)), m_pHeadlineDragger(nullptr),
+    : PuzzleMode(psName), m_sDefinitionFile(lDefinitionFiles.getAt(0)),
       m_nCurrentHeadline(0), m_rcStartArea(0, 0, 0, 0), m_pSfxPickUp(SoundSample::s_pEmpty),
       m_pSfxSnap(SoundSample::s_pEmpty), m_pSfxLevelComplete(SoundSample::s_pEmpty), m_nStage(STAGE_PLACING)
 {
@@ -79,7 +77,6 @@ PuzzleHeadline::PuzzleHeadline(char const* psName, KEL::List<KEL::String> const&
 
 PuzzleHeadline::~PuzzleHeadline()
 {
-    delete m_pHeadlineDragger;
     for (int i = 0; i < m_lHeadlines.getLength(); ++i)
         delete m_lHeadlines.getAt(i);
 }
@@ -103,16 +100,43 @@ void PuzzleHeadline::onInit()
 {
     KEL_FUNC();
     PuzzleMode::onInit();
-    delete m_pHeadlineDragger;
-    m_pHeadlineDragger = new SpriteDragger();
-    m_pHeadlineDragger->setCallbackTarget(static_cast<GameMode*>(this));
+    getDragger()->removeAll();
     m_nCurrentHeadline = 0;
     TAVHeadlineContext context;
     readFile(m_sDefinitionFile, &context);
     if (m_lHeadlines.isEmpty())
         KEL_THROW(FatalErrorException, KEL::String("PuzzleHeadline : no Headline line in '") + m_sDefinitionFile + "'");
+    checkDefinition();
     startHeadline();
     showTalkDialog(new TalkDialog(m_sIntroDialogueKey, nullptr, Point(0, 0)));
+}
+
+void PuzzleHeadline::checkDefinition()
+{
+    KEL_FUNC();
+    KEL::String sWhere = KEL::String(" in '") + m_sDefinitionFile + "'";
+    for (int h = 0; h < m_lHeadlines.getLength(); ++h) {
+        TAVHeadline* pHeadline = m_lHeadlines.getAt(h);
+        int nParts = 0;
+        for (int i = 0; i < pHeadline->words.getLength(); ++i)
+            nParts += pHeadline->words.getAt(i)->parts.getLength();
+        // A word goes on across a new Headline line, so a headline can
+        // gather more parts than the start positions hold.
+        if (nParts > START_POSITIONS)
+            KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has %d parts, at most %d",
+                                                               h + 1, nParts, (int)START_POSITIONS) +
+                                               sWhere);
+        // Only a finished word can finish its headline: a headline without
+        // words, or a word without parts, could never be done.
+        if (pHeadline->words.isEmpty())
+            KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has no Word", h + 1) +
+                                               sWhere);
+        for (int i = 0; i < pHeadline->words.getLength(); ++i)
+            if (pHeadline->words.getAt(i)->parts.isEmpty())
+                KEL_THROW(FatalErrorException,
+                          KEL::String::format("PuzzleHeadline : word %d of headline %d has no Part", i + 1, h + 1) +
+                              sWhere);
+    }
 }
 
 void PuzzleHeadline::showTalkDialog(TalkDialog* pDialog)
@@ -141,12 +165,6 @@ void PuzzleHeadline::startHeadline()
     int nParts = 0;
     for (int i = 0; i < pHeadline->words.getLength(); ++i)
         nParts += pHeadline->words.getAt(i)->parts.getLength();
-    // A word goes on across a new Headline line, so a headline can gather
-    // more parts than the start positions hold.
-    if (nParts > START_POSITIONS)
-        KEL_THROW(FatalErrorException, KEL::String::format("PuzzleHeadline : headline %d has %d parts, at most %d",
-                                                           m_nCurrentHeadline + 1, nParts, (int)START_POSITIONS) +
-                                           " in '" + m_sDefinitionFile + "'");
     KEL::List<Point> lPositions;
     for (int i = 0; i < nParts; ++i)
         lPositions.addTail(startPositions().getAt(i));
@@ -159,7 +177,7 @@ void PuzzleHeadline::startHeadline()
             pPart->homePosition = lPositions.remove(0) + m_ptOffset;
             pPart->sprite->setPosition(pPart->homePosition);
             KEL::SmartPtr<Draggable> pDraggable = new Draggable(pPart->sprite, DRAG_Z, true);
-            m_pHeadlineDragger->add(pDraggable);
+            getDragger()->add(pDraggable);
             pPart->sprite->setUserData("draggable", pDraggable.getObject());
             m_lPartDraggables.addTail(pDraggable);
         }
@@ -171,7 +189,7 @@ bool PuzzleHeadline::onMouseButtonDown(int nButton, int nX, int nY)
     KEL_FUNC();
     if (isEnding())
         PuzzleMode::onMouseButtonDown(nButton, nX, nY);
-    else if (m_pHeadlineDragger && m_pHeadlineDragger->onMouseButtonDown(nButton, nX, nY))
+    else if (getDragger()->onMouseButtonDown(nButton, nX, nY))
         m_pSfxPickUp->play();
     return true;
 }
@@ -181,8 +199,8 @@ bool PuzzleHeadline::onMouseMove(int nX, int nY)
     KEL_FUNC();
     if (isEnding())
         PuzzleMode::onMouseMove(nX, nY);
-    else if (m_pHeadlineDragger)
-        m_pHeadlineDragger->onMouseMove(nX, nY);
+    else
+        getDragger()->onMouseMove(nX, nY);
     return true;
 }
 
@@ -191,8 +209,8 @@ bool PuzzleHeadline::onMouseButtonUp(int nButton, int nX, int nY)
     KEL_FUNC();
     if (isEnding())
         PuzzleMode::onMouseButtonUp(nButton, nX, nY);
-    else if (m_pHeadlineDragger)
-        m_pHeadlineDragger->onMouseButtonUp(nButton, nX, nY);
+    else
+        getDragger()->onMouseButtonUp(nButton, nX, nY);
     return true;
 }
 
@@ -219,7 +237,7 @@ void PuzzleHeadline::onCallback(int nId, void* pData)
         // Only a draggable the puzzle sent home comes back to the dragger.
         for (int i = 0; i < m_lReturningDraggables.getLength(); ++i)
             if (m_lReturningDraggables.getAt(i).getObject() == pData) {
-                m_pHeadlineDragger->add(m_lReturningDraggables.remove(i));
+                getDragger()->add(m_lReturningDraggables.remove(i));
                 break;
             }
         return;
@@ -244,7 +262,7 @@ void PuzzleHeadline::onPartDropped()
 {
     KEL_FUNC();
     TAVHeadline* pHeadline = currentHeadline();
-    KEL::SmartPtr<Draggable> pDraggable = m_pHeadlineDragger->getDraggable();
+    KEL::SmartPtr<Draggable> pDraggable = getDragger()->getDraggable();
     if (!pHeadline || isNULL(pDraggable))
         return;
     SpritePtr pSprite = pDraggable->getSprite();
@@ -270,7 +288,7 @@ void PuzzleHeadline::onPartDropped()
             pPart->slot->occupant = nullptr;
             pPart->slot = nullptr;
             sendHome(pPart, pDraggable);
-            m_pHeadlineDragger->setDraggable(nullptr, false);
+            getDragger()->setDraggable(nullptr, false);
         }
         return;
     }
@@ -288,12 +306,12 @@ void PuzzleHeadline::onPartDropped()
     pSprite->setPosition(pTarget->position);
     pTarget->occupant = pPart;
     pPart->slot = pTarget;
-    m_pHeadlineDragger->setDraggable(nullptr, false);
+    getDragger()->setDraggable(nullptr, false);
     showPartMark(pPart);
     if (pTarget->expectedPart != pPart)
         return;
     pSprite->setZOrder(LOCKED_Z);
-    m_pHeadlineDragger->remove(pDraggable);
+    getDragger()->remove(pDraggable);
     pPart->locked = true;
     TAVHeadlineWord* pWord = pPart->word;
     for (int i = 0; i < pWord->parts.getLength(); ++i)
@@ -319,8 +337,8 @@ void PuzzleHeadline::sendHome(TAVHeadlinePart* pPart, KEL::SmartPtr<Draggable> p
     pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_PART_HOME, pDraggable.getObject()));
     pPart->sprite->addController(pQueue);
     m_lReturningDraggables.addTail(pDraggable);
-    if (m_pHeadlineDragger->contains(pDraggable))
-        m_pHeadlineDragger->remove(pDraggable);
+    if (getDragger()->contains(pDraggable))
+        getDragger()->remove(pDraggable);
 }
 
 void PuzzleHeadline::showPartMark(TAVHeadlinePart* pPart)

@@ -25,7 +25,8 @@
 //   SfxPickUp, SfxSnap, SfxLevelComplete <sound>
 // A headline has at most as many parts as there are start positions (13);
 // Word, Part and Article lines need their headline (and a Part its word);
-// a definition needs a Headline.
+// a definition needs a Headline, every headline a Word and every word a
+// Part.
 //
 // The play: at the first push the definition is read, the first headline
 // starts (its parts scattered over the shuffled first start positions) and
@@ -119,7 +120,7 @@ public:
     enum { STAGE_PLACING = 0, STAGE_ANIMATING = 1, STAGE_ARTICLE = 2, STAGE_DONE = 3 };
 
     PuzzleHeadline(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
-    // The dragger, then every headline with its words, parts and slots.
+    // Every headline with its words, parts and slots.
     virtual ~PuzzleHeadline();
 
     // The frame's work, the definition read into the model, the first
@@ -127,7 +128,7 @@ public:
     virtual void onInit();
     virtual bool processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
                                 KEL::TokenFileReader* pReader);
-    // To the puzzle's dragger (a press that picks a part up plays the
+    // To the framework's dragger (a press that picks a part up plays the
     // pick-up sound); while the ending runs, to the framework instead.
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual bool onMouseMove(int nX, int nY);
@@ -162,7 +163,7 @@ public:
     KEL::String getIntroDialogueKey() const { return m_sIntroDialogueKey; }
     SpritePtr getCheckSprite() const { return m_pCheckSprite; }
     Rect getStartArea() const { return m_rcStartArea; }
-    SpriteDragger* getHeadlineDragger() const { return m_pHeadlineDragger; }
+    SpriteDragger* getHeadlineDragger() const { return getDragger(); }
     KEL::List<KEL::SmartPtr<Draggable> > const& getReturningDraggables() const { return m_lReturningDraggables; }
     int getStage() const { return m_nStage; }
     KEL::SmartPtr<SoundSample> getPickUpSound() const { return m_pSfxPickUp; }
@@ -181,6 +182,11 @@ protected:
     // The next headline, or the win after the last.
     void nextHeadline();
 
+    // Every headline read: at most as many parts as start positions, at
+    // least one word, every word at least one part; else the error names
+    // the headline and the file.
+    void checkDefinition();
+
     void readPart(TAVHeadlineContext* pCtx, KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader);
 
     KEL::String m_sDefinitionFile;
@@ -190,7 +196,6 @@ protected:
     KEL::SmartPtr<AnimSprite> m_pCompletionAnim;
     KEL::String m_sIntroDialogueKey;
     SpritePtr m_pCheckSprite;
-    SpriteDragger* m_pHeadlineDragger; // owned
     int32_t m_nCurrentHeadline;
     KEL::List<TAVHeadline*> m_lHeadlines; // owned
     KEL::List<KEL::SmartPtr<Draggable> > m_lReturningDraggables;

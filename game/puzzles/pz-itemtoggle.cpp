@@ -70,7 +70,7 @@ bool PuzzleItemToggle::processCommand(ScriptReaderContext* pContext, KEL::List<K
         if (lTokens.getLength() < 3)
             KEL_THROW(FatalErrorException, KEL::String::format("List index out of range : 2 (have 2)%s",
                                                                (char const*)describeLocation(pReader)));
-        return Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
+        return getPoint(lTokens, 1);
     };
 
     if (sKeyword == "item") {

@@ -3,7 +3,6 @@
 #include "engine/anim/sccolor.h"
 #include "engine/anim/sccomposite.h"
 #include "engine/anim/scimage.h"
-#include "engine/anim/scscale.h"
 #include "engine/anim/sctiming.h"
 #include "engine/app/gameapp.h"
 #include "engine/gfx/animsprite.h"
@@ -169,25 +168,8 @@ void PuzzleMagGlass::onItemClicked(HOItemPtr pItem)
 void PuzzleMagGlass::onItemFound(HOItemPtr pItem)
 {
     KEL_FUNC();
-    markItemFound(pItem);
-    SpritePtr pSprite = pItem->pSprite;
-    if (notNULL(pSprite)) {
-        float fScale = pSprite->getScaleX();
-        if (notNULL(m_pBackground))
-            pSprite->setPosition(m_pBackground->getBoundingRect().getCenter());
-        pSprite->setImage(pItem->pImage);
-        pSprite->setScale(fScale);
-        Rect contents = pSprite->getContentsBoundingRect();
-        pSprite->setPosition(contents.getCenter(), true);
-        float fLarge = (float)((double)fScale * 1.8);
-        SCQueue* pQueue = new SCQueue();
-        pQueue->add(new SCScale(fScale, fLarge, 0.15f));
-        pQueue->add(new SCScale(fLarge, fScale, 0.15f));
-        pQueue->add(new SCLinearFade(1.0f, 0.0f, 1.0f, true));
-        pSprite->addController(pQueue);
-        pSprite->setZOrder((int)FOUND_Z);
-    }
-    m_pScopeRefreshTimer->setDuration(5.0f, true);
+    // The scene's found effect, without the find list's own bookkeeping.
+    HiddenObjectCore::onItemFound(pItem);
     m_nRemaining -= 1;
     if (m_nRemaining < 0)
         m_nRemaining = 0;

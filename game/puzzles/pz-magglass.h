@@ -21,8 +21,8 @@
 class PuzzleMagGlass : public PzHoCore {
 public:
     enum { MAX_FIND_TOTAL = 10000 };
-    // z of a found item's pop and of the hint's stroke.
-    enum { FOUND_Z = 111, STROKE_Z = 111 };
+    // z of the hint's stroke.
+    enum { STROKE_Z = 111 };
 
     PuzzleMagGlass(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleMagGlass();

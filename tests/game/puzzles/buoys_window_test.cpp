@@ -250,7 +250,7 @@ TEST_F(BuoyPuzzle, AnItemLineGivesItsLooksAndBadLinesAreReported)
 
     swapvariant::ErrorCase const cases[] = {
         {"Item by_buoy_red_correct\n", "Assertion failed : notNULL(pCtx->pGroup)"},
-        {"Group\nItem\n", "~"},
+        {"Group\nItem\n", "Assertion failed : lTokens.size() >= 2"},
         {"Group\nContainer by_mark\n", "Assertion failed : lTokens.size() >= 3"},
         {"Group\nContainer by_mark a\nContLocation 0 0\nItem by_buoy_red_correct\n",
          "~the group has fewer ItemLocation lines than items in 'bad.pzl' at line 1"},

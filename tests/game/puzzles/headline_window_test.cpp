@@ -96,7 +96,7 @@ TEST_F(HeadlineModel, TheKeywordsRules)
 {
     script("rules.pzl", "dialog  INTRO\tkey  one\nDIALOG DLG_LETTER\nstartarea 300 400 100 200\n"
                         "Headline HL_PAPER\nWord hl_word1\nPart hl_word1_a\nOffset 10 20\nheadline hl_paper\n"
-                        "Part hl_word1_b\nDialog Second  key\nCheck HL_CHECKED\n");
+                        "Part hl_word1_b\nDialog Second  key\nCheck HL_CHECKED\nWord hl_word1\nPart hl_word1_a\n");
     PuzzleHeadline* pPuzzle = launch<PuzzleHeadline>("headline", "rules.pzl");
     ASSERT_NE(nullptr, pPuzzle);
     // The intro key names a dialogue, which opens at the first push.
@@ -112,9 +112,10 @@ TEST_F(HeadlineModel, TheKeywordsRules)
     // the new headline.
     ASSERT_EQ(1, pFirst->words.getLength());
     EXPECT_EQ(2, pFirst->words.getAt(0)->parts.getLength());
-    EXPECT_EQ(0, pSecond->words.getLength());
+    ASSERT_EQ(1, pSecond->words.getLength()) << "only the Word line after it";
+    EXPECT_EQ(1, pSecond->words.getAt(0)->parts.getLength());
     ASSERT_EQ(1, pFirst->slots.getLength());
-    ASSERT_EQ(1, pSecond->slots.getLength());
+    ASSERT_EQ(2, pSecond->slots.getLength());
     EXPECT_EQ(pFirst->words.getAt(0)->parts.getAt(1), pSecond->slots.getAt(0)->expectedPart);
     EXPECT_EQ(pFirst->slots.getAt(0)->position + Point(100 + 10, 20), pSecond->slots.getAt(0)->position)
         << "the right half, 100 further, and the offset";
@@ -131,6 +132,7 @@ TEST_F(HeadlineModel, EveryErrorOfADefinitionIsReportedWhenItIsRead)
     for (int i = 0; i < 14; ++i)
         sFourteen += "Part hl_word1_a\n";
     std::string sThirteen = sFourteen.substr(0, sFourteen.rfind("Part"));
+    std::string const sWhole = "Headline hl_paper\nWord hl_word1\nPart hl_word1_a\n";
     struct Case {
         std::string sDefinition;
         std::string sError;
@@ -163,6 +165,17 @@ TEST_F(HeadlineModel, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {sThirteen + "Headline hl_paper\nPart hl_word1_b\n",
          "PuzzleHeadline : headline 1 has 14 parts, at most 13 in 'bad.pzl'"},
         {"Offset 1 2\n", "PuzzleHeadline : no Headline line in 'bad.pzl'"},
+        // Every headline is checked when the definition is read, not when
+        // play reaches it.
+        {sWhole + sThirteen + "Headline hl_paper\nPart hl_word1_b\nWord hl_word1\nPart hl_word1_a\n",
+         "PuzzleHeadline : headline 2 has 14 parts, at most 13 in 'bad.pzl'"},
+        // A headline is done when its words are, a word when its parts are.
+        {"Headline hl_paper\n", "PuzzleHeadline : headline 1 has no Word in 'bad.pzl'"},
+        {sWhole + "Headline hl_paper\nArticle hl_article\n", "PuzzleHeadline : headline 2 has no Word in 'bad.pzl'"},
+        {"Headline hl_paper\nWord hl_word1\n", "PuzzleHeadline : word 1 of headline 1 has no Part in 'bad.pzl'"},
+        {sWhole + "Headline hl_paper\nWord hl_word1\nPart hl_word1_a\nWord hl_word2\n",
+         "PuzzleHeadline : word 2 of headline 2 has no Part in 'bad.pzl'"},
+        {sWhole + sWhole, "no error"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);

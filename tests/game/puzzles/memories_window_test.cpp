@@ -312,11 +312,13 @@ TEST_F(Memories, TheCigarMemoryLightsItsLastPieceAndWaitsForAClickOnIt)
     EXPECT_EQ(PuzzleCigarsMemory::STATE_LIT, pCigars->getState());
     EXPECT_EQ(0, pCigars->m_nSolved);
 
+    KEL::SmartPtr<CountingSound> pWin = pCigars->m_pWin;
     ASSERT_TRUE(clickAt((int)centre.x, (int)centre.y));
     EXPECT_EQ(PuzzleMemory::STATE_COMPLETE, pCigars->getState());
     EXPECT_EQ(1, pCigars->m_nSolved);
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pStudy; }, 100));
     EXPECT_EQ((std::vector<int>{501}), m_pStudy->m_reports);
+    EXPECT_EQ(1, pWin->m_nPlays) << "the ending does not sound it again";
 }
 
 // The swap sound: a line without a name is refused; without the line the
