@@ -111,14 +111,6 @@ protected:
         return sError == "(no exception)" ? "no error" : sError;
     }
 
-    int heard(int nId) const
-    {
-        int n = 0;
-        for (int i : m_pHost->m_ids)
-            n += i == nId;
-        return n;
-    }
-
     // The centre of a sprite's stored pixels on the screen.
     static Point centreOf(SpritePtr const& pSprite) { return pSprite->getContentsBoundingRect().getCenter(); }
     bool clickSprite(SpritePtr const& pSprite)

@@ -11,10 +11,12 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_platform.h"
+#include "kel/resource.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdio.h>
 #include <stdlib.h>
@@ -129,6 +131,30 @@ protected:
         return pImage;
     }
 
+    // A pixel of the last frame drawn (window pixels, y down).
+    tilestest::RGB pixel(int nX, int nY) const
+    {
+        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
+                      (size_t)nX) * 4;
+        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
+        return tilestest::RGB{p[0], p[1], p[2]};
+    }
+
+    // A folder in memory for the definition files the test writes, asked
+    // before every other resource.
+    void addScripts()
+    {
+        m_pScripts = new KEL::MemoryResourceProvider();
+        m_pApp->addResourceProvider(m_pScripts, true);
+    }
+    // A definition file in that folder.
+    void script(char const* psName, std::string const& sText)
+    {
+        m_texts[psName] = sText;
+        std::string& s = m_texts[psName];
+        m_pScripts->addResource(psName, new KEL::Resource((int)s.size(), &s[0], false));
+    }
+
     // What the application logged so far.
     std::string logText() const
     {
@@ -149,6 +175,8 @@ protected:
     GameApp* m_pApp = nullptr;
     ClockPlatform* m_pPlatform = nullptr;
     tilestest::CapturingDriver* m_pDriver = nullptr;
+    KEL::MemoryResourceProvider* m_pScripts = nullptr;
+    std::map<std::string, std::string> m_texts;
 };
 
 } // namespace dragtest

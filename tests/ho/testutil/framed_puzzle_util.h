@@ -68,8 +68,7 @@ protected:
         m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
         m_pApp->loadStringTable("messages.txt");
         m_pApp->reloadTheme("tav.theme");
-        m_pScripts = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pScripts, true);
+        addScripts();
         m_pStudy = new Study;
         show(m_pStudy);
         m_pStudy->loadScene("study.hos");
@@ -81,14 +80,6 @@ protected:
     {
         DragWindowFixture::TearDown();
         m_frames.clear();
-    }
-
-    // A definition file in memory.
-    void script(char const* psName, std::string const& sText)
-    {
-        m_texts[psName] = sText;
-        std::string& s = m_texts[psName];
-        m_pScripts->addResource(psName, new KEL::Resource((int)s.size(), &s[0], false));
     }
 
     // The study's lamp starts the puzzle ("startminigame type name file");
@@ -142,17 +133,6 @@ protected:
         for (float f = 0.0f; f < fSeconds; f += 0.016f)
             frame();
     }
-    // A pixel of the last frame drawn (window pixels, y down).
-    tilestest::RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
-                      (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return tilestest::RGB{p[0], p[1], p[2]};
-    }
-
-    KEL::MemoryResourceProvider* m_pScripts = nullptr;
-    std::map<std::string, std::string> m_texts;
     Study* m_pStudy = nullptr;
     FramingLauncher* m_pLauncher = nullptr;
     std::vector<std::unique_ptr<PuzzleModeCustomizer>> m_frames;
