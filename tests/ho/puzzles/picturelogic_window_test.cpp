@@ -73,16 +73,7 @@ protected:
     }
     // The button (X numbers: 1 left, 2 middle, 3 right) pressed and
     // released over the point, pumped until the release went through.
-    bool click(Point const& p, unsigned nButton = 1)
-    {
-        if (!moveTo((int)p.x, (int)p.y))
-            return false;
-        m_pInput->button(nButton, true);
-        if (!until([&] { return m_pApp->isMouseButtonDown((int)nButton); }))
-            return false;
-        m_pInput->button(nButton, false);
-        return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
-    }
+    bool click(Point const& p, unsigned nButton = 1) { return clickAt((int)p.x, (int)p.y, nButton); }
     static int litCount(PuzzlePictureLogic* pLogic)
     {
         int nLit = 0;

@@ -102,13 +102,7 @@ protected:
     bool clickKnob(PuzzleTVKnob* pKnob, unsigned nButton = 1)
     {
         Point p = pKnob->m_pSprite->getPosition();
-        if (!moveTo((int)p.x, (int)p.y))
-            return false;
-        m_pInput->button(nButton, true);
-        if (!until([&] { return m_pApp->isMouseButtonDown((int)nButton); }))
-            return false;
-        m_pInput->button(nButton, false);
-        return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
+        return clickAt((int)p.x, (int)p.y, nButton);
     }
     // Each strip's pixels centred on the slot of its roll.
     static void expectPlaced(PuzzleTVSet* pSet)

@@ -91,18 +91,22 @@ protected:
             return (int)p.x == nX && (int)p.y == nY;
         });
     }
-    // The left button, pumped until SDL's button state shows it.
-    bool press()
+    // A button by its X number (1 left, 2 middle, 3 right), pumped until
+    // SDL's button state shows it.
+    bool press(unsigned nButton = 1)
     {
-        m_pInput->button(1, true);
-        return until([&] { return m_pApp->isMouseButtonDown(1); });
+        m_pInput->button(nButton, true);
+        return until([&] { return m_pApp->isMouseButtonDown((int)nButton); });
     }
-    bool release()
+    bool release(unsigned nButton = 1)
     {
-        m_pInput->button(1, false);
-        return until([&] { return !m_pApp->isMouseButtonDown(1); });
+        m_pInput->button(nButton, false);
+        return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
     }
-    bool clickAt(int nX, int nY) { return moveTo(nX, nY) && press() && release(); }
+    bool clickAt(int nX, int nY, unsigned nButton = 1)
+    {
+        return moveTo(nX, nY) && press(nButton) && release(nButton);
+    }
 
     // One frame of nMilliseconds on the test's clock: update, events, render.
     void frame(uint32_t nMilliseconds = 16)
