@@ -339,15 +339,10 @@ TEST_F(Memories, DefinitionLinesAndCallbackIds)
                 << e.getMessage();
         }
     }
-    script("plain.pzl", s_psBoard);
-    KEL::List<KEL::String> lPlain;
-    lPlain.addTail("plain.pzl");
     {
-        PuzzleCigarsMemory cigars("cigarsmemory", lPlain);
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &cigars);
-        cigars.setCustomizer(&frame);
-        cigars.onInit();
-        EXPECT_EQ(SoundSample::s_pEmpty.getObject(), cigars.getSwapSound()) << "silent swaps";
+        std::unique_ptr<PuzzleCigarsMemory> pPlain =
+            setUpPuzzle<PuzzleCigarsMemory>("cigarsmemory", s_psBoard, "plain.pzl");
+        EXPECT_EQ(SoundSample::s_pEmpty.getObject(), pPlain->getSwapSound()) << "silent swaps";
     }
     Cigars* pCigars = board<Cigars>("Cigars", std::string(s_psBoard) + "TimeToEnd 2\n");
     ASSERT_NE(nullptr, pCigars);

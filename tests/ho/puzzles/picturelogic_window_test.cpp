@@ -58,14 +58,7 @@ protected:
     // Set up without being pushed, with a frame of its own.
     std::unique_ptr<PuzzlePictureLogic> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzlePictureLogic> pLogic(new PuzzlePictureLogic("PictureLogic", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pLogic.get()));
-        pLogic->setCustomizer(m_frames.back().get());
-        pLogic->onInit();
-        return pLogic;
+        return setUpPuzzle<PuzzlePictureLogic>("PictureLogic", sDefinition);
     }
     static Point at(PuzzlePictureLogic* pLogic, int nIndex)
     {
@@ -88,7 +81,6 @@ protected:
     KEL::SmartPtr<puzzletest::CountingSound> m_pSelect;
     KEL::SmartPtr<puzzletest::CountingSound> m_pSwap;
     KEL::SmartPtr<puzzletest::CountingSound> m_pCorrect;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(PictureLogic, RealClicksSwapTwoPiecesWhichSlideLightAndWinOnce)

@@ -89,14 +89,7 @@ protected:
     // Set up without being pushed, with a frame of its own.
     std::unique_ptr<PuzzleTV> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzleTV> pTV(new PuzzleTV("TV", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pTV.get()));
-        pTV->setCustomizer(m_frames.back().get());
-        pTV->onInit();
-        return pTV;
+        return setUpPuzzle<PuzzleTV>("TV", sDefinition);
     }
     // The left (or another) button over the knob, pumped until released.
     bool clickKnob(PuzzleTVKnob* pKnob, unsigned nButton = 1)
@@ -127,7 +120,6 @@ protected:
 
     KEL::SmartPtr<RecordingSound> m_pSelect;
     KEL::SmartPtr<RecordingSound> m_pStatic;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(TV, RealKnobClicksRollTheSetsIntoOrderAndTheWinTurnsEveryPictureNormal)

@@ -11,6 +11,9 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_platform.h"
+#include "ho/modes/puzzlecustomizer.h"
+#include "ho/modes/puzzlemode.h"
+#include "kel/error.h"
 #include "kel/resource.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 namespace dragtest {
 
@@ -159,6 +163,56 @@ protected:
         m_pScripts->addResource(psName, new KEL::Resource((int)s.size(), &s[0], false));
     }
 
+    // A puzzle of class T made with the type name from the definition file
+    // (as the resources have it) and set up without being pushed, its
+    // definition read: with a frame of the framework of its own that
+    // reports to m_pPuzzleHost and lasts as long as the test.
+    template <class T>
+    std::unique_ptr<T> setUpFromFile(char const* psType, char const* psFile)
+    {
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(psFile);
+        std::unique_ptr<T> pPuzzle(new T(psType, lFiles));
+        m_setUpFrames.emplace_back(new PuzzleModeCustomizer(m_pPuzzleHost, pPuzzle.get()));
+        pPuzzle->setCustomizer(m_setUpFrames.back().get());
+        pPuzzle->onInit();
+        return pPuzzle;
+    }
+    // The same for a definition the test writes (as psFile).
+    template <class T>
+    std::unique_ptr<T> setUpPuzzle(char const* psType, std::string const& sDefinition,
+                                   char const* psFile = "quiet.pzl")
+    {
+        script(psFile, sDefinition);
+        return setUpFromFile<T>(psType, psFile);
+    }
+
+    // The message of the error that setting a puzzle of class T up from the
+    // definition file raises (made with the type name, with a frame of its
+    // own reporting to m_pPuzzleHost), or "no error".
+    template <class T>
+    std::string fileError(char const* psType, char const* psFile)
+    {
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(psFile);
+        std::unique_ptr<T> pPuzzle(new T(psType, lFiles));
+        PuzzleModeCustomizer frame(m_pPuzzleHost, pPuzzle.get());
+        pPuzzle->setCustomizer(&frame);
+        try {
+            pPuzzle->onInit();
+        } catch (KEL::Exception& e) {
+            return e.getMessage();
+        }
+        return "no error";
+    }
+    // The same for a definition the test writes (as psFile).
+    template <class T>
+    std::string setUpError(char const* psType, std::string const& sDefinition, char const* psFile = "bad.pzl")
+    {
+        script(psFile, sDefinition);
+        return fileError<T>(psType, psFile);
+    }
+
     // What the application logged so far.
     std::string logText() const
     {
@@ -181,6 +235,9 @@ protected:
     tilestest::CapturingDriver* m_pDriver = nullptr;
     KEL::MemoryResourceProvider* m_pScripts = nullptr;
     std::map<std::string, std::string> m_texts;
+    // Where the frames of the puzzles set up off the stack report.
+    ICallbackTarget* m_pPuzzleHost = nullptr;
+    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_setUpFrames;
 };
 
 } // namespace dragtest

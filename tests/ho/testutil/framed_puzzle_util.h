@@ -70,6 +70,7 @@ protected:
         m_pApp->reloadTheme("tav.theme");
         addScripts();
         m_pStudy = new Study;
+        m_pPuzzleHost = static_cast<GameMode*>(m_pStudy);
         show(m_pStudy);
         m_pStudy->loadScene("study.hos");
         m_pStudy->buildFindList();
@@ -89,26 +90,6 @@ protected:
     {
         m_pStudy->run("lamp", "startminigame " + sType + " " + sName + " " + sFile);
         return dynamic_cast<T*>(m_pApp->getTopMode());
-    }
-
-    // The message of the error that setting a puzzle of class T up from the
-    // definition raises (read as "bad.pzl", with the framework's frame), or
-    // "no error".
-    template <class T>
-    std::string setUpError(char const* psName, std::string const& sDefinition)
-    {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        T puzzle(psName, lFiles);
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &puzzle);
-        puzzle.setCustomizer(&frame);
-        try {
-            puzzle.onInit();
-        } catch (KEL::Exception& e) {
-            return e.getMessage();
-        }
-        return "no error";
     }
 
     // The centre of a frame button (a window point).

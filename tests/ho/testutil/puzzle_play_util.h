@@ -73,6 +73,7 @@ protected:
         m_pApp->reloadTheme("tav.theme");
         addScripts();
         m_pHost = new Host;
+        m_pPuzzleHost = m_pHost;
         m_pLauncher.reset(new FramingLauncher(m_pHost));
         show(m_pHost);
     }
