@@ -65,14 +65,6 @@ protected:
                 v.push_back(p);
         return v;
     }
-    std::vector<Sprite*> showing(char const* psImage)
-    {
-        std::vector<Sprite*> v;
-        for (Sprite* p : spritesOf<Sprite>(m_pPuzzle))
-            if (notNULL(p->getImage()) && p->getImage()->getName() == psImage)
-                v.push_back(p);
-        return v;
-    }
     // The talk dialog on top, closed with real clicks on its button.
     bool closeDialog()
     {
@@ -151,7 +143,7 @@ TEST_F(InstanceFrames, TheBricksOpenTheFireplaceBoxAndShowTheNoteWithTheEndDialo
 
     solve();
     EXPECT_FALSE(m_pPuzzle->hasSprite(pBox));
-    std::vector<Sprite*> open = showing("fireplace_puzzle_box_open");
+    std::vector<SpritePtr> open = modesprites::spritesShowing(m_pPuzzle, "fireplace_puzzle_box_open");
     ASSERT_EQ(1u, open.size());
     EXPECT_EQ(Point(185.0f, 100.0f), open[0]->getPosition());
     EXPECT_EQ(10070, open[0]->getZOrder());
@@ -189,7 +181,7 @@ TEST_F(InstanceFrames, TheChestUnlocksAndEndsOneSecondOfFrameTimeLater)
     ASSERT_TRUE(pFrame);
     solve();
     EXPECT_TRUE(m_samples.asked("cabinet_latch"));
-    std::vector<Sprite*> unlocked = showing("c05_s02_unlocked_bg");
+    std::vector<SpritePtr> unlocked = modesprites::spritesShowing(m_pPuzzle, "c05_s02_unlocked_bg");
     ASSERT_EQ(1u, unlocked.size());
     Point offset = m_pPuzzle->getOffset();
     EXPECT_EQ(Point((float)(int)offset.x, (float)(int)offset.y), unlocked[0]->getPosition());

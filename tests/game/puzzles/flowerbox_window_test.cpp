@@ -189,7 +189,7 @@ TEST_F(FlowerBoxes, EveryErrorOfADefinitionIsReportedWhenItIsRead)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);
-        EXPECT_EQ(c.sError, readError<PuzzleFlowerbox>(c.sDefinition));
+        EXPECT_EQ(c.sError, setUpError<PuzzleFlowerbox>("probe", c.sDefinition));
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(HeadlineModel, EveryErrorOfADefinitionIsReportedWhenItIsRead)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);
-        EXPECT_EQ(c.sError, readError<PuzzleHeadline>(c.sDefinition));
+        EXPECT_EQ(c.sError, setUpError<PuzzleHeadline>("probe", c.sDefinition));
     }
 }
 

@@ -71,16 +71,7 @@ protected:
         ASSERT_TRUE(framesUntil([&] { return isNULL(pGlass->m_pProcessingItem); }, 100));
     }
     std::string panelText() { return std::string(gameFrame()->getLeftTipLabel()->getText()); }
-    std::string startError(std::string const& sScript)
-    {
-        script("bad.pzl", sScript);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        std::unique_ptr<Glass> pGlass(new Glass("magglass", lFiles));
-        PuzzleModeCustomizer frame(m_pHost, pGlass.get());
-        pGlass->setCustomizer(&frame);
-        return thrown([&] { pGlass->onInit(); });
-    }
+    std::string startError(std::string const& sScript) { return setUpError<Glass>("magglass", sScript); }
 
     std::unique_ptr<PuzzleModeCustomizer> m_pFrame;
 };

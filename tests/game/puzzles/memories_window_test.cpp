@@ -5,6 +5,7 @@
 // highlights of a matching reveal, the lit last piece waiting for a click
 // on its pixels), each played to its win from its shipped definition.
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
 #include "ho/testutil/drag_puzzle.h"
 #include "ho/testutil/framed_puzzle_util.h"
 
@@ -54,15 +55,8 @@ public:
                 v.push_back(m_lPieces.getAt(i));
         return v;
     }
-    // The sprites of the mode showing the picture.
-    int spritesOf(ImagePtr const& pImage)
-    {
-        int n = 0;
-        for (int i = 0; i < this->getSprites().getLength(); ++i)
-            if (this->getSprites().getAt(i)->getImage() == pImage)
-                ++n;
-        return n;
-    }
+    // How many sprites of the mode show the picture.
+    int spritesOf(char const* psImage) { return (int)modesprites::spritesShowing(this, psImage).size(); }
 
     KEL::SmartPtr<CountingSound> m_pSelect, m_pSwap, m_pWin;
     int m_nSolved = 0;
@@ -259,30 +253,30 @@ TEST_F(Memories, TheCigarMemoryLightsItsLastPieceAndWaitsForAClickOnIt)
     Cigars* pCigars = start<Cigars>("Cigars", "cigars", "cigars_memory.pzl");
     ASSERT_NE(nullptr, pCigars);
     EXPECT_FLOAT_EQ(0.0f, pCigars->m_fTimeToEnd);
-    ImagePtr pHighlight = m_pApp->getImage(PuzzleCigarsMemory::HIGHLIGHT_IMAGE);
+    char const* psHighlight = PuzzleCigarsMemory::HIGHLIGHT_IMAGE;
 
     auto wrong = wrongPair(pCigars, false);
     ASSERT_TRUE(turn(pCigars, wrong.first, wrong.second));
     frame();
     frame();
-    EXPECT_EQ(0, pCigars->spritesOf(pHighlight));
+    EXPECT_EQ(0, pCigars->spritesOf(psHighlight));
     ASSERT_TRUE(framesUntil([&] { return pCigars->getState() == PuzzleMemory::STATE_IDLE; }, 400));
 
     std::vector<MemoryPiece*> suns = pCigars->named("mem_sun");
     ASSERT_TRUE(turn(pCigars, suns[0], suns[1]));
     frame();
-    EXPECT_EQ(2, pCigars->spritesOf(pHighlight));
+    EXPECT_EQ(2, pCigars->spritesOf(psHighlight));
     frame();
     frame();
-    EXPECT_EQ(2, pCigars->spritesOf(pHighlight)) << "once per reveal";
-    ASSERT_TRUE(framesUntil([&] { return pCigars->spritesOf(pHighlight) == 0; }, 200));
+    EXPECT_EQ(2, pCigars->spritesOf(psHighlight)) << "once per reveal";
+    ASSERT_TRUE(framesUntil([&] { return pCigars->spritesOf(psHighlight) == 0; }, 200));
     EXPECT_TRUE(suns[0]->m_bMatched);
 
     // The next matching reveal is armed again.
     std::vector<MemoryPiece*> leaves = pCigars->named("mem_leaf");
     ASSERT_TRUE(turn(pCigars, leaves[0], leaves[1]));
     frame();
-    EXPECT_EQ(2, pCigars->spritesOf(pHighlight));
+    EXPECT_EQ(2, pCigars->spritesOf(psHighlight));
     ASSERT_TRUE(framesUntil([&] { return pCigars->getState() == PuzzleMemory::STATE_IDLE; }, 200));
 
     for (char const* psName : {"mem_drop", "mem_rose"}) {
@@ -341,15 +335,10 @@ TEST_F(Memories, DefinitionLinesAndCallbackIds)
                 << e.getMessage();
         }
     }
-    script("plain.pzl", s_psBoard);
-    KEL::List<KEL::String> lPlain;
-    lPlain.addTail("plain.pzl");
     {
-        PuzzleCigarsMemory cigars("cigarsmemory", lPlain);
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &cigars);
-        cigars.setCustomizer(&frame);
-        cigars.onInit();
-        EXPECT_EQ(SoundSample::s_pEmpty.getObject(), cigars.getSwapSound()) << "silent swaps";
+        std::unique_ptr<PuzzleCigarsMemory> pPlain =
+            setUpPuzzle<PuzzleCigarsMemory>("cigarsmemory", s_psBoard, "plain.pzl");
+        EXPECT_EQ(SoundSample::s_pEmpty.getObject(), pPlain->getSwapSound()) << "silent swaps";
     }
     Cigars* pCigars = board<Cigars>("Cigars", std::string(s_psBoard) + "TimeToEnd 2\n");
     ASSERT_NE(nullptr, pCigars);

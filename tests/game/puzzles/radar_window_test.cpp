@@ -260,7 +260,7 @@ TEST_F(RadarPuzzle, EveryErrorOfADefinitionIsReportedWhenItIsRead)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);
-        std::string sError = readError<PuzzleRadar>(c.sDefinition);
+        std::string sError = setUpError<PuzzleRadar>("probe", c.sDefinition);
         if (c.sError[0] == '~')
             EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
         else

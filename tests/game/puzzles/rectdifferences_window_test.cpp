@@ -208,7 +208,7 @@ TEST_F(RectDifferences, ShortLinesAreReportedWhenTheFileIsRead)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.psDefinition);
-        EXPECT_EQ(c.psError, readError<PuzzleRectDifferences>(c.psDefinition));
+        EXPECT_EQ(c.psError, setUpError<PuzzleRectDifferences>("probe", c.psDefinition));
     }
 }
 

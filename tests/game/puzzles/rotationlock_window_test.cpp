@@ -5,6 +5,7 @@
 // start positions away from the solution, the end animation, and the
 // definition's errors.
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/mode_sprites_util.h"
 #include "ho/testutil/drag_puzzle.h"
 #include "ho/testutil/framed_puzzle_util.h"
 
@@ -41,16 +42,8 @@ public:
             ++m_nSolved;
         PzRotationLock::onCallback(nId, pData);
     }
-    // The sprites of the mode showing the picture.
-    int spritesOf(char const* psImage)
-    {
-        ImagePtr pImage = getApp()->getImage(psImage);
-        int n = 0;
-        for (int i = 0; i < getSprites().getLength(); ++i)
-            if (getSprites().getAt(i)->getImage() == pImage)
-                ++n;
-        return n;
-    }
+    // How many sprites of the mode show the picture.
+    int spritesOf(char const* psImage) { return (int)modesprites::spritesShowing(this, psImage).size(); }
     // The end pictures and animations shown.
     std::vector<SpritePtr> endSprites()
     {

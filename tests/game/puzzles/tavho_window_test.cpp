@@ -239,7 +239,7 @@ TEST_F(TavHo, TheBackgroundAndLayerLinesAndTheirErrors)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.psDefinition);
-        EXPECT_EQ(c.psError, readError<TAVPzHo>(c.psDefinition));
+        EXPECT_EQ(c.psError, setUpError<TAVPzHo>("probe", c.psDefinition));
     }
     // Five tokens: at (x, y) without the offset, at its z; a later line
     // makes the background anew. A layer given after the item wins.

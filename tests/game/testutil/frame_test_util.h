@@ -143,13 +143,6 @@ protected:
     }
     template <class T>
     static std::vector<T*> spritesOf(GameMode* pMode) { return modesprites::spritesOf<T>(pMode); }
-    int heard(int nId) const
-    {
-        int n = 0;
-        for (int id : m_pHost->m_ids)
-            n += id == nId;
-        return n;
-    }
 
     TAVProfile m_profile;
     AskedSamples m_samples; // outlives the application

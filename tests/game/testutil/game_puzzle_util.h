@@ -90,35 +90,6 @@ protected:
         return dynamic_cast<T*>(m_pGame->startMode(psTypeName, psName, lFiles));
     }
 
-    // The error that reading the definition raises in a puzzle of class T
-    // (constructed and set up off the stack, with a frame), or "no error".
-    template <class T>
-    std::string readError(std::string const& sDefinition, char const* psFile = "bad.pzl")
-    {
-        script(psFile, sDefinition);
-        return loadError<T>(psFile);
-    }
-    // The same for a definition file as the resources have it.
-    template <class T>
-    std::string loadError(char const* psFile)
-    {
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail(psFile);
-        std::unique_ptr<T> pPuzzle(new T("probe", lFiles));
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pHost), pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        std::string sError = thrown([&] { pPuzzle->onInit(); });
-        return sError == "(no exception)" ? "no error" : sError;
-    }
-
-    int heard(int nId) const
-    {
-        int n = 0;
-        for (int i : m_pHost->m_ids)
-            n += i == nId;
-        return n;
-    }
-
     // The centre of a sprite's stored pixels on the screen.
     static Point centreOf(SpritePtr const& pSprite) { return pSprite->getContentsBoundingRect().getCenter(); }
     bool clickSprite(SpritePtr const& pSprite)

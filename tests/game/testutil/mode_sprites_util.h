@@ -24,16 +24,24 @@ std::vector<T*> spritesOf(GameMode* pMode)
     return result;
 }
 
-// The sprite of the mode whose image has the name, or null.
-inline SpritePtr spriteOf(GameMode* pMode, char const* psImage)
+// The sprites of the mode whose image has the name.
+inline std::vector<SpritePtr> spritesShowing(GameMode* pMode, char const* psImage)
 {
+    std::vector<SpritePtr> result;
     KEL::List<SpritePtr> lSprites = pMode->getSprites();
     for (int i = 0; i < lSprites.getLength(); ++i) {
         SpritePtr pSprite = lSprites.getAt(i);
         if (pSprite->getImage() && pSprite->getImage()->getName() == psImage)
-            return pSprite;
+            result.push_back(pSprite);
     }
-    return SpritePtr();
+    return result;
+}
+
+// The first of them, or null.
+inline SpritePtr spriteOf(GameMode* pMode, char const* psImage)
+{
+    std::vector<SpritePtr> sprites = spritesShowing(pMode, psImage);
+    return sprites.empty() ? SpritePtr() : sprites.front();
 }
 
 // The middle of the picture's opaque pixels (every nStep-th in each

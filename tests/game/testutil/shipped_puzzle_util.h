@@ -43,7 +43,7 @@ protected:
         int nChecked = 0;
         for (std::string const& sName : files(psPrefix)) {
             SCOPED_TRACE(sName);
-            EXPECT_EQ("no error", loadError<T>(sName.c_str()));
+            EXPECT_EQ("no error", fileError<T>("probe", sName.c_str()));
             // A puzzle that opens with a dialog pushed it even off the stack.
             m_pHost->closeModesAbove();
             T* pPuzzle = nullptr;

@@ -140,7 +140,7 @@ protected:
     {
         for (ErrorCase const& c : cases) {
             SCOPED_TRACE(c.sDefinition);
-            std::string sError = readError<T>(c.sDefinition);
+            std::string sError = setUpError<T>("probe", c.sDefinition);
             if (c.sError[0] == '~') {
                 EXPECT_NE(std::string::npos, sError.find(c.sError.substr(1))) << sError;
                 EXPECT_NE("no error", sError);

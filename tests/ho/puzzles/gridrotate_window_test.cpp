@@ -57,20 +57,13 @@ protected:
     // Set up without being pushed, with a frame of its own.
     std::unique_ptr<PuzzleGridRotate> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzleGridRotate> pGrid(new PuzzleGridRotate("GridRotate", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pGrid.get()));
-        pGrid->setCustomizer(m_frames.back().get());
-        pGrid->onInit();
+        std::unique_ptr<PuzzleGridRotate> pGrid = setUpPuzzle<PuzzleGridRotate>("GridRotate", sDefinition);
         pGrid->setSfxCorrect(m_pCorrect = new puzzletest::CountingSound("correct"));
         return pGrid;
     }
     std::string setUpError(std::string const& sDefinition)
     {
-        std::string sMessage = thrown([&] { setUp(sDefinition); });
-        return sMessage;
+        return DragWindowFixture::setUpError<PuzzleGridRotate>("GridRotate", sDefinition, "quiet.pzl");
     }
     static Point centre(PuzzleGridRotate* pGrid, int nTile) { return pGrid->getItem(nTile)->m_pSprite->getPosition(); }
     float angle(PuzzleGridRotate* pGrid, int nTile) { return pGrid->getItem(nTile)->m_pSprite->getAngle(); }
@@ -89,7 +82,6 @@ protected:
 
     KEL::SmartPtr<puzzletest::CountingSound> m_pCorrect;
     KEL::SmartPtr<puzzletest::CountingSound> m_pSelect;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(GridRotate, RealClicksTurnTheTilesUntilEveryLineHasLockedAnd501)
@@ -262,7 +254,7 @@ TEST_F(GridRotate, DefinitionErrorsAndTheOptionalSecondPoint)
         {"Grid 3 2 60 60 5000000 0\n", "out of range"},
         {"HexGrid 2 2 2 60 60 0 0 0 0\nGrid 1 1 64 64 0 0\n" + sItems, "the grid holds 4 tiles"},
         {"Item rotatetile_lock nosuchpicture\n", "nosuchpicture"},
-        {"Grid 1 2 64 64 0 0\n" + sItems, "(no exception)"},
+        {"Grid 1 2 64 64 0 0\n" + sItems, "no error"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sText);

@@ -60,16 +60,10 @@ protected:
                                m_pRotate = new puzzletest::CountingSound("rotate"), SoundSample::s_pEmpty);
         return pJigsaw;
     }
-    // The message of the set-up of a definition (no push).
+    // The message of the set-up of a definition (no push), or "no error".
     std::string setUpError(std::string const& sDefinition)
     {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        std::unique_ptr<PuzzleJigsaw> pJigsaw(new PuzzleJigsaw("Jigsaw", lFiles));
-        PuzzleModeCustomizer frame(m_pHost, pJigsaw.get());
-        pJigsaw->setCustomizer(&frame);
-        return thrown([&] { pJigsaw->onInit(); });
+        return DragWindowFixture::setUpError<PuzzleJigsaw>("Jigsaw", sDefinition);
     }
     Point position(PuzzleJigsaw* pJigsaw, int nPiece) { return pJigsaw->getPiece(nPiece)->getSprite()->getPosition(); }
     // Presses on the window point, drags the pointer by way of a point 20
@@ -630,7 +624,7 @@ TEST_F(Jigsaw, DefinitionErrors)
         EXPECT_NE(std::string::npos, sError.find("in 'bad.pzl' at line 2")) << sError;
     }
     // Start positions beyond the last piece are left over.
-    EXPECT_EQ("(no exception)", setUpError("ItemPiece jigsaw_1\nStartPosition 1 1\nStartPosition 2 2\n"));
+    EXPECT_EQ("no error", setUpError("ItemPiece jigsaw_1\nStartPosition 1 1\nStartPosition 2 2\n"));
 }
 
 } // namespace

@@ -58,14 +58,7 @@ protected:
     }
     std::unique_ptr<PuzzleKlotski> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzleKlotski> pKlotski(new PuzzleKlotski("Klotski", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pKlotski.get()));
-        pKlotski->setCustomizer(m_frames.back().get());
-        pKlotski->onInit();
-        return pKlotski;
+        return setUpPuzzle<PuzzleKlotski>("Klotski", sDefinition);
     }
     // A press at the point, the pointer through the path (each point seen
     // by the puzzle), and a release unless told not to.
@@ -100,7 +93,6 @@ protected:
     KEL::SmartPtr<StickySound> m_pWrong;
     KEL::SmartPtr<StickySound> m_pSelect;
     KEL::SmartPtr<StickySound> m_pMatch;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(Klotski, RealDragsFreeTheSampleBlockWhichLocksOnItsGoalAnd501Once)

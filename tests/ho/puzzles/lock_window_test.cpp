@@ -46,34 +46,19 @@ protected:
         script("lock.pzl", sDefinition);
         return start<PzLock>("Lock", "lock.pzl", psName);
     }
-    // A lock set up without being pushed, with a frame of its own: the
-    // message of what its first push throws, or "(no exception)".
+    // The message of what setting a lock up from the definition throws, or
+    // "no error".
     std::string setUpError(std::string const& sDefinition)
     {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        std::unique_ptr<PzLock> pLock(new PzLock("Lock", lFiles));
-        PuzzleModeCustomizer frame(m_pHost, pLock.get());
-        pLock->setCustomizer(&frame);
-        return thrown([&] { pLock->onInit(); });
+        return DragWindowFixture::setUpError<PzLock>("Lock", sDefinition);
     }
     std::unique_ptr<PzLock> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PzLock> pLock(new PzLock("Lock", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pLock.get()));
-        pLock->setCustomizer(m_frames.back().get());
-        pLock->onInit();
-        return pLock;
+        return setUpPuzzle<PzLock>("Lock", sDefinition);
     }
     // Where reel r (from 0) is clicked and where its colour is read.
     static int reelX(int nReel) { return 124 + 60 * nReel; }
     tilestest::RGB reelColour(int nReel) { return pixel(reelX(nReel), 250); }
-
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(Lock, RealClicksTurnTheReelsThroughTheirTransitionsToTheSolutionAnd501)
@@ -292,7 +277,7 @@ TEST_F(Lock, DefinitionErrorsNameTheirFileAndLine)
         {sGood + "Solution 1 5 1\n", "the solution of reel 2 is not one of its resting positions"},
         {sGood + "TransitionImages even\nSolution 1 2 1\n", "the solution of reel 2 is not one of its resting positions"},
         {sGood + "Solution 1 1 1\nNoSuchKeyword\n", "Unknown command 'NoSuchKeyword'"},
-        {sGood + "Solution 1 1 1\n", "(no exception)"},
+        {sGood + "Solution 1 1 1\n", "no error"},
         {sGood + "Solution 1 1 1\nslotimagesformat 100%%_%d_%i\n", "100%_1_1"},
     };
     for (Case const& c : cases) {

@@ -61,13 +61,7 @@ protected:
     }
     std::string setUpError(std::string const& sDefinition)
     {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        std::unique_ptr<PuzzleMatchstick> pSticks(new PuzzleMatchstick("Matchsticks", lFiles));
-        PuzzleModeCustomizer frame(m_pHost, pSticks.get());
-        pSticks->setCustomizer(&frame);
-        return thrown([&] { pSticks->onInit(); });
+        return DragWindowFixture::setUpError<PuzzleMatchstick>("Matchsticks", sDefinition);
     }
     // Drags the stick by its centre to the window point with the left button.
     bool drag(PuzzleMatchstick* pSticks, int nStick, int nX, int nY)
@@ -231,13 +225,7 @@ TEST_F(Matchsticks, TheTestWantsEveryStickInACompleteFigureOfDifferentNames)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sLines);
-        script("quiet.pzl", sPlaces + c.sLines);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzleMatchstick> pSticks(new PuzzleMatchstick("Matchsticks", lFiles));
-        PuzzleModeCustomizer frame(m_pHost, pSticks.get());
-        pSticks->setCustomizer(&frame);
-        pSticks->onInit();
+        std::unique_ptr<PuzzleMatchstick> pSticks = setUpPuzzle<PuzzleMatchstick>("Matchsticks", sPlaces + c.sLines);
         EXPECT_EQ(c.bPass, pSticks->checkSolution());
         std::vector<int> displays;
         for (int i = 0; i < pSticks->getStickCount(); ++i)
@@ -273,7 +261,7 @@ TEST_F(Matchsticks, DefinitionErrors)
         {sGood + "Stick a 0 match\nStick b 0 match\n", "place 0 holds a stick already in 'bad.pzl' at line 4"},
         {sGood + "Figure f 0 1\n", "figure 'f' names place 1 of 1 places in 'bad.pzl'"},
         {sGood + "Stick a 0 nosuchstick\n", "nosuchstick"},
-        {"SOLUTION ALLDIFFERENT 1 a\nPLACE p 0 0\nSTICK a 0 match\nFIGURE f 0\n", "(no exception)"},
+        {"SOLUTION ALLDIFFERENT 1 a\nPLACE p 0 0\nSTICK a 0 match\nFIGURE f 0\n", "no error"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sText);

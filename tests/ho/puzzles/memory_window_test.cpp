@@ -104,25 +104,8 @@ protected:
         return start<Cards>("Cards", "cards", "cards.pzl");
     }
     // The message of the error that reading the definition raises.
-    std::string failure(std::string const& sDefinition)
-    {
-        script("bad.pzl", sDefinition);
-        return errorOf("bad.pzl");
-    }
-    std::string errorOf(char const* psFile)
-    {
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail(psFile);
-        std::unique_ptr<PuzzleMemory> pPuzzle(new PuzzleMemory("Memory", lFiles));
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), pPuzzle.get());
-        pPuzzle->setCustomizer(&frame);
-        try {
-            pPuzzle->onInit();
-        } catch (KEL::Exception& e) {
-            return e.getMessage();
-        }
-        return "no error";
-    }
+    std::string failure(std::string const& sDefinition) { return setUpError<PuzzleMemory>("Memory", sDefinition); }
+    std::string errorOf(char const* psFile) { return fileError<PuzzleMemory>("Memory", psFile); }
 };
 
 char const* const s_psBoard = "GridWidth 3\n"

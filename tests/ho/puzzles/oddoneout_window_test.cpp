@@ -96,18 +96,11 @@ protected:
     // Set up without being pushed (nothing moves), with a frame of its own.
     std::unique_ptr<Cells> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<Cells> pCells(new Cells("OddOneOut", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pCells.get()));
-        pCells->setCustomizer(m_frames.back().get());
-        pCells->onInit();
-        return pCells;
+        return setUpPuzzle<Cells>("OddOneOut", sDefinition);
     }
     std::string setUpError(std::string const& sDefinition)
     {
-        return thrown([&] { setUp(sDefinition); });
+        return DragWindowFixture::setUpError<Cells>("OddOneOut", sDefinition, "quiet.pzl");
     }
     static Point cell(Cells* pCells, int nCell) { return pCells->getItemSprites().getAt(nCell)->getPosition(); }
     // A real press and release on the cell's middle.
@@ -133,8 +126,6 @@ protected:
     }
     // A cell that is not the odd one.
     static int evenCell(Cells* pCells) { return pCells->getOddCell() == 0 ? 1 : 0; }
-
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(OddOneOut, TheShippedRunIsPlayedThroughAWrongAnswerToTheWipeAndItsWin)
@@ -459,7 +450,7 @@ TEST_F(OddOneOut, TheDefinitionIsReadInAnyCaseAndItsErrorsNameTheFile)
         std::string sError = setUpError(s_sGrid + s_sItems + c.psDefinition);
         EXPECT_NE(std::string::npos, sError.find(c.psMessage)) << c.psDefinition << " gave: " << sError;
     }
-    EXPECT_EQ("(no exception)",
+    EXPECT_EQ("no error",
               setUpError(s_sGrid + s_sItems + "Steps 4\nWipeEffect yes\nBackground oo_bg\nBackground oo_cover\n"));
 }
 

@@ -58,14 +58,7 @@ protected:
     // Set up without being pushed, with a frame of its own.
     std::unique_ptr<PuzzlePictureLogic> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzlePictureLogic> pLogic(new PuzzlePictureLogic("PictureLogic", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pLogic.get()));
-        pLogic->setCustomizer(m_frames.back().get());
-        pLogic->onInit();
-        return pLogic;
+        return setUpPuzzle<PuzzlePictureLogic>("PictureLogic", sDefinition);
     }
     static Point at(PuzzlePictureLogic* pLogic, int nIndex)
     {
@@ -73,16 +66,7 @@ protected:
     }
     // The button (X numbers: 1 left, 2 middle, 3 right) pressed and
     // released over the point, pumped until the release went through.
-    bool click(Point const& p, unsigned nButton = 1)
-    {
-        if (!moveTo((int)p.x, (int)p.y))
-            return false;
-        m_pInput->button(nButton, true);
-        if (!until([&] { return m_pApp->isMouseButtonDown((int)nButton); }))
-            return false;
-        m_pInput->button(nButton, false);
-        return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
-    }
+    bool click(Point const& p, unsigned nButton = 1) { return clickAt((int)p.x, (int)p.y, nButton); }
     static int litCount(PuzzlePictureLogic* pLogic)
     {
         int nLit = 0;
@@ -97,7 +81,6 @@ protected:
     KEL::SmartPtr<puzzletest::CountingSound> m_pSelect;
     KEL::SmartPtr<puzzletest::CountingSound> m_pSwap;
     KEL::SmartPtr<puzzletest::CountingSound> m_pCorrect;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(PictureLogic, RealClicksSwapTwoPiecesWhichSlideLightAndWinOnce)

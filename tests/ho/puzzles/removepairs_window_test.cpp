@@ -38,19 +38,13 @@ protected:
     // Set up without being pushed (nothing moves), with a frame of its own.
     std::unique_ptr<PuzzleRemovePairs> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzleRemovePairs> pPairs(new PuzzleRemovePairs("RemovePairs", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pPairs.get()));
-        pPairs->setCustomizer(m_frames.back().get());
-        pPairs->onInit();
+        std::unique_ptr<PuzzleRemovePairs> pPairs = setUpPuzzle<PuzzleRemovePairs>("RemovePairs", sDefinition);
         counted(pPairs.get());
         return pPairs;
     }
     std::string setUpError(std::string const& sDefinition)
     {
-        return thrown([&] { setUp(sDefinition); });
+        return DragWindowFixture::setUpError<PuzzleRemovePairs>("RemovePairs", sDefinition, "quiet.pzl");
     }
     // Every step's sounds counted together.
     PuzzleRemovePairs* counted(PuzzleRemovePairs* pPairs)
@@ -95,7 +89,6 @@ protected:
     }
 
     KEL::SmartPtr<CountingSound> m_pSelect, m_pMatch, m_pError;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 bool near(Point const& a, Point const& b, float fBy)
@@ -646,8 +639,8 @@ TEST_F(RemovePairs, DefinitionErrorsSayWhatIsWrong)
         EXPECT_NE(std::string::npos, sError.find(c.psMessage)) << c.psDefinition << " gave: " << sError;
     }
     // Plain groups never use the selected positions.
-    EXPECT_EQ("(no exception)", setUpError("GroupSize 3\nGlobalSelectedPosition 1 2\nPair rp_sun rp_sun rp_sun\n"));
-    EXPECT_EQ("(no exception)", setUpError("removeitemeffect FLYOUT\nWAITMODE\nremoveinorder\n"));
+    EXPECT_EQ("no error", setUpError("GroupSize 3\nGlobalSelectedPosition 1 2\nPair rp_sun rp_sun rp_sun\n"));
+    EXPECT_EQ("no error", setUpError("removeitemeffect FLYOUT\nWAITMODE\nremoveinorder\n"));
 }
 
 } // namespace

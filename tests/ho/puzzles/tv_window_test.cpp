@@ -89,26 +89,13 @@ protected:
     // Set up without being pushed, with a frame of its own.
     std::unique_ptr<PuzzleTV> setUp(std::string const& sDefinition)
     {
-        script("quiet.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("quiet.pzl");
-        std::unique_ptr<PuzzleTV> pTV(new PuzzleTV("TV", lFiles));
-        m_frames.emplace_back(new PuzzleModeCustomizer(m_pHost, pTV.get()));
-        pTV->setCustomizer(m_frames.back().get());
-        pTV->onInit();
-        return pTV;
+        return setUpPuzzle<PuzzleTV>("TV", sDefinition);
     }
     // The left (or another) button over the knob, pumped until released.
     bool clickKnob(PuzzleTVKnob* pKnob, unsigned nButton = 1)
     {
         Point p = pKnob->m_pSprite->getPosition();
-        if (!moveTo((int)p.x, (int)p.y))
-            return false;
-        m_pInput->button(nButton, true);
-        if (!until([&] { return m_pApp->isMouseButtonDown((int)nButton); }))
-            return false;
-        m_pInput->button(nButton, false);
-        return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
+        return clickAt((int)p.x, (int)p.y, nButton);
     }
     // Each strip's pixels centred on the slot of its roll.
     static void expectPlaced(PuzzleTVSet* pSet)
@@ -133,7 +120,6 @@ protected:
 
     KEL::SmartPtr<RecordingSound> m_pSelect;
     KEL::SmartPtr<RecordingSound> m_pStatic;
-    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_frames;
 };
 
 TEST_F(TV, RealKnobClicksRollTheSetsIntoOrderAndTheWinTurnsEveryPictureNormal)

@@ -11,14 +11,20 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/sdl/sdl_platform.h"
+#include "ho/modes/puzzlecustomizer.h"
+#include "ho/modes/puzzlemode.h"
+#include "kel/error.h"
+#include "kel/resource.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 namespace dragtest {
 
@@ -89,18 +95,22 @@ protected:
             return (int)p.x == nX && (int)p.y == nY;
         });
     }
-    // The left button, pumped until SDL's button state shows it.
-    bool press()
+    // A button by its X number (1 left, 2 middle, 3 right), pumped until
+    // SDL's button state shows it.
+    bool press(unsigned nButton = 1)
     {
-        m_pInput->button(1, true);
-        return until([&] { return m_pApp->isMouseButtonDown(1); });
+        m_pInput->button(nButton, true);
+        return until([&] { return m_pApp->isMouseButtonDown((int)nButton); });
     }
-    bool release()
+    bool release(unsigned nButton = 1)
     {
-        m_pInput->button(1, false);
-        return until([&] { return !m_pApp->isMouseButtonDown(1); });
+        m_pInput->button(nButton, false);
+        return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
     }
-    bool clickAt(int nX, int nY) { return moveTo(nX, nY) && press() && release(); }
+    bool clickAt(int nX, int nY, unsigned nButton = 1)
+    {
+        return moveTo(nX, nY) && press(nButton) && release(nButton);
+    }
 
     // One frame of nMilliseconds on the test's clock: update, events, render.
     void frame(uint32_t nMilliseconds = 16)
@@ -129,6 +139,80 @@ protected:
         return pImage;
     }
 
+    // A pixel of the last frame drawn (window pixels, y down).
+    tilestest::RGB pixel(int nX, int nY) const
+    {
+        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
+                      (size_t)nX) * 4;
+        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
+        return tilestest::RGB{p[0], p[1], p[2]};
+    }
+
+    // A folder in memory for the definition files the test writes, asked
+    // before every other resource.
+    void addScripts()
+    {
+        m_pScripts = new KEL::MemoryResourceProvider();
+        m_pApp->addResourceProvider(m_pScripts, true);
+    }
+    // A definition file in that folder.
+    void script(char const* psName, std::string const& sText)
+    {
+        m_texts[psName] = sText;
+        std::string& s = m_texts[psName];
+        m_pScripts->addResource(psName, new KEL::Resource((int)s.size(), &s[0], false));
+    }
+
+    // A puzzle of class T made with the type name from the definition file
+    // (as the resources have it) and set up without being pushed, its
+    // definition read: with a frame of the framework of its own that
+    // reports to m_pPuzzleHost and lasts as long as the test.
+    template <class T>
+    std::unique_ptr<T> setUpFromFile(char const* psType, char const* psFile)
+    {
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(psFile);
+        std::unique_ptr<T> pPuzzle(new T(psType, lFiles));
+        m_setUpFrames.emplace_back(new PuzzleModeCustomizer(m_pPuzzleHost, pPuzzle.get()));
+        pPuzzle->setCustomizer(m_setUpFrames.back().get());
+        pPuzzle->onInit();
+        return pPuzzle;
+    }
+    // The same for a definition the test writes (as psFile).
+    template <class T>
+    std::unique_ptr<T> setUpPuzzle(char const* psType, std::string const& sDefinition,
+                                   char const* psFile = "quiet.pzl")
+    {
+        script(psFile, sDefinition);
+        return setUpFromFile<T>(psType, psFile);
+    }
+
+    // The message of the error that setting a puzzle of class T up from the
+    // definition file raises (made with the type name, with a frame of its
+    // own reporting to m_pPuzzleHost), or "no error".
+    template <class T>
+    std::string fileError(char const* psType, char const* psFile)
+    {
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail(psFile);
+        std::unique_ptr<T> pPuzzle(new T(psType, lFiles));
+        PuzzleModeCustomizer frame(m_pPuzzleHost, pPuzzle.get());
+        pPuzzle->setCustomizer(&frame);
+        try {
+            pPuzzle->onInit();
+        } catch (KEL::Exception& e) {
+            return e.getMessage();
+        }
+        return "no error";
+    }
+    // The same for a definition the test writes (as psFile).
+    template <class T>
+    std::string setUpError(char const* psType, std::string const& sDefinition, char const* psFile = "bad.pzl")
+    {
+        script(psFile, sDefinition);
+        return fileError<T>(psType, psFile);
+    }
+
     // What the application logged so far.
     std::string logText() const
     {
@@ -149,6 +233,11 @@ protected:
     GameApp* m_pApp = nullptr;
     ClockPlatform* m_pPlatform = nullptr;
     tilestest::CapturingDriver* m_pDriver = nullptr;
+    KEL::MemoryResourceProvider* m_pScripts = nullptr;
+    std::map<std::string, std::string> m_texts;
+    // Where the frames of the puzzles set up off the stack report.
+    ICallbackTarget* m_pPuzzleHost = nullptr;
+    std::vector<std::unique_ptr<PuzzleModeCustomizer> > m_setUpFrames;
 };
 
 } // namespace dragtest

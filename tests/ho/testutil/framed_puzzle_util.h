@@ -68,9 +68,9 @@ protected:
         m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
         m_pApp->loadStringTable("messages.txt");
         m_pApp->reloadTheme("tav.theme");
-        m_pScripts = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pScripts, true);
+        addScripts();
         m_pStudy = new Study;
+        m_pPuzzleHost = static_cast<GameMode*>(m_pStudy);
         show(m_pStudy);
         m_pStudy->loadScene("study.hos");
         m_pStudy->buildFindList();
@@ -83,14 +83,6 @@ protected:
         m_frames.clear();
     }
 
-    // A definition file in memory.
-    void script(char const* psName, std::string const& sText)
-    {
-        m_texts[psName] = sText;
-        std::string& s = m_texts[psName];
-        m_pScripts->addResource(psName, new KEL::Resource((int)s.size(), &s[0], false));
-    }
-
     // The study's lamp starts the puzzle ("startminigame type name file");
     // the new top mode as the puzzle class, or null.
     template <class T>
@@ -98,26 +90,6 @@ protected:
     {
         m_pStudy->run("lamp", "startminigame " + sType + " " + sName + " " + sFile);
         return dynamic_cast<T*>(m_pApp->getTopMode());
-    }
-
-    // The message of the error that setting a puzzle of class T up from the
-    // definition raises (read as "bad.pzl", with the framework's frame), or
-    // "no error".
-    template <class T>
-    std::string setUpError(char const* psName, std::string const& sDefinition)
-    {
-        script("bad.pzl", sDefinition);
-        KEL::List<KEL::String> lFiles;
-        lFiles.addTail("bad.pzl");
-        T puzzle(psName, lFiles);
-        PuzzleModeCustomizer frame(static_cast<GameMode*>(m_pStudy), &puzzle);
-        puzzle.setCustomizer(&frame);
-        try {
-            puzzle.onInit();
-        } catch (KEL::Exception& e) {
-            return e.getMessage();
-        }
-        return "no error";
     }
 
     // The centre of a frame button (a window point).
@@ -142,17 +114,6 @@ protected:
         for (float f = 0.0f; f < fSeconds; f += 0.016f)
             frame();
     }
-    // A pixel of the last frame drawn (window pixels, y down).
-    tilestest::RGB pixel(int nX, int nY) const
-    {
-        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
-                      (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return tilestest::RGB{p[0], p[1], p[2]};
-    }
-
-    KEL::MemoryResourceProvider* m_pScripts = nullptr;
-    std::map<std::string, std::string> m_texts;
     Study* m_pStudy = nullptr;
     FramingLauncher* m_pLauncher = nullptr;
     std::vector<std::unique_ptr<PuzzleModeCustomizer>> m_frames;

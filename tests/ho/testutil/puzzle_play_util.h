@@ -71,9 +71,9 @@ protected:
         m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
         m_pApp->loadStringTable("messages.txt");
         m_pApp->reloadTheme("tav.theme");
-        m_pScripts = new KEL::MemoryResourceProvider();
-        m_pApp->addResourceProvider(m_pScripts, true);
+        addScripts();
         m_pHost = new Host;
+        m_pPuzzleHost = m_pHost;
         m_pLauncher.reset(new FramingLauncher(m_pHost));
         show(m_pHost);
     }
@@ -81,14 +81,6 @@ protected:
     {
         DragWindowFixture::TearDown();
         m_pLauncher.reset();
-    }
-
-    // A definition file in memory.
-    void script(char const* psName, std::string const& sText)
-    {
-        m_texts[psName] = sText;
-        std::string& s = m_texts[psName];
-        m_pScripts->addResource(psName, new KEL::Resource((int)s.size(), &s[0], false));
     }
 
     // The puzzle of the registered type started with one definition file
@@ -144,17 +136,15 @@ protected:
         }
     }
 
-    // A pixel of the last frame drawn (window pixels, y down).
-    tilestest::RGB pixel(int nX, int nY) const
+    // How often the host heard the id.
+    int heard(int nId) const
     {
-        size_t nAt = ((size_t)(tilestest::CapturingDriver::HEIGHT - 1 - nY) * tilestest::CapturingDriver::WIDTH +
-                      (size_t)nX) * 4;
-        unsigned char const* p = &m_pDriver->m_vFrame[nAt];
-        return tilestest::RGB{p[0], p[1], p[2]};
+        int n = 0;
+        for (int i : m_pHost->m_ids)
+            n += i == nId;
+        return n;
     }
 
-    KEL::MemoryResourceProvider* m_pScripts = nullptr;
-    std::map<std::string, std::string> m_texts;
     Host* m_pHost = nullptr;
     std::unique_ptr<FramingLauncher> m_pLauncher;
 };
