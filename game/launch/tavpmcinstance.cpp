@@ -275,8 +275,11 @@ void TAVPMCCandlestick::onPuzzleFinished()
         return;
     m_bReady = true;
     PuzzleMemory* pMemory = dynamic_cast<PuzzleMemory*>(m_pPuzzle);
-    if (!pMemory || !pMemory->getLastPiece())
+    if (!pMemory || !pMemory->getLastPiece()) {
+        // No Last piece to light and click: the ending starts at once.
+        startEnding(m_pPuzzle);
         return;
+    }
     // The pieces still open turn back; the Last piece shows face up. The
     // memory's own state stays as it is, so that no final timer reports
     // a skipped puzzle solved.
@@ -321,11 +324,14 @@ void TAVPMCBizcards::onPuzzleFinished()
     m_bReady = true;
     PuzzleRemovePairs* pPairs = dynamic_cast<PuzzleRemovePairs*>(m_pPuzzle);
     PRPStep* pStep = pPairs ? pPairs->getCurrentStep() : nullptr;
-    if (!pStep || pStep->m_lGroups.getLength() != 1)
+    KEL::List<PRPItem*> lItems;
+    if (pStep && pStep->m_lGroups.getLength() == 1)
+        lItems = pStep->m_lGroups.getAt(0)->getItems();
+    if (lItems.getLength() != 1 || isNULL(lItems.getAt(0)->m_pSprite)) {
+        // No single card left to light and click: the ending starts at once.
+        startEnding(m_pPuzzle);
         return;
-    KEL::List<PRPItem*> const& lItems = pStep->m_lGroups.getAt(0)->getItems();
-    if (lItems.getLength() != 1 || isNULL(lItems.getAt(0)->m_pSprite))
-        return;
+    }
     m_pTarget = lItems.getAt(0)->m_pSprite;
     lightTarget();
 }
