@@ -156,7 +156,7 @@ bool TAVPMCTabbed::onMouseButtonUp(int, int nX, int nY)
     KEL_FUNC();
     if (m_bPopupShown) {
         if (!m_pPuzzle->isEnding())
-            m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
+            startEnding();
         return true;
     }
     Point point((float)nX, (float)nY);
@@ -177,15 +177,12 @@ bool TAVPMCTabbed::onMouseButtonUp(int, int nX, int nY)
 void TAVPMCTabbed::onPuzzleFinished()
 {
     KEL_FUNC();
-    if (!m_bSkipConfirmed && m_pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED) {
-        TAVPuzzleModeCustomizer::onPuzzleFinished();
+    if (!beginEnd())
         return;
-    }
-    setSkipEnabled(false);
     if (isNULL(m_pPopup)) {
         // Nothing to show: the puzzle ends as in the plain frame.
         if (!m_pPuzzle->isEnding())
-            m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
+            startEnding();
         return;
     }
     if (m_bPopupShown)

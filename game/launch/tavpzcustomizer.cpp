@@ -425,6 +425,21 @@ void TAVPuzzleModeCustomizer::onPuzzleFinished()
     m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
 }
 
+bool TAVPuzzleModeCustomizer::beginEnd()
+{
+    if (!m_bSkipConfirmed && m_pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED) {
+        TAVPuzzleModeCustomizer::onPuzzleFinished();
+        return false;
+    }
+    setSkipEnabled(false);
+    return true;
+}
+
+void TAVPuzzleModeCustomizer::startEnding()
+{
+    m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
+}
+
 void TAVPuzzleModeCustomizer::onEndingStarted()
 {
     PuzzleModeCustomizer::onEndingStarted();

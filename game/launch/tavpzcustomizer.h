@@ -124,6 +124,12 @@ public:
     KEL::String getPuzzleName() const;
 
 protected:
+    // The start of a frame's own end: a skip not yet confirmed asks first
+    // (false: nothing more to do now); otherwise the skip button goes, so
+    // that no skip cuts the end effect short.
+    bool beginEnd();
+    // The puzzle's ending, started now.
+    void startEnding();
     // The current case record, null without a profile.
     TAVCaseSaveData* currentCase() const;
     // One of the panel buttons of the four pictures at its place.
