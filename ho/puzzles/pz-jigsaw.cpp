@@ -12,7 +12,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-#include <math.h>
 
 namespace {
 
@@ -24,28 +23,10 @@ void requireItem(ItemPiecePtr const& pItem)
         KEL_THROW(AssertFailException, "Assertion failed : pCtx->pItem");
 }
 
-float distance(Point const& a, Point const& b)
-{
-    return sqrtf((a - b).getLengthSquared());
-}
-
 // The angle, truncated towards zero, is a whole number of turns.
 bool isUpright(SpritePtr const& pSprite)
 {
     return (int)pSprite->getAngle() % 360 == 0;
-}
-
-// The overlap of two rectangles, all zero when they do not overlap.
-Rect intersection(Rect const& a, Rect const& b)
-{
-    Rect result(0, 0, 0, 0);
-    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
-        result.left = a.left > b.left ? a.left : b.left;
-        result.top = a.top > b.top ? a.top : b.top;
-        result.right = a.right < b.right ? a.right : b.right;
-        result.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
-    }
-    return result;
 }
 
 // Most seconds of a quarter turn a definition may ask for.
@@ -247,10 +228,8 @@ bool PuzzleJigsaw::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
             m_bSnapToBackground = true;
     } else if (sKeyword == "startarea") {
         requireTokens(lTokens, 5);
-        Rect area = getRect(lTokens, 1);
-        int nX = (int)m_ptOffset.x;
-        int nY = (int)m_ptOffset.y;
-        m_rStartArea = Rect(area.left + nX, area.top + nY, area.right + nX, area.bottom + nY);
+        m_rStartArea = getRect(lTokens, 1);
+        m_rStartArea.move((int)m_ptOffset.x, (int)m_ptOffset.y);
     } else if (sKeyword == "startposition") {
         requireTokens(lTokens, 3);
         m_lStartPositions.addTail(getPoint(lTokens, 1));
@@ -411,7 +390,7 @@ void PuzzleJigsaw::onInit()
             if (m_bRotatable)
                 pSprite->setAngle(90.0f * (float)random.getInt(0, 3));
         }
-        if (m_rStartArea.top == m_rStartArea.bottom || m_rStartArea.left == m_rStartArea.right)
+        if (m_rStartArea.isNull())
             m_rStartArea = Rect(0, 0, getApp()->getScreenWidth(), getApp()->getScreenHeight());
         placeStartPositions(lSprites);
         if (m_bRandomStartZOrder)
@@ -779,7 +758,7 @@ bool PuzzleJigsaw::isAtGoal(ItemPiecePtr pPiece)
 {
     KEL_FUNC();
     return pPiece->m_bReal && pPiece->m_bSnapToBackground && pPiece->getState() != ItemPiece::STATE_PLACED &&
-           distance(m_ptOffset, pictureOrigin(pPiece)) < m_fGoalRadius && isUpright(pPiece->getSprite());
+           (m_ptOffset - pictureOrigin(pPiece)).getLength() < m_fGoalRadius && isUpright(pPiece->getSprite());
 }
 
 bool PuzzleJigsaw::canSnapTo(ItemPiecePtr a, ItemPiecePtr b)
@@ -796,7 +775,7 @@ bool PuzzleJigsaw::canSnapTo(ItemPiecePtr a, ItemPiecePtr b)
         return false;
     if (isLinkedTo(a, b))
         return false;
-    if (!(distance(pictureOrigin(a), pictureOrigin(b)) < m_fGoalRadius))
+    if (!((pictureOrigin(a) - pictureOrigin(b)).getLength() < m_fGoalRadius))
         return false;
     KEL::List<int> lA = getLinkedCanSnap(a);
     lA.addTail(nA);
@@ -1091,8 +1070,8 @@ void PuzzleJigsaw::rotateAt(int nX, int nY, bool bPositive)
     pSprite->setAngle(fFrom);
     Rect area = pDragger->getDragArea();
     if (!m_lBackgrounds.isEmpty())
-        area = intersection(area, m_lBackgrounds.getAt(0)->getContentsBoundingRect());
-    if (intersection(turned, area) != turned)
+        area = area.intersect(m_lBackgrounds.getAt(0)->getContentsBoundingRect());
+    if (turned.intersect(area) != turned)
         return;
 
     SCQueue* pQueue = new SCQueue();
