@@ -440,11 +440,6 @@ void TAVPuzzleModeCustomizer::startEnding()
     m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
 }
 
-void TAVPuzzleModeCustomizer::onEndingStarted()
-{
-    PuzzleModeCustomizer::onEndingStarted();
-}
-
 // ---------------------------------------------------------------------------
 // Skips
 

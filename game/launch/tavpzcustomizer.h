@@ -78,7 +78,6 @@ public:
     virtual bool onKeyDown(int nKey, int nModifiers);
     // Asks for the skip's confirmation, else starts the puzzle's ending.
     virtual void onPuzzleFinished();
-    virtual void onEndingStarted();
     virtual void showSolveLaterButton(bool bShow);
     virtual void showSkipButton(bool bShow);
     virtual void showHintButton(bool bShow);
@@ -116,7 +115,6 @@ public:
     KEL::SmartPtr<Label> getLeftTipLabel() const { return m_pLeftTipLabel; }
     KEL::SmartPtr<Button> getMenuButton() const { return m_pMenuButton; }
     KEL::SmartPtr<Timer> getSkipCooldown() const { return m_pSkipCooldown; }
-    KEL::SmartPtr<Timer> getHintRecharge() const { return m_pHintRecharge; }
     SpritePtr getSkipOverlay() const { return m_pSkipOverlay; }
     SpritePtr getHintOverlay() const { return m_pHintOverlay; }
     SpritePtr getPanelBackground() const { return m_pPanelBackground; }

@@ -77,7 +77,7 @@ SuspendableMode* PuzzleJigsaw::create(KEL::List<KEL::String> const& lDefinitionF
 }
 
 PuzzleJigsaw::PuzzleJigsaw(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleMode(psName), m_fGoalRadius(40.0f), m_bFlyback(false), m_nFlybackSpeed(200), m_nRotationPivotMode(1),
+    : PuzzleMode(psName), m_fGoalRadius(40.0f), m_bFlyback(false), m_nFlybackSpeed(200),
       m_nPieceArea(Sprite::HIT_OPAQUE), m_bDragSoundPending(false), m_nPlayState(PLAY_IDLE), m_bRotatable(false),
       m_bRandomStartZOrder(false), m_nHighlightMode(HIGHLIGHT_DIM), m_bHighlightSnapped(true),
       m_bSnapToBackground(false), m_bSnapIndividualPieces(false), m_rStartArea(0, 0, 0, 0), m_bSequentialBuild(false),
@@ -465,11 +465,6 @@ void PuzzleJigsaw::updateGroupOverlays()
 // ---------------------------------------------------------------------------
 // Input
 
-bool PuzzleJigsaw::onKeyDown(int nKey, int nModifiers)
-{
-    return PuzzleMode::onKeyDown(nKey, nModifiers);
-}
-
 bool PuzzleJigsaw::onMouseButtonDown(int nButton, int nX, int nY)
 {
     KEL_FUNC();
@@ -731,18 +726,6 @@ void PuzzleJigsaw::showEndImage()
     m_pEndImage->setVisible(true);
     m_pEndImage->setPosition(pictureOrigin(m_lPieces.getAt(0)));
     m_pEndTimer = new Timer(END_IMAGE_SECONDS, 0);
-}
-
-void PuzzleJigsaw::removeAllPieces()
-{
-    KEL_FUNC();
-    getDragger()->removeAll();
-    for (int i = 0; i < m_lPieces.getLength(); ++i) {
-        ItemPiecePtr const& pPiece = m_lPieces.getAtRef(i);
-        removeSprite(pPiece->getSprite());
-        pPiece->m_pGroup = nullptr;
-    }
-    m_lPieces.removeAll();
 }
 
 // ---------------------------------------------------------------------------
@@ -1027,11 +1010,6 @@ void PuzzleJigsaw::highlightPiece(ItemPiecePtr pPiece)
 // ---------------------------------------------------------------------------
 // Rotation
 
-void PuzzleJigsaw::setRotationPivotMode(int nMode)
-{
-    m_nRotationPivotMode = nMode;
-}
-
 void PuzzleJigsaw::rotateAt(int nX, int nY, bool bPositive)
 {
     KEL_FUNC();
@@ -1059,12 +1037,9 @@ void PuzzleJigsaw::rotateAt(int nX, int nY, bool bPositive)
     SpritePtr pSprite = pTaken->getSprite();
     float fFrom = pSprite->getAngle();
     float fTo = bPositive ? fFrom + 90.0f : fFrom - 90.0f;
-    bool bRecord = m_nRotationPivotMode == 1;
-    if (bRecord) {
-        m_rotation.pPiece = pTaken.getObject();
-        m_rotation.nInsX = pSprite->getImage()->getInsPointX();
-        m_rotation.nInsY = pSprite->getImage()->getInsPointY();
-    }
+    m_rotation.pPiece = pTaken.getObject();
+    m_rotation.nInsX = pSprite->getImage()->getInsPointX();
+    m_rotation.nInsY = pSprite->getImage()->getInsPointY();
     pSprite->setAngle(fTo);
     Rect turned = pSprite->getContentsBoundingRect();
     pSprite->setAngle(fFrom);
@@ -1076,10 +1051,9 @@ void PuzzleJigsaw::rotateAt(int nX, int nY, bool bPositive)
 
     SCQueue* pQueue = new SCQueue();
     pQueue->add(new SCRotate(fFrom, fTo, m_fRotationTime));
-    pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_ROTATION_DONE, bRecord ? &m_rotation : nullptr));
+    pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_ROTATION_DONE, &m_rotation));
     pSprite->addController(pQueue);
-    if (bRecord)
-        pSprite->setPosition(nX, nY, true);
+    pSprite->setPosition(nX, nY, true);
     m_nPlayState = PLAY_ROTATING;
     m_pSfxRotate->play();
 }
@@ -1088,7 +1062,7 @@ void PuzzleJigsaw::onRotationDone(RotationRecord* pRecord)
 {
     KEL_FUNC();
     m_nPlayState = PLAY_IDLE;
-    if (m_nRotationPivotMode == 1 && pRecord && pRecord->pPiece) {
+    if (pRecord && pRecord->pPiece) {
         SpritePtr pSprite = pRecord->pPiece->getSprite();
         Point home = pSprite->imageToScreen(Point((float)pRecord->nInsX, (float)pRecord->nInsY));
         pSprite->setPosition(home, true);
