@@ -97,9 +97,11 @@ public:
     virtual void disableButton(KEL::SmartPtr<Button> pButton);
     // Fades a disabled button back to full alpha over 1 s and enables it.
     virtual void enableButton(KEL::SmartPtr<Button> pButton);
-    // The overlay shows the left fFraction of the button's pressed picture
-    // over the button.
-    virtual void showButtonProgress(SpritePtr pOverlay, KEL::SmartPtr<Button> pButton, float fFraction);
+    // The button's pressed picture (null without a button).
+    static ImagePtr pressedImage(KEL::SmartPtr<Button> pButton);
+    // The overlay shows the left fFraction of the pressed picture (over the
+    // button it was placed on).
+    virtual void showButtonProgress(SpritePtr pOverlay, ImagePtr pPressed, float fFraction);
 
     // The key of the hint popup: the puzzle name, for the radar with "_"
     // and its instance, for the headline puzzle with "_" and the number of
@@ -139,7 +141,7 @@ protected:
     // Runs a cooldown; true on the step that completes it, after which the
     // button works again and the overlay fades out.
     bool runCooldown(KEL::SmartPtr<Timer>& pTimer, KEL::SmartPtr<Button> pButton, SpritePtr pOverlay,
-                     float fSeconds);
+                     ImagePtr pPressed, float fSeconds);
     void fadeOutOverlay(SpritePtr pOverlay);
     void openMenu();
     void giveHint();
@@ -152,6 +154,9 @@ protected:
     KEL::SmartPtr<Timer> m_pHintRecharge;
     SpritePtr m_pSkipOverlay;
     SpritePtr m_pHintOverlay;
+    // The pressed pictures the overlays show, fetched when a cooldown starts.
+    ImagePtr m_pSkipPressed;
+    ImagePtr m_pHintPressed;
     SpritePtr m_pPanelBackground;
     KEL::SmartPtr<Button> m_pMenuButton;
     // Solve later has been sent for a clock run out.
