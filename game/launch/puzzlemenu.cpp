@@ -71,14 +71,6 @@ Entry const s_table[PuzzleMenu::ENTRY_COUNT] = {
     {"C05S17: Handwriting", 41, "c05_s17_handwriting.txt", "pairmatching", "pairmatching::c05s17pairmatch", ""},
 };
 
-// The engine name of the constructor's string: before "%", lower-cased.
-KEL::String engineOf(char const* psEngine)
-{
-    KEL::String s = KEL::String(psEngine).toLower();
-    int nPercent = s.find("%");
-    return nPercent < 0 ? s : s.left(nPercent);
-}
-
 Entry const* entryOf(int nId)
 {
     for (Entry const& entry : s_table)
@@ -99,7 +91,7 @@ KEL::List<SelectPuzzle> const& PuzzleMenu::getEntries()
             SelectPuzzle select;
             select.m_sLabel = entry.psLabel;
             select.m_nPuzzleId = entry.nId;
-            select.m_bEnabled = lEngines.indexOf(engineOf(entry.psEngine)) >= 0;
+            select.m_bEnabled = lEngines.indexOf(TAVSMM::engineOf(entry.psEngine)) >= 0;
             l.addTail(select);
         }
         return l;
@@ -156,12 +148,9 @@ PuzzleMode* PuzzleMenu::makeEntry(int nId, ICallbackTarget* pHost, PuzzleModeCus
         return nullptr;
     KEL::List<KEL::String> lFiles;
     lFiles.addTail(pEntry->psFile);
-    PuzzleMode* pPuzzle = TAVSMM::makePuzzle(engineOf(pEntry->psEngine), pEntry->psEngine, lFiles);
-    if (!pPuzzle)
-        return nullptr;
-    pPuzzle->setName(pEntry->psInstance);
-    pFrame = TAVSMM::makeFrame(pEntry->psFrame, pHost, pPuzzle);
-    pPuzzle->setCustomizer(pFrame);
+    PuzzleMode* pPuzzle = TAVSMM::makeFramedPuzzle(pEntry->psEngine, pEntry->psFrame, lFiles, pHost, pFrame);
+    if (pPuzzle)
+        pPuzzle->setName(pEntry->psInstance);
     return pPuzzle;
 }
 

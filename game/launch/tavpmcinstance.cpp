@@ -22,24 +22,6 @@ Point offsetOf(PuzzleMode* pPuzzle)
     return Point((float)(int)at.x, (float)(int)at.y);
 }
 
-// The start of every member's end: a skip not yet confirmed asks first
-// (false: nothing more to do now); otherwise the skip button goes, so that
-// no skip cuts the end effect short.
-bool beginEnd(TAVPuzzleModeCustomizer* pFrame)
-{
-    if (!pFrame->isSkipConfirmed() && pFrame->getPuzzle()->getResult() == PuzzleMode::RESULT_SKIPPED) {
-        pFrame->TAVPuzzleModeCustomizer::onPuzzleFinished();
-        return false;
-    }
-    pFrame->setSkipEnabled(false);
-    return true;
-}
-
-void startEnding(PuzzleMode* pPuzzle)
-{
-    pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
-}
-
 // A talk dialog of the text, which starts the puzzle's ending when it is
 // closed when bEnds.
 void pushDialog(PuzzleMode* pPuzzle, char const* psText, char const* psPopupImage, bool bEnds)
@@ -84,7 +66,7 @@ bool TAVPMCLobster::onMouseButtonUp(int, int, int)
 void TAVPMCLobster::onPuzzleFinished()
 {
     KEL_FUNC();
-    if (!beginEnd(this))
+    if (!beginEnd())
         return;
     KEL::SmartPtr<AnimSprite> pBox = new AnimSprite("lobster_open.anim", offsetOf(m_pPuzzle), (int)ANIM_Z);
     static_cast<GameMode*>(m_pPuzzle)->addSprite(pBox.getObject());
@@ -117,7 +99,7 @@ void TAVPMCSiteplan::onPuzzleInit()
 void TAVPMCSiteplan::onPuzzleFinished()
 {
     KEL_FUNC();
-    if (!beginEnd(this))
+    if (!beginEnd())
         return;
     pushDialog(m_pPuzzle, stringOf("siteplan::end_dialog"), nullptr, true);
 }
@@ -155,7 +137,7 @@ void TAVPMCBricks::splitPopup(KEL::String const& sText, KEL::String& sImage, KEL
 void TAVPMCBricks::onPuzzleFinished()
 {
     KEL_FUNC();
-    if (!beginEnd(this))
+    if (!beginEnd())
         return;
     GameMode* pMode = m_pPuzzle;
     KEL::List<SpritePtr> lSprites = pMode->getSprites();
@@ -192,14 +174,14 @@ void TAVPMCChest::onUpdate(float fSeconds)
     TAVPuzzleModeCustomizer::onUpdate(fSeconds);
     if (notNULL(m_pEndDelay) && m_pEndDelay->update(fSeconds)) {
         m_pEndDelay = nullptr;
-        startEnding(m_pPuzzle);
+        startEnding();
     }
 }
 
 void TAVPMCChest::onPuzzleFinished()
 {
     KEL_FUNC();
-    if (!beginEnd(this))
+    if (!beginEnd())
         return;
     SoundSample::playByName("cabinet_latch", false, -1);
     Point at = offsetOf(m_pPuzzle);
@@ -248,7 +230,7 @@ bool TAVPMCClickToEnd::clickTarget(int nX, int nY)
         m_pLight->detachParticles();
         m_pLight = nullptr;
     }
-    startEnding(m_pPuzzle);
+    startEnding();
     return true;
 }
 
@@ -271,12 +253,15 @@ void TAVPMCCandlestick::onPuzzleFinished()
     KEL_FUNC();
     // Once: the reveal must not run again when the memory reports itself
     // solved after a skip.
-    if (m_bReady || !beginEnd(this))
+    if (m_bReady || !beginEnd())
         return;
     m_bReady = true;
     PuzzleMemory* pMemory = dynamic_cast<PuzzleMemory*>(m_pPuzzle);
-    if (!pMemory || !pMemory->getLastPiece())
+    if (!pMemory || !pMemory->getLastPiece()) {
+        // No Last piece to light and click: the ending starts at once.
+        startEnding();
         return;
+    }
     // The pieces still open turn back; the Last piece shows face up. The
     // memory's own state stays as it is, so that no final timer reports
     // a skipped puzzle solved.
@@ -313,19 +298,22 @@ void TAVPMCBizcards::onPuzzleFinished()
     if (m_bReady)
         return;
     if (isSkipConfirmed() && m_pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED) {
-        startEnding(m_pPuzzle);
+        startEnding();
         return;
     }
-    if (!beginEnd(this))
+    if (!beginEnd())
         return;
     m_bReady = true;
     PuzzleRemovePairs* pPairs = dynamic_cast<PuzzleRemovePairs*>(m_pPuzzle);
     PRPStep* pStep = pPairs ? pPairs->getCurrentStep() : nullptr;
-    if (!pStep || pStep->m_lGroups.getLength() != 1)
+    KEL::List<PRPItem*> lItems;
+    if (pStep && pStep->m_lGroups.getLength() == 1)
+        lItems = pStep->m_lGroups.getAt(0)->getItems();
+    if (lItems.getLength() != 1 || isNULL(lItems.getAt(0)->m_pSprite)) {
+        // No single card left to light and click: the ending starts at once.
+        startEnding();
         return;
-    KEL::List<PRPItem*> const& lItems = pStep->m_lGroups.getAt(0)->getItems();
-    if (lItems.getLength() != 1 || isNULL(lItems.getAt(0)->m_pSprite))
-        return;
+    }
     m_pTarget = lItems.getAt(0)->m_pSprite;
     lightTarget();
 }

@@ -7,6 +7,7 @@
 #include "ho/modes/puzzlemode.h"
 #include "ho/puzzles/namepattern.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 
 namespace {
@@ -18,6 +19,16 @@ KEL::String onePattern(KEL::String const& sPattern, char const* psKeyword, KEL::
     if (sWhy.getLength() != 0)
         KEL_THROW(FatalErrorException, KEL::String("TAVPMCTabbed : bad ") + psKeyword + " pattern: " + sWhy + sWhere);
     return sPattern;
+}
+
+// Two numbers of a line from the index on, each within the data range; an
+// error names the keyword and the line.
+Point dataPoint(KEL::List<KEL::String> const& lTokens, int nAt, char const* psKeyword, KEL::String const& sWhere)
+{
+    KEL::String sWhat(psKeyword);
+    int nX = KEL::dataCoord(lTokens.getAt(nAt), (char const*)(sWhat + " x"), sWhere);
+    int nY = KEL::dataCoord(lTokens.getAt(nAt + 1), (char const*)(sWhat + " y"), sWhere);
+    return Point((float)nX, (float)nY);
 }
 
 // The largest tip box a definition may ask for.
@@ -46,9 +57,8 @@ bool TAVPMCTabbed::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
     if (sKeyword == "popup") {
         PuzzleMode::requireTokens(lTokens, 4);
         KEL::String sImage = lTokens.getAt(1).toLower();
-        int nX = KEL::String::toInt(lTokens.getAt(2));
-        int nY = KEL::String::toInt(lTokens.getAt(3));
-        m_pPopup = new Sprite((char const*)sImage, nX, nY, (int)POPUP_Z);
+        Point at = dataPoint(lTokens, 2, "PopUp", describeLocation(pReader));
+        m_pPopup = new Sprite((char const*)sImage, (int)at.x, (int)at.y, (int)POPUP_Z);
     } else if (sKeyword == "tipfont") {
         PuzzleMode::requireTokens(lTokens, 2);
         m_sTipFont = lTokens.getAt(1);
@@ -60,8 +70,7 @@ bool TAVPMCTabbed::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         if (lTokens.getLength() < 3)
             KEL_THROW(FatalErrorException, KEL::String::format("List index out of range : 2 (have 2)%s",
                                                                (char const*)describeLocation(pReader)));
-        m_ptTipPosition =
-            Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
+        m_ptTipPosition = dataPoint(lTokens, 1, "TipPosition", describeLocation(pReader));
     } else if (sKeyword == "tiplabelwidth" || sKeyword == "tiplabelheight") {
         PuzzleMode::requireTokens(lTokens, 2);
         bool bWidth = sKeyword == "tiplabelwidth";
@@ -147,7 +156,7 @@ bool TAVPMCTabbed::onMouseButtonUp(int, int nX, int nY)
     KEL_FUNC();
     if (m_bPopupShown) {
         if (!m_pPuzzle->isEnding())
-            m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
+            startEnding();
         return true;
     }
     Point point((float)nX, (float)nY);
@@ -168,15 +177,12 @@ bool TAVPMCTabbed::onMouseButtonUp(int, int nX, int nY)
 void TAVPMCTabbed::onPuzzleFinished()
 {
     KEL_FUNC();
-    if (!m_bSkipConfirmed && m_pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED) {
-        TAVPuzzleModeCustomizer::onPuzzleFinished();
+    if (!beginEnd())
         return;
-    }
-    setSkipEnabled(false);
     if (isNULL(m_pPopup)) {
         // Nothing to show: the puzzle ends as in the plain frame.
         if (!m_pPuzzle->isEnding())
-            m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
+            startEnding();
         return;
     }
     if (m_bPopupShown)

@@ -54,7 +54,6 @@ public:
     KEL::String getActiveTabFormat() const { return m_sActiveTabFormat; }
     int getTipLabelWidth() const { return m_nTipLabelWidth; }
     int getTipLabelHeight() const { return m_nTipLabelHeight; }
-    Point getTipPosition() const { return m_ptTipPosition; }
 
 protected:
     // The tip text of the current tab.

@@ -114,6 +114,7 @@ void TAVPuzzleModeCustomizer::onPuzzleInit()
     disableButton(m_pSkipButton);
     SoundSample::playByName("pop_up_open", false, -1);
     m_pSkipCooldown = new Timer(SKIP_COOLDOWN, Timer::TF_CLAMP);
+    m_pSkipPressed = pressedImage(m_pSkipButton);
 }
 
 void TAVPuzzleModeCustomizer::showLeftTip(char const* psText)
@@ -260,33 +261,41 @@ void TAVPuzzleModeCustomizer::enableButton(KEL::SmartPtr<Button> pButton)
     pButton->addController(new SCLinearFade(0.5f, 1.0f, 1.0f, true));
 }
 
-void TAVPuzzleModeCustomizer::showButtonProgress(SpritePtr pOverlay, KEL::SmartPtr<Button> pButton, float fFraction)
+ImagePtr TAVPuzzleModeCustomizer::pressedImage(KEL::SmartPtr<Button> pButton)
 {
     KEL_FUNC();
-    if (isNULL(pOverlay) || isNULL(pButton))
-        return;
-    pOverlay->setAlpha(1.0f);
+    if (isNULL(pButton))
+        return ImagePtr();
+    if (CustomButton* pCustom = dynamic_cast<CustomButton*>(pButton.getObject()))
+        return pCustom->getStateImage(1);
     int nState = pButton->getState();
     pButton->setState(1);
-    ImagePtr pPushed = pButton->buildImage();
+    ImagePtr pPressed = pButton->buildImage();
     pButton->setState(nState);
-    if (isNULL(pPushed))
+    return pPressed;
+}
+
+void TAVPuzzleModeCustomizer::showButtonProgress(SpritePtr pOverlay, ImagePtr pPressed, float fFraction)
+{
+    KEL_FUNC();
+    if (isNULL(pOverlay))
         return;
-    int nWidth = (int)((float)pPushed->getWidth() * fFraction);
+    pOverlay->setAlpha(1.0f);
+    if (isNULL(pPressed))
+        return;
+    int nWidth = (int)((float)pPressed->getWidth() * fFraction);
     if (nWidth < 0)
         nWidth = 0;
-    if (nWidth > pPushed->getWidth())
-        nWidth = pPushed->getWidth();
-    pOverlay->setImage(pPushed->createSubImage(0, 0, nWidth, pPushed->getHeight(), false));
-    pOverlay->setPosition(pButton->getPosition());
-    pOverlay->setZOrder(pButton->getZOrder() + 1);
+    if (nWidth > pPressed->getWidth())
+        nWidth = pPressed->getWidth();
+    pOverlay->setImage(pPressed->createSubImage(0, 0, nWidth, pPressed->getHeight(), false));
 }
 
 // ---------------------------------------------------------------------------
 // Per frame
 
 bool TAVPuzzleModeCustomizer::runCooldown(KEL::SmartPtr<Timer>& pTimer, KEL::SmartPtr<Button> pButton,
-                                          SpritePtr pOverlay, float fSeconds)
+                                          SpritePtr pOverlay, ImagePtr pPressed, float fSeconds)
 {
     if (isNULL(pTimer) || isNULL(pButton))
         return false;
@@ -298,7 +307,7 @@ bool TAVPuzzleModeCustomizer::runCooldown(KEL::SmartPtr<Timer>& pTimer, KEL::Sma
         fadeOutOverlay(pOverlay);
         return true;
     }
-    showButtonProgress(pOverlay, pButton, pTimer->getProgress());
+    showButtonProgress(pOverlay, pPressed, pTimer->getProgress());
     return false;
 }
 
@@ -312,9 +321,9 @@ void TAVPuzzleModeCustomizer::onUpdate(float fSeconds)
     bool bRunOut = g_pProfile && g_pProfile->m_fClock < 0.0f && g_pProfile->m_bTimed;
     if (notNULL(m_pClock))
         m_pClock->update(0.0f);
-    runCooldown(m_pSkipCooldown, m_pSkipButton, m_pSkipOverlay, fSeconds);
+    runCooldown(m_pSkipCooldown, m_pSkipButton, m_pSkipOverlay, m_pSkipPressed, fSeconds);
     if (m_bRechargingHint)
-        runCooldown(m_pHintRecharge, m_pHintButton, m_pHintOverlay, fSeconds);
+        runCooldown(m_pHintRecharge, m_pHintButton, m_pHintOverlay, m_pHintPressed, fSeconds);
     // Once: a second solve later would reach a scene that has already put
     // the puzzle aside.
     if (bRunOut && !m_bOutOfTimeSent) {
@@ -346,6 +355,7 @@ void TAVPuzzleModeCustomizer::giveHint()
     m_bRechargingHint = true;
     disableButton(m_pHintButton);
     m_pHintRecharge = new Timer(HINT_RECHARGE, Timer::TF_CLAMP);
+    m_pHintPressed = pressedImage(m_pHintButton);
     if (sEngine == "hiddenobject" || sEngine == "magglass") {
         SoundSample::playByName("use_hint", false, -1);
         if (HiddenObjectCore* pScene = dynamic_cast<HiddenObjectCore*>(m_pPuzzle))
@@ -425,9 +435,19 @@ void TAVPuzzleModeCustomizer::onPuzzleFinished()
     m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
 }
 
-void TAVPuzzleModeCustomizer::onEndingStarted()
+bool TAVPuzzleModeCustomizer::beginEnd()
 {
-    PuzzleModeCustomizer::onEndingStarted();
+    if (!m_bSkipConfirmed && m_pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED) {
+        TAVPuzzleModeCustomizer::onPuzzleFinished();
+        return false;
+    }
+    setSkipEnabled(false);
+    return true;
+}
+
+void TAVPuzzleModeCustomizer::startEnding()
+{
+    m_pPuzzle->onCallback(PuzzleMode::CB_START_ENDING, nullptr);
 }
 
 // ---------------------------------------------------------------------------

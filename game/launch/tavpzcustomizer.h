@@ -78,7 +78,6 @@ public:
     virtual bool onKeyDown(int nKey, int nModifiers);
     // Asks for the skip's confirmation, else starts the puzzle's ending.
     virtual void onPuzzleFinished();
-    virtual void onEndingStarted();
     virtual void showSolveLaterButton(bool bShow);
     virtual void showSkipButton(bool bShow);
     virtual void showHintButton(bool bShow);
@@ -98,9 +97,11 @@ public:
     virtual void disableButton(KEL::SmartPtr<Button> pButton);
     // Fades a disabled button back to full alpha over 1 s and enables it.
     virtual void enableButton(KEL::SmartPtr<Button> pButton);
-    // The overlay shows the left fFraction of the button's pressed picture
-    // over the button.
-    virtual void showButtonProgress(SpritePtr pOverlay, KEL::SmartPtr<Button> pButton, float fFraction);
+    // The button's pressed picture (null without a button).
+    static ImagePtr pressedImage(KEL::SmartPtr<Button> pButton);
+    // The overlay shows the left fFraction of the pressed picture (over the
+    // button it was placed on).
+    virtual void showButtonProgress(SpritePtr pOverlay, ImagePtr pPressed, float fFraction);
 
     // The key of the hint popup: the puzzle name, for the radar with "_"
     // and its instance, for the headline puzzle with "_" and the number of
@@ -116,7 +117,6 @@ public:
     KEL::SmartPtr<Label> getLeftTipLabel() const { return m_pLeftTipLabel; }
     KEL::SmartPtr<Button> getMenuButton() const { return m_pMenuButton; }
     KEL::SmartPtr<Timer> getSkipCooldown() const { return m_pSkipCooldown; }
-    KEL::SmartPtr<Timer> getHintRecharge() const { return m_pHintRecharge; }
     SpritePtr getSkipOverlay() const { return m_pSkipOverlay; }
     SpritePtr getHintOverlay() const { return m_pHintOverlay; }
     SpritePtr getPanelBackground() const { return m_pPanelBackground; }
@@ -124,6 +124,12 @@ public:
     KEL::String getPuzzleName() const;
 
 protected:
+    // The start of a frame's own end: a skip not yet confirmed asks first
+    // (false: nothing more to do now); otherwise the skip button goes, so
+    // that no skip cuts the end effect short.
+    bool beginEnd();
+    // The puzzle's ending, started now.
+    void startEnding();
     // The current case record, null without a profile.
     TAVCaseSaveData* currentCase() const;
     // One of the panel buttons of the four pictures at its place.
@@ -135,7 +141,7 @@ protected:
     // Runs a cooldown; true on the step that completes it, after which the
     // button works again and the overlay fades out.
     bool runCooldown(KEL::SmartPtr<Timer>& pTimer, KEL::SmartPtr<Button> pButton, SpritePtr pOverlay,
-                     float fSeconds);
+                     ImagePtr pPressed, float fSeconds);
     void fadeOutOverlay(SpritePtr pOverlay);
     void openMenu();
     void giveHint();
@@ -148,6 +154,9 @@ protected:
     KEL::SmartPtr<Timer> m_pHintRecharge;
     SpritePtr m_pSkipOverlay;
     SpritePtr m_pHintOverlay;
+    // The pressed pictures the overlays show, fetched when a cooldown starts.
+    ImagePtr m_pSkipPressed;
+    ImagePtr m_pHintPressed;
     SpritePtr m_pPanelBackground;
     KEL::SmartPtr<Button> m_pMenuButton;
     // Solve later has been sent for a clock run out.

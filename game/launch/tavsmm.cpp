@@ -144,6 +144,27 @@ PuzzleModeCustomizer* TAVSMM::makeFrame(KEL::String const& sKind, ICallbackTarge
     return new TAVPuzzleModeCustomizer(pHost, pPuzzle);
 }
 
+KEL::String TAVSMM::engineOf(char const* psTypeName)
+{
+    KEL::String sLower = KEL::String(psTypeName ? psTypeName : "").toLower();
+    int nPercent = sLower.find("%");
+    return nPercent < 0 ? sLower : sLower.left(nPercent);
+}
+
+PuzzleMode* TAVSMM::makeFramedPuzzle(char const* psTypeName, KEL::String const& sKind,
+                                     KEL::List<KEL::String> const& lDefinitionFiles, ICallbackTarget* pHost,
+                                     PuzzleModeCustomizer*& pFrame)
+{
+    KEL_FUNC();
+    pFrame = nullptr;
+    PuzzleMode* pPuzzle = makePuzzle(engineOf(psTypeName), psTypeName, lDefinitionFiles);
+    if (!pPuzzle)
+        return nullptr;
+    pFrame = makeFrame(sKind, pHost, pPuzzle);
+    pPuzzle->setCustomizer(pFrame);
+    return pPuzzle;
+}
+
 SuspendableMode* TAVSMM::createMode(char const* psTypeName, char const* psInstance,
                                     KEL::List<KEL::String> const& lDefinitionFiles)
 {
@@ -152,7 +173,6 @@ SuspendableMode* TAVSMM::createMode(char const* psTypeName, char const* psInstan
     KEL::String sInstance = psInstance ? psInstance : "";
     KEL::String sLower = sTypeName.toLower();
     int nPercent = sLower.find("%");
-    KEL::String sEngine = nPercent < 0 ? sLower : sLower.left(nPercent);
     KEL::String sKind;
     if (nPercent >= 0) {
         sKind = sLower.substring(nPercent + 1);
@@ -161,16 +181,13 @@ SuspendableMode* TAVSMM::createMode(char const* psTypeName, char const* psInstan
             sKind = sKind.left(nNext);
     }
 
-    PuzzleMode* pPuzzle = makePuzzle(sEngine, sTypeName, lDefinitionFiles);
+    PuzzleModeCustomizer* pFrame = nullptr;
+    PuzzleMode* pPuzzle = makeFramedPuzzle(sTypeName, sKind, lDefinitionFiles, m_pOwner, pFrame);
     if (!pPuzzle)
-        KEL_THROW(FatalErrorException, KEL::String("Puzzle not found: engine \"") + sEngine + "\", instance \"" +
-                                           sInstance + "\".\n");
-
-    ICallbackTarget* pHost = m_pOwner;
-    PuzzleModeCustomizer* pFrame = makeFrame(sKind, pHost, pPuzzle);
+        KEL_THROW(FatalErrorException, KEL::String("Puzzle not found: engine \"") + engineOf(sTypeName) +
+                                           "\", instance \"" + sInstance + "\".\n");
     m_frames.emplace_back(pFrame);
     pFrame->setTipManager(m_pTipManager);
-    pPuzzle->setCustomizer(pFrame);
 
     KEL::String sName = puzzleName(sTypeName, sInstance);
     GameApp::log("Created Puzzle instance: %s\n", (char const*)sName);

@@ -46,6 +46,14 @@ public:
                                   KEL::List<KEL::String> const& lDefinitionFiles);
     // The frame of the (lower-cased) frame kind around the puzzle.
     static PuzzleModeCustomizer* makeFrame(KEL::String const& sKind, ICallbackTarget* pHost, PuzzleMode* pPuzzle);
+    // The engine of a type name: lower-cased, before the first "%".
+    static KEL::String engineOf(char const* psTypeName);
+    // The puzzle of the type name's engine with the frame of the kind set
+    // as its customizer (pFrame); null, and no frame, when the engine is
+    // not known.
+    static PuzzleMode* makeFramedPuzzle(char const* psTypeName, KEL::String const& sKind,
+                                        KEL::List<KEL::String> const& lDefinitionFiles, ICallbackTarget* pHost,
+                                        PuzzleModeCustomizer*& pFrame);
     // The engine names the launcher knows, in the order they are tried.
     static KEL::List<KEL::String> getEngineNames();
 

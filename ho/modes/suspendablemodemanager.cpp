@@ -1,9 +1,5 @@
 #include "ho/modes/suspendablemodemanager.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "engine/app/gameapp.h"
 #include "ho/modes/suspendablemode.h"
 #include "kel/callstack.h"
@@ -96,14 +92,8 @@ KEL::List<KEL::String> SuspendableModeManager::getRegisteredTypes()
     KEL::List<KEL::String> lTypes;
     if (s_pRegistry)
         lTypes = s_pRegistry->getKeys();
-    std::vector<std::string> vNames;
-    for (int i = 0; i < lTypes.getLength(); ++i)
-        vNames.push_back((char const*)lTypes.getAt(i));
-    std::sort(vNames.begin(), vNames.end());
-    KEL::List<KEL::String> lSorted;
-    for (std::string const& s : vNames)
-        lSorted.addTail(s.c_str());
-    return lSorted;
+    lTypes.sort();
+    return lTypes;
 }
 
 SuspendableMode* SuspendableModeManager::getSuspendedMode(char const* psModeName) const

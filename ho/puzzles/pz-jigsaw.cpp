@@ -12,7 +12,6 @@
 #include "kel/error.h"
 #include "kel/random.h"
 
-#include <math.h>
 
 namespace {
 
@@ -24,28 +23,10 @@ void requireItem(ItemPiecePtr const& pItem)
         KEL_THROW(AssertFailException, "Assertion failed : pCtx->pItem");
 }
 
-float distance(Point const& a, Point const& b)
-{
-    return sqrtf((a - b).getLengthSquared());
-}
-
 // The angle, truncated towards zero, is a whole number of turns.
 bool isUpright(SpritePtr const& pSprite)
 {
     return (int)pSprite->getAngle() % 360 == 0;
-}
-
-// The overlap of two rectangles, all zero when they do not overlap.
-Rect intersection(Rect const& a, Rect const& b)
-{
-    Rect result(0, 0, 0, 0);
-    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
-        result.left = a.left > b.left ? a.left : b.left;
-        result.top = a.top > b.top ? a.top : b.top;
-        result.right = a.right < b.right ? a.right : b.right;
-        result.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
-    }
-    return result;
 }
 
 // Most seconds of a quarter turn a definition may ask for.
@@ -96,7 +77,7 @@ SuspendableMode* PuzzleJigsaw::create(KEL::List<KEL::String> const& lDefinitionF
 }
 
 PuzzleJigsaw::PuzzleJigsaw(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
-    : PuzzleMode(psName), m_fGoalRadius(40.0f), m_bFlyback(false), m_nFlybackSpeed(200), m_nRotationPivotMode(1),
+    : PuzzleMode(psName), m_fGoalRadius(40.0f), m_bFlyback(false), m_nFlybackSpeed(200),
       m_nPieceArea(Sprite::HIT_OPAQUE), m_bDragSoundPending(false), m_nPlayState(PLAY_IDLE), m_bRotatable(false),
       m_bRandomStartZOrder(false), m_nHighlightMode(HIGHLIGHT_DIM), m_bHighlightSnapped(true),
       m_bSnapToBackground(false), m_bSnapIndividualPieces(false), m_rStartArea(0, 0, 0, 0), m_bSequentialBuild(false),
@@ -247,10 +228,8 @@ bool PuzzleJigsaw::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
             m_bSnapToBackground = true;
     } else if (sKeyword == "startarea") {
         requireTokens(lTokens, 5);
-        Rect area = getRect(lTokens, 1);
-        int nX = (int)m_ptOffset.x;
-        int nY = (int)m_ptOffset.y;
-        m_rStartArea = Rect(area.left + nX, area.top + nY, area.right + nX, area.bottom + nY);
+        m_rStartArea = getRect(lTokens, 1);
+        m_rStartArea.move((int)m_ptOffset.x, (int)m_ptOffset.y);
     } else if (sKeyword == "startposition") {
         requireTokens(lTokens, 3);
         m_lStartPositions.addTail(getPoint(lTokens, 1));
@@ -411,7 +390,7 @@ void PuzzleJigsaw::onInit()
             if (m_bRotatable)
                 pSprite->setAngle(90.0f * (float)random.getInt(0, 3));
         }
-        if (m_rStartArea.top == m_rStartArea.bottom || m_rStartArea.left == m_rStartArea.right)
+        if (m_rStartArea.isNull())
             m_rStartArea = Rect(0, 0, getApp()->getScreenWidth(), getApp()->getScreenHeight());
         placeStartPositions(lSprites);
         if (m_bRandomStartZOrder)
@@ -485,11 +464,6 @@ void PuzzleJigsaw::updateGroupOverlays()
 
 // ---------------------------------------------------------------------------
 // Input
-
-bool PuzzleJigsaw::onKeyDown(int nKey, int nModifiers)
-{
-    return PuzzleMode::onKeyDown(nKey, nModifiers);
-}
 
 bool PuzzleJigsaw::onMouseButtonDown(int nButton, int nX, int nY)
 {
@@ -754,18 +728,6 @@ void PuzzleJigsaw::showEndImage()
     m_pEndTimer = new Timer(END_IMAGE_SECONDS, 0);
 }
 
-void PuzzleJigsaw::removeAllPieces()
-{
-    KEL_FUNC();
-    getDragger()->removeAll();
-    for (int i = 0; i < m_lPieces.getLength(); ++i) {
-        ItemPiecePtr const& pPiece = m_lPieces.getAtRef(i);
-        removeSprite(pPiece->getSprite());
-        pPiece->m_pGroup = nullptr;
-    }
-    m_lPieces.removeAll();
-}
-
 // ---------------------------------------------------------------------------
 // Snapping
 
@@ -779,7 +741,7 @@ bool PuzzleJigsaw::isAtGoal(ItemPiecePtr pPiece)
 {
     KEL_FUNC();
     return pPiece->m_bReal && pPiece->m_bSnapToBackground && pPiece->getState() != ItemPiece::STATE_PLACED &&
-           distance(m_ptOffset, pictureOrigin(pPiece)) < m_fGoalRadius && isUpright(pPiece->getSprite());
+           (m_ptOffset - pictureOrigin(pPiece)).getLength() < m_fGoalRadius && isUpright(pPiece->getSprite());
 }
 
 bool PuzzleJigsaw::canSnapTo(ItemPiecePtr a, ItemPiecePtr b)
@@ -796,7 +758,7 @@ bool PuzzleJigsaw::canSnapTo(ItemPiecePtr a, ItemPiecePtr b)
         return false;
     if (isLinkedTo(a, b))
         return false;
-    if (!(distance(pictureOrigin(a), pictureOrigin(b)) < m_fGoalRadius))
+    if (!((pictureOrigin(a) - pictureOrigin(b)).getLength() < m_fGoalRadius))
         return false;
     KEL::List<int> lA = getLinkedCanSnap(a);
     lA.addTail(nA);
@@ -1048,11 +1010,6 @@ void PuzzleJigsaw::highlightPiece(ItemPiecePtr pPiece)
 // ---------------------------------------------------------------------------
 // Rotation
 
-void PuzzleJigsaw::setRotationPivotMode(int nMode)
-{
-    m_nRotationPivotMode = nMode;
-}
-
 void PuzzleJigsaw::rotateAt(int nX, int nY, bool bPositive)
 {
     KEL_FUNC();
@@ -1080,27 +1037,23 @@ void PuzzleJigsaw::rotateAt(int nX, int nY, bool bPositive)
     SpritePtr pSprite = pTaken->getSprite();
     float fFrom = pSprite->getAngle();
     float fTo = bPositive ? fFrom + 90.0f : fFrom - 90.0f;
-    bool bRecord = m_nRotationPivotMode == 1;
-    if (bRecord) {
-        m_rotation.pPiece = pTaken.getObject();
-        m_rotation.nInsX = pSprite->getImage()->getInsPointX();
-        m_rotation.nInsY = pSprite->getImage()->getInsPointY();
-    }
+    m_rotation.pPiece = pTaken.getObject();
+    m_rotation.nInsX = pSprite->getImage()->getInsPointX();
+    m_rotation.nInsY = pSprite->getImage()->getInsPointY();
     pSprite->setAngle(fTo);
     Rect turned = pSprite->getContentsBoundingRect();
     pSprite->setAngle(fFrom);
     Rect area = pDragger->getDragArea();
     if (!m_lBackgrounds.isEmpty())
-        area = intersection(area, m_lBackgrounds.getAt(0)->getContentsBoundingRect());
-    if (intersection(turned, area) != turned)
+        area = area.intersect(m_lBackgrounds.getAt(0)->getContentsBoundingRect());
+    if (turned.intersect(area) != turned)
         return;
 
     SCQueue* pQueue = new SCQueue();
     pQueue->add(new SCRotate(fFrom, fTo, m_fRotationTime));
-    pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_ROTATION_DONE, bRecord ? &m_rotation : nullptr));
+    pQueue->add(new SCCallback(static_cast<GameMode*>(this), CB_ROTATION_DONE, &m_rotation));
     pSprite->addController(pQueue);
-    if (bRecord)
-        pSprite->setPosition(nX, nY, true);
+    pSprite->setPosition(nX, nY, true);
     m_nPlayState = PLAY_ROTATING;
     m_pSfxRotate->play();
 }
@@ -1109,7 +1062,7 @@ void PuzzleJigsaw::onRotationDone(RotationRecord* pRecord)
 {
     KEL_FUNC();
     m_nPlayState = PLAY_IDLE;
-    if (m_nRotationPivotMode == 1 && pRecord && pRecord->pPiece) {
+    if (pRecord && pRecord->pPiece) {
         SpritePtr pSprite = pRecord->pPiece->getSprite();
         Point home = pSprite->imageToScreen(Point((float)pRecord->nInsX, (float)pRecord->nInsY));
         pSprite->setPosition(home, true);

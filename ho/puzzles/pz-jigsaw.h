@@ -125,7 +125,6 @@ public:
     PuzzleJigsaw(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~PuzzleJigsaw();
 
-    virtual bool onKeyDown(int nKey, int nModifiers);
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual bool onMouseMove(int nX, int nY);
     virtual bool onMouseButtonUp(int nButton, int nX, int nY);
@@ -140,8 +139,6 @@ public:
     virtual void onCovered(GameMode* pAbove);
 
     virtual bool isComplete();
-    virtual void setRotationPivotMode(int nMode);
-    virtual void removeAllPieces();
     // Turns the loose piece under the point by a quarter turn.
     virtual void rotateAt(int nX, int nY, bool bPositive);
     // The release check after a drop or a finished turn.
@@ -174,7 +171,6 @@ public:
     // ---- State, for the frame and the tests
     int getPieceCount() const { return m_lPieces.getLength(); }
     ItemPiecePtr getPiece(int nIndex) const { return m_lPieces.getAt(nIndex); }
-    int indexOfPiece(ItemPiecePtr const& pPiece) const { return m_lPieces.indexOf(pPiece); }
     int getPlayState() const { return m_nPlayState; }
     int getHighlightMode() const { return m_nHighlightMode; }
     float getGoalRadius() const { return m_fGoalRadius; }
@@ -188,7 +184,6 @@ public:
         return m_hGroupOverlays.hasKey(nGroup) ? m_hGroupOverlays.getAt(nGroup) : nullptr;
     }
     bool isRotatable() const { return m_bRotatable; }
-    bool isDoubleClickRotate() const { return m_bDoubleClickRotate; }
     int getDoubleClickTime() const { return m_nDoubleClickTime; }
     float getRotationTime() const { return m_fRotationTime; }
     bool isHighlightSnapped() const { return m_bHighlightSnapped; }
@@ -215,7 +210,6 @@ protected:
     KEL::List<ItemPiecePtr> m_lPieces;
     bool m_bFlyback;
     int32_t m_nFlybackSpeed;
-    int32_t m_nRotationPivotMode;
     int32_t m_nPieceArea;
     KEL::String m_sDefinitionFile;
     bool m_bDragSoundPending;

@@ -297,17 +297,6 @@ bool PuzzleKlotski::isSolved()
     return true;
 }
 
-int PuzzleKlotski::countPiecesOnGoal()
-{
-    int nOn = 0;
-    for (int i = 0; i < m_lPieces.getLength(); ++i) {
-        PuzzleKlotskiPiece* pPiece = m_lPieces.getAt(i);
-        if ((pPiece->m_nType & PuzzleKlotskiPiece::TYPE_GOAL) && isOnGoal(pPiece))
-            ++nOn;
-    }
-    return nOn;
-}
-
 void PuzzleKlotski::retakeGrabOffset(PuzzleKlotskiPiece* pPiece)
 {
     m_ptGrabOffset = getApp()->getMousePosition() - pPiece->m_pSprite->getPosition();

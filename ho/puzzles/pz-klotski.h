@@ -84,7 +84,6 @@ public:
     virtual bool isOnGoal(PuzzleKlotskiPiece* pPiece);
     // At most one cell toward the target; false when blocked.
     virtual bool slideStep(PuzzleKlotskiPiece* pPiece, int nDirection, bool bHorizontal, Point const& target);
-    virtual int countPiecesOnGoal();
 
     // ---- State, for the frame and the tests
     int getPieceCount() const { return m_lPieces.getLength(); }
@@ -92,7 +91,6 @@ public:
     PuzzleKlotskiBoard* getBoard() const { return m_pBoard; }
     bool isDragging() const { return m_bDragging; }
     int getAxis() const { return m_nAxis; }
-    bool isLockingOnGoal() const { return m_bLockOnGoal; }
     // The screen position of the cell and the cell under a screen point.
     Point cellPosition(int nColumn, int nRow) const;
     void cellUnder(Point const& point, int* pColumn, int* pRow) const;

@@ -88,13 +88,11 @@ public:
     // ---- State, for the frame and the tests
     int getTileCount() const { return m_lTiles.getLength(); }
     PictureLogicTile* getTile(int nIndex) const { return m_lTiles.getAt(nIndex).getObject(); }
-    int getBoxWidth() const { return m_nBoxWidth; }
     int getState() const { return m_nState; }
     int getSelected() const { return m_nSelected; }
     int getPendingMoves() const { return m_nPendingMoves; }
     SpritePtr getHighlight(int nIndex) const { return m_lHighlights.getAt(nIndex); }
     int getHighlightCount() const { return m_lHighlights.getLength(); }
-    Point getGridOrigin() const { return m_ptGridOrigin; }
     void setSfxSelect(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxSelect = pSound; }
     void setSfxSwap(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxSwap = pSound; }
     void setSfxCorrect(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxCorrect = pSound; }

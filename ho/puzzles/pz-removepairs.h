@@ -201,7 +201,6 @@ public:
 
     bool getHighlightCorrect() const { return m_bHighlightCorrect; }
     bool getWaitMode() const { return m_bWaitMode; }
-    Point getOffset() const { return m_ptOffset; }
     KEL::List<PRPStep*> const& getSteps() const { return m_lSteps; }
     int getPendingEffects() const { return m_nPendingEffects; }
 

@@ -132,12 +132,10 @@ public:
     // ---- State, for the frame and the tests
     int getSetCount() const { return m_lSets.getLength(); }
     PuzzleTVSet* getSet(int nIndex) const { return m_lSets.getAt(nIndex); }
-    int getKnobCount() const { return m_lKnobs.getLength(); }
     PuzzleTVKnob* getKnob(int nIndex) const { return m_lKnobs.getAt(nIndex); }
     PuzzleTVStatic* getStatic() const { return m_pStatic; }
     void setSfxSelect(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxSelect = pSound; }
     void setSfxStatic(KEL::SmartPtr<SoundSample> const& pSound) { m_pSfxStatic = pSound; }
-    KEL::SmartPtr<SoundSample> getSfxStatic() const { return m_pSfxStatic; }
 
     // The generator every television puzzle shares (starting rolls, noise
     // frames).

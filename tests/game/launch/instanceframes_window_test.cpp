@@ -279,4 +279,27 @@ TEST_F(InstanceFrames, TheBusinessCardsLightTheLastCardButEndAtOnceAfterASkip)
     EXPECT_TRUE(isNULL(pFrame->getTarget()));
 }
 
+TEST_F(InstanceFrames, TheClickFramesWithNothingToLightEndAtOnce)
+{
+    // A reel lock in the candle frame: no memory, so no Last piece.
+    TAVPMCCandlestick* pCandle = launch<TAVPMCCandlestick>("lock%candlestick", "sample_lock.pzl");
+    ASSERT_TRUE(pCandle);
+    solve();
+    EXPECT_TRUE(pCandle->isReady());
+    EXPECT_TRUE(isNULL(pCandle->getTarget()));
+    EXPECT_TRUE(isNULL(pCandle->getLight()));
+    EXPECT_TRUE(m_pPuzzle->isEnding()) << "no piece to click";
+    m_pPuzzle->end();
+    frame();
+
+    // The shipped cards solved at their first stage: more than one card.
+    TAVPMCBizcards* pCards = launch<TAVPMCBizcards>("removepairs%bizcards", "sample_removepairs.pzl");
+    ASSERT_TRUE(pCards);
+    solve();
+    EXPECT_TRUE(pCards->isReady());
+    EXPECT_TRUE(isNULL(pCards->getTarget()));
+    EXPECT_TRUE(isNULL(pCards->getLight()));
+    EXPECT_TRUE(m_pPuzzle->isEnding()) << "no card to click";
+}
+
 } // namespace

@@ -391,4 +391,32 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
     }
 }
 
+TEST_F(GameFrame, TheTabbedFramesPositionsKeepToTheDataRange)
+{
+    struct Case {
+        char const* psLine;
+        char const* psError;
+    };
+    Case const cases[] = {
+        {"PopUp itoggle_popup 12 2000000\n",
+         "PopUp y '2000000' out of range (-1048576 to 1048576) in 'tabbed.pzl' at line 1"},
+        {"PopUp itoggle_popup 99999999999 4\n",
+         "PopUp x '99999999999' out of range (-1048576 to 1048576) in 'tabbed.pzl' at line 1"},
+        {"TipPosition -1048577 0\n",
+         "TipPosition x '-1048577' out of range (-1048576 to 1048576) in 'tabbed.pzl' at line 1"},
+        {"TipPosition 4\n", "List index out of range : 2 (have 2) in 'tabbed.pzl' at line 1"},
+        {"PopUp itoggle_popup -1048576 1048576\nTipPosition 1048576 -1048576\n", "(no exception)"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psLine);
+        script("tabbed.pzl", c.psLine);
+        KEL::List<KEL::String> lFiles;
+        lFiles.addTail("tabbed.pzl");
+        PuzzleItemToggle toggle("itemtoggle", lFiles);
+        TAVPMCTabbed tabbed(m_pHost, &toggle);
+        toggle.setCustomizer(&tabbed);
+        EXPECT_EQ(c.psError, thrown([&] { toggle.readFile("tabbed.pzl", nullptr); }));
+    }
+}
+
 } // namespace
