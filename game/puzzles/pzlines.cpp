@@ -17,11 +17,6 @@ public:
 
 namespace pzlines {
 
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum)
-{
-    PuzzleMode::requireTokens(lTokens, nMinimum);
-}
-
 void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader)
 {
     KEL_THROW(FatalErrorException, sText + LineWhere::of(pReader));

@@ -1,6 +1,5 @@
 // Small helpers shared by the game's puzzles for their definition lines:
-// the token-count check every keyword makes, the place of a line for error
-// texts, and counters filled into localised texts without ever handing a
+// the place of a line for error texts, and counters filled into localised texts without ever handing a
 // data text to printf.
 #ifndef GAME_PUZZLES_PZLINES_H
 #define GAME_PUZZLES_PZLINES_H
@@ -14,9 +13,6 @@ class TokenFileReader;
 
 namespace pzlines {
 
-// AssertFailException "Assertion failed : lTokens.size() >= n" when the
-// line has fewer than n tokens (the keyword counted).
-void requireTokens(KEL::List<KEL::String> const& lTokens, int nMinimum);
 // FatalErrorException with the text and " in '<file>' at line N" of the
 // line being read.
 [[noreturn]] void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader);

@@ -1,6 +1,8 @@
 // The definition-line helpers of the game's puzzles: two counters filled
-// into a data text that is never a format, and the token-count check.
+// into a data text that is never a format, and the framework's token-count
+// check every keyword of theirs makes.
 #include "game/puzzles/pzlines.h"
+#include "ho/modes/puzzlemode.h"
 
 #include "kel/error.h"
 
@@ -39,9 +41,9 @@ TEST(PuzzleLines, AShortLineFailsWithTheAssertionOfItsMinimum)
     KEL::List<KEL::String> lTokens;
     lTokens.addTail("Keyword");
     lTokens.addTail("one");
-    EXPECT_NO_THROW(pzlines::requireTokens(lTokens, 2));
+    EXPECT_NO_THROW(PuzzleMode::requireTokens(lTokens, 2));
     try {
-        pzlines::requireTokens(lTokens, 3);
+        PuzzleMode::requireTokens(lTokens, 3);
         ADD_FAILURE() << "no error";
     } catch (KEL::AssertFailException& e) {
         EXPECT_EQ(std::string("Assertion failed : lTokens.size() >= 3"), (char const*)e.getMessage());
