@@ -14,16 +14,7 @@ import math
 
 from PIL import Image, ImageDraw
 
-SUPERSAMPLE = 4
-
-
-def smooth(size, draw_fn):
-    """Draws with draw_fn(draw, scale) on an enlarged clear canvas, then
-    shrinks it with a box filter (smooth, repeatable edge alpha)."""
-    w, h = size
-    big = Image.new("RGBA", (w * SUPERSAMPLE, h * SUPERSAMPLE), (0, 0, 0, 0))
-    draw_fn(ImageDraw.Draw(big), SUPERSAMPLE)
-    return big.resize((w, h), Image.BOX)
+from gen_common import smooth
 
 
 # ---- Strip sorting: a receipt of 400 x 240 cut into four strips of 100.
