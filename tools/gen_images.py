@@ -1586,7 +1586,8 @@ PICTURES += [
 ] + [
     # The strip-sorting, pattern-matching and pair-matching puzzles'
     # pictures (tools/gen_match_images.py).
-    ("loose", name, draw, save_png) for name, draw in gen_match_images.pictures()
+    ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
+    for name, draw in gen_match_images.pictures()
 ] + [
     # The instance frames' openings and endings
     # (tools/gen_instance_frame_images.py).
