@@ -1,8 +1,8 @@
 """The case maps of the sample content, drawn for tools/gen_images.py.
 
 Each case has a map picture of the play area right of the left panel
-(660 x 600), a picture of drifting clouds laid over it, and the buttons of
-its locations. A location button is stored trimmed: only its small picture,
+(660 x 600), the buttons of its locations and, where its visits show them,
+a picture of soft clouds laid over it. A location button is stored trimmed: only its small picture,
 with a side file (".spec") that places it in the map's 660 x 600 canvas, so
 the picture's stored pixels are the place the player clicks. The notes
 button of the map's left panel is drawn here too.
@@ -19,6 +19,8 @@ LOCATION_SIZE = (110, 90)
 LOCATIONS = [(90, 360), (360, 150), (470, 420)]
 # How many locations each case's map offers (cases.txt visits them).
 CASE_LOCATIONS = {1: 3, 2: 2, 3: 2, 4: 2, 5: 2}
+# The cases whose map visits show the soft clouds (data/cases.txt).
+CLOUDED_CASES = (1, 4)
 SEA = [(70, 120, 160), (60, 100, 150), (50, 110, 130), (80, 110, 150), (60, 90, 120)]
 LAND = [(200, 185, 140), (190, 180, 150), (180, 175, 130), (205, 190, 150), (190, 170, 130)]
 STATE_FACTOR = {"normal": 1.0, "highlight": 1.3, "pressed": 0.7}
@@ -111,7 +113,8 @@ def pictures():
     out = []
     for case in sorted(CASE_LOCATIONS):
         out.append(("map_c%02d.png" % case, (lambda c=case: case_map(c)), "png"))
-        out.append(("map_c%02d_clouds.png" % case, (lambda c=case: map_clouds(c)), "png"))
+        if case in CLOUDED_CASES:
+            out.append(("map_c%02d_clouds.png" % case, (lambda c=case: map_clouds(c)), "png"))
         for loc in range(1, CASE_LOCATIONS[case] + 1):
             for state in ("normal", "highlight", "pressed"):
                 base = "map_c%02d_loc%d_%s" % (case, loc, state)
