@@ -451,8 +451,7 @@ void MapMode::onDeactivate()
 {
     KEL_FUNC();
     GameMode* pTop = getApp()->getTopMode();
-    if (pTop && (dynamic_cast<TAVExitConfirmMode*>(pTop) || dynamic_cast<TAVInGameMenu*>(pTop) ||
-                 dynamic_cast<TAVGameOptionsDialog*>(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop) ||
+    if (pTop && (isPauseOverlay(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop) ||
                  dynamic_cast<TAVCaseScore*>(pTop)))
         return;
     onCallback(ID_MENU, nullptr);
