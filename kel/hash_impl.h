@@ -172,6 +172,9 @@ public:
     // The first node of the key's bucket with an equal key, or null. The key
     // is used as given.
     Node* findNode(K const& key) const;
+    // The same in bucket nIndex (findIndex(key)); a negative index has no
+    // node.
+    Node* findNode(K const& key, int nIndex) const;
 
     // Append a node for the key without looking for it first.
     void addKey(K key);
@@ -336,7 +339,13 @@ template <class K, class V>
 HashNode<K, V>* Hash<K, V>::findNode(K const& key) const
 {
     KEL_FUNC();
-    int nIndex = findIndex(key);
+    return findNode(key, findIndex(key));
+}
+
+// Inline: setAt's search is the configuration read's inner loop.
+template <class K, class V>
+inline HashNode<K, V>* Hash<K, V>::findNode(K const& key, int nIndex) const
+{
     if (nIndex < 0)
         return nullptr;
     Bucket const& bucket = m_pTable[nIndex];
@@ -384,16 +393,9 @@ void Hash<K, V>::setAt(K key, V value)
     // The key is normalised and hashed once; the node found is the one
     // hasKey and getAt would find.
     int nIndex = findIndex(key);
-    if (nIndex >= 0) {
-        Bucket& bucket = m_pTable[nIndex];
-        int nLength = bucket.getLength();
-        for (int i = 0; i < nLength; ++i) {
-            Node* pNode = bucket.getAt(i);
-            if (pNode->key == key) {
-                pNode->value = std::move(value);
-                return;
-            }
-        }
+    if (Node* pNode = findNode(key, nIndex)) {
+        pNode->value = std::move(value);
+        return;
     }
     KEL_ASSERT(m_nTableSize > 0);
     // The copies made for this call become the node's.

@@ -7,6 +7,8 @@ back exactly. pictures() lists (file name, drawing) pairs; a drawing of a
 
 from PIL import Image, ImageDraw
 
+from gen_common import canvas_spec, visible_block
+
 # ---- Group swap: three coloured pieces, their jars and the highlight ring.
 GS_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 60), "blue": (40, 80, 200)}
 
@@ -221,14 +223,10 @@ def stored(base, make):
     """The picture of a large canvas stored as its visible part only, with
     the side file that places it in the canvas: (file, drawing) pairs."""
     def part():
-        img = make()
-        return img.crop(img.getbbox())
+        return visible_block(make(), alpha_only=False)
 
     def spec():
-        img = make()
-        l, t, _, _ = img.getbbox()
-        return ("# The visible part of %s, placed in its canvas.\nvcanvas %d %d %d %d\n"
-                % (base, img.width, img.height, l, t))
+        return canvas_spec(make(), "The visible part of %s, placed in its canvas." % base, alpha_only=False)
     return [(base + ".png", part), (base + ".spec", spec)]
 
 

@@ -6,18 +6,14 @@ controls over them. Colours are flat, so a test can tell from one pixel
 which picture is drawn where.
 """
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
-import gen_fontimage
+from gen_common import font
 
 PARCHMENT = (236, 222, 190, 255)
 EDGE = (96, 62, 30, 255)
 INK = (70, 45, 20, 255)
 PAPER = (246, 238, 214, 255)
-
-
-def font(size, bold=False):
-    return ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"), size)
 
 
 def write(d, xy, text, size, fill=INK, bold=False, centre=False):

@@ -22,6 +22,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
+from gen_common import canvas_spec, save_png, save_text, shade, smooth, visible_block
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -32,19 +33,6 @@ import gen_map_images
 import gen_swapvariant_images
 import gen_match_images
 import gen_instance_frame_images
-
-# Pictures with soft edges are drawn this many times larger and scaled down
-# with a box filter, which gives smooth, repeatable edge alpha.
-SUPERSAMPLE = 4
-
-
-def smooth(size, draw_fn, mode="RGBA", background=(0, 0, 0, 0)):
-    """Draws with draw_fn(draw, scale) on an enlarged canvas, then shrinks."""
-    w, h = size
-    big = Image.new(mode, (w * SUPERSAMPLE, h * SUPERSAMPLE), background)
-    draw_fn(ImageDraw.Draw(big), SUPERSAMPLE)
-    return big.resize((w, h), Image.BOX)
-
 
 def star_points(cx, cy, r_out, r_in, points=5, turn=-90.0):
     pts = []
@@ -658,19 +646,6 @@ def room_background():
     return img.convert("RGB")
 
 
-def visible_block(img):
-    """The block of the picture's visible pixels; its ".spec" side file
-    (canvas_spec) puts it back in its place on the full canvas, so that the
-    picture's contents are the object itself."""
-    return img.crop(img.getchannel("A").getbbox())
-
-
-def canvas_spec(img):
-    x0, y0, _, _ = img.getchannel("A").getbbox()
-    return ("# The visible block of a %d x %d canvas, at (%d, %d).\nvcanvas %d %d %d %d\n"
-            % (img.width, img.height, x0, y0, img.width, img.height, x0, y0))
-
-
 def room_object(name):
     path, height, angle, centre = ROOM_OBJECTS[name]
     img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
@@ -979,10 +954,6 @@ def book_box(case):
     return (x, SHELF_TOP + (case % 2) * 12, x + 84, SHELF_FLOOR)
 
 
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(c * factor))) for c in colour) + (255,)
-
-
 def cs_background():
     """The study wall, the shelf's back and a cup of coffee on the desk."""
     img = Image.new("RGBA", SCENE_SIZE, (70, 45, 30, 255))
@@ -1192,10 +1163,6 @@ def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
 
-def save_png(img, path):
-    img.save(path, "PNG", optimize=False, compress_level=9)
-
-
 def save_tga(img, path):
     # Bottom-up rows, the common TGA layout; uncompressed 32 bits.
     img.save(path, "TGA", rle=False)
@@ -1239,11 +1206,6 @@ def reel_spec(reel):
     168 x 64 canvas, 60 pixels after the one before."""
     return ("# A window of reel %d of the sample lock, placed in the lock's canvas.\n"
             "vcanvas 168 64 %d 0\n" % (reel, (reel - 1) * 60))
-
-
-def save_text(text, path):
-    with open(path, "w") as f:
-        f.write(text)
 
 
 def match_stick(horizontal, colour):
@@ -1624,7 +1586,8 @@ PICTURES += [
 ] + [
     # The strip-sorting, pattern-matching and pair-matching puzzles'
     # pictures (tools/gen_match_images.py).
-    ("loose", name, draw, save_png) for name, draw in gen_match_images.pictures()
+    ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
+    for name, draw in gen_match_images.pictures()
 ] + [
     # The instance frames' openings and endings
     # (tools/gen_instance_frame_images.py).

@@ -10,6 +10,8 @@ window tests read the colours back exactly.
 
 from PIL import Image, ImageDraw
 
+from gen_common import save_png, save_text
+
 # The four-piece picture: 2 x 2 pieces of 100 x 75 in a 200 x 150 canvas.
 QUAD_SIZE = (200, 150)
 QUAD_PIECE = (100, 75)
@@ -67,15 +69,6 @@ def overlay(size, row, rows):
     h = size[1] // rows
     d.rectangle((0, row * h, size[0] - 1, (row + 1) * h - 1), outline=(255, 230, 80, 255), width=3)
     return img
-
-
-def save_png(img, path):
-    img.save(path, "PNG", optimize=False, compress_level=9)
-
-
-def save_text(text, path):
-    with open(path, "w") as f:
-        f.write(text)
 
 
 def pictures():

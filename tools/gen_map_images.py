@@ -1,16 +1,16 @@
 """The case maps of the sample content, drawn for tools/gen_images.py.
 
 Each case has a map picture of the play area right of the left panel
-(660 x 600), a picture of drifting clouds laid over it, and the buttons of
-its locations. A location button is stored trimmed: only its small picture,
+(660 x 600), the buttons of its locations and, where its visits show them,
+a picture of soft clouds laid over it. A location button is stored trimmed: only its small picture,
 with a side file (".spec") that places it in the map's 660 x 600 canvas, so
 the picture's stored pixels are the place the player clicks. The notes
 button of the map's left panel is drawn here too.
 """
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
-import gen_fontimage
+from gen_common import font, shade
 
 MAP_SIZE = (660, 600)
 LOCATION_SIZE = (110, 90)
@@ -19,17 +19,11 @@ LOCATION_SIZE = (110, 90)
 LOCATIONS = [(90, 360), (360, 150), (470, 420)]
 # How many locations each case's map offers (cases.txt visits them).
 CASE_LOCATIONS = {1: 3, 2: 2, 3: 2, 4: 2, 5: 2}
+# The cases whose map visits show the soft clouds (data/cases.txt).
+CLOUDED_CASES = (1, 4)
 SEA = [(70, 120, 160), (60, 100, 150), (50, 110, 130), (80, 110, 150), (60, 90, 120)]
 LAND = [(200, 185, 140), (190, 180, 150), (180, 175, 130), (205, 190, 150), (190, 170, 130)]
 STATE_FACTOR = {"normal": 1.0, "highlight": 1.3, "pressed": 0.7}
-
-
-def _font(size):
-    return ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size)
-
-
-def _shade(colour, factor):
-    return tuple(max(0, min(255, int(c * factor))) for c in colour) + (255,)
 
 
 def case_map(case):
@@ -39,11 +33,11 @@ def case_map(case):
     d = ImageDraw.Draw(img)
     d.polygon([(300, 0), (660, 0), (660, 330), (560, 260), (470, 120), (380, 60)], fill=SEA[case - 1] + (255,))
     for y in range(0, 600, 40):
-        d.line((0, y, 660, y), fill=_shade(LAND[case - 1], 0.93), width=1)
+        d.line((0, y, 660, y), fill=shade(LAND[case - 1], 0.93), width=1)
     centres = [(x + LOCATION_SIZE[0] // 2, y + LOCATION_SIZE[1] // 2) for x, y in LOCATIONS]
     for a, b in zip(centres, centres[1:]):
         d.line(a + b, fill=(140, 110, 70, 255), width=6)
-    d.text((20, 560), "Corvane", font=_font(22), fill=(90, 70, 40, 255))
+    d.text((20, 560), "Corvane", font=font(22, True), fill=(90, 70, 40, 255))
     return img
 
 
@@ -85,14 +79,14 @@ def location_button(case, location, state):
     img = Image.new("RGBA", LOCATION_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     factor = STATE_FACTOR[state]
-    wall = _shade((200, 90, 60), factor)
-    roof = _shade((110, 50, 40), factor)
+    wall = shade((200, 90, 60), factor)
+    roof = shade((110, 50, 40), factor)
     d.polygon([(4, 40), (w // 2, 2), (w - 4, 40)], fill=roof)
     d.rectangle((14, 40, w - 14, h - 2), fill=wall, outline=(50, 25, 15, 255), width=2)
     text = str(location)
-    font = _font(30)
-    left, top, right, bottom = d.textbbox((0, 0), text, font=font)
-    d.text(((w - (right - left)) // 2 - left, 46 - top), text, font=font, fill=(250, 240, 210, 255))
+    face = font(30, True)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=face)
+    d.text(((w - (right - left)) // 2 - left, 46 - top), text, font=face, fill=(250, 240, 210, 255))
     return img
 
 
@@ -107,8 +101,8 @@ def notes_button(state):
     img = Image.new("RGBA", (140, 130), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     factor = STATE_FACTOR[state]
-    d.rounded_rectangle((30, 20, 110, 115), 6, fill=_shade((70, 50, 100), factor), outline=(30, 20, 40, 255), width=2)
-    d.rectangle((38, 28, 104, 107), fill=_shade((236, 226, 196), factor))
+    d.rounded_rectangle((30, 20, 110, 115), 6, fill=shade((70, 50, 100), factor), outline=(30, 20, 40, 255), width=2)
+    d.rectangle((38, 28, 104, 107), fill=shade((236, 226, 196), factor))
     for y in range(44, 100, 12):
         d.line((44, y, 98, y), fill=(120, 110, 90, 255), width=1)
     return img
@@ -119,7 +113,8 @@ def pictures():
     out = []
     for case in sorted(CASE_LOCATIONS):
         out.append(("map_c%02d.png" % case, (lambda c=case: case_map(c)), "png"))
-        out.append(("map_c%02d_clouds.png" % case, (lambda c=case: map_clouds(c)), "png"))
+        if case in CLOUDED_CASES:
+            out.append(("map_c%02d_clouds.png" % case, (lambda c=case: map_clouds(c)), "png"))
         for loc in range(1, CASE_LOCATIONS[case] + 1):
             for state in ("normal", "highlight", "pressed"):
                 base = "map_c%02d_loc%d_%s" % (case, loc, state)

@@ -14,16 +14,7 @@ import math
 
 from PIL import Image, ImageDraw
 
-SUPERSAMPLE = 4
-
-
-def smooth(size, draw_fn):
-    """Draws with draw_fn(draw, scale) on an enlarged clear canvas, then
-    shrinks it with a box filter (smooth, repeatable edge alpha)."""
-    w, h = size
-    big = Image.new("RGBA", (w * SUPERSAMPLE, h * SUPERSAMPLE), (0, 0, 0, 0))
-    draw_fn(ImageDraw.Draw(big), SUPERSAMPLE)
-    return big.resize((w, h), Image.BOX)
+from gen_common import smooth
 
 
 # ---- Strip sorting: a receipt of 400 x 240 cut into four strips of 100.
@@ -123,7 +114,7 @@ def pm_wall(name):
 
 
 # A spot's stored pixels: a square of this size about its centre. The side
-# file "<name>.spec" (data/) places it in the stage's 400 x 300 canvas, so
+# file "<name>.spec" (pm_item_spec) places it in the stage's 400 x 300 canvas, so
 # that a found spot pops about its own middle.
 PM_SPOT_SIZE = 48
 
@@ -133,6 +124,15 @@ def pm_item(name, index):
     _, kind = PM_STAGES[name][1][index]
     half = PM_SPOT_SIZE // 2
     return smooth((PM_SPOT_SIZE, PM_SPOT_SIZE), lambda d, s: shape(d, s, (half, half), kind, PM_SPOT))
+
+
+def pm_item_spec(name, index):
+    """The side file of spot index of the stage: its square in the canvas."""
+    (cx, cy), kind = PM_STAGES[name][1][index]
+    half = PM_SPOT_SIZE // 2
+    return ("# The %s spot of %s: its %d x %d square in the stage's canvas.\n"
+            "# vcanvas  canvas-width canvas-height  block-x block-y\n"
+            "vcanvas %d %d %d %d\n" % (kind, name, PM_SPOT_SIZE, PM_SPOT_SIZE, PM_W, PM_H, cx - half, cy - half))
 
 
 def pm_overlay(index):
@@ -208,7 +208,8 @@ def pair_level(level):
 
 
 def pictures():
-    """(file name, drawing) of every picture of the three puzzles."""
+    """(file name, drawing) of every picture of the three puzzles; the
+    drawing of a ".spec" side file gives its text."""
     out = []
     for i in range(STRIP_COUNT):
         out.append(("stripsort_receipt%d.png" % (i + 1), (lambda i=i: strip(i, False))))
@@ -218,6 +219,7 @@ def pictures():
         out.append((name + ".png", (lambda n=name: pm_wall(n))))
         for i in range(len(PM_STAGES[name][1])):
             out.append(("%s_item%d.png" % (name, i + 1), (lambda n=name, i=i: pm_item(n, i))))
+            out.append(("%s_item%d.spec" % (name, i + 1), (lambda n=name, i=i: pm_item_spec(n, i))))
     for i in range(3):
         out.append(("patternmatch_light%d.png" % (i + 1), (lambda i=i: pm_overlay(i))))
     for kind in PAIR_SHAPES:

@@ -24,8 +24,7 @@ KEL::List<SelectScene> makeSceneTable()
     KEL::List<SelectScene> lTable;
     for (Range const& r : aRanges)
         for (int nScene = r.nFirst; nScene <= r.nLast; ++nScene)
-            lTable.addTail(SelectScene(KEL::String::format("c%d_s%02d", r.nCase, nScene), r.nCase * 100 + nScene,
-                                       true));
+            lTable.addTail(SelectScene(KEL::String::format("c%d_s%02d", r.nCase, nScene), r.nCase * 100 + nScene));
     return lTable;
 }
 
@@ -70,8 +69,6 @@ void SceneMenuBase::onInit()
         addInputSprite(pButton);
         pButton->setCallbackTarget(this);
         pButton->setPosition(CELL_WIDTH * (i % COLUMNS), CELL_HEIGHT * (i / COLUMNS));
-        if (!entry.m_bEnabled)
-            pButton->setEnabled(false);
         m_lButtons.addTail(pButton);
     }
 }

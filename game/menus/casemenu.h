@@ -25,13 +25,12 @@
 #include "kel/str.h"
 
 // One entry of the scene table: the caption ("c1_s01"), the id (case x 100
-// + scene) and whether its button is enabled.
+// + scene). Every scene's button is enabled.
 struct SelectScene {
-    SelectScene() : m_nId(0), m_bEnabled(false) {}
-    SelectScene(char const* psName, int nId, bool bEnabled) : m_sName(psName), m_nId(nId), m_bEnabled(bEnabled) {}
+    SelectScene() : m_nId(0) {}
+    SelectScene(char const* psName, int nId) : m_sName(psName), m_nId(nId) {}
     KEL::String m_sName;
     int m_nId;
-    bool m_bEnabled;
 };
 
 // The 82 scenes in case order: case 1 scenes 1 to 17, case 2 scenes 2 to

@@ -294,10 +294,10 @@ void JournalMode::onCallback(int nId, void* pData)
         fillPage(true);
         fadeInPageText(true);
         break;
-    case CB_OPTIONS:
+    case InGameMenu::IGM_ID_OPTIONS:
         getApp()->pushMode(new TAVGameOptionsDialog());
         break;
-    case CB_SAVE_AND_EXIT:
+    case InGameMenu::IGM_ID_QUIT:
         if (g_pProfile)
             g_pProfile->m_bQuitToMenu = true;
         closeModesAbove();
@@ -328,8 +328,7 @@ bool JournalMode::onMouseButtonUp(int nButton, int nX, int nY)
 void JournalMode::onDeactivate()
 {
     GameMode* pTop = getApp()->getTopMode();
-    if (dynamic_cast<TAVExitConfirmMode*>(pTop) || dynamic_cast<TAVInGameMenu*>(pTop) ||
-        dynamic_cast<TAVGameOptionsDialog*>(pTop))
+    if (isPauseOverlay(pTop))
         return;
     onCallback(CB_FOCUS_LOST, nullptr);
 }

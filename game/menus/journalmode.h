@@ -33,9 +33,7 @@ public:
         CB_OPENED = 4,
         CB_CLOSED = 5,
         CB_TURNED_BACK = 6,
-        CB_TURNED_FORWARD = 7,
-        CB_OPTIONS = 50000,
-        CB_SAVE_AND_EXIT = 50003
+        CB_TURNED_FORWARD = 7
     };
     enum { LINES_PER_PAGE = 16, TEXT_WIDTH = 270, TITLE_WIDTH = 290, TITLE_HEIGHT = 40 };
 

@@ -8,9 +8,7 @@
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/image.h"
 #include "engine/sound/soundsample.h"
-#include "engine/ui/theme.h"
 #include "game/app/profile.h"
-#include "game/app/textfit.h"
 #include "game/menus/journalmode.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/menus/tavcasescore.h"
@@ -19,8 +17,6 @@
 #include "game/story/videocutscenemode.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -41,35 +37,6 @@ KEL::SmartPtr<CustomButton> imageButton(int nId, char const* psBase)
 KEL::SmartPtr<TAVCaseSaveData> record()
 {
     return g_pProfile->getCurrentCase();
-}
-
-// The theme style's font at the largest size at which the text, wrapped at
-// the box's width, fits the box (the style's own size at most, 6 at
-// least), with the style's other arguments, colours and alignment.
-FontPtr fittedFont(char const* psStyle, char const* psText, Rect const& box)
-{
-    KEL::SmartPtr<Theme> pTheme = GameApp::getInstance()->getTheme();
-    FontPtr pStyle = pTheme ? pTheme->getFont(psStyle) : FontPtr();
-    if (!pStyle)
-        return pStyle;
-    KEL::List<KEL::String> lArgs = pStyle->getFactoryArgs();
-    if (lArgs.getLength() < 2 || !pStyle->getFactory())
-        return pStyle;
-    FontPtr pFont;
-    for (int nSize = pStyle->getSize(); nSize >= FIT_TEXT_MIN_SIZE; --nSize) {
-        lArgs.setAt(1, KEL::String::format("%d", nSize));
-        pFont = Theme::createFont("TrueType", lArgs);
-        pFont->copySettings(pStyle.getObject());
-        KEL::List<KEL::String> lLines = pFont->wrapText(psText, box.getWidth());
-        int nLines = lLines.getLength();
-        int nHeight = pFont->getLineHeight() * nLines + pFont->getExtraLineSpacing() * (nLines - 1);
-        int nWidth = 0;
-        for (int i = 0; i < nLines; ++i)
-            nWidth = std::max(nWidth, pFont->getTextWidth(lLines.getAtRef(i)));
-        if (nHeight <= box.getHeight() && nWidth <= box.getWidth())
-            break;
-    }
-    return pFont ? pFont : pStyle;
 }
 
 } // namespace
@@ -115,11 +82,8 @@ void MapMode::onInit()
 
     KEL::String sName = getString(KEL::String::format("case_%d", g_pProfile->m_nCurrentCase + 1));
     m_pCaseName = LabelPtr(new Label(sName, 70, 190, 21, 115, true));
-    FontPtr pNameFont = fittedFont("MapMode::CaseName", sName, Rect(0, 0, 115, 100));
-    if (pNameFont)
-        m_pCaseName->setFont(pNameFont);
-    else
-        m_pCaseName->setFont("MapMode::CaseName");
+    // The name fits 115 x 100 at most, edges included.
+    m_pCaseName->setFont(getFittedFont("MapMode::CaseName", 116, 101, sName));
     addSprite(m_pCaseName);
     m_pCaseName->setLineCount(3);
     m_pCaseName->setTextAlign(ALIGN_CENTRE);
@@ -487,8 +451,7 @@ void MapMode::onDeactivate()
 {
     KEL_FUNC();
     GameMode* pTop = getApp()->getTopMode();
-    if (pTop && (dynamic_cast<TAVExitConfirmMode*>(pTop) || dynamic_cast<TAVInGameMenu*>(pTop) ||
-                 dynamic_cast<TAVGameOptionsDialog*>(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop) ||
+    if (pTop && (isPauseOverlay(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop) ||
                  dynamic_cast<TAVCaseScore*>(pTop)))
         return;
     onCallback(ID_MENU, nullptr);

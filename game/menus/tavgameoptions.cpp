@@ -4,6 +4,7 @@
 #include "engine/gfx/image.h"
 #include "engine/sound/audiodriver.h"
 #include "game/app/profile.h"
+#include "game/story/tavingamemenu.h"
 #include "kel/callstack.h"
 
 #include <string.h>
@@ -217,4 +218,10 @@ void TAVGameOptionsDialog::onEnd()
         g_pPM->save();
     else
         pApp->saveConfig();
+}
+
+bool isPauseOverlay(GameMode* pMode)
+{
+    return dynamic_cast<TAVExitConfirmMode*>(pMode) || dynamic_cast<TAVInGameMenu*>(pMode) ||
+           dynamic_cast<TAVGameOptionsDialog*>(pMode);
 }

@@ -80,4 +80,9 @@ private:
     int m_nTestChannel; // the channel the test sound plays on, -1 none
 };
 
+// Whether the mode is a pause that a map or journal stays open under: the
+// quit question, the in-game menu or the options dialog. The mode below
+// such a pause keeps its state when it loses the focus to it.
+bool isPauseOverlay(GameMode* pMode);
+
 #endif // GAME_MENUS_TAVGAMEOPTIONS_H

@@ -167,7 +167,7 @@ void TAVSelectProfileDialog::showDeleteProfileDialog(char const* psName)
 // TAVCreateProfileDialog
 
 TAVCreateProfileDialog::TAVCreateProfileDialog(ProfileManager* pManager, SelectProfileDialog* pOwnerList)
-    : CreateProfileDialog(pManager, pOwnerList), m_bTimed(false)
+    : CreateProfileDialog(pManager, pOwnerList)
 {
 }
 
@@ -190,8 +190,6 @@ void TAVCreateProfileDialog::onInit()
     } else {
         m_pOk->setPosition(344, m_bCorruptedData ? 360 : 330);
     }
-    m_bTimed = false;
-
     m_pEdit = KEL::SmartPtr<EditBox>(new EditBox(262, m_bCorruptedData ? 333 : 303, 2, 240, true));
     addInputSprite(m_pEdit);
     m_pEdit->setFont(ROW_STYLE);
@@ -221,8 +219,9 @@ void TAVCreateProfileDialog::onCallback(int nId, void* pData)
     if (nId != ID_OK || !g_pPM)
         return;
     TAVProfile* pProfile = g_pPM->getProfile(sName);
-    KEL_ASSERT(g_pPM->getProfile(m_pEdit->getText().trim()));
-    pProfile->m_bTimed = m_bTimed;
+    KEL_ASSERT(pProfile);
+    // A new player starts in relaxed play.
+    pProfile->m_bTimed = false;
     g_pPM->save();
 }
 

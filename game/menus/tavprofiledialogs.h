@@ -75,7 +75,6 @@ public:
     SpritePtr getBackground() const { return m_pBackground; }
 
 private:
-    bool m_bTimed;
     KEL::SmartPtr<CustomButton> m_pCancelButton;
     SpritePtr m_pBackground;
 };

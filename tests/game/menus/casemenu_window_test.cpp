@@ -108,7 +108,6 @@ TEST(SceneTable, EightyTwoScenesInCaseOrder)
     int anCounts[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < lTable.getLength(); ++i) {
         SelectScene const& entry = lTable.getAtRef(i);
-        EXPECT_TRUE(entry.m_bEnabled);
         ++anCounts[entry.m_nId / 100];
         EXPECT_EQ(KEL::String::format("c%d_s%02d", entry.m_nId / 100, entry.m_nId % 100), entry.m_sName);
         if (i > 0) {
@@ -143,6 +142,7 @@ TEST_F(SceneMenus, TheCaseMenuStartsTheScenesOwnScriptWithTheProfilePrepared)
     for (int i = 0; i < 82; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Point((float)(160 * (i % 5)), (float)(35 * (i / 5))), pMenu->getButtons().getAt(i)->getPosition());
+        EXPECT_TRUE(pMenu->getButtons().getAt(i)->isEnabled());
     }
     EXPECT_EQ(Point(0.0f, 560.0f), button(pMenu, "c5_s16")->getPosition());
     EXPECT_EQ(Point(160.0f, 560.0f), button(pMenu, "c5_s17")->getPosition());
