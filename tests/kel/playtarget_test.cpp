@@ -12,7 +12,16 @@
 
 namespace {
 
-std::string const kSourceDir = std::string(TAV_TEST_DATA_DIR) + "/../..";
+// The top of the source tree, as the build's cache names it.
+std::string sourceDir()
+{
+    std::ifstream in(std::string(TAV_BINARY_DIR) + "/CMakeCache.txt");
+    std::string sLine, sKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    while (std::getline(in, sLine))
+        if (sLine.compare(0, sKey.size(), sKey) == 0)
+            return sLine.substr(sKey.size());
+    return std::string();
+}
 
 std::string commandsOf(char const* psTarget)
 {
@@ -57,7 +66,7 @@ TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
 
 TEST(PlayTarget, RunScriptBuildsOnlyThePlayTargetAndSaysWhereTheLogIs)
 {
-    std::ifstream in(kSourceDir + "/run.sh");
+    std::ifstream in(sourceDir() + "/run.sh");
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();
