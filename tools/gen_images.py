@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Draws the pictures of the game's sample content.
 
-    gen_images.py --out GAMEDATA --pack STAGE [--list]
+    gen_images.py --out GAMEDATA --pack STAGE --langs LANGSTAGE [--list]
 
-Writes the loose pictures into GAMEDATA (the working folder of the game) and
+Writes the loose pictures into GAMEDATA (the working folder of the game),
 the pictures that belong in the sample pack "common.dat" into STAGE, the
-folder that the packing tool then packs. With --list it only prints the
-files it would write, one a line, as "loose NAME" or "pack NAME".
+folder that the packing tool then packs, and the pictures with words of
+every language but English into LANGSTAGE/lang_<code>, the staging folder
+of that language's pack. With --list it only prints the files it would
+write, one a line, as "loose NAME", "pack NAME" or "lang_<code> NAME".
 
 Everything is drawn from fixed shapes and colours (no randomness, no clock),
 so two runs write the same bytes. The side files that go with the pictures
@@ -33,6 +35,7 @@ import gen_map_images
 import gen_swapvariant_images
 import gen_match_images
 import gen_instance_frame_images
+from gen_words import per_language, word
 
 def star_points(cx, cy, r_out, r_in, points=5, turn=-90.0):
     pts = []
@@ -904,9 +907,10 @@ def mm_overlay():
     return img
 
 
-def mm_button(name, state):
+def mm_button(name, state, lang):
     """A main-menu button in its place on a transparent screen-sized canvas."""
     _, text, box = next(b for b in MM_BUTTONS if b[0] == name)
+    text = word(text, lang)
     fill = MENU_FACES[state]
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -915,7 +919,7 @@ def mm_button(name, state):
     return img
 
 
-def mm_bonus(state):
+def mm_bonus(state, lang):
     """The bonus-games link: a small gold badge, placed by the menu."""
     fill = ((200, 160, 40, 255), (150, 120, 30, 255), (240, 200, 70, 255))[state]
     w, h = 130, 40
@@ -923,7 +927,7 @@ def mm_bonus(state):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s, fill=fill,
                             outline=(90, 60, 10, 255), width=2 * s)
-        caption(d, (0, 0, w * s, h * s), "More games", 14, (60, 40, 10, 255), s)
+        caption(d, (0, 0, w * s, h * s), word("More games", lang), 14, (60, 40, 10, 255), s)
     return smooth((w, h), draw)
 
 
@@ -1406,10 +1410,12 @@ PICTURES = [
     ("loose", "mm_ovleray.png", mm_overlay, save_png),
 ] + [("loose", "mm_clould_%02d.png" % n, (lambda n=n: mm_clouds(n)), save_png) for n in (1, 2, 3)] + [
     ("loose", "mm_bird%d.png" % (f + 1), (lambda f=f: mm_bird(f)), save_png) for f in range(MM_BIRD_FRAMES)
-] + [("loose", "mm_%s_%s.png" % (b[0], state), (lambda n=b[0], i=i: mm_button(n, i)), save_png)
-     for b in MM_BUTTONS for i, state in enumerate(("normal", "pressed", "highlight"))] + [
-    ("loose", "mm_bonus_%s.png" % state, (lambda i=i: mm_bonus(i)), save_png)
-    for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+] + [(where, name, draw, save_png)
+     for b in MM_BUTTONS for i, state in enumerate(("normal", "pressed", "highlight"))
+     for where, name, draw in per_language("mm_%s_%s.png" % (b[0], state),
+                                           (lambda lang, n=b[0], i=i: mm_button(n, i, lang)))] + [
+    (where, name, draw, save_png) for i, state in enumerate(("normal", "pressed", "highlight"))
+    for where, name, draw in per_language("mm_bonus_%s.png" % state, (lambda lang, i=i: mm_bonus(i, lang)))] + [
     # The case selection.
     ("loose", "case_selection_bg.png", cs_background, save_png),
     ("loose", "popup_score.png", score_popup, save_png),
@@ -1575,7 +1581,7 @@ PICTURES += [
     # The options popup, player dialogs, journal and credits
     # (tools/gen_front_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_front_images.pictures()
-] + [
+] + [(where, name, draw, save_png) for where, name, draw in gen_front_images.worded()] + [
     # The case maps (tools/gen_map_images.py).
     ("loose", name, draw, save_png if kind == "png" else save_text)
     for name, draw, kind in gen_map_images.pictures()
@@ -1739,6 +1745,7 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
     ap.add_argument("--pack", help="folder of the pictures to pack")
+    ap.add_argument("--langs", help="folder of the language packs' pictures (one folder lang_<code> each)")
     ap.add_argument("--list", action="store_true",
                     help="print what would be written and stop")
     args = ap.parse_args(argv)
@@ -1746,12 +1753,18 @@ def main(argv):
         for where, name, _, _ in PICTURES:
             print(where, name)
         return 0
-    if not args.out or not args.pack:
-        ap.error("--out and --pack are required")
+    if not args.out or not args.pack or not args.langs:
+        ap.error("--out, --pack and --langs are required")
     for folder in (args.out, args.pack):
         os.makedirs(folder, exist_ok=True)
     for where, name, draw, write in PICTURES:
-        folder = args.out if where == "loose" else args.pack
+        if where == "loose":
+            folder = args.out
+        elif where == "pack":
+            folder = args.pack
+        else:
+            folder = os.path.join(args.langs, where)
+            os.makedirs(folder, exist_ok=True)
         write(draw(), os.path.join(folder, name))
     return 0
 
