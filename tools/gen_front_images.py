@@ -105,8 +105,12 @@ def ok_disabled():
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=(150, 150, 150, 255), outline=(90, 90, 90, 255),
                         width=2)
-    cx, cy = w // 2, h // 2
+    cx, cy = 28, h // 2
     d.line((cx - 12, cy, cx - 3, cy + 9, cx + 13, cy - 9), fill=(210, 210, 210, 255), width=4)
+    f = font(15, True)
+    left, top, right, bottom = d.textbbox((0, 0), "OK", font=f)
+    d.text(((44 + w - 6 - (right - left)) // 2 - left, (h - (bottom - top)) // 2 - top), "OK", font=f,
+           fill=(210, 210, 210, 255))
     return img
 
 
