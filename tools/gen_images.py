@@ -756,10 +756,10 @@ POPUP_SIZE = (420, 260)
 POPUP_BUTTON = (110, 44)
 # Face colours of the popup buttons: normal, pressed, highlight.
 POPUP_FACES = {
-    "yes": ((70, 140, 60, 255), (45, 100, 40, 255), (100, 180, 85, 255)),
-    "no": ((170, 60, 50, 255), (120, 40, 30, 255), (210, 90, 75, 255)),
-    "cancel": ((120, 110, 100, 255), (85, 78, 70, 255), (155, 145, 135, 255)),
-    "ok": ((50, 100, 170, 255), (35, 70, 125, 255), (80, 135, 210, 255)),
+    "yes": ((50, 110, 45, 255), (35, 80, 30, 255), (70, 135, 60, 255)),
+    "no": ((160, 50, 40, 255), (115, 35, 25, 255), (185, 70, 55, 255)),
+    "cancel": ((105, 96, 88, 255), (80, 72, 65, 255), (125, 115, 105, 255)),
+    "ok": ((50, 100, 170, 255), (35, 70, 125, 255), (65, 115, 185, 255)),
 }
 
 
@@ -1106,12 +1106,12 @@ def score_popup(lang):
     pixels above it and 70, 130 and 189 below it, with the OK button's top
     200 below it; each title stands well above its line, the time's with
     the unit of its "hours:minutes"."""
-    size = (420, 500)
+    size = (420, 520)
     middle = size[1] // 2
     img = general_popup_sized(size)
     d = ImageDraw.Draw(img)
     brown = (96, 62, 30, 255)
-    caption(d, (0, 22, 420, 56), word("Case solved!", lang), 22, brown)
+    caption(d, (0, 30, 420, 64), word("Case solved!", lang), 22, brown)
     for y, text in ((-66, "Time taken (hours : minutes)"), (0, "Keys found"), (70, "Ribbons found"),
                     (130, "Hints used"), (189, "Puzzles skipped")):
         caption(d, (0, middle + y - 36, 420, middle + y - 20), word(text, lang), 13, (110, 72, 36, 255))
