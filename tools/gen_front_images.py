@@ -9,6 +9,7 @@ which picture is drawn where.
 from PIL import Image, ImageDraw
 
 from gen_common import font
+from gen_words import per_language, word
 
 PARCHMENT = (236, 222, 190, 255)
 EDGE = (96, 62, 30, 255)
@@ -104,8 +105,12 @@ def ok_disabled():
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=(150, 150, 150, 255), outline=(90, 90, 90, 255),
                         width=2)
-    cx, cy = w // 2, h // 2
+    cx, cy = 28, h // 2
     d.line((cx - 12, cy, cx - 3, cy + 9, cx + 13, cy - 9), fill=(210, 210, 210, 255), width=4)
+    f = font(15, True)
+    left, top, right, bottom = d.textbbox((0, 0), "OK", font=f)
+    d.text(((44 + w - 6 - (right - left)) // 2 - left, (h - (bottom - top)) // 2 - top), "OK", font=f,
+           fill=(210, 210, 210, 255))
     return img
 
 
@@ -130,27 +135,50 @@ def navigation_handle():
     return img
 
 
-def select_popup():
-    img, d = panel((420, 420), "Players")
+def select_popup(lang):
+    img, d = panel((420, 420), word("Players", lang))
     d.rectangle((50, 70, 300, 270), fill=PAPER, outline=(190, 150, 90, 255))
     return img
 
 
-def create_popup(corrupted):
-    img, d = panel((400, 260), "New player")
+# The rows of the player list (the theme's button style
+# "ProfileListboxItem"): 238 x 26 at (246, 164 + 28 r) on the screen, inside
+# the list's paper from (240, 160) to (490, 360). A row is a light line on
+# the paper; the pointer over it lights it, and the selected row is a dark
+# band with a gold edge, its name written light (the theme's fonts).
+ROW_SIZE = (238, 26)
+
+
+def list_row(state):
+    w, h = ROW_SIZE
+    img = Image.new("RGBA", ROW_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if state == "normal":
+        d.rectangle((0, 0, w - 1, h - 1), fill=(240, 230, 202, 255))
+        d.line((4, h - 1, w - 5, h - 1), fill=(205, 185, 150, 255))
+    elif state == "highlight":
+        d.rectangle((0, 0, w - 1, h - 1), fill=(250, 226, 160, 255), outline=(200, 160, 80, 255))
+    else:
+        d.rectangle((0, 0, w - 1, h - 1), fill=(110, 60, 30, 255), outline=(230, 180, 70, 255), width=2)
+    return img
+
+
+def create_popup(corrupted, lang):
+    img, d = panel((400, 260), word("New player", lang))
     if corrupted:
-        write(d, (200, 52), "The saved games could not be read.", 13, fill=(170, 30, 20, 255), centre=True)
-        write(d, (200, 70), "Please enter your name again:", 14, centre=True)
+        write(d, (200, 52), word("The saved games could not be read.", lang), 13, fill=(170, 30, 20, 255),
+              centre=True)
+        write(d, (200, 70), word("Please enter your name again:", lang), 14, centre=True)
         d.rectangle((58, 160, 305, 196), fill=PAPER, outline=(190, 150, 90, 255))
     else:
-        write(d, (200, 70), "Please enter your name:", 14, centre=True)
+        write(d, (200, 70), word("Please enter your name:", lang), 14, centre=True)
         d.rectangle((58, 130, 305, 166), fill=PAPER, outline=(190, 150, 90, 255))
     return img
 
 
-def delete_popup():
-    img, d = panel((360, 220), "Delete player")
-    write(d, (180, 62), "Do you really want to delete", 14, centre=True)
+def delete_popup(lang):
+    img, d = panel((360, 220), word("Delete player", lang))
+    write(d, (180, 62), word("Do you really want to delete", lang), 14, centre=True)
     return img
 
 
@@ -193,23 +221,15 @@ def pictures():
            ("slider_full_bar.png", lambda: slider_bar(True)),
            ("slider_handle.png", slider_handle),
            ("btn_ok_disabled.png", ok_disabled),
-           ("popup_select_character.png", select_popup),
-           ("popup_create_player_profile.png", lambda: create_popup(False)),
-           ("popup_create_player_profile_corrupted.png", lambda: create_popup(True)),
-           ("popup_delete_character.png", delete_popup),
+           ("profile_row_normal.png", lambda: list_row("normal")),
+           ("profile_row_highlight.png", lambda: list_row("highlight")),
+           ("profile_row_selected.png", lambda: list_row("selected")),
            ("navigation_bar.png", navigation_bar),
            ("navigation_bar_handle.png", navigation_handle),
            ("arrow_up.png", lambda: arrow(True, False)),
            ("arrow_up_pressed.png", lambda: arrow(True, True)),
            ("arrow_down.png", lambda: arrow(False, False)),
            ("arrow_down_pressed.png", lambda: arrow(False, True))]
-    states = ("normal", "pressed", "highlight")
-    for name, text, colour in (("select", "Select", (60, 120, 60)), ("delete", "Delete", (160, 60, 50)),
-                               ("play", "Play", (50, 90, 160)), ("new", "New", (150, 110, 40))):
-        for i, state in enumerate(states):
-            out.append(("btn_%s_%s.png" % (name, state),
-                        (lambda t=text, c=colour, i=i: face_button((90, 36), c, t, i))))
-    out.append(("btn_new_disabled.png", lambda: face_button((90, 36), (150, 110, 40), "New", 3)))
     out.append(("journal_bg.png", journal_book))
     jn_states = ("normal", "pressed", "highlighted", "gray")
     for name, text, size, colour, grey in (("back", "<", (80, 40), (120, 80, 40), True),
@@ -227,3 +247,20 @@ def pictures():
 
 
 JOURNAL_TURN_FRAMES = 4
+
+
+def worded():
+    """(where, file name, drawing) of the pictures here with words in
+    them, in every language (gen_words.per_language)."""
+    out = per_language("popup_select_character.png", select_popup)
+    out += per_language("popup_create_player_profile.png", lambda lang: create_popup(False, lang))
+    out += per_language("popup_create_player_profile_corrupted.png", lambda lang: create_popup(True, lang))
+    out += per_language("popup_delete_character.png", delete_popup)
+    for name, text, colour in (("select", "Select", (60, 120, 60)), ("delete", "Delete", (160, 60, 50)),
+                               ("play", "Play", (50, 90, 160)), ("new", "New", (150, 110, 40))):
+        for i, state in enumerate(("normal", "pressed", "highlight")):
+            out += per_language("btn_%s_%s.png" % (name, state),
+                                (lambda lang, t=text, c=colour, i=i: face_button((90, 36), c, word(t, lang), i)))
+    out += per_language("btn_new_disabled.png",
+                        lambda lang: face_button((90, 36), (150, 110, 40), word("New", lang), 3))
+    return out

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Draws the pictures of the game's sample content.
 
-    gen_images.py --out GAMEDATA --pack STAGE [--list]
+    gen_images.py --out GAMEDATA --pack STAGE --langs LANGSTAGE [--list]
 
-Writes the loose pictures into GAMEDATA (the working folder of the game) and
+Writes the loose pictures into GAMEDATA (the working folder of the game),
 the pictures that belong in the sample pack "common.dat" into STAGE, the
-folder that the packing tool then packs. With --list it only prints the
-files it would write, one a line, as "loose NAME" or "pack NAME".
+folder that the packing tool then packs, and the pictures with words of
+every language but English into LANGSTAGE/lang_<code>, the staging folder
+of that language's pack. With --list it only prints the files it would
+write, one a line, as "loose NAME", "pack NAME" or "lang_<code> NAME".
 
 Everything is drawn from fixed shapes and colours (no randomness, no clock),
 so two runs write the same bytes. The side files that go with the pictures
@@ -34,6 +36,7 @@ import gen_swapvariant_images
 import gen_match_images
 import gen_instance_frame_images
 import gen_logo_images
+from gen_words import per_language, word
 
 def star_points(cx, cy, r_out, r_in, points=5, turn=-90.0):
     pts = []
@@ -522,7 +525,12 @@ def relaxed_cover(case):
     colours = [(60, 110, 60), (60, 80, 130), (130, 70, 60), (110, 60, 120), (120, 110, 50)]
     img = Image.new("RGBA", (120, 100), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.ellipse((20, 0, 118, 98), fill=colours[case - 1] + (230,))
+    # A lid over the clock's face and digits (the notes button's picture
+    # keeps them from (36, 16) to (104, 97)), clear of the notebook below.
+    d.rounded_rectangle((34, 16, 104, 97), radius=14, fill=colours[case - 1] + (255,), outline=(30, 25, 20, 255),
+                        width=2)
+    d.ellipse((53, 40, 85, 72), outline=(235, 225, 195, 255), width=3)
+    d.line((69, 46, 69, 56, 77, 62), fill=(235, 225, 195, 255), width=3)
     return img
 
 
@@ -739,10 +747,10 @@ POPUP_SIZE = (420, 260)
 POPUP_BUTTON = (110, 44)
 # Face colours of the popup buttons: normal, pressed, highlight.
 POPUP_FACES = {
-    "yes": ((70, 140, 60, 255), (45, 100, 40, 255), (100, 180, 85, 255)),
-    "no": ((170, 60, 50, 255), (120, 40, 30, 255), (210, 90, 75, 255)),
-    "cancel": ((120, 110, 100, 255), (85, 78, 70, 255), (155, 145, 135, 255)),
-    "ok": ((50, 100, 170, 255), (35, 70, 125, 255), (80, 135, 210, 255)),
+    "yes": ((50, 110, 45, 255), (35, 80, 30, 255), (70, 135, 60, 255)),
+    "no": ((160, 50, 40, 255), (115, 35, 25, 255), (185, 70, 55, 255)),
+    "cancel": ((105, 96, 88, 255), (80, 72, 65, 255), (125, 115, 105, 255)),
+    "ok": ((50, 100, 170, 255), (35, 70, 125, 255), (65, 115, 185, 255)),
 }
 
 
@@ -752,10 +760,13 @@ def general_popup():
     return general_popup_sized(POPUP_SIZE)
 
 
-def popup_button(kind, state):
+POPUP_WORDS = {"yes": "Yes", "no": "No", "cancel": "Back", "ok": "OK"}
+
+
+def popup_button(kind, state, lang):
     """A popup button: a rounded face of its kind's colour with a white
-    sign (yes and ok a tick, no a cross, cancel an arrow back); every
-    word of a popup is artwork, and these buttons need none."""
+    sign (yes and ok a tick, no a cross, cancel an arrow back) and its
+    word beside the sign."""
     fill = POPUP_FACES[kind][state]
     w, h = POPUP_BUTTON
 
@@ -763,7 +774,8 @@ def popup_button(kind, state):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1),
                             radius=10 * s, fill=fill, outline=(40, 25, 10, 255), width=2 * s)
         white = (255, 255, 255, 255)
-        cx, cy = w // 2, h // 2
+        cx, cy = 28, h // 2
+        caption(d, (44 * s, 0, (w - 6) * s, h * s), word(POPUP_WORDS[kind], lang), 15, white, s)
         if kind in ("yes", "ok"):
             d.line(((cx - 12) * s, cy * s, (cx - 3) * s, (cy + 9) * s, (cx + 13) * s, (cy - 9) * s),
                    fill=white, width=4 * s, joint="curve")
@@ -901,9 +913,10 @@ def mm_overlay():
     return img
 
 
-def mm_button(name, state):
+def mm_button(name, state, lang):
     """A main-menu button in its place on a transparent screen-sized canvas."""
     _, text, box = next(b for b in MM_BUTTONS if b[0] == name)
+    text = word(text, lang)
     fill = MENU_FACES[state]
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -912,7 +925,7 @@ def mm_button(name, state):
     return img
 
 
-def mm_bonus(state):
+def mm_bonus(state, lang):
     """The bonus-games link: a small gold badge, placed by the menu."""
     fill = ((200, 160, 40, 255), (150, 120, 30, 255), (240, 200, 70, 255))[state]
     w, h = 130, 40
@@ -920,7 +933,7 @@ def mm_bonus(state):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s, fill=fill,
                             outline=(90, 60, 10, 255), width=2 * s)
-        caption(d, (0, 0, w * s, h * s), "More games", 14, (60, 40, 10, 255), s)
+        caption(d, (0, 0, w * s, h * s), word("More games", lang), 14, (60, 40, 10, 255), s)
     return smooth((w, h), draw)
 
 
@@ -1012,38 +1025,65 @@ def cs_steam(frame):
     return img
 
 
-def cs_book_popup(case):
+# The book popup: the cover from (90, 50) to (798, 530), the left page from
+# (110, 66) to (436, 514) and the right one from (444, 66) to (784, 514).
+# The popup's buttons stand on the right page: the close button (26 x 26)
+# at (756, 86), the play or continue button (56 x 40) at (710, 409).
+BOOK_RIGHT_PAGE = (444, 66, 784, 514)
+BOOK_TITLES = ("The Letter", "The Keeper", "The Ledger", "The Market", "The Writer")
+
+
+def cs_book_popup(case, lang):
     """The open book of a case: two pages with the case's title."""
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     colour = CASE_COLOURS[case - 1]
-    d.rounded_rectangle((90, 50, 790, 530), radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
+    d.rounded_rectangle((90, 50, 798, 530), radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
     d.rectangle((110, 66, 436, 514), fill=(240, 230, 205, 255))
-    d.rectangle((444, 66, 770, 514), fill=(240, 230, 205, 255))
-    caption(d, (110, 90, 436, 150), "Case %d" % case, 34, (80, 50, 25, 255))
-    caption(d, (110, 160, 436, 200), ("The Letter", "The Keeper", "The Ledger", "The Market", "The Writer")[case - 1],
-            22, (80, 50, 25, 255))
+    d.rectangle(BOOK_RIGHT_PAGE, fill=(240, 230, 205, 255))
+    caption(d, (110, 90, 436, 150), word("Case %d", lang) % case, 34, (80, 50, 25, 255))
+    caption(d, (110, 160, 436, 200), word(BOOK_TITLES[case - 1], lang), 22, (80, 50, 25, 255))
     return img
 
 
 def text_picture(text):
-    """A word of the book popup (the case's manner of play)."""
+    """A word of the book popup (the case's manner of play), written from
+    the picture's left edge: the popup puts its check square just left of
+    the picture, level with the picture's middle."""
     w, h = 160, 34
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    caption(ImageDraw.Draw(img), (0, 0, w, h), text, 20, (80, 50, 25, 255))
+    d = ImageDraw.Draw(img)
+    f = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), 20)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=f)
+    d.text((10 - left, (h - (bottom - top)) // 2 - top), text, font=f, fill=(80, 50, 25, 255))
     return img
 
 
 def square(selected):
-    """The book popup's check square."""
-    w = 26
+    """The book popup's check square. The popup places the button 28 pixels
+    above the middle of its word, so the square stands at the bottom of a
+    picture 41 high: its middle is 28 pixels down, level with the word."""
+    w, h, top = 26, 41, 15
 
     def draw(d, s):
-        d.rectangle((2 * s, 2 * s, (w - 2) * s, (w - 2) * s), fill=(250, 245, 230, 255), outline=(80, 50, 25, 255),
-                    width=2 * s)
+        d.rectangle((2 * s, (top + 2) * s, (w - 2) * s, (top + w - 2) * s), fill=(250, 245, 230, 255),
+                    outline=(80, 50, 25, 255), width=2 * s)
         if selected:
-            d.line((6 * s, 13 * s, 11 * s, 19 * s, 20 * s, 6 * s), fill=(150, 40, 40, 255), width=3 * s)
-    return smooth((w, w), draw)
+            d.line((6 * s, (top + 13) * s, 11 * s, (top + 19) * s, 20 * s, (top + 6) * s), fill=(150, 40, 40, 255),
+                   width=3 * s)
+    return smooth((w, h), draw)
+
+
+def caption_fitted(d, box, text, size, fill, scale=1):
+    """The text centred in the box, at the size or smaller until it fits
+    across the box with a few pixels to spare."""
+    while size > 8:
+        f = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
+        left, _, right, _ = d.textbbox((0, 0), text, font=f)
+        if right - left <= box[2] - box[0] - 8 * scale:
+            break
+        size -= 1
+    caption(d, box, text, size, fill, scale)
 
 
 def small_button(text, state, size=(120, 40)):
@@ -1054,22 +1094,29 @@ def small_button(text, state, size=(120, 40)):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=9 * s, fill=fill,
                             outline=(50, 30, 15, 255), width=2 * s)
-        caption(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
+        caption_fitted(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
     return smooth(size, draw)
 
 
-def score_popup():
+def score_popup(lang):
     """The score of a finished case: a parchment with the titles of its
-    lines (the numbers are written over it by the popup)."""
-    size = (420, 470)
+    lines (the numbers are written over it by the popup). The popup centres
+    the picture on its centre and its lines 127 (the case's name), 66 and 0
+    pixels above it and 70, 130 and 189 below it, with the OK button's top
+    200 below it; each title stands well above its line, the time's with
+    the unit of its "hours:minutes"."""
+    size = (420, 520)
+    middle = size[1] // 2
     img = general_popup_sized(size)
     d = ImageDraw.Draw(img)
     brown = (96, 62, 30, 255)
-    caption(d, (0, 14, 420, 50), "Case solved!", 24, brown)
-    # Titles above the value lines at 235 + -66, 0, 70, 130, 189.
-    for y, text in ((140, "Time"), (206, "Keys"), (276, "Ribbons"), (336, "Hints used"), (395, "Puzzles skipped")):
-        caption(d, (0, y - 12, 420, y + 6), text, 14, (130, 90, 50, 255))
+    caption(d, (0, 30, 420, 64), word("Case solved!", lang), 22, brown)
+    for y, text in ((-66, "Time taken (hours : minutes)"), (0, "Keys found"), (70, "Ribbons found"),
+                    (130, "Hints used"), (189, "Puzzles skipped")):
+        caption(d, (0, middle + y - 36, 420, middle + y - 20), word(text, lang), 13, (110, 72, 36, 255))
     return img
+
+
 # The sample memory puzzle's cards: 64 x 64, a cover, the cover of a card
 # turned face up, five faces of one shape and colour each, and a face that
 # shows a matched pair.
@@ -1388,8 +1435,10 @@ PICTURES = [
     ("pack", "cursor_default.png", arrow_cursor, save_png),
     # The game's popups.
     ("loose", "general_popup.png", general_popup, save_png),
-] + [("loose", "btn_%s_%s.png" % (kind, state), (lambda k=kind, i=i: popup_button(k, i)), save_png)
-     for kind in sorted(POPUP_FACES) for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+] + [(where, name, draw, save_png)
+     for kind in sorted(POPUP_FACES) for i, state in enumerate(("normal", "pressed", "highlight"))
+     for where, name, draw in per_language("btn_%s_%s.png" % (kind, state),
+                                           (lambda lang, k=kind, i=i: popup_button(k, i, lang)))] + [
     # The in-game menu and the quit question: their words are artwork.
     ("loose", "popup_menu.png", lambda: titled_panel((260, 250), "Paused"), save_png),
     ("loose", "popup_quit.png",
@@ -1403,29 +1452,36 @@ PICTURES = [
     ("loose", "mm_ovleray.png", mm_overlay, save_png),
 ] + [("loose", "mm_clould_%02d.png" % n, (lambda n=n: mm_clouds(n)), save_png) for n in (1, 2, 3)] + [
     ("loose", "mm_bird%d.png" % (f + 1), (lambda f=f: mm_bird(f)), save_png) for f in range(MM_BIRD_FRAMES)
-] + [("loose", "mm_%s_%s.png" % (b[0], state), (lambda n=b[0], i=i: mm_button(n, i)), save_png)
-     for b in MM_BUTTONS for i, state in enumerate(("normal", "pressed", "highlight"))] + [
-    ("loose", "mm_bonus_%s.png" % state, (lambda i=i: mm_bonus(i)), save_png)
-    for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+] + [(where, name, draw, save_png)
+     for b in MM_BUTTONS for i, state in enumerate(("normal", "pressed", "highlight"))
+     for where, name, draw in per_language("mm_%s_%s.png" % (b[0], state),
+                                           (lambda lang, n=b[0], i=i: mm_button(n, i, lang)))] + [
+    (where, name, draw, save_png) for i, state in enumerate(("normal", "pressed", "highlight"))
+    for where, name, draw in per_language("mm_bonus_%s.png" % state, (lambda lang, i=i: mm_bonus(i, lang)))] + [
     # The case selection.
     ("loose", "case_selection_bg.png", cs_background, save_png),
-    ("loose", "popup_score.png", score_popup, save_png),
+] + [(where, name, draw, save_png) for where, name, draw in per_language("popup_score.png", score_popup)] + [
     ("loose", "case_selection_shelf_overlay.png", cs_overlay, save_png),
-    ("loose", "book_popup_relax.png", lambda: text_picture("Relaxed"), save_png),
-    ("loose", "book_popup_time.png", lambda: text_picture("Timed"), save_png),
+] + [(where, name, draw, save_png) for where, name, draw in
+       per_language("book_popup_relax.png", lambda lang: text_picture(word("Relaxed", lang))) +
+       per_language("book_popup_time.png", lambda lang: text_picture(word("Timed", lang)))] + [
     ("loose", "btn_book_popup_square_unselected.png", lambda: square(False), save_png),
     ("loose", "btn_book_popup_square_selected.png", lambda: square(True), save_png),
 ] + [("loose", "case%02d_shelf_active_%s.png" % (c, state), (lambda c=c, st=state: cs_book(c, st)), save_png)
      for c in range(1, 6) for state in ("normal", "pressed", "highlight")] + [
     ("loose", "case%02d_shelf_gray.png" % c, (lambda c=c: cs_book(c, "gray")), save_png) for c in range(2, 6)] + [
     ("loose", "case%02d_solved.png" % c, (lambda c=c: cs_solved(c)), save_png) for c in range(1, 6)] + [
-    ("loose", "case%02d_book_popup.png" % c, (lambda c=c: cs_book_popup(c)), save_png) for c in range(1, 6)] + [
+    (where, name, draw, save_png) for c in range(1, 6)
+    for where, name, draw in per_language("case%02d_book_popup.png" % c, (lambda lang, c=c: cs_book_popup(c, lang)))] + [
     ("loose", "coffeesteam%d.png" % (f + 1), (lambda f=f: cs_steam(f)), save_png) for f in range(4)] + [
-    ("loose", "btn_%s_%s.png" % (name, state), (lambda t=text, i=i, sz=size: small_button(t, i, sz)), save_png)
+    (where, fname, draw, save_png)
     # (The menu button, btn_menu_*, is the play mode's left-panel one.)
-    for name, text, size in (("book_popup_play", "Play", (70, 40)),
-                             ("book_popup_continue", "Go on", (70, 40)), ("book_popup_close", "X", (30, 30)))
-    for i, state in enumerate(("normal", "pressed", "highlight"))] + [
+    for name, text, size in (("book_popup_play", "Play", (56, 40)),
+                             ("book_popup_continue", "Go on", (56, 40)), ("book_popup_close", None, (26, 26)))
+    for i, state in enumerate(("normal", "pressed", "highlight"))
+    for where, fname, draw in (
+        per_language("btn_%s_%s.png" % (name, state), (lambda lang, t=text, i=i, sz=size: small_button(word(t, lang), i, sz)))
+        if text else [("loose", "btn_%s_%s.png" % (name, state), (lambda i=i, sz=size: small_button("X", i, sz)))])] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
 ] + [
@@ -1572,7 +1628,7 @@ PICTURES += [
     # The options popup, player dialogs, journal and credits
     # (tools/gen_front_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_front_images.pictures()
-] + [
+] + [(where, name, draw, save_png) for where, name, draw in gen_front_images.worded()] + [
     # The case maps (tools/gen_map_images.py).
     ("loose", name, draw, save_png if kind == "png" else save_text)
     for name, draw, kind in gen_map_images.pictures()
@@ -1739,6 +1795,7 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
     ap.add_argument("--pack", help="folder of the pictures to pack")
+    ap.add_argument("--langs", help="folder of the language packs' pictures (one folder lang_<code> each)")
     ap.add_argument("--list", action="store_true",
                     help="print what would be written and stop")
     args = ap.parse_args(argv)
@@ -1746,12 +1803,18 @@ def main(argv):
         for where, name, _, _ in PICTURES:
             print(where, name)
         return 0
-    if not args.out or not args.pack:
-        ap.error("--out and --pack are required")
+    if not args.out or not args.pack or not args.langs:
+        ap.error("--out, --pack and --langs are required")
     for folder in (args.out, args.pack):
         os.makedirs(folder, exist_ok=True)
     for where, name, draw, write in PICTURES:
-        folder = args.out if where == "loose" else args.pack
+        if where == "loose":
+            folder = args.out
+        elif where == "pack":
+            folder = args.pack
+        else:
+            folder = os.path.join(args.langs, where)
+            os.makedirs(folder, exist_ok=True)
         write(draw(), os.path.join(folder, name))
     return 0
 

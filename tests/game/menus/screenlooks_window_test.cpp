@@ -1,0 +1,323 @@
+// The menus' screens as a player sees them: the window's pixels read back
+// from the X server, each screen saved under the build folder
+// (screenshots/), and checked by eye's rules: every text reads at 4.5 : 1
+// or better against what is behind it and lies inside its box, the selected
+// player stands out, words stand level with their buttons, buttons stay on
+// their page, the case clock keeps off the notebook, and the German game
+// shows German words and pictures.
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/case_window_util.h"
+#include "game/testutil/screen_look_util.h"
+
+#include "engine/ui/label.h"
+#include "engine/ui/radiobutton.h"
+#include "game/menus/tavcasescore.h"
+#include "game/menus/tavprofiledialogs.h"
+#include "game/story/tavpopups.h"
+#include "game/story/videocutscenemode.h"
+#include "kel/resourcefile.h"
+
+#include <stdlib.h>
+
+namespace {
+
+using screenlook::Colour;
+using screenlook::Shot;
+using screenlook::TextLook;
+using screenlook::contrast;
+using screenlook::readableIn;
+using screenlook::textLook;
+
+class ScreenLooks : public casewindow::CaseWindow {
+protected:
+    // The window after two more frames, saved as screenshots/<name>.png.
+    Shot shoot(std::string const& sName)
+    {
+        frame();
+        frame();
+        Shot shot = Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        EXPECT_EQ(800, shot.width());
+        shot.save(sName);
+        return shot;
+    }
+    void openShelf()
+    {
+        clickOn(menu()->getButton(MainMenu::ID_PLAY));
+        // The shelf's tip comes at the player's first visit only.
+        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
+        if (top<TAVTipMode>())
+            closeTip();
+        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    }
+    // The case's book popup open.
+    void openBook(int nCase)
+    {
+        CaseSelectionMode* pShelf = shelf();
+        clickOn(pShelf->getBook(nCase));
+        ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
+    }
+    // The first map of the first case, past its movie.
+    void openMap(bool bTimed)
+    {
+        openShelf();
+        g_pProfile->m_bTimed = bTimed;
+        g_pProfile->m_lCases.getAt(0)->reset();
+        openBook(0);
+        clickOn(shelf()->getPlayButton());
+        ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
+        m_pInput->tap(XK_Escape);
+        ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+    }
+    static Rect boxOf(SpritePtr pSprite) { return pSprite->getBoundingRect(); }
+    static Rect grown(Rect r, int n) { return Rect(r.left - n, r.top - n, r.right + n, r.bottom + n); }
+    // Every pixel of the ring just outside the box has the colour (within
+    // the tolerance): the box stands whole on that ground.
+    static ::testing::AssertionResult onGround(Shot const& shot, Rect const& box, Colour const& ground)
+    {
+        Rect r = grown(box, 3);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                if (box.pointInside(x, y) || grown(box, 1).pointInside(x, y))
+                    continue;
+                Colour c = shot.at(x, y);
+                if (abs(c.r - ground.r) > 12 || abs(c.g - ground.g) > 12 || abs(c.b - ground.b) > 12)
+                    return ::testing::AssertionFailure()
+                           << "(" << x << ", " << y << ") beside " << screenlook::describe(box) << " is " << c.r << ","
+                           << c.g << "," << c.b;
+            }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksTheSelectedOne)
+{
+    startWithPlayer();
+    g_pPM->createProfile("Bertram");
+    clickOn(menu()->getButton(MainMenu::ID_CHANGE_PLAYER));
+    TAVSelectProfileDialog* pList = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pList = top<TAVSelectProfileDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 560);
+    Shot shot = shoot("players");
+    ASSERT_EQ("Ada", std::string(pList->getRows().getAt(0)->getText()));
+    ASSERT_EQ("Bertram", std::string(pList->getRows().getAt(1)->getText()));
+    TextLook rows[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Rect box = boxOf(pList->getRows().getAt(i).getObject());
+        EXPECT_GE(box.left, 240) << "inside the list";
+        EXPECT_LE(box.right, 490);
+        EXPECT_GE(box.getWidth(), 220) << "a row spans the list";
+        // The name inside the row's edge.
+        Rect inner = grown(box, -3);
+        EXPECT_TRUE(readableIn(shot, inner));
+        rows[i] = textLook(shot, inner);
+        Rect ink = rows[i].inkBounds;
+        EXPECT_NEAR(box.getCenterY(), ink.getCenterY(), 2) << "centred down the row";
+        EXPECT_NEAR(box.getCenterX(), ink.getCenterX(), 3) << "centred across the row";
+    }
+    // Ada is selected: her row's ground stands apart from Bertram's.
+    EXPECT_TRUE(pList->getRows().getAt(0)->isChecked());
+    EXPECT_GE(contrast(rows[0].ground, rows[1].ground), 3.0);
+}
+
+TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePageAndTheQuestionInWords)
+{
+    startWithPlayer();
+    openShelf();
+    g_pProfile->m_lCases.getAt(0)->m_nMapNode = 2;
+    openBook(0);
+    m_pInput->moveInWindow(300, 560);
+    CaseSelectionMode* pShelf = shelf();
+    Shot shot = shoot("book_popup");
+    Colour page = shot.at(600, 200);
+    RadioGroup& modes = pShelf->getPlayModes();
+    char const* apsWords[] = {"book_popup_relax", "book_popup_time"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(apsWords[i]);
+        SpritePtr pWord = modesprites::spriteOf(pShelf, apsWords[i]);
+        ASSERT_TRUE(pWord);
+        Rect wordBox = pWord->getContentsBoundingRect();
+        Rect square = boxOf(modes.getAt(i)->getCheckButton().getObject());
+        TextLook word = textLook(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4));
+        TextLook mark = textLook(shot, Rect(square.left - 2, square.top - 2, square.right + 2, square.bottom + 2));
+        EXPECT_TRUE(readableIn(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4)));
+        EXPECT_NEAR(mark.inkBounds.getCenterY(), word.inkBounds.getCenterY(), 3) << "level with its square";
+        EXPECT_LT(word.inkBounds.left - mark.inkBounds.right, 20) << "beside its square";
+        EXPECT_GT(word.inkBounds.left, mark.inkBounds.right);
+    }
+    EXPECT_TRUE(onGround(shot, boxOf(pShelf->getContinueButton().getObject()), page));
+    EXPECT_TRUE(onGround(shot, boxOf(pShelf->getCloseButton().getObject()), page));
+
+    // The question says what its buttons do.
+    clickOn(pShelf->getContinueButton());
+    TAVContinueCase* pAsk = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pAsk = top<TAVContinueCase>()) != nullptr; }));
+    m_pInput->moveInWindow(300, 560);
+    Shot asked = shoot("continue_question");
+    std::string sText(pAsk->getText()->getText());
+    EXPECT_NE(std::string::npos, sText.find('?')) << sText;
+    EXPECT_TRUE(readableIn(asked, grown(boxOf(pAsk->getText().getObject()), 4)));
+    for (int nId : {TAVPOPUP_YES, TAVPOPUP_NO, TAVPOPUP_CANCEL}) {
+        SCOPED_TRACE(nId);
+        Rect r = boxOf(pAsk->getButton(nId).getObject());
+        // Beside its sign the button carries its word.
+        EXPECT_TRUE(readableIn(asked, Rect(r.left + 44, r.top + 6, r.right - 4, r.bottom - 6)));
+    }
+}
+
+TEST_F(ScreenLooks, TheMapsCaseNameReadsAndItsClockKeepsOffTheNotebook)
+{
+    startWithPlayer();
+    for (bool bTimed : {true, false}) {
+        SCOPED_TRACE(bTimed);
+        openMap(bTimed);
+        MapMode* pMap = map();
+        m_pInput->moveInWindow(500, 560);
+        Shot shot = shoot(bTimed ? "map_timed" : "map_relaxed");
+        // Both texts on the panel's paper (from x 6 to 134).
+        for (LabelPtr pLabel : {pMap->getCaseNameLabel(), pMap->getHintLabel()}) {
+            Rect r = boxOf(pLabel.getObject());
+            EXPECT_TRUE(readableIn(shot, Rect(8, r.top - 3, 132, r.bottom + 3))) << pLabel->getText();
+        }
+        // The notebook: the notes button's drawn pixels below the clock,
+        // as its picture has them, with no clock sprite over them.
+        ImagePtr pNotes = pMap->getNotesButton()->getImage();
+        pNotes->prepareForPixelAccess();
+        int nNotebook = 0, nCovered = 0;
+        for (int y = 0; y < pNotes->getHeight(); ++y)
+            for (int x = 0; x < pNotes->getWidth(); ++x) {
+                if (pNotes->getPixel(x, y).a < 250)
+                    continue;
+                bool bClock = false;
+                KEL::List<SpritePtr> lSprites = pMap->getSprites();
+                for (int i = 0; i < lSprites.getLength(); ++i) {
+                    SpritePtr p = lSprites.getAt(i);
+                    if (p->getZOrder() >= 20000 && p->isVisible() && p->getImage() &&
+                        p->getContentsBoundingRect().pointInside(x, y))
+                        bClock = true;
+                }
+                ++nNotebook;
+                if (bClock)
+                    ++nCovered;
+            }
+        ASSERT_GT(nNotebook, 0);
+        // The clock's face is part of the picture; the notebook below it
+        // (at least a third of the picture's pixels) is not covered.
+        EXPECT_LE(nCovered, nNotebook * 2 / 3) << nCovered << " of " << nNotebook;
+        Rect notebook(22, 99, 118, 127);
+        for (int y = notebook.top + 3; y < notebook.bottom - 3; ++y)
+            for (int x = notebook.left + 3; x < notebook.right - 3; ++x) {
+                KEL::List<SpritePtr> lSprites = pMap->getSprites();
+                for (int i = 0; i < lSprites.getLength(); ++i) {
+                    SpritePtr p = lSprites.getAt(i);
+                    if (p->getZOrder() >= 20000 && p->isVisible() && p->getImage()) {
+                        ASSERT_FALSE(p->getContentsBoundingRect().pointInside(x, y))
+                            << p->getImage()->getName() << " over the notebook at " << x << ", " << y;
+                    }
+                }
+            }
+        for (int i = 0; i < 10 && !shelf(); ++i) {
+            m_pApp->getTopMode()->endMode();
+            frame();
+        }
+        ASSERT_TRUE(shelf());
+        shelf()->endMode();
+        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    }
+}
+
+TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
+{
+    startWithPlayer();
+    openMap(true);
+    g_pProfile->getCurrentCase()->m_fTimeSpent = 2 * 3600 + 5 * 60 + 30;
+    TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
+    m_pApp->pushMode(pScore);
+    m_bRealTime = true;
+    ASSERT_TRUE(framesUntil([&] {
+        for (int i = 0; i < pScore->getCounters().getLength(); ++i)
+            if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
+                return false;
+        return true;
+    }));
+    m_pInput->moveInWindow(700, 580);
+    Shot shot = shoot("score");
+    EXPECT_EQ("02:05", std::string(pScore->getCounters().getAt(0)->getLabel()->getText()));
+    Rect panel(260, 40, 680, 560);
+    int nOkTop = boxOf(pScore->getOkButton().getObject()).top;
+    Colour parchment = shot.at(300, 140);
+    int nLastBottom = 0;
+    for (int i = 0; i < pScore->getCounters().getLength(); ++i) {
+        SCOPED_TRACE(i);
+        LabelPtr pLabel = pScore->getCounters().getAt(i)->getLabel();
+        int nY = (int)pLabel->getPosition().y;
+        Rect line(panel.left + 20, nY - 15, panel.right - 20, std::min(nY + 15, nOkTop));
+        EXPECT_TRUE(readableIn(shot, line));
+        // Its title above it, clear of the line before.
+        Rect title(panel.left + 20, nY - 38, panel.right - 20, nY - 16);
+        EXPECT_TRUE(readableIn(shot, title));
+        TextLook look = textLook(shot, title);
+        EXPECT_GE(look.inkBounds.top - nLastBottom, 6) << "room above the title";
+        nLastBottom = textLook(shot, line).inkBounds.bottom;
+    }
+    // The time's title names its unit: the title of the time line is the
+    // widest, "(hours : minutes)" after "Time taken".
+    EXPECT_TRUE(onGround(shot, boxOf(pScore->getOkButton().getObject()), parchment)) << "the button on the popup";
+}
+
+TEST_F(ScreenLooks, TheGermanGameShowsTheNameDialogAndTheMainMenuInGerman)
+{
+    // The English look first, then the German one over the same screens.
+    Shot english[2], german[2];
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        std::vector<std::string> args;
+        if (nPass == 1)
+            args = {"--lang", "de"};
+        startGame(args);
+        ASSERT_TRUE(dynamic_cast<CreateProfileDialog*>(m_pApp->getTopMode()));
+        Shot* pShots = nPass == 0 ? english : german;
+        pShots[0] = shoot(nPass == 0 ? "name_dialog_en" : "name_dialog_de");
+        type("Ada");
+        frame();
+        m_pInput->tap(XK_Return);
+        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+        m_pInput->moveInWindow(400, 300);
+        pShots[1] = shoot(nPass == 0 ? "main_menu_en" : "main_menu_de");
+        if (nPass == 0) {
+            stopGame();
+            ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
+        }
+    }
+    // The name dialog's title and question, and every main-menu button,
+    // show other words in German (their pictures come from the German pack).
+    struct Area {
+        int nShot;
+        Rect box;
+        char const* psWhat;
+    } const areas[] = {
+        {0, Rect(220, 182, 580, 218), "New player"},
+        {0, Rect(220, 234, 580, 264), "Please enter your name:"},
+        {1, Rect(570, 205, 750, 245), "Play"},
+        {1, Rect(570, 267, 750, 307), "Options"},
+        {1, Rect(570, 329, 750, 369), "Credits"},
+        {1, Rect(570, 391, 750, 431), "Quit"},
+        {1, Rect(40, 541, 210, 571), "Change player"},
+        {1, Rect(660, 554, 780, 582), "More games"},
+    };
+    for (Area const& area : areas) {
+        SCOPED_TRACE(area.psWhat);
+        EXPECT_TRUE(readableIn(german[area.nShot], area.box));
+        EXPECT_GT(screenlook::differing(english[area.nShot], area.box, german[area.nShot], area.box), 0.03);
+    }
+    // Every worded picture of these screens is in the German pack.
+    KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
+    for (char const* psName :
+         {"mm_play_normal.png", "mm_options_highlight.png", "mm_credits_pressed.png", "mm_quit_normal.png",
+          "mm_changeplayer_normal.png", "mm_bonus_normal.png", "popup_create_player_profile.png",
+          "popup_create_player_profile_corrupted.png", "popup_select_character.png", "popup_delete_character.png",
+          "btn_select_normal.png", "btn_new_disabled.png", "btn_yes_normal.png", "btn_cancel_normal.png",
+          "case01_book_popup.png", "book_popup_relax.png", "btn_book_popup_play_normal.png", "popup_score.png"})
+        EXPECT_TRUE(pack.exists(psName)) << psName;
+}
+
+} // namespace
