@@ -81,11 +81,15 @@ bool SCSinusoidScale::apply(SpritePtr pSprite)
 // SCGrowBounce
 
 SCGrowBounce::SCGrowBounce(float fStart, float fMax, float fEnd, float fDuration)
-    : m_fA0(0.0f), m_fRate(0.0f), m_fMax(fMax), m_fEnd(fEnd), m_fSignX(1.0f), m_fSignY(1.0f)
+    : m_fA0(0.0f), m_fRate(0.0f), m_fMax(fMax), m_fEnd(fEnd), m_fTarget(0.0f), m_fSignX(1.0f), m_fSignY(1.0f)
 {
     KEL_FUNC();
     setTween(fDuration);
     if (fMax != 0.0f) {
+        // Where the arc ends: end itself, or -max or max for a ratio the
+        // arc takes as -1 or 1.
+        double dRatio = (double)fEnd / (double)fMax;
+        m_fTarget = !(dRatio > -1.0) ? -fMax : (dRatio >= 1.0 ? fMax : fEnd);
         m_fA0 = (float)clampedAsin((double)fStart / (double)fMax);
         float fA1 = 3.14159f - (float)clampedAsin((double)fEnd / (double)fMax);
         if (fDuration > 0.0f)
@@ -111,6 +115,8 @@ bool SCGrowBounce::apply(SpritePtr pSprite)
         s = 0.0f;
     else if (!(m_pTimer->getDuration() > 0.0f))
         s = m_fEnd;
+    else if (m_pTimer->isDone())
+        s = m_fTarget;
     else
         s = m_fMax * (float)sin((double)(m_fA0 + m_pTimer->getElapsed() * m_fRate));
     pSprite->setScale(m_fSignX * s, m_fSignY * s);

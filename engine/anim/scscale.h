@@ -50,6 +50,8 @@ private:
 // started, so a mirrored sprite stays mirrored even from a start of 0.
 // Ratios start / max and end / max outside [-1, 1] are taken as -1 or 1; a
 // max of 0 keeps the scale at 0 and a duration of 0 or less writes end.
+// The last step writes the end scale itself, not the arc's approximation
+// of it, so a popup ends at exactly its size.
 class SCGrowBounce : public SpriteController {
 public:
     SCGrowBounce(float fStart, float fMax, float fEnd, float fDuration);
@@ -63,6 +65,7 @@ private:
     float m_fRate; // radians per second
     float m_fMax;
     float m_fEnd;
+    float m_fTarget; // written once the time is up: the end, within max
     float m_fSignX;
     float m_fSignY;
 };

@@ -293,7 +293,7 @@ void GameMode::dropLayers(SpriteLayers& lLayers, int nStructure)
 
 bool GameMode::hasSprite(SpritePtr pSprite)
 {
-    return pSprite->m_hDrawnLayer != nullptr;
+    return pSprite && pSprite->m_hDrawnLayer != nullptr;
 }
 
 SpritePtr GameMode::addSprite(SpritePtr pSprite)

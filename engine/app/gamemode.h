@@ -91,7 +91,7 @@ public:
     virtual void closeModesAbove();
 
     // ---- Sprites
-    // Whether the sprite is in the drawn layers.
+    // Whether the sprite is in the drawn layers (a null sprite is not).
     virtual bool hasSprite(SpritePtr pSprite);
     // Into the drawn layers by z (at the head of its layer); the sprite
     // gets this mode, and is registered for controller updates when it has

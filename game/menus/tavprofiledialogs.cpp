@@ -109,6 +109,15 @@ void TAVSelectProfileDialog::onActivated()
     updateNewButton();
 }
 
+void TAVSelectProfileDialog::onCallback(int nId, void* pData)
+{
+    KEL_FUNC();
+    if (nId == ID_DELETE_CONFIRMED && g_pProfile && m_pManager->hasProfile(m_sSelProfile) &&
+        m_pManager->getProfile(m_sSelProfile) == g_pProfile)
+        g_pProfile = nullptr;
+    SelectProfileDialog::onCallback(nId, pData);
+}
+
 void TAVSelectProfileDialog::onListChanged()
 {
     if (!m_pHandle)

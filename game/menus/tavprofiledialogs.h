@@ -35,6 +35,9 @@ public:
 
     virtual void onInit();
     virtual void onActivated();
+    // Deleting the current player's record also clears g_pProfile, which
+    // would otherwise point at it until the list closes.
+    virtual void onCallback(int nId, void* pData);
     // A press on the handle starts a drag; every press is consumed.
     virtual bool onMouseButtonDown(int nButton, int nX, int nY);
     virtual bool onMouseButtonUp(int nButton, int nX, int nY);

@@ -10,6 +10,14 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+BuoySwapGroup::BuoySwapGroup()
+{
+}
+
+BuoySwapGroup::~BuoySwapGroup()
+{
+}
+
 BuoySwapItem::BuoySwapItem()
 {
 }
@@ -30,7 +38,7 @@ PuzzleBuoys::~PuzzleBuoys()
 
 SwapGroupPtr PuzzleBuoys::createGroup()
 {
-    return new TargetSwapGroup();
+    return new BuoySwapGroup();
 }
 
 SwapItemPtr PuzzleBuoys::createItem()
@@ -134,7 +142,7 @@ void PuzzleBuoys::deselectItem(SwapItemPtr pItem)
 
 void PuzzleBuoys::swapItems(SwapItemPtr pClicked)
 {
-    KEL::SmartPtr<TargetSwapGroup> pGroup = dynamic_cast<TargetSwapGroup*>(pClicked->pGroup.getObject());
+    KEL::SmartPtr<BuoySwapGroup> pGroup = KEL::dynamicCast<KEL::SmartPtr<BuoySwapGroup> >(pClicked->pGroup);
     m_bReady = false;
     pGroup->m_pTarget = pClicked;
     SpritePtr pLook = selectLookOf(pClicked);

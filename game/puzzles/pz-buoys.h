@@ -18,6 +18,13 @@
 #include "engine/ui/label.h"
 #include "game/puzzles/pz-groupswap.h"
 
+// A group of buoys: its swap waits for the second buoy.
+class BuoySwapGroup : public TargetSwapGroup {
+public:
+    BuoySwapGroup();
+    virtual ~BuoySwapGroup();
+};
+
 class BuoySwapItem : public SwapItem {
 public:
     BuoySwapItem();

@@ -74,8 +74,9 @@ public:
     bool m_bRandomizeContainers;
 };
 
-// A group whose swap waits for its second item (the test tubes, sticky
-// notes and buoys).
+// A group whose swap waits for its second item: the shared base of the
+// test tubes', sticky notes' and buoys' groups (TTSwapGroup, SNSwapGroup,
+// BuoySwapGroup), which are what those puzzles make.
 class TargetSwapGroup : public SwapGroup {
 public:
     TargetSwapGroup();
@@ -84,8 +85,9 @@ public:
     KEL::SmartPtr<SwapItem> m_pTarget; // the second item of the running swap
 };
 
-// An item with a glow (the test tubes and sticky notes): a copy of its
-// group's highlight picture, z 102, transparent until used.
+// An item with a glow: a copy of its group's highlight picture, z 102,
+// transparent until used. The shared base of the test tubes' and sticky
+// notes' items (TTSwapItem, SNSwapItem).
 class GlowSwapItem : public SwapItem {
 public:
     GlowSwapItem();

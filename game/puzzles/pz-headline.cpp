@@ -536,6 +536,7 @@ bool PuzzleHeadline::processCommand(ScriptReaderContext* pContext, KEL::List<KEL
     } else if (sKeyword == "dialog") {
         requireTokens(lTokens, 2);
         KEL::String sKey = joinTokens(lTokens, 1);
+        pzlines::requireDialogue("PuzzleHeadline", sKey, pReader);
         if (!pCtx->pHeadline)
             m_sIntroDialogueKey = sKey;
         else

@@ -81,6 +81,7 @@ bool PuzzleRadar::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::S
     } else if (sKeyword == "dialog") {
         requireTokens(lTokens, 2);
         m_sDialogKey = joinTokens(lTokens, 1);
+        pzlines::requireDialogue("PuzzleRadar", m_sDialogKey, pReader);
     } else if (sKeyword == "ship") {
         requireTokens(lTokens, 3);
         PuzzleRadarInstance* pInstance = lastInstance(pReader, "Ship");

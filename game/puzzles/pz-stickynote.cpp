@@ -8,6 +8,22 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+SNSwapGroup::SNSwapGroup()
+{
+}
+
+SNSwapGroup::~SNSwapGroup()
+{
+}
+
+SNSwapItem::SNSwapItem()
+{
+}
+
+SNSwapItem::~SNSwapItem()
+{
+}
+
 PuzzleStickyNote::PuzzleStickyNote(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleGroupSwap(psName, lDefinitionFiles), m_ptHighlightOffset(0.0f, 0.0f)
 {
@@ -20,12 +36,12 @@ PuzzleStickyNote::~PuzzleStickyNote()
 
 SwapGroupPtr PuzzleStickyNote::createGroup()
 {
-    return new TargetSwapGroup();
+    return new SNSwapGroup();
 }
 
 SwapItemPtr PuzzleStickyNote::createItem()
 {
-    return new GlowSwapItem();
+    return new SNSwapItem();
 }
 
 bool PuzzleStickyNote::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
@@ -87,7 +103,7 @@ void PuzzleStickyNote::deselectItem(SwapItemPtr pItem)
 
 void PuzzleStickyNote::swapItems(SwapItemPtr pClicked)
 {
-    KEL::SmartPtr<TargetSwapGroup> pGroup = dynamic_cast<TargetSwapGroup*>(pClicked->pGroup.getObject());
+    KEL::SmartPtr<SNSwapGroup> pGroup = KEL::dynamicCast<KEL::SmartPtr<SNSwapGroup> >(pClicked->pGroup);
     m_bReady = false;
     pGroup->m_pTarget = pClicked;
     SpritePtr pGlow = glowOf(pClicked);

@@ -19,6 +19,20 @@
 
 #include "game/puzzles/pz-groupswap.h"
 
+// A group of notes: its swap waits for the second note.
+class SNSwapGroup : public TargetSwapGroup {
+public:
+    SNSwapGroup();
+    virtual ~SNSwapGroup();
+};
+
+// A note with its glow.
+class SNSwapItem : public GlowSwapItem {
+public:
+    SNSwapItem();
+    virtual ~SNSwapItem();
+};
+
 class PuzzleStickyNote : public PuzzleGroupSwap {
 public:
     // The puzzle's own callback ids.

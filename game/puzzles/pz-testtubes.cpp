@@ -9,6 +9,22 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+TTSwapGroup::TTSwapGroup()
+{
+}
+
+TTSwapGroup::~TTSwapGroup()
+{
+}
+
+TTSwapItem::TTSwapItem()
+{
+}
+
+TTSwapItem::~TTSwapItem()
+{
+}
+
 PuzzleTestTubes::PuzzleTestTubes(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles)
     : PuzzleGroupSwap(psName, lDefinitionFiles), m_ptLift(0.0f, -20.0f)
 {
@@ -21,12 +37,12 @@ PuzzleTestTubes::~PuzzleTestTubes()
 
 SwapGroupPtr PuzzleTestTubes::createGroup()
 {
-    return new TargetSwapGroup();
+    return new TTSwapGroup();
 }
 
 SwapItemPtr PuzzleTestTubes::createItem()
 {
-    return new GlowSwapItem();
+    return new TTSwapItem();
 }
 
 bool PuzzleTestTubes::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::String>& lTokens,
@@ -86,7 +102,7 @@ void PuzzleTestTubes::deselectItem(SwapItemPtr pItem)
 void PuzzleTestTubes::swapItems(SwapItemPtr pClicked)
 {
     KEL_FUNC();
-    KEL::SmartPtr<TargetSwapGroup> pGroup = dynamic_cast<TargetSwapGroup*>(pClicked->pGroup.getObject());
+    KEL::SmartPtr<TTSwapGroup> pGroup = KEL::dynamicCast<KEL::SmartPtr<TTSwapGroup> >(pClicked->pGroup);
     m_bReady = false;
     pGroup->m_pTarget = pClicked;
     Point from = pClicked->m_ptPosition;

@@ -16,6 +16,20 @@
 
 #include "game/puzzles/pz-groupswap.h"
 
+// A row of tubes: its swap waits for the second tube.
+class TTSwapGroup : public TargetSwapGroup {
+public:
+    TTSwapGroup();
+    virtual ~TTSwapGroup();
+};
+
+// A tube with its glow.
+class TTSwapItem : public GlowSwapItem {
+public:
+    TTSwapItem();
+    virtual ~TTSwapItem();
+};
+
 class PuzzleTestTubes : public PuzzleGroupSwap {
 public:
     // The puzzle's own callback ids.

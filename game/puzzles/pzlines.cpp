@@ -3,6 +3,7 @@
 #include "ho/modes/puzzlemode.h"
 
 #include "engine/app/scriptreader.h"
+#include "game/story/talkdialog.h"
 #include "kel/error.h"
 
 namespace {
@@ -20,6 +21,12 @@ namespace pzlines {
 void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader)
 {
     KEL_THROW(FatalErrorException, sText + LineWhere::of(pReader));
+}
+
+void requireDialogue(char const* psPuzzle, KEL::String const& sKey, KEL::TokenFileReader* pReader)
+{
+    if (!TalkDialog::isShowable(sKey))
+        failAt(KEL::String(psPuzzle) + " : the dialogue '" + sKey + "' names no string", pReader);
 }
 
 KEL::String fillNumbers(char const* psText, int nFirst, int nSecond)

@@ -16,6 +16,9 @@ namespace pzlines {
 // FatalErrorException with the text and " in '<file>' at line N" of the
 // line being read.
 [[noreturn]] void failAt(KEL::String const& sText, KEL::TokenFileReader* pReader);
+// A Dialog line's key: refused (failAt, "<puzzle> : the dialogue '<key>'
+// names no string") unless a talk dialog can show it.
+void requireDialogue(char const* psPuzzle, KEL::String const& sKey, KEL::TokenFileReader* pReader);
 // The text with its first two integer conversions ("%d", "%i" or "%u")
 // replaced by the numbers in order and every "%%" by "%"; any other "%"
 // stays as it is.

@@ -40,7 +40,33 @@ SpritePtr copySprite(GameMode* pMode, char const* psImage, Point const& position
     return pMode->addSprite(new Sprite(pImage, position, nZ));
 }
 
+// A line "speaker|text": the speaker lower-cased and both trimmed; false
+// when a field is missing or blank.
+bool splitLine(KEL::String const& sLine, KEL::String& sSpeaker, KEL::String& sText)
+{
+    KEL::List<KEL::String> lFields = sLine.split("|");
+    if (lFields.getLength() < 2)
+        return false;
+    sSpeaker = lFields.getAt(0).toLower().trim();
+    sText = lFields.getAt(1).trim();
+    return sSpeaker.getLength() > 0 && sText.getLength() > 0;
+}
+
 } // namespace
+
+bool TalkDialog::isShowable(char const* psDialogue)
+{
+    KEL_FUNC();
+    GameApp* pApp = GameApp::getInstance();
+    if (pApp && pApp->hasString(psDialogue))
+        return true;
+    KEL::List<KEL::String> lLines = KEL::String(psDialogue).split("%");
+    KEL::String sSpeaker, sText;
+    for (int i = 0; i < lLines.getLength(); ++i)
+        if (!splitLine(lLines.getAt(i), sSpeaker, sText))
+            return false;
+    return !lLines.isEmpty();
+}
 
 TalkDialog::TalkDialog(char const* psDialogue, char const* psPopupImage, Point const& popupOffset)
     : m_sDialogue(psDialogue ? psDialogue : ""), m_sPopupImage(psPopupImage ? psPopupImage : ""),
@@ -108,13 +134,9 @@ void TalkDialog::showNextLines()
         nY += BOX_SPACING;
         KEL::String const& sLine = m_lLines.getAt(m_nNextLine);
         KEL::setCallStackNote(sLine);
-        KEL::List<KEL::String> lFields = sLine.split("|");
-        if (lFields.getLength() < 2)
-            KEL_THROW(FatalErrorException, "Malformed dialogue line");
-        KEL::String sSpeaker = lFields.getAt(0).toLower().trim();
-        KEL::String sText = lFields.getAt(1).trim();
+        KEL::String sSpeaker, sText;
         // A speaker or a text of blanks only is as malformed as a missing one.
-        if (sSpeaker.getLength() == 0 || sText.getLength() == 0)
+        if (!splitLine(sLine, sSpeaker, sText))
             KEL_THROW(FatalErrorException, "Malformed dialogue line");
 
         BoxSide const& side = (m_nNextLine % 2) == 0 ? RIGHT_BOX : LEFT_BOX;

@@ -33,6 +33,11 @@ public:
     // fields, or with an empty speaker or text, raises FatalErrorException
     // "Malformed dialogue line".
     void showNextLines();
+    // Whether a dialog of the key or text can be shown: the key names a
+    // string of the string tables, or the text itself has only
+    // well-formed lines (the readers of definition files check their keys
+    // with it, so that a key naming no string is refused where it is read).
+    static bool isShowable(char const* psDialogue);
 
     KEL::List<KEL::String> const& getLines() const { return m_lLines; }
     int getLinesPerPage() const { return m_nLinesPerPage; }

@@ -390,6 +390,16 @@ bool CreateProfileDialog::onKeyDown(int nKey, int nModifiers)
     return false;
 }
 
+bool CreateProfileDialog::onMouseButtonDown(int nButton, int nX, int nY)
+{
+    if (m_pEdit && m_pEdit->isEnabled() && !m_pEdit->hasFocus()) {
+        int nCaret = m_pEdit->getCaretPos();
+        m_pEdit->setFocus();
+        m_pEdit->setCaretPos(nCaret);
+    }
+    return DialogMode::onMouseButtonDown(nButton, nX, nY);
+}
+
 void CreateProfileDialog::onCallback(int nId, void* pData)
 {
     KEL_FUNC();

@@ -121,6 +121,9 @@ public:
     virtual void onActivated();
     // Return and keypad Enter press OK when it is enabled; Escape cancels.
     virtual bool onKeyDown(int nKey, int nModifiers);
+    // The edit box is the dialog's only field: a press beside it, which
+    // takes the focus away, gives it back (the caret where it was).
+    virtual bool onMouseButtonDown(int nButton, int nX, int nY);
 
     // Both before the dialog is pushed.
     void disableCancel() { m_bCanCancel = false; }

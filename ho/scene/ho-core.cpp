@@ -402,6 +402,9 @@ Point HiddenObjectCore::getItemCenter(HOItemPtr pItem)
 
 void HiddenObjectCore::setMiniGameHost(SuspendableModeManager* pHost)
 {
+    // The host is owned: one replaced goes, with the mini-games it kept.
+    if (pHost != m_pMiniGameHost)
+        delete m_pMiniGameHost;
     m_pMiniGameHost = pHost;
 }
 

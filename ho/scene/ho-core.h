@@ -168,7 +168,7 @@ public:
     // on in the mode. A key that is not there is a runtime warning.
     virtual void cmdRemoveParticleEmitter(char const* psKey, bool bKeepParticles);
     virtual Point getItemCenter(HOItemPtr pItem);
-    // The scene owns the host from now on.
+    // The scene owns the host from now on; a host it held before is deleted.
     virtual void setMiniGameHost(SuspendableModeManager* pHost);
     virtual SuspendableModeManager* getMiniGameHost();
     virtual void setItemTag(HOItemPtr pItem, char const* psName, char const* psValue);

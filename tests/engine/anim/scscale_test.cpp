@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <vector>
 
 using namespace controllertest;
 
@@ -67,7 +68,7 @@ TEST_F(ScaleTest, GrowBounceFollowsItsArc)
     frames(1, 0.5f);
     EXPECT_NEAR(1.154f, m_pSprite->getScaleX(), 5e-4f);
     frames(1, 0.5f);
-    EXPECT_NEAR(1.0f, m_pSprite->getScaleX(), 1e-5f);
+    EXPECT_EQ(1.0f, m_pSprite->getScaleX());
     EXPECT_EQ(0, m_pSprite->getControllerCount());
 
     // The dialogs' pop: from 0 past 1.0 up to 1.1 at about 0.785 of the
@@ -80,8 +81,10 @@ TEST_F(ScaleTest, GrowBounceFollowsItsArc)
     EXPECT_GT(m_pSprite->getScaleX(), 1.0f);
     at(pPop, 0.785f);
     EXPECT_NEAR(1.1f, m_pSprite->getScaleX(), 1e-4f);
+    // Its end is the end scale itself, not the arc's 1.0000012.
     at(pPop, 1.0f);
-    EXPECT_NEAR(1.0f, m_pSprite->getScaleX(), 1e-5f);
+    EXPECT_EQ(1.0f, m_pSprite->getScaleX());
+    EXPECT_EQ(1.0f, m_pSprite->getScaleY());
 }
 
 TEST_F(ScaleTest, GrowBounceKeepsAMirroredSpriteMirrored)
@@ -94,8 +97,8 @@ TEST_F(ScaleTest, GrowBounceKeepsAMirroredSpriteMirrored)
         EXPECT_LT(m_pSprite->getScaleX(), 0.0f);
         EXPECT_GT(m_pSprite->getScaleY(), 0.0f);
         frames(3, 0.25f);
-        EXPECT_NEAR(-1.0f, m_pSprite->getScaleX(), 1e-5f);
-        EXPECT_NEAR(1.0f, m_pSprite->getScaleY(), 1e-5f);
+        EXPECT_EQ(-1.0f, m_pSprite->getScaleX());
+        EXPECT_EQ(1.0f, m_pSprite->getScaleY());
     }
 }
 
@@ -197,13 +200,15 @@ TEST_F(ScaleTest, WholeModeBouncesAboutOneAnchorOnCopiesOfItsImages)
     EXPECT_EQ(Point(5, 5), pBare->getPosition());
 
     frames(4, 0.25f);
-    // At the end each picture is back where it was, at scale 1.
+    // At the end each picture is back where it was, at scale 1, its
+    // rectangle its image's own to the pixel.
     for (SpritePtr p : {pA, pB}) {
-        EXPECT_NEAR(1.0f, p->getScaleX(), 1e-5f);
+        EXPECT_EQ(1.0f, p->getScaleX());
         EXPECT_EQ(0, p->getControllerCount());
     }
-    EXPECT_NEAR(100.0f, (float)pA->getBoundingRect().left, 1.0f);
-    EXPECT_NEAR(300.0f, (float)pB->getBoundingRect().left, 1.0f);
+    Rect const rcA = pA->getBoundingRect(), rcB = pB->getBoundingRect();
+    EXPECT_EQ((std::vector<int>{100, 100, 120, 110}), (std::vector<int>{rcA.left, rcA.top, rcA.right, rcA.bottom}));
+    EXPECT_EQ((std::vector<int>{300, 200, 320, 210}), (std::vector<int>{rcB.left, rcB.top, rcB.right, rcB.bottom}));
     pOther->removeSprite(pElsewhere);
 }
 

@@ -116,6 +116,7 @@ TEST_F(ModeSpritesTest, RemovingSprites)
     m_pMode->removeSprite(sprite("stranger", 0, 0, 2));
     m_pMode->removeSprite(SpritePtr());
     EXPECT_TRUE(takeEvents().empty());
+    EXPECT_FALSE(m_pMode->hasSprite(SpritePtr()));
     EXPECT_EQ((Events{"b"}), names(m_pMode->getSprites()));
     // Once removed it can be added again.
     m_pMode->addSprite(a);

@@ -244,6 +244,75 @@ TEST_F(PlayerDialogs, FifteenPlayersDisableNewAndADeletionShowsTheNameAsTyped)
     EXPECT_FALSE(pList->getNewButton()->isEnabled());
 }
 
+TEST_F(MainMenuWindow, AClickBesideTheNameBoxLeavesItTheKeyboard)
+{
+    startGame();
+    TAVCreateProfileDialog* pCreate = dynamic_cast<TAVCreateProfileDialog*>(m_pApp->getTopMode());
+    ASSERT_TRUE(pCreate);
+    KEL::SmartPtr<EditBox> pEdit = pCreate->getEditBox();
+    frame();
+    type("Ad");
+    m_pInput->tap(XK_Left);
+    ASSERT_TRUE(framesUntil([&] { return pEdit->getText() == "Ad" && pEdit->getCaretPos() == 1; }));
+    // A click on the popup's picture above the box, where no control is,
+    // then the rest of the name: it goes in where the caret stood.
+    Rect rcPopup = pCreate->getBackground()->getBoundingRect();
+    int nX = (rcPopup.left + rcPopup.right) / 2;
+    int nY = (int)pEdit->getY() - 30;
+    ASSERT_GT(nY, rcPopup.top);
+    m_pInput->moveInWindow(nX, nY);
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
+    ASSERT_FALSE(pCreate->getHoverSprite());
+    m_pInput->click(1);
+    frame();
+    frame();
+    EXPECT_TRUE(pEdit->hasFocus());
+    type("n");
+    ASSERT_TRUE(framesUntil([&] { return pEdit->getText().getLength() == 3; }));
+    EXPECT_EQ("And", std::string(pEdit->getText()));
+    m_pInput->tap(XK_Return);
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    EXPECT_EQ("And", std::string(g_pProfile->m_sName));
+}
+
+TEST_F(PlayerDialogs, DeletingTheCurrentPlayerClearsTheCurrentRecordAtOnce)
+{
+    startWithPlayer();
+    addPlayers(2);
+    ASSERT_TRUE(g_pProfile);
+    TAVSelectProfileDialog* pList = openList();
+    ASSERT_TRUE(pList);
+    // Another player's deletion leaves the current one.
+    clickOn(pList->getRows().getAt(1));
+    ASSERT_TRUE(framesUntil([&] { return std::string(pList->getSelectedProfile()) == "p01"; }));
+    clickOn(pList->getButton(1));
+    TAVDeleteProfileDialog* pDelete = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pDelete = top<TAVDeleteProfileDialog>()); }));
+    frame();
+    clickOn(pDelete->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() == pList; }));
+    EXPECT_FALSE(g_pPM->hasProfile("p01"));
+    ASSERT_EQ(g_pPM->getProfile("ada"), g_pProfile);
+
+    // Ada, the current player: once her record is gone, nothing points
+    // at it while the list is still open.
+    clickOn(pList->getRows().getAt(0));
+    ASSERT_TRUE(framesUntil([&] { return std::string(pList->getSelectedProfile()) == "ada"; }));
+    clickOn(pList->getButton(1));
+    ASSERT_TRUE(framesUntil([&] { return (pDelete = top<TAVDeleteProfileDialog>()); }));
+    frame();
+    clickOn(pDelete->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return top<TAVSelectProfileDialog>() == pList; }));
+    EXPECT_FALSE(g_pPM->hasProfile("ada"));
+    EXPECT_EQ(nullptr, g_pProfile);
+    // The player left, chosen, becomes the current one when the list closes.
+    clickOn(pList->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    ASSERT_TRUE(g_pProfile);
+    EXPECT_EQ("P02", std::string(g_pProfile->m_sName));
+    EXPECT_EQ("P02", greeting(menu()));
+}
+
 TEST_F(PlayerDialogs, TheNameRulesComeFromTheStringTables)
 {
     startWithPlayer();

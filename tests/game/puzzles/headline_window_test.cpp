@@ -94,9 +94,9 @@ TEST_F(HeadlineModel, TheStartPositionsStandInTableOrder)
 
 TEST_F(HeadlineModel, TheKeywordsRules)
 {
-    script("rules.pzl", "dialog  INTRO\tkey  one\nDIALOG DLG_LETTER\nstartarea 300 400 100 200\n"
+    script("rules.pzl", "dialog  anna|INTRO\tkey  one\nDIALOG DLG_LETTER\nstartarea 300 400 100 200\n"
                         "Headline HL_PAPER\nWord hl_word1\nPart hl_word1_a\nOffset 10 20\nheadline hl_paper\n"
-                        "Part hl_word1_b\nDialog Second  key\nCheck HL_CHECKED\nWord hl_word1\nPart hl_word1_a\n");
+                        "Part hl_word1_b\nDialog anna|Second  key\nCheck HL_CHECKED\nWord hl_word1\nPart hl_word1_a\n");
     PuzzleHeadline* pPuzzle = launch<PuzzleHeadline>("headline", "rules.pzl");
     ASSERT_NE(nullptr, pPuzzle);
     // The intro key names a dialogue, which opens at the first push.
@@ -119,7 +119,7 @@ TEST_F(HeadlineModel, TheKeywordsRules)
     EXPECT_EQ(pFirst->words.getAt(0)->parts.getAt(1), pSecond->slots.getAt(0)->expectedPart);
     EXPECT_EQ(pFirst->slots.getAt(0)->position + Point(100 + 10, 20), pSecond->slots.getAt(0)->position)
         << "the right half, 100 further, and the offset";
-    EXPECT_EQ(KEL::String("Second key"), pSecond->dialogueKey) << "joined with single blanks, as written";
+    EXPECT_EQ(KEL::String("anna|Second key"), pSecond->dialogueKey) << "joined with single blanks, as written";
     EXPECT_EQ(KEL::String(""), pFirst->dialogueKey);
     EXPECT_EQ(KEL::String("hl_checked"), pSecond->checkImage->getName());
     EXPECT_TRUE(isNULL(pPuzzle->getCheckSprite()));
@@ -150,6 +150,10 @@ TEST_F(HeadlineModel, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {"Article\n", "Assertion failed : lTokens.size() >= 2"},
         {"Check\n", "Assertion failed : lTokens.size() >= 2"},
         {"Dialog\n", "Assertion failed : lTokens.size() >= 2"},
+        // A key that names no string is refused where it is read, unless
+        // it is itself a dialogue.
+        {"Dialog DLG_NOWHERE\n", "PuzzleHeadline : the dialogue 'DLG_NOWHERE' names no string in 'bad.pzl' at line 1"},
+        {sWhole + "Dialog anna|Hello\n", "no error"},
         {"StartArea 1 2 3\n", "Assertion failed : lTokens.size() >= 5"},
         {"SfxSnap\n", "Assertion failed : lTokens.size() >= 2"},
         {"Word hl_word1\n", "PuzzleHeadline : a Word line needs a Headline before it in 'bad.pzl' at line 1"},

@@ -256,7 +256,9 @@ TEST_F(RadarPuzzle, EveryErrorOfADefinitionIsReportedWhenItIsRead)
         {sGood.substr(sGood.find('\n') + 1), "PuzzleRadar : no Background line for the drag area in 'bad.pzl'"},
         {sGood + "Instance three\n", "PuzzleRadar : the instance 'three' needs its Buoys and Radar lines in 'bad.pzl'"},
         {"Timer rdr_timer 1 2 -5 4\n", "~relaxed seconds"},
-        {sGood + "Dialog DLG_HARBOUR  again\nUSEINVENTORY Yes\n", "no error"},
+        {sGood + "Dialog DLG_NOWHERE\n", "PuzzleRadar : the dialogue 'DLG_NOWHERE' names no string in 'bad.pzl' at line 10"},
+        {sGood + "Dialog anna|Over  there\nUSEINVENTORY Yes\n", "no error"},
+        {sGood + "Dialog DLG_HARBOUR\n", "no error"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sDefinition);

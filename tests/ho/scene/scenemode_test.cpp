@@ -104,6 +104,16 @@ TEST_F(SceneModeTest, TheSceneDeletesItsMiniGameHost)
     EXPECT_EQ(pHost, pScene->getMiniGameHost());
     pHost->suspendMode(pHost->startMode("TestPuzzle", "tv", KEL::List<KEL::String>()));
     EXPECT_EQ(nLive + 1, suspendtest::TestPuzzle::liveCount());
+    // Given again, it stays; a new host replaces it, and the old one goes
+    // at once with its mini-game.
+    pScene->setMiniGameHost(pHost);
+    EXPECT_EQ(nLive + 1, suspendtest::TestPuzzle::liveCount());
+    SuspendableModeManager* pNext = new SuspendableModeManager;
+    pScene->setMiniGameHost(pNext);
+    EXPECT_EQ(pNext, pScene->getMiniGameHost());
+    EXPECT_EQ(nLive, suspendtest::TestPuzzle::liveCount());
+    pNext->suspendMode(pNext->startMode("TestPuzzle", "tv", KEL::List<KEL::String>()));
+    EXPECT_EQ(nLive + 1, suspendtest::TestPuzzle::liveCount());
     delete m_pScene;
     m_pScene = nullptr;
     EXPECT_EQ(nLive, suspendtest::TestPuzzle::liveCount());
