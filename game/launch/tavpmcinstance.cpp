@@ -243,9 +243,25 @@ TAVPMCCandlestick::~TAVPMCCandlestick()
 {
 }
 
+bool TAVPMCCandlestick::PressGate::onMouseButtonDown(int, int, int)
+{
+    return true;
+}
+
+void TAVPMCCandlestick::closeGate()
+{
+    if (isNULL(m_pGate))
+        return;
+    m_pPuzzle->removeInputHandler(m_pGate.getObject());
+    m_pGate = nullptr;
+}
+
 bool TAVPMCCandlestick::onMouseButtonUp(int, int nX, int nY)
 {
-    return clickTarget(nX, nY);
+    if (!clickTarget(nX, nY))
+        return false;
+    closeGate();
+    return true;
 }
 
 void TAVPMCCandlestick::onPuzzleFinished()
@@ -276,6 +292,8 @@ void TAVPMCCandlestick::onPuzzleFinished()
         pMemory->showPiece(pLast);
     m_pTarget = pLast->m_pFaceSprite;
     lightTarget();
+    m_pGate = new PressGate;
+    m_pPuzzle->addInputHandler(m_pGate.getObject());
 }
 
 TAVPMCBizcards::TAVPMCBizcards(ICallbackTarget* pHost, PuzzleMode* pPuzzle) : TAVPMCClickToEnd(pHost, pPuzzle)

@@ -10,7 +10,8 @@
 //   chest        the latch clicks, the unlocked picture shows, and the
 //                ending starts 1 s of frame time later
 //   candlestick  the memory's Last piece lights up and the player clicks
-//                it (the click is consumed)
+//                it (the click is consumed); the memory takes no press
+//                while the frame waits for that click
 //   bizcards     the last card of the remove-pairs puzzle lights up and the
 //                player clicks it (not consumed); a confirmed skip ends at
 //                once
@@ -104,6 +105,18 @@ public:
     virtual ~TAVPMCCandlestick();
     virtual bool onMouseButtonUp(int nButton, int nX, int nY);
     virtual void onPuzzleFinished();
+
+private:
+    // Takes every press before the memory does while the lit piece waits
+    // for its click: a press would turn the memory's pieces (the release
+    // still reaches the frame).
+    class PressGate : public IInputHandler {
+    public:
+        virtual bool onMouseButtonDown(int nButton, int nX, int nY);
+    };
+    void closeGate();
+
+    KEL::SmartPtr<PressGate> m_pGate;
 };
 
 class TAVPMCBizcards : public TAVPMCClickToEnd {

@@ -13,8 +13,9 @@
 #include "engine/ui/theme.h"
 #include "game/app/profile.h"
 #include "game/app/tavtipmanager.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/story/tavtipmode.h"
-#include "ho/front/ingamemenu.h"
+#include "game/story/videocutscenemode.h"
 #include "kel/callstack.h"
 
 #include <math.h>
@@ -85,9 +86,9 @@ void PlayMode::onDeactivate()
 {
     KEL_FUNC();
     GameMode* pTop = GameApp::getInstance()->getTopMode();
-    // The menu is already over the scene. (The exit confirmation, the
-    // options dialog and the movies join this list with their screens.)
-    if (pTop && dynamic_cast<InGameMenu*>(pTop))
+    // The in-game menu, the options dialog and the quit question already
+    // hold the game; a movie plays on.
+    if (pTop && (isPauseOverlay(pTop) || dynamic_cast<VideoCutsceneMode*>(pTop)))
         return;
     onCallback(CB_MENU, nullptr);
 }

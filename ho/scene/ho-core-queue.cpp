@@ -108,7 +108,12 @@ void HiddenObjectCore::onItemProcessed(HOItemPtr pItem)
         pItem->nState = HOItem::STATE_INSCENE;
         break;
     case 2:
-        onItemFound(pItem);
+        // An item already found keeps its state: the held item takes its
+        // own state as its outcome when it is used on another item, and its
+        // later "Deselect" must not find it a second time (its task is
+        // gone by then).
+        if (pItem->nState != HOItem::STATE_FOUND)
+            onItemFound(pItem);
         break;
     case 1:
         pItem->nState = HOItem::STATE_POSTPONED;

@@ -242,6 +242,24 @@ TEST_F(InstanceFrames, TheCandleAfterAConfirmedSkipStillWaitsForTheClick)
     run(3.0f);
     EXPECT_FALSE(m_pPuzzle->isEnding());
     EXPECT_EQ(PuzzleMode::RESULT_SKIPPED, m_pPuzzle->getResult()) << "still a skip";
+    // While it waits, real clicks on the covered pieces turn none of them.
+    PuzzleMemory* pMemory = dynamic_cast<PuzzleMemory*>(m_pPuzzle);
+    ASSERT_TRUE(pMemory);
+    int nTried = 0;
+    for (int i = 0; i < pMemory->getPieces().getLength() && nTried < 2; ++i) {
+        MemoryPiece* pPiece = pMemory->getPieces().getAt(i);
+        if (pPiece == pMemory->getLastPiece() || pPiece->m_bMatched)
+            continue;
+        ++nTried;
+        SCOPED_TRACE(nTried);
+        ASSERT_TRUE(clickSprite(pPiece->m_pCoverSprite));
+        run(1.0f);
+        EXPECT_FALSE(pPiece->m_pFaceSprite->isVisible());
+        EXPECT_EQ(PuzzleMemory::STATE_IDLE, pMemory->getState());
+        EXPECT_FALSE(pFrame->isClicked());
+    }
+    EXPECT_EQ(2, nTried);
+    EXPECT_FALSE(m_pPuzzle->isEnding());
     Point inside = pFrame->getTarget()->getBoundingRect().getCenter();
     EXPECT_TRUE(pFrame->onMouseButtonUp(1, (int)inside.x, (int)inside.y)) << "consumed";
     EXPECT_TRUE(m_pPuzzle->isEnding());

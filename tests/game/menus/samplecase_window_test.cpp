@@ -5,7 +5,9 @@
 // started from the scene (put aside through its frame, then solved by
 // turning its pairs, then skipped), every object found with a click, the
 // held items used on the bottles, the talks and the cutscene paged
-// through and the complete popup closed, to the case's score popup.
+// through and the complete popup closed, to the case's score popup. Each
+// tip, talk page, cutscene line and popup is read for a second of the
+// game's clock before it is answered, as a player reads it.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 
@@ -94,6 +96,12 @@ protected:
                                   : pRose->nState == HOItem::STATE_POSTPONED ? "put aside"
                                                                             : "on the wall");
             }
+            // (Read while its sound plays; the sound's end may close it
+            // first.)
+            readPause();
+            if (top<PlayMode>() != pScene || !pScene->getCompleteButton() ||
+                !shown(pScene->getCompleteButton().getObject()))
+                return;
             clickOn(pScene->getCompleteButton().getObject());
             framesUntil([&] { return top<PlayMode>() != pScene || pScene->getCompleteState() == 2; });
             return;
@@ -148,6 +156,9 @@ protected:
         }
         return s;
     }
+    // What a player gives a tip, a talk page or a popup before answering
+    // it: a second and a little more of the game's clock.
+    void readPause() { passTime(1.1f); }
     // Game time passing as fast as the frames go: frames of 50 ms, the
     // most the application advances in one.
     void passTime(float fSeconds)
@@ -253,22 +264,23 @@ protected:
                 m_clicks.clear();
             }
         } else if (TAVTipMode* pTip = top<TAVTipMode>()) {
-            if (pTip->getButton() && shown(pTip->getButton().getObject()))
+            if (pTip->getButton() && shown(pTip->getButton().getObject())) {
+                readPause();
                 dismissTip();
-            else
+            } else
                 frame();
         } else if (TalkDialog* pTalk = top<TalkDialog>()) {
             if (!pTalk->getButton() || !shown(pTalk->getButton().getObject())) {
                 frame();
                 return;
             }
+            readPause();
             int nNext = pTalk->getNextLine();
             clickOn(pTalk->getButton().getObject());
             ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pTalk || pTalk->getNextLine() != nNext; }));
             ++m_nTalkPages;
         } else if (top<CutsceneMode>()) {
-            for (int i = 0; i < 20; ++i)
-                frame();
+            readPause();
             if (m_pApp->getTopMode() == pTop) {
                 moveTo(400, 250);
                 m_pInput->click(1);
@@ -276,8 +288,8 @@ protected:
                 ++m_nCutsceneClicks;
             }
         } else if (TAVConfirmSkipPuzzle* pAsk = top<TAVConfirmSkipPuzzle>()) {
-            // It bounces in; yes once it stands.
-            passTime(1.0f);
+            // It bounces in; yes once it stands and is read.
+            readPause();
             clickOn(pAsk->getButton(0).getObject());
             ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pAsk; }));
         } else if (PuzzleMode* pPuzzle = top<PuzzleMode>()) {
@@ -295,6 +307,8 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     m_bRealTime = true;
     startWithPlayer();
     clickOn(menu()->getButton(MainMenu::ID_PLAY));
+    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+    readPause();
     closeTip();
     ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
     EXPECT_FALSE(shelf()->getPlayModes().getAt(1)->isChecked()) << "relaxed";
@@ -362,6 +376,7 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     EXPECT_TRUE(g_pProfile->m_lCases.getAt(1)->m_bOpen) << "the next case";
 
     // Its OK closes it, and the map goes with it.
+    readPause();
     clickOn(pScore->getOkButton().getObject());
     ASSERT_TRUE(framesUntil([&] { return !findMode<TAVCaseScore>() && !findMode<MapMode>(); })) << where();
 }

@@ -3,7 +3,8 @@
 // a click on a hidden object whose label is not shown yet is a wrong click
 // that runs none of its actions; a scene's mini-game starts through the
 // game's puzzle launcher over the scene, in the game frame; the loss of the focus opens one
-// in-game menu; five misclicks within 4999 ms start the two seconds of
+// in-game menu, and none under the quit question, the menu, the options or
+// a movie; five misclicks within 4999 ms start the two seconds of
 // penalty, during which clicks are ignored and the drawn cursor turns about
 // its centre while it grows opaque.
 #include "engine/testutil/sdl_test_util.h"
@@ -13,7 +14,10 @@
 #include "game/app/profile.h"
 #include "game/launch/tavpzcustomizer.h"
 #include "game/launch/tavsmm.h"
+#include "game/menus/tavgameoptions.h"
 #include "game/play/playmode.h"
+#include "game/story/tavingamemenu.h"
+#include "game/story/videocutscenemode.h"
 #include "ho/front/ingamemenu.h"
 #include "ho/puzzles/pz-lock.h"
 
@@ -22,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +244,44 @@ TEST_F(PlayInputWindow, LosingTheFocusOpensOneInGameMenuOverTheScene)
     EXPECT_EQ(static_cast<GameMode*>(pMenu), m_pApp->getTopMode());
     EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getModeAt(1));
     m_pInput->focusSdlWindow();
+}
+
+// The focus lost, through the window's real focus change, while the quit
+// question, the in-game menu, the options dialog or a movie is over the
+// scene: no menu opens over it.
+TEST_F(PlayInputWindow, LosingTheFocusUnderAPopupOfTheSceneOpensNoMenu)
+{
+    struct Case {
+        char const* psName;
+        std::function<GameMode*(PlayMode*)> make;
+    } const aCases[] = {
+        {"quit question", [](PlayMode*) -> GameMode* { return new TAVExitConfirmMode(); }},
+        {"in-game menu", [](PlayMode* pScene) -> GameMode* { return new TAVInGameMenu(pScene, nullptr, 4098); }},
+        {"options", [](PlayMode*) -> GameMode* { return new TAVGameOptionsDialog(); }},
+        {"movie", [](PlayMode*) -> GameMode* { return new VideoCutsceneMode("letterbox.ogv", 0, 0, 1.0f, true); }},
+    };
+    // (The options dialog writes the settings when it closes.)
+    GameApp::setConfigFilePath((m_sFolder + "/config.dat").c_str());
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        start("c01_s01.hos");
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+        GameMode* pPopup = c.make(m_pPlay);
+        m_pApp->pushMode(pPopup);
+        frame();
+        ASSERT_EQ(pPopup, m_pApp->getTopMode());
+        settleAfter([&] { m_pInput->focusRoot(); });
+        frame();
+        EXPECT_EQ(pPopup, m_pApp->getTopMode());
+        EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getModeAt(1));
+        settleAfter([&] { m_pInput->focusSdlWindow(); });
+        // Back to the scene alone for the next case.
+        while (m_pApp->getTopMode()) {
+            m_pApp->getTopMode()->endMode();
+            frame();
+        }
+    }
+    GameApp::setConfigFilePath("config.dat");
 }
 
 TEST_F(PlayInputWindow, FiveMisclicksWithin4999MillisecondsStartTwoSecondsOfPenalty)

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -65,6 +66,7 @@ public:
     using HiddenObjectCore::m_lConditions;
     using HiddenObjectCore::m_lGlobalConditions;
     using HiddenObjectCore::m_lMisclickTimes;
+    using HiddenObjectCore::m_nFoundCount;
 
     void onCallback(int nId, void* pData) override
     {
@@ -94,7 +96,12 @@ protected:
         g_pProfile = nullptr;
         m_pAudio = nullptr;
     }
-    // The tip on top, closed by a click on its OK button; its text.
+    // What a player gives a tip, a talk page or a popup before answering
+    // it: a second and a little more of the game's clock.
+    void readPause() { ticks(22); }
+
+    // The tip on top, read, then closed by a click on its OK button; its
+    // text.
     std::string closeTip()
     {
         TAVTipMode* pTip = nullptr;
@@ -103,19 +110,19 @@ protected:
             return "";
         }
         std::string sText = (char const*)pTip->getText();
-        tick();
+        readPause();
         EXPECT_TRUE(clickSprite(pTip->getButton().getObject(), [&] { return m_pApp->getTopMode() != pTip; }));
         tick();
         return sText;
     }
-    // A talk dialog on top, paged through with its button.
+    // A talk dialog on top, each page read, then paged with its button.
     void talkThrough()
     {
         TalkDialog* pTalk = nullptr;
         ASSERT_TRUE(ticksUntil([&] { return (pTalk = dynamic_cast<TalkDialog*>(m_pApp->getTopMode())) != nullptr; }));
         for (int nPage = 0; nPage < 5 && m_pApp->getTopMode() == pTalk; ++nPage) {
-            // The button fades in first.
-            ticks(12);
+            // The button fades in while the page is read.
+            readPause();
             int nNext = pTalk->getNextLine();
             Point at = drawnCentre(pTalk->getButton().getObject());
             ASSERT_TRUE(moveTo((int)at.x, (int)at.y));
@@ -169,6 +176,91 @@ protected:
         ticks(2);
         EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
         ASSERT_TRUE(m_pPlay->getSelectedItem());
+    }
+
+    // Whatever the scene shows over itself, answered at a player's pace:
+    // tips and talk pages read first, a cutscene's lines a second each;
+    // until the scene is on top again.
+    void answerPopups()
+    {
+        for (int i = 0; i < 40 && m_pApp->getTopMode() != m_pPlay; ++i) {
+            GameMode* pTop = m_pApp->getTopMode();
+            if (dynamic_cast<TAVTipMode*>(pTop)) {
+                closeTip();
+            } else if (dynamic_cast<TalkDialog*>(pTop)) {
+                ASSERT_NO_FATAL_FAILURE(talkThrough());
+            } else if (dynamic_cast<CutsceneMode*>(pTop)) {
+                readPause();
+                settleAfter([&] {
+                    m_pInput->moveInWindow(400, 250);
+                    m_pInput->click(1);
+                });
+            } else {
+                ASSERT_TRUE(pTop) << "the scene has gone";
+                FAIL() << "over the scene: " << typeid(*pTop).name();
+            }
+        }
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+    }
+    // The scene's objects clicked in the order given, each once, as a
+    // player clicks them: half a second after the last click, what it
+    // opened answered first; a held item's target clicked through its tip
+    // after the tip stood a second. Then the complete popup's OK and the
+    // End talk; the scene leaves, every object found once.
+    void playInOrder(std::vector<char const*> const& vOrder)
+    {
+        open();
+        for (char const* psId : vOrder) {
+            SCOPED_TRACE(psId);
+            // (A find that opens a talk when it lands holds the clicks
+            // until then.)
+            ticks(10);
+            ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() != m_pPlay || !m_pPlay->isPopupPending(); }));
+            HOItemPtr pItem = m_pPlay->getItem(psId);
+            ASSERT_TRUE(pItem);
+            Point at = pointOf(m_pPlay, psId);
+            ASSERT_GE(at.x, 0.0f);
+            TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode());
+            bool bThrough = false;
+            for (int i = 0; pTip && i < pTip->getTipData()->m_lPassRects.getLength(); ++i)
+                bThrough = bThrough || pTip->getTipData()->m_lPassRects.getAt(i).pointInside((int)at.x, (int)at.y);
+            if (bThrough) {
+                readPause();
+            } else {
+                ASSERT_NO_FATAL_FAILURE(answerPopups());
+            }
+            GameMode* pTop = m_pApp->getTopMode();
+            HOItemPtr pHeld = m_pPlay->getSelectedItem();
+            ASSERT_TRUE(clickAt((int)at.x, (int)at.y, [&] {
+                return pItem->nState != HOItem::STATE_INSCENE || m_pApp->getTopMode() != pTop ||
+                       m_pPlay->getSelectedItem() != pHeld || !m_pPlay->getFindList().containsValue(pItem);
+            }));
+        }
+        ticks(10);
+        ASSERT_NO_FATAL_FAILURE(answerPopups());
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getCompleteState() == 1; })) << where();
+        for (char const* psId : vOrder) {
+            if (std::string(psId) == "c01_s01_bottle_unopened_02")
+                continue;
+            EXPECT_EQ(HOItem::STATE_FOUND, m_pPlay->getItem(psId)->nState) << psId;
+        }
+        // (The brown bottle leaves the shelf; it is no find.)
+        EXPECT_EQ((int)vOrder.size() - 1, m_pPlay->m_nFoundCount);
+        readPause();
+        ASSERT_TRUE(clickSprite(m_pPlay->getCompleteButton().getObject(),
+                                [&] { return m_pPlay->getCompleteState() == 2; }));
+        ASSERT_TRUE(ticksUntil([&] { return dynamic_cast<TalkDialog*>(m_pApp->getTopMode()) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(talkThrough());
+        ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() == nullptr; }));
+        EXPECT_TRUE(m_profile.m_bSceneEnded);
+    }
+    // The tasks left, for a failure's message.
+    std::string where()
+    {
+        std::string s = "tasks";
+        for (int i = 0; i < m_pPlay->getTaskLabels().getLength(); ++i)
+            s += std::string(" ") + (char const*)m_pPlay->getTaskLabels().getAt(i)->m_sName;
+        return s;
     }
 
     void open()
@@ -241,7 +333,9 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
         ASSERT_TRUE(m_pPlay->getSelectedItem());
         EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
-        EXPECT_TRUE(m_pPlay->label("c01_s01_corkscrew_inv")->m_bCrossedOff);
+        // Its task was crossed off when it was found, and has left the
+        // line while the tip was read.
+        EXPECT_FALSE(m_pPlay->label("c01_s01_corkscrew_inv"));
         EXPECT_EQ(1, m_pAudio->count("get_interactive_item"));
         findAndLand("c01_s01_bottle_unopened_01");
         EXPECT_FALSE(m_pPlay->getSelectedItem());
@@ -276,7 +370,7 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         ASSERT_TRUE(after([&] { m_pInput->tap(XK_Escape); },
                           [&] { return dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode()) != nullptr; }));
         TAVInGameMenu* pMenu = dynamic_cast<TAVInGameMenu*>(m_pApp->getTopMode());
-        ticks(12);
+        readPause();
         ASSERT_TRUE(clickSprite(pMenu->getButton(50003).getObject(), [&] { return m_pPlay->isLeaving(); }));
         ASSERT_TRUE(ticksUntil([&] { return m_pApp->getTopMode() == nullptr; }));
         EXPECT_TRUE(m_profile.m_bQuitToMenu);
@@ -319,7 +413,7 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         CutsceneMode* pCutscene = dynamic_cast<CutsceneMode*>(m_pApp->getTopMode());
         EXPECT_FALSE(m_pPlay->isTaskLineVisible());
         for (int i = 0; i < 30 && m_pApp->getTopMode() == pCutscene; ++i) {
-            ticks(20);
+            readPause();
             if (m_pApp->getTopMode() == pCutscene)
                 settleAfter([&] {
                     m_pInput->moveInWindow(400, 250);
@@ -366,7 +460,7 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_TRUE(m_pPlay->getTaskLabels().isEmpty());
         EXPECT_EQ(1, m_pAudio->count("scene_complete"));
         EXPECT_FALSE(m_profile.m_bSceneEnded);
-        ticks(16);
+        readPause();
         ASSERT_TRUE(clickSprite(m_pPlay->getCompleteButton().getObject(),
                                 [&] { return m_pPlay->getCompleteState() == 2; }));
         EXPECT_EQ(-1, m_pAudio->m_nCompleteChannel);
@@ -421,5 +515,54 @@ TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDrop
         FAIL() << e.getMessage();
     }
 }
+
+// The scene's objects in the order of its script's list, in the reverse
+// order (a held item still before the bottle it opens), and with the
+// vowel's letter the last thing found: each tip stands a second before it
+// is answered, the held items' targets are clicked through their tips.
+std::vector<char const*> const s_vListOrder = {
+    "r_hammer",   "r_key",        "r_teapot",          "r_banana",
+    "r_scissors", "r_duck",       "r_wrench",          "r_mug",
+    "r_apple1",   "r_apple2",     "r_apple3",          "r_owl",
+    "r_camera",   "r_binoculars", "c01_s01_corkscrew", "c01_s01_bottle_unopened_01",
+    "c01_s01_tweezers", "c01_s01_bottle_unopened_02", "c01_s01_letter_a", "c01_s01_ribbon"};
+
+enum Order { LIST_ORDER, REVERSE_ORDER, VOWEL_LAST };
+
+class SceneOrder : public ScenePlaythrough, public ::testing::WithParamInterface<Order> {
+protected:
+    static std::vector<char const*> order(Order nOrder)
+    {
+        std::vector<char const*> v = s_vListOrder;
+        if (nOrder == REVERSE_ORDER) {
+            std::reverse(v.begin(), v.end());
+            for (size_t i = 0; i + 1 < v.size(); ++i)
+                if (strstr(v[i], "bottle_unopened")) {
+                    std::swap(v[i], v[i + 1]);
+                    ++i;
+                }
+        } else if (nOrder == VOWEL_LAST) {
+            std::swap(v[v.size() - 2], v.back());
+        }
+        return v;
+    }
+};
+
+TEST_P(SceneOrder, TheSceneIsFinishedAtAPlayersPace)
+{
+    try {
+        playInOrder(order(GetParam()));
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
+std::string orderName(::testing::TestParamInfo<Order> const& info)
+{
+    char const* const apNames[] = {"ListOrder", "ReverseOrder", "VowelLast"};
+    return apNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SceneOrder, ::testing::Values(LIST_ORDER, REVERSE_ORDER, VOWEL_LAST), orderName);
 
 } // namespace

@@ -227,6 +227,27 @@ TEST_F(SceneEventsTest, SelectAndDeselectQueueOnTheItemsAndDeselectRunsTheQueue)
               pScene->takeLog());
 }
 
+// A found object taken into the hand (as a scene takes a found tool) and
+// used on another object: its outcome is its own state, found, and when it
+// is dropped its "Deselect" runs it through the queue without finding it a
+// second time.
+TEST_F(SceneEventsTest, AFoundItemInTheHandIsNotFoundAgainWhenItIsDropped)
+{
+    TestScene* pScene = tools("");
+    HOItemPtr pHammer = pScene->item("hammer");
+    pScene->markItemFound(pHammer);
+    pScene->selectItem(pHammer);
+    pScene->completeCommand();
+    pScene->onItemClicked(pScene->item("coin"));
+    EXPECT_EQ(HOItem::STATE_FOUND, pHammer->nOutcome);
+    pScene->selectItem(HOItemPtr());
+    EXPECT_TRUE(pScene->m_lPendingItems.isEmpty());
+    EXPECT_EQ(HOItem::STATE_FOUND, pHammer->nState);
+    EXPECT_EQ(HOItem::OUTCOME_NONE, pHammer->nOutcome);
+    EXPECT_EQ(1, pScene->m_nFoundCount);
+    EXPECT_EQ(0, pScene->m_nFoundEffects);
+}
+
 TEST_F(SceneEventsTest, ItemsComeIntoAndLeaveTheScene)
 {
     TestScene* pScene = tools(actions({"tools:add", "tools:remove"}));
