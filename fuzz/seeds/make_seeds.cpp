@@ -79,10 +79,16 @@ std::string const TEXT_200(200, 't');
 
 Inputs resourceFileSeeds()
 {
+    // An entry whose zlib check no longer matches its bytes: the last byte
+    // before the index changed.
+    std::string sBadCheck = archive({{"a.txt", "hello"}});
+    size_t nIndex = (unsigned char)sBadCheck[8] | (size_t)(unsigned char)sBadCheck[9] << 8;
+    sBadCheck[nIndex - 1] ^= 0x01;
     return {
         archive({}),
         archive({{"a.txt", "hello"}}),
         archive({{"Images/Logo.PNG", "logo bytes"}, {NAME_36, TEXT_200}, {"empty", ""}, {"a.txt", "again"}}),
+        sBadCheck,
     };
 }
 
