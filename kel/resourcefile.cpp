@@ -36,14 +36,20 @@ const int ONE_PASS_LIMIT = 16 * 1024 * 1024;
 // Compressed bytes read at a time by the one-pass reader: large enough
 // that reads cost little, small enough to stay in the cache.
 const int ONE_PASS_CHUNK = 256 * 1024;
+// Room for the bytes that data going on past its entry's size unpacks to
+// on the way to its trailer.
+const int ONE_PASS_DROP = 64 * 1024;
 
 // Inflates the zlib data at the file's position into pData, stopping at
-// nSize bytes, in one inflate stream straight into the result. The
-// compressed bytes are read in chunks (at most as many as deflate can make
-// of nSize bytes, within the nAvailable bytes left in the file). The bytes
-// made, fewer than nSize on corrupt or cut data.
-int inflateInOnePass(Stream* pFile, int nAvailable, unsigned char* pData, int nSize)
+// nSize bytes, in one inflate stream straight into the result; then on to
+// the end of the data (what goes past nSize is dropped), whose Adler-32
+// trailer zlib checks. The compressed bytes are read in chunks (at most as
+// many as deflate can make of nSize bytes, within the nAvailable bytes
+// left in the file). The bytes made, fewer than nSize on corrupt or cut
+// data; bComplete tells whether the data ended with a matching check.
+int inflateInOnePass(Stream* pFile, int nAvailable, unsigned char* pData, int nSize, bool& bComplete)
 {
+    bComplete = false;
     uLong nBound = compressBound((uLong)nSize);
     int nFirst = (uLong)nAvailable < nBound ? nAvailable : (int)nBound;
     if (nFirst > ONE_PASS_CHUNK)
@@ -57,18 +63,34 @@ int inflateInOnePass(Stream* pFile, int nAvailable, unsigned char* pData, int nS
         return 0;
     zs.next_out = pData;
     zs.avail_out = (uInt)nSize;
+    std::unique_ptr<unsigned char[]> pDropped;
     int nRead = pFile->read(nFirst, pInput.get());
-    while (nRead > 0 && zs.avail_out > 0) {
-        zs.next_in = pInput.get();
-        zs.avail_in = (uInt)nRead;
+    zs.next_in = pInput.get();
+    zs.avail_in = (uInt)(nRead > 0 ? nRead : 0);
+    while (zs.avail_in > 0) {
         int nResult = inflate(&zs, Z_FINISH);
-        if (nResult == Z_STREAM_END || (nResult != Z_OK && nResult != Z_BUF_ERROR))
+        if (nResult == Z_STREAM_END) {
+            bComplete = true;
             break;
-        if (zs.avail_in > 0)
-            break; // output full
+        }
+        // Corrupt data or a wrong check.
+        if (nResult != Z_OK && nResult != Z_BUF_ERROR)
+            break;
+        if (zs.avail_out == 0 && zs.avail_in > 0) {
+            // The result is full and the data goes on.
+            if (!pDropped)
+                pDropped.reset(new (std::nothrow) unsigned char[ONE_PASS_DROP]);
+            if (!pDropped)
+                break;
+            zs.next_out = pDropped.get();
+            zs.avail_out = ONE_PASS_DROP;
+            continue;
+        }
         nRead = pFile->read(nFirst, pInput.get());
+        zs.next_in = pInput.get();
+        zs.avail_in = (uInt)(nRead > 0 ? nRead : 0);
     }
-    int nMade = (int)zs.total_out;
+    int nMade = zs.total_out < (uLong)nSize ? (int)zs.total_out : nSize;
     inflateEnd(&zs);
     return nMade;
 }
@@ -397,12 +419,14 @@ Resource* ResourceFile::getResource(char const* psName)
     try {
         m_pFile->seek(nOffset);
         int nRead;
+        bool bComplete = false;
         if (nSize <= ONE_PASS_LIMIT) {
-            nRead = inflateInOnePass(m_pFile, nArchiveSize - nOffset, pData, nSize);
+            nRead = inflateInOnePass(m_pFile, nArchiveSize - nOffset, pData, nSize, bComplete);
         } else {
             pZip = new (std::nothrow) ZStream(m_pFile, -1);
             KEL_ASSERT(pZip);
             nRead = pZip->read(nSize, pData);
+            bComplete = nRead == nSize && pZip->finishRead();
         }
         if (nRead != nSize)
             KEL_THROW(FatalErrorException,
@@ -410,6 +434,15 @@ Resource* ResourceFile::getResource(char const* psName)
                                      "(%d of %d bytes could be unpacked)",
                                      static_cast<char const*>(pEntry->m_sName), static_cast<char const*>(m_sPath),
                                      nRead < 0 ? 0 : nRead, nSize));
+        // The bytes are all there, but only the trailer's check tells
+        // whether they are the ones that were packed.
+        if (!bComplete)
+            KEL_THROW(FatalErrorException,
+                      String::format("ResourceFile::getResource : entry '%s' of pack %s is damaged "
+                                     "(its %d bytes were unpacked, but its packed data does not end "
+                                     "with a matching check)",
+                                     static_cast<char const*>(pEntry->m_sName), static_cast<char const*>(m_sPath),
+                                     nSize));
     } catch (...) {
         delete pZip;
         delete[] pData;

@@ -113,6 +113,33 @@ int ZStream::read(int nSize, void* pBuffer)
     return nDone;
 }
 
+bool ZStream::finishRead()
+{
+    KEL_FUNC();
+    if (!m_bInflating)
+        return false;
+    // What follows is unpacked into the read-ahead block and dropped.
+    m_nAheadStart = 0;
+    m_nAheadEnd = 0;
+    for (;;) {
+        // (The data may have ended with the last read already.)
+        m_zStream.next_out = m_aAhead;
+        m_zStream.avail_out = BUFFER_SIZE;
+        int nResult = inflate(&m_zStream, Z_NO_FLUSH);
+        if (nResult == Z_STREAM_END)
+            return true;
+        if (nResult != Z_OK && nResult != Z_BUF_ERROR)
+            return false;
+        if (m_zStream.avail_in == 0) {
+            int nGot = m_pStream->read(BUFFER_SIZE, m_aBuffer);
+            if (nGot <= 0)
+                return false;
+            m_zStream.next_in = m_aBuffer;
+            m_zStream.avail_in = (uInt)(nGot > BUFFER_SIZE ? BUFFER_SIZE : nGot);
+        }
+    }
+}
+
 int ZStream::write(int nSize, void const* pBuffer)
 {
     KEL_FUNC();

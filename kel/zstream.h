@@ -35,6 +35,11 @@ public:
     // Small reads are served from a block decompressed ahead, so reading a
     // stream a few bytes at a time costs one inflate call per block.
     virtual int read(int nSize, void* pBuffer);
+    // After the reads of a decompressing stream: goes on to the end of the
+    // compressed data, dropping the bytes not read. True when the data
+    // ends with its Adler-32 check matching; false when it is cut short or
+    // corrupt or the check does not match.
+    bool finishRead();
     // Compresses all nSize bytes; returns nSize.
     virtual int write(int nSize, void const* pBuffer);
     // The uncompressed bytes read or written so far.

@@ -332,6 +332,14 @@ public:
     // Replaces the file through a synced temporary file in the same
     // folder; a file that cannot be written raises its exception.
     void writeConfigFile(char const* psPath);
+    // Deletes the temporary files "<path>.tmp.XXXXXX" that saves of the
+    // file left behind when they were cut off before their rename. Only
+    // for the one copy of the game that holds the user folder's lock:
+    // another copy's save in progress would lose its file.
+    static void removeConfigLeftovers(char const* psPath);
+    // Of the configuration file set with setConfigFile or
+    // setConfigFilePath.
+    static void removeConfigLeftovers();
     virtual void setDefaultConfig();
     // Only the exact value "NO" turns the custom cursor off.
     bool isCustomCursorEnabled() const;

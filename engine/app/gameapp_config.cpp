@@ -24,6 +24,8 @@
 #include "kel/objectstreamer.h"
 #include "kel/zstream.h"
 
+#include <ctype.h>
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -205,6 +207,48 @@ void GameApp::readConfigFile(char const* psPath)
         log("G: Bad config kept as %s\n", (char const*)sBad);
     else
         log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(nError));
+}
+
+void GameApp::removeConfigLeftovers(char const* psPath)
+{
+    KEL_FUNC();
+    KEL::String sPath(psPath);
+    KEL::String sFolder = folderOf(sPath);
+    int nSlash = sPath.findLast('/');
+    // The name makeTempFile gives: the file's name, ".tmp." and the six
+    // characters mkstemp puts in place of its XXXXXX.
+    KEL::String sStart = (nSlash >= 0 ? sPath.substring(nSlash + 1) : sPath) + ".tmp.";
+    size_t const nLength = (size_t)sStart.getLength() + 6;
+    DIR* pFolder = opendir(sFolder);
+    if (!pFolder)
+        return;
+    KEL::List<KEL::String> lLeftovers;
+    while (struct dirent* pEntry = readdir(pFolder)) {
+        char const* psName = pEntry->d_name;
+        if (strlen(psName) != nLength || strncmp(psName, sStart, (size_t)sStart.getLength()) != 0)
+            continue;
+        bool bSuffix = true;
+        for (char const* p = psName + sStart.getLength(); *p && bSuffix; ++p)
+            bSuffix = isalnum((unsigned char)*p) != 0;
+        if (bSuffix)
+            lLeftovers.addTail(sFolder + "/" + psName);
+    }
+    closedir(pFolder);
+    for (int i = 0; i < lLeftovers.getLength(); ++i) {
+        KEL::String const& sLeftover = lLeftovers.getAtRef(i);
+        struct stat info;
+        if (::lstat(sLeftover, &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlink(sLeftover) == 0)
+            log("G: Removed %s, left by a save that was cut off\n", (char const*)sLeftover);
+        else
+            log("G: WARNING: Could not remove %s: %s\n", (char const*)sLeftover, strerror(errno));
+    }
+}
+
+void GameApp::removeConfigLeftovers()
+{
+    removeConfigLeftovers(s_sConfigFile);
 }
 
 void GameApp::saveConfig()

@@ -79,10 +79,16 @@ std::string const TEXT_200(200, 't');
 
 Inputs resourceFileSeeds()
 {
+    // An entry whose zlib check no longer matches its bytes: the last byte
+    // before the index changed.
+    std::string sBadCheck = archive({{"a.txt", "hello"}});
+    size_t nIndex = (unsigned char)sBadCheck[8] | (size_t)(unsigned char)sBadCheck[9] << 8;
+    sBadCheck[nIndex - 1] ^= 0x01;
     return {
         archive({}),
         archive({{"a.txt", "hello"}}),
         archive({{"Images/Logo.PNG", "logo bytes"}, {NAME_36, TEXT_200}, {"empty", ""}, {"a.txt", "again"}}),
+        sBadCheck,
     };
 }
 
@@ -368,15 +374,30 @@ Inputs profileSeeds()
     std::string sBigEndian = fromHex("05 00 00 00 01 12 03 61 62 63 00 12 03 61 62 63 00 00 00 01 00 00 00 01 00 00 00"
                                      " 00 00 00 00 00 00 01 00 14 00 00 00 00 00") +
                              newCaseList(1) + fromHex("00");
+    // The first case of "abc" with a time spent of 4.96e27.
+    std::string sBadTime = sNewAbc;
+    std::string sFirstCase = newCaseRecord(true);
+    sBadTime.replace(sBadTime.find(sFirstCase) + 28, 4, fromHex("87 36 80 6d"));
     return {fromHex("05 00 00 00 00"), fromHex("05 01 00 00 00 12 03 61 62 63 00 12 03 61 62 63"),
-            fromHex("05 01 00 00 00") + sNewAbc, fromHex("05 02 00 00 00") + sNewAbc + sNewDe, sBigEndian};
+            fromHex("05 01 00 00 00") + sNewAbc, fromHex("05 02 00 00 00") + sNewAbc + sNewDe, sBigEndian,
+            fromHex("05 02 00 00 00") + sNewDe + sBadTime};
 }
 
 // Records after their selector byte: a case record by value (00 and the
 // body), without and with a scene; a scene state; a list of case records.
 Inputs recordSeeds()
 {
-    return {fromHex("00 00") + newCaseRecord(false),
+    // Damaged case records: the clock (at 1) or the time spent (at 28)
+    // 4.96e27, not a number, the node (at 5) far past any case's steps or
+    // below -1.
+    auto changed = [](size_t nAt, char const* psHex) {
+        std::string sRecord = newCaseRecord(true);
+        std::string sBytes = fromHex(psHex);
+        return fromHex("00 00") + sRecord.replace(nAt, sBytes.size(), sBytes);
+    };
+    return {changed(1, "87 36 80 6d"), changed(1, "00 00 c0 7f"), changed(28, "87 36 80 6d"),
+            changed(28, "00 00 80 ff"), changed(5, "00 00 00 7f"), changed(5, "fe ff ff ff"),
+            fromHex("00 00") + newCaseRecord(false),
             fromHex("00 00 00 00 00 00 00") + sceneBody(1) + newCaseRecord(true).substr(1),
             fromHex("01 00") + sceneBody(0), fromHex("02") + newCaseList(0)};
 }

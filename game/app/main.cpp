@@ -210,6 +210,8 @@ int main(int argc, char** argv)
         if (nSize > LOG_SIZE_LIMIT)
             KEL::File::remove(sLogPath);
     }
+    // The lock is ours: no other copy is saving into the folder.
+    GameApp::removeConfigLeftovers();
 
     // The folder of the executable becomes the working directory; started
     // through PATH the name has no folder, and the system tells where the

@@ -89,6 +89,7 @@ void TAVProfile::persistFrom(KEL::ObjectStreamer& rStreamer)
     }
 
     rStreamer >> m_fClock;
+    TAVCaseSaveData::checkStoredClock(m_fClock, "TAVProfile::persistFrom");
     m_lCases.removeAll();
     rStreamer >> m_lCases;
     rStreamer >> m_bReserved;

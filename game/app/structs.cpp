@@ -154,6 +154,15 @@ void TAVSceneData::clear()
 // TAVCaseSaveData
 
 float const TAVCaseSaveData::CLOCK_START = 1200.0f;
+float const TAVCaseSaveData::CLOCK_MAX = 99 * 60 + 59;
+
+void TAVCaseSaveData::checkStoredClock(float fClock, char const* psReader)
+{
+    if (!(fClock >= -CLOCK_MAX && fClock <= CLOCK_MAX))
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("%s : the stored clock %g is not a time from %g to %g seconds\n", psReader,
+                                      (double)fClock, -(double)CLOCK_MAX, (double)CLOCK_MAX));
+}
 
 TAVCaseSaveData::TAVCaseSaveData()
     : m_fClock(CLOCK_START), m_nMapNode(-1), m_bCompleted(false), m_bOpen(false), m_bSolved(false),
@@ -237,6 +246,17 @@ void TAVCaseSaveData::persistFrom(KEL::ObjectStreamer& rStreamer)
     rStreamer >> m_nHintCount;
     rStreamer >> m_nSkipCount;
     rStreamer.checkNotEnded("TAVCaseSaveData::persistFrom");
+    checkStoredClock(m_fClock, "TAVCaseSaveData::persistFrom");
+    // The best time takes the whole minutes of the time spent as an int.
+    if (!(m_fTimeSpent >= 0.0f && m_fTimeSpent / 60.0f < 2147483648.0f))
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("TAVCaseSaveData::persistFrom : the stored time spent %g is not a time from 0 "
+                                      "to %d minutes\n",
+                                      (double)m_fTimeSpent, NO_BEST_TIME));
+    if (m_nMapNode < -1)
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("TAVCaseSaveData::persistFrom : the stored map node %d is below -1\n",
+                                      (int)m_nMapNode));
 }
 
 // ---------------------------------------------------------------------------

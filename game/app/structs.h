@@ -8,10 +8,12 @@
 // TAVItem and TAVGroup are the game's scene item and item group; they
 // persist exactly as the scene engine's.
 //
-// Reading applies no range test to the fields: values are taken as stored.
 // Cut or damaged data fails in the streamer or the list reader with their
 // bad-format exceptions (counts and lengths are checked against the bytes
-// left), an unknown back-reference with "AlreadyLoaded failed".
+// left), an unknown back-reference with "AlreadyLoaded failed". The
+// times of a case record are range-checked where read (see
+// TAVCaseSaveData); its map node is checked against the case's steps by
+// the map, which alone knows them.
 #ifndef GAME_APP_STRUCTS_H
 #define GAME_APP_STRUCTS_H
 
@@ -97,11 +99,21 @@ public:
     static float const CLOCK_START;
     // The best time of a case never finished.
     static int const NO_BEST_TIME = 2147483647;
+    // The most the case clock shows: 99:59.
+    static float const CLOCK_MAX;
+
+    // Refuses, with BadStreamFormatException naming the reader, a stored
+    // clock that is not a number within CLOCK_MAX either side of 0 (a
+    // clock that ran out is kept a little below 0).
+    static void checkStoredClock(float fClock, char const* psReader);
 
     TAVCaseSaveData();
     virtual ~TAVCaseSaveData();
 
     virtual void persistTo(KEL::ObjectStreamer& rStreamer) const;
+    // A record is damaged (BadStreamFormatException) when its clock fails
+    // checkStoredClock, its time spent is not a number from 0 to as many
+    // whole minutes as an int holds, or its node lies below -1.
     virtual void persistFrom(KEL::ObjectStreamer& rStreamer);
     // The case started over: no scene, the clock reset, the node -1, not
     // completed, no time spent, journal and counters back at the start.

@@ -5,6 +5,8 @@
 #include "kel/error.h"
 #include "kel/tokenfilereader.h"
 
+#include <memory>
+
 Case::~Case()
 {
     for (int i = 0; i < m_lNodes.size(); ++i)
@@ -84,28 +86,30 @@ bool CaseList::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::Stri
     if (sCommand == "casenode") {
         KEL_ASSERT(lTokens.size() >= 2);
         Case* pCase = currentCase(pCtx, lTokens.getAt(0));
-        CaseNode* pNode = new CaseNode();
+        // The step and its chapter join the case only once the whole line
+        // has been read: a line that fails leaves nothing behind.
+        std::unique_ptr<CaseNode> pNode(new CaseNode());
         pNode->m_nKind = getInt(lTokens, 1);
         for (int i = 2; i < lTokens.size(); ++i)
             pNode->m_lArgs.addTail(lTokens.getAt(i));
-        pCase->m_lNodes.addTail(pNode);
+        std::unique_ptr<JournalChapter> pChapter;
         if (pNode->m_nKind == CaseNode::KIND_CHAPTER) {
             KEL::String sKey = KEL::String::format("jn_c%s_%s", (char const*)pNode->m_lArgs.getAt(0),
                                                    (char const*)pNode->m_lArgs.getAt(1));
             GameApp* pApp = GameApp::getInstance();
             if (pApp && pApp->hasString(sKey)) {
                 KEL::List<KEL::String> lFields = KEL::String(pApp->getString(sKey)).split("|");
-                JournalChapter* pChapter = new JournalChapter();
-                try {
-                    pChapter->m_sLeftTitle = lFields.getAt(0);
-                    pChapter->m_sRightTitle = lFields.getAt(1);
-                    pChapter->m_sText = lFields.getAt(2);
-                } catch (...) {
-                    delete pChapter;
-                    throw;
-                }
-                pCase->m_lChapters.addTail(pChapter);
+                pChapter.reset(new JournalChapter());
+                pChapter->m_sLeftTitle = lFields.getAt(0);
+                pChapter->m_sRightTitle = lFields.getAt(1);
+                pChapter->m_sText = lFields.getAt(2);
             }
+        }
+        pCase->m_lNodes.addTail(pNode.get());
+        pNode.release();
+        if (pChapter) {
+            pCase->m_lChapters.addTail(pChapter.get());
+            pChapter.release();
         }
         return true;
     }

@@ -49,6 +49,18 @@ MapMode::MapMode(Case* pCase)
     KEL_ASSERT(g_pProfile);
     KEL_ASSERT(pCase);
     KEL::SmartPtr<TAVCaseSaveData> pRecord = record();
+    // The record was read without its case: a node past the case's steps
+    // (one past the last means the case was played to its end) shows it
+    // damaged only here. Its progress is dropped and the case starts
+    // over; the other cases and players keep theirs.
+    int nSteps = pCase->m_lNodes.getLength();
+    if (pRecord->m_nMapNode < -1 || pRecord->m_nMapNode > nSteps) {
+        GameApp::getInstance()->addRuntimeWarning(0,
+                                                  "The saved progress of case %d is damaged (step %d of %d); the "
+                                                  "case starts over",
+                                                  g_pProfile->m_nCurrentCase + 1, (int)pRecord->m_nMapNode, nSteps);
+        pRecord->reset();
+    }
     m_nCurrentNode = pRecord->m_nMapNode;
     g_pProfile->m_fClock = pRecord->m_fClock;
     g_pProfile->m_pSceneData = nullptr;

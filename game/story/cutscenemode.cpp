@@ -140,7 +140,8 @@ bool CutsceneMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         KEL_ASSERT(lTokens.size() >= 3);
         KEL::String sName = lTokens.getAt(1);
         int nX = KEL::String::toInt(lTokens.getAt(2));
-        int nLayer = lTokens.size() > 3 ? KEL::String::toInt(lTokens.getAt(3)) : 1;
+        // Within the data number range, so that the layer above it exists.
+        int nLayer = lTokens.size() > 3 ? getInt(lTokens, 3) : 1;
         int nY = lTokens.size() > 4 ? KEL::String::toInt(lTokens.getAt(4)) : 0;
         CSCharacter* pCharacter = new CSCharacter(sName, "normal");
         try {

@@ -208,10 +208,22 @@ void ProfileManager::load()
     try {
         decodeProfiles(sText);
     } catch (KEL::Exception const& e) {
-        // Kept aside before any save can overwrite the entry.
-        pApp->setConfig(PROFILES_BACKUP_KEY, sText);
+        // Kept aside before any save can overwrite the entry, under the
+        // first free key of "<key>.bak", "<key>.bak.1", "<key>.bak.2" and
+        // so on: an earlier kept blob is never replaced (one kept already
+        // is not kept twice).
+        KEL::String sKey;
+        for (int nNumber = 0; nNumber < MAX_BACKUPS; ++nNumber) {
+            sKey = PROFILES_BACKUP_KEY;
+            if (nNumber > 0)
+                sKey += KEL::String::format(".%d", nNumber);
+            KEL::String sKept = pApp->getConfig(sKey);
+            if (sKept.getLength() == 0 || sKept == sText)
+                break;
+        }
+        pApp->setConfig(sKey, sText);
         KEL::String sWhy = KEL::String(e.getMessage()).trimRight();
         pApp->addRuntimeWarning(0, "The stored profiles could not be read (%s); their data is kept under %s",
-                                (char const*)sWhy, PROFILES_BACKUP_KEY);
+                                (char const*)sWhy, (char const*)sKey);
     }
 }

@@ -15,8 +15,8 @@
 // At most MAX_PROFILES records exist: a stored count above that is taken
 // for a blob written with byte-swapped integers, so more could not be read
 // back. A stored blob that does not decode is never lost: the failure is
-// logged and its text kept under PROFILES_BACKUP_KEY before the next save
-// can overwrite the entry.
+// logged and its text kept under the first free backup key (see
+// MAX_BACKUPS) before the next save can overwrite the entry.
 #ifndef HO_FRONT_PROFILEMANAGER_H
 #define HO_FRONT_PROFILEMANAGER_H
 
@@ -49,7 +49,10 @@ class ProfileManager {
 public:
     static char const* const PROFILES_KEY;        // "PLAYER_MANAGER_PLAYER_PROFILE_DATA"
     static char const* const PROFILES_BACKUP_KEY; // the same with ".bak"
-    enum { MAX_PROFILES = 100 };
+    // Blobs that did not decode are kept under PROFILES_BACKUP_KEY, then
+    // the same with ".1", ".2" and so on; the last of these keys is
+    // reused once all are taken.
+    enum { MAX_PROFILES = 100, MAX_BACKUPS = 1000 };
 
     // The key of a name: trimmed, then lower-cased.
     static KEL::String normalizeName(char const* psName);
@@ -81,7 +84,7 @@ public:
     void save();
     // Replaces the records by those of the configuration entry; an absent
     // or empty entry leaves them as they are. A blob that does not decode
-    // leaves no record, a log line and the backup entry.
+    // leaves no record, a log line and a backup entry.
     void load();
 
     // The escaped blob of the records as save() stores it.

@@ -477,6 +477,58 @@ TEST_F(ResourceFileTest, SmallAndLargeEntriesReadWholeAndFailAlike)
     }
 }
 
+// A changed byte that keeps the unpacked size, or a changed check: only
+// the zlib trailer tells, in the one-pass read (up to 16 MiB) and in the
+// stream read alike, also when the data goes on past the entry's size
+// (its start is read, as before, once the whole data is checked). Stored
+// at level 0, the data bytes sit at a known place (2 header bytes, 5 of
+// block header).
+TEST_F(ResourceFileTest, UnpackedBytesThatFailTheirCheckAreRefused)
+{
+    size_t const aSizes[] = {100000, 16 * 1024 * 1024 + 1};
+    for (size_t nSize : aSizes) {
+        SCOPED_TRACE(nSize);
+        std::string sBytes = patternBytes(nSize);
+        uLongf nPacked = compressBound((uLong)nSize);
+        std::string sData(nPacked, '\0');
+        ASSERT_EQ(Z_OK, compress2((Bytef*)&sData[0], &nPacked, (Bytef const*)sBytes.data(), (uLong)nSize, 0));
+        sData.resize(nPacked);
+        std::string sNext = deflateAll("next");
+        auto archive = [&](std::string const& sEntryData, int nStoredSize) {
+            std::string sIndex = std::string("\x05\x00\x14\x02", 4) + '\0' + le32(0) +
+                                 entryRecord("entry", 12, nStoredSize) + '\0' + le32(1) +
+                                 entryRecord("next", 12 + (int)sEntryData.size(), 4);
+            return handArchive(sEntryData + sNext, sIndex);
+        };
+        EXPECT_EQ(sBytes, bytesOf(open(archive(sData, (int)nSize))->getResource("entry")));
+        EXPECT_EQ(sBytes.substr(0, 70000), bytesOf(open(archive(sData, 70000))->getResource("entry")));
+
+        std::string sChangedByte = sData;
+        sChangedByte[7 + 1000] ^= 0x01;
+        std::string sChangedCheck = sData;
+        sChangedCheck[sChangedCheck.size() - 1] ^= 0x01;
+        struct Case {
+            char const* psWhat;
+            std::string sArchive;
+            int nSize;
+        } const cases[] = {
+            {"a data byte changed", archive(sChangedByte, (int)nSize), (int)nSize},
+            {"the check changed", archive(sChangedCheck, (int)nSize), (int)nSize},
+            {"a data byte changed past the size", archive(sChangedByte, 900), 900},
+            {"the check changed, past the size", archive(sChangedCheck, 70000), 70000},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.psWhat);
+            std::unique_ptr<ResourceFile> pArchive = open(c.sArchive);
+            EXPECT_KEL_THROW(pArchive->getResource("entry"), "FatalErrorException",
+                             "ResourceFile::getResource : entry 'entry' of pack " + m_sPath + " is damaged (its " +
+                                 std::to_string(c.nSize) +
+                                 " bytes were unpacked, but its packed data does not end with a matching check)");
+            EXPECT_EQ("next", bytesOf(pArchive->getResource("next")));
+        }
+    }
+}
+
 TEST_F(ResourceFileTest, MissingFileFails)
 {
     std::string sPath = m_dir / "missing.dat";

@@ -261,6 +261,50 @@ TEST(ZStreamTest, CorruptOrTruncatedDataNeverGivesMoreThanItHolds)
     EXPECT_EQ(Bytes(), readAll(garbage.stream(), 100));
 }
 
+// finishRead after the reads: true only when the data, read on to its end,
+// ends with its Adler-32 trailer matching. Level 0 keeps the data bytes at
+// a known place (2 header bytes, 5 of block header).
+TEST(ZStreamTest, FinishingAReadChecksTheTrailer)
+{
+    Bytes data = textData(1000);
+    Bytes packed = compressed(data, 0);
+    Bytes changedByte = packed;
+    changedByte[7 + 500] ^= 0x01;
+    Bytes changedCheck = packed;
+    changedCheck.back() ^= 0x01;
+    Bytes noTrailer(packed.begin(), packed.end() - 4);
+    struct Case {
+        char const* psWhat;
+        Bytes bytes;
+        int nRead; // bytes read before finishRead
+        bool bFinished;
+    } const cases[] = {
+        {"whole data, ending with the stream", packed, 1000, true},
+        {"whole data, more bytes after it", packed + hex("AA BB"), 1000, true},
+        {"a data byte changed", changedByte, 1000, false},
+        {"the check changed", changedCheck, 1000, false},
+        {"cut before the trailer", noTrailer, 1000, false},
+        {"bytes left unread", packed, 999, true},
+        {"bytes left unread, small reads", packed, 10, true},
+        {"a byte changed among those left unread", changedByte, 400, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psWhat);
+        ByteReader inner(c.bytes);
+        KEL::ZStream z(&inner.stream(), -1);
+        std::vector<unsigned char> out(1000);
+        ASSERT_EQ(c.nRead, z.read(c.nRead, out.data()));
+        EXPECT_EQ(c.bFinished, z.finishRead());
+    }
+    // Data read to its end in one read already (the trailer taken with
+    // it) ends as well.
+    ByteReader inner(packed);
+    KEL::ZStream z(&inner.stream(), -1);
+    std::vector<unsigned char> out(2000);
+    ASSERT_EQ(1000, z.read(2000, out.data()));
+    EXPECT_TRUE(z.finishRead());
+}
+
 TEST(ZStreamTest, WritingAfterTheDataIsFinishedThrows)
 {
     KEL::MemStream target;

@@ -361,6 +361,26 @@ TEST_F(ConfigTest, EachDamagedFileIsKeptUnderTheNextFreeName)
     EXPECT_NE(std::string::npos, logText().find("G: Bad config kept as " + m_sPath + ".bad.2\n"));
 }
 
+// The temporary files of saves cut off before their rename go; files of
+// other names, and a folder of the temporary name, stay.
+TEST_F(ConfigTest, LeftoversOfCutOffSavesAreRemoved)
+{
+    writeConfig({{"A", "kept"}});
+    for (char const* psName : {"tav.dat.tmp.AbC123", "tav.dat.tmp.zz09ZZ", "tav.dat.tmp", "tav.dat.tmp.abc12",
+                               "tav.dat.tmp.abc1234", "tav.dat.tmp.ab-123", "tav.dat.bad", "other.dat.tmp.abc123",
+                               "xtav.dat.tmp.abc123"})
+        writeBytes(m_sFolder + "/" + psName, psName);
+    ASSERT_EQ(0, mkdir((m_sFolder + "/tav.dat.tmp.folder").c_str(), 0700));
+    GameApp::removeConfigLeftovers(m_sPath.c_str());
+    EXPECT_EQ((std::vector<std::string>{"other.dat.tmp.abc123", "tav.dat", "tav.dat.bad", "tav.dat.tmp",
+                                        "tav.dat.tmp.ab-123", "tav.dat.tmp.abc12", "tav.dat.tmp.abc1234",
+                                        "tav.dat.tmp.folder", "xtav.dat.tmp.abc123"}),
+              folderEntries(m_sFolder));
+    EXPECT_NE(std::string::npos,
+              logText().find("G: Removed " + m_sFolder + "/tav.dat.tmp.AbC123, left by a save that was cut off\n"));
+    EXPECT_EQ((std::map<std::string, std::string>{{"A", "kept"}}), filePairs(m_sPath));
+}
+
 TEST_F(ConfigTest, ReadingADamagedFileLeavesTheTableUntouched)
 {
     writeBytes(m_sPath, "garbage");

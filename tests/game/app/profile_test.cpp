@@ -137,7 +137,18 @@ TEST_F(ProfileBlob, ALaterVersionReadsAsThisOneAndBrokenProfilesAreRefused)
         {"the tip manager of the first profile shared", 307 + 18, 9, fromHex("01 00 00 00 00"), -1},
         {"a tip manager never read", 307 + 18, 9, fromHex("01 63 00 00 00"), -1},
         {"four cases", 40, 1, fromHex("04"), -1},
+        // The times where they are read: the profile's clock at 34, the
+        // first case record's at 47, its node at 51, its time spent at 74.
+        {"a clock of 4.96e27", 34, 4, fromHex("87 36 80 6d"), -1},
+        {"a clock that is not a number", 34, 4, fromHex("00 00 c0 7f"), -1},
+        {"a case clock of 4.96e27", 47, 4, fromHex("87 36 80 6d"), -1},
+        {"a case node of -5", 51, 4, fromHex("fb ff ff ff"), -1},
+        {"a time spent of 4.96e27", 74, 4, fromHex("87 36 80 6d"), -1},
+        {"a time spent of 2 hours", 74, 4, fromHex("00 00 e1 45"), 2},
     };
+    // The first case record from its clock to its time spent.
+    ASSERT_EQ(fromHex("00 00 96 44 ff ff ff ff 01 00 00 ff ff ff 7f ff ff ff 7f ff ff ff ff 00 00 00 00"),
+              sPayload.substr(47, 27));
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psWhat);
         std::string sBad = sPayload.substr(0, c.nAt) + c.sBytes + sPayload.substr(c.nAt + c.nLength);

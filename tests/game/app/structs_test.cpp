@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string.h>
+
 using namespace bytestest;
 
 namespace {
@@ -270,6 +273,64 @@ TEST(SaveRecords, BackReferencesToNothingHolesInTheListsAndHugeCountsAreRefused)
             EXPECT_STREQ("AlreadyLoaded failed", e.getMessage());
         } catch (KEL::BadStreamFormatException const&) {
             EXPECT_FALSE(c.bAlreadyLoaded);
+        }
+    }
+}
+
+// The times of a case record are checked where read: the clock within
+// the 99:59 it can show either side of 0 (a clock that ran out is saved a
+// little below 0), the time spent from 0 to as many whole minutes as an
+// int holds; a node below -1 is refused too. (A node past the case's
+// steps is the map's to find.)
+TEST(SaveRecords, TimesAndNodesOutsideTheirRangesAreRefusedWhereRead)
+{
+    float const fInf = std::numeric_limits<float>::infinity();
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float fClock;
+        float fTimeSpent;
+        int nNode;
+        char const* psRefusal; // empty: read
+    } const cases[] = {
+        {1200.0f, 0.0f, -1, ""},
+        {5999.0f, 300.0f, 0, ""},
+        {0.0f, 1.0e9f, 1000000, ""},
+        {-0.25f, 2147483520.0f * 60.0f, 5, ""},
+        {-5999.0f, 10.0f, 5, ""},
+        {6000.0f, 0.0f, 0, "the stored clock 6000 is not a time from -5999 to 5999 seconds"},
+        {-6000.0f, 0.0f, 0, "the stored clock -6000 is not a time from -5999 to 5999 seconds"},
+        {fNaN, 0.0f, 0, "the stored clock nan"},
+        {fInf, 0.0f, 0, "the stored clock inf"},
+        {4.96e27f, 0.0f, 0, "the stored clock 4.96e+27"},
+        {1200.0f, 4.96e27f, 0, "the stored time spent 4.96e+27 is not a time from 0 to 2147483647 minutes"},
+        {1200.0f, 2147483648.0f * 60.0f, 0, "the stored time spent 1.28849e+11"},
+        {1200.0f, -1.0f, 0, "the stored time spent -1"},
+        {1200.0f, fNaN, 0, "the stored time spent nan"},
+        {1200.0f, -fInf, 0, "the stored time spent -inf"},
+        {1200.0f, 0.0f, -2, "the stored map node -2 is below -1"},
+        {1200.0f, 0.0f, -2147483647 - 1, "the stored map node -2147483648 is below -1"},
+    };
+    for (Case const& c : cases) {
+        TAVCaseSaveData record;
+        record.m_fClock = c.fClock;
+        record.m_fTimeSpent = c.fTimeSpent;
+        record.m_nMapNode = c.nNode;
+        Writer w;
+        record.persistTo(*w);
+        Reader r(w.body());
+        TAVCaseSaveData back;
+        SCOPED_TRACE(c.psRefusal);
+        if (*c.psRefusal == 0) {
+            back.persistFrom(*r);
+            EXPECT_EQ(c.nNode, back.m_nMapNode);
+            continue;
+        }
+        try {
+            back.persistFrom(*r);
+            ADD_FAILURE() << "read";
+        } catch (KEL::BadStreamFormatException const& e) {
+            EXPECT_EQ(0, strncmp(e.getMessage(), "TAVCaseSaveData::persistFrom : ", 31)) << e.getMessage();
+            EXPECT_NE(nullptr, strstr(e.getMessage(), c.psRefusal)) << e.getMessage();
         }
     }
 }

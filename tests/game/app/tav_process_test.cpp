@@ -957,6 +957,26 @@ TEST_F(TavProcess, ThreeDamagedConfigurationsLeaveThreeKeptCopies)
     EXPECT_FALSE(readFile(sConfig).empty());
 }
 
+// A save cut off before its rename left its temporary file beside the
+// configuration: the next start, holding the folder's lock, removes it.
+TEST_F(TavProcess, AStartRemovesTheTemporaryFileOfACutOffSave)
+{
+    // Without the first pack the game ends right after the configuration.
+    useGameFolderWithout("common.dat");
+    ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
+    std::string const sLeftover = m_sLogFolder + "/tav.dat.tmp.Xy12Z9";
+    {
+        std::ofstream out(sLeftover, std::ios::binary | std::ios::trunc);
+        out << "half a save";
+    }
+    start();
+    EXPECT_EQ(1, waitExit());
+    struct stat info;
+    EXPECT_NE(0, stat(sLeftover.c_str(), &info)) << "the leftover stayed";
+    EXPECT_NE(std::string::npos, log().find("G: Removed " + sLeftover + ", left by a save that was cut off\n"))
+        << log();
+}
+
 TEST_F(TavProcess, AMissingLanguagePackIsLoggedWithTheLanguageUsed)
 {
     configureWindowed();

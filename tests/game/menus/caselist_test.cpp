@@ -152,6 +152,10 @@ TEST_F(CaseListTest, BrokenListsAreRefusedWithTheirReason)
         {"Case\nLink x\n", "", "Unknown command 'Link'"},
         {"Case\nCaseNode 3 1\n", "", "List index out of range : 1 (have 1)"},
         {"Case\nCaseNode 3 1 02\n", "jn_c1_02 A|B\n", "List index out of range : 2 (have 2)"},
+        {"Case\nCaseNode 2 a\nCaseNode 2147483647 b\n", "",
+         "Number '2147483647' out of range (-1048576 to 1048576) in 'cases.txt' at line 3"},
+        {"Case\nCaseNode 2 a\nCaseNode 3 1\n", "", "List index out of range : 1 (have 1)"},
+        {"Case\nCaseNode 2 a\nCaseNode 3 1 02\n", "jn_c1_02 A|B\n", "List index out of range : 2 (have 2)"},
     };
     for (Broken const& broken : cases) {
         SCOPED_TRACE(broken.psScript);
@@ -165,6 +169,14 @@ TEST_F(CaseListTest, BrokenListsAreRefusedWithTheirReason)
             sError = (char const*)e.getMessage();
         }
         EXPECT_NE(std::string::npos, sError.find(broken.psError)) << sError;
+        // The line that failed left neither its step nor its chapter (the
+        // scripts' one good step is "CaseNode 2 a").
+        Case* pCase = list.getCase(list.getCases().size() - 1);
+        if (pCase) {
+            EXPECT_EQ(std::string(broken.psScript).find("CaseNode 2 a") != std::string::npos ? 1 : 0,
+                      pCase->m_lNodes.size());
+            EXPECT_EQ(0, pCase->m_lChapters.size());
+        }
     }
 }
 

@@ -534,6 +534,44 @@ TEST_F(MapWindow, AChapterRetireStepThatWouldRetireTheNewestChapterIsRefusedNami
     EXPECT_EQ(0, g_pProfile->m_lCases.getAt(2)->m_nJournalMark) << "nothing retired";
 }
 
+// A record whose node lies past the case's steps was damaged: continued,
+// the case starts over at its first step (the movie) instead of being
+// finished node by node; the record keeps its open flag and best time,
+// and the other case keeps its progress.
+TEST_F(MapWindow, ARecordWhoseNodeLiesPastTheCasesStepsStartsTheCaseOver)
+{
+    openShelf();
+    TAVCaseSaveData* pDamaged = g_pProfile->m_lCases.getAt(0).getObject();
+    pDamaged->m_nMapNode = 100000;
+    pDamaged->m_nBestHours = 2;
+    pDamaged->m_nBestMinutes = 5;
+    TAVCaseSaveData* pOther = g_pProfile->m_lCases.getAt(1).getObject();
+    pOther->m_bOpen = true;
+    pOther->m_nMapNode = 1;
+    pOther->m_nKeysFound = 2;
+    // The shelf offers to continue the case: yes.
+    CaseSelectionMode* pShelf = shelf();
+    clickOn(pShelf->getBook(0));
+    ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
+    clickOn(pShelf->getContinueButton());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVContinueCase>() != nullptr; }));
+    clickOn(top<TAVContinueCase>()->getButton(TAVPOPUP_YES));
+    ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
+    EXPECT_FALSE(findMode<TAVCaseScore>());
+    EXPECT_EQ(0, findMode<MapMode>()->getCurrentNode());
+    SavedCase s = saved(0);
+    EXPECT_EQ(0, s.nNode);
+    EXPECT_TRUE(s.bOpen);
+    EXPECT_FALSE(s.bSolved);
+    EXPECT_FALSE(s.bCompleted);
+    EXPECT_EQ(2, pDamaged->m_nBestHours);
+    EXPECT_EQ(5, pDamaged->m_nBestMinutes);
+    s = saved(1);
+    EXPECT_EQ(1, s.nNode);
+    EXPECT_TRUE(s.bOpen);
+    EXPECT_EQ(2, pOther->m_nKeysFound);
+}
+
 // The notes button opens the journal over the map once a chapter is
 // open, and Escape closes it; the map's menu opens the options popup.
 TEST_F(MapWindow, TheNotesButtonOpensTheJournalAndTheMenuTheOptions)

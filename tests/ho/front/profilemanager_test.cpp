@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace bytestest;
 
 namespace {
@@ -181,8 +184,15 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         {"101 profiles with swapped integers", bigEndianPayload(101)},
         {"one name twice", fromHex("05 02 00 00 00 12 01 61 00 12 01 61 12 01 41 00 12 01 41")},
     };
+    // Each blob is kept under its own key, numbered as the damaged
+    // configuration files are: none replaces one kept before.
+    std::vector<std::string> kept;
+    auto backupKey = [](size_t n) {
+        return std::string(ProfileManager::PROFILES_BACKUP_KEY) + (n > 0 ? "." + std::to_string(n) : "");
+    };
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psWhat);
+        std::string const sKey = backupKey(kept.size());
         manager().createProfile("kept in memory");
         m_pApp->setConfig("SoundVolume", "77");
         std::string sText = escaped(c.sPayload);
@@ -190,8 +200,10 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         m_pApp->saveConfig();
         manager().load();
         EXPECT_EQ(0, manager().getProfileCount());
-        EXPECT_EQ(sText, bytesOf(m_pApp->getConfig(ProfileManager::PROFILES_BACKUP_KEY)));
+        EXPECT_EQ(sText, bytesOf(m_pApp->getConfig(sKey.c_str())));
+        EXPECT_NE(std::string::npos, logText().find("; their data is kept under " + sKey + "\n"));
         EXPECT_NE(std::string::npos, logText().find("G: WARNING: The stored profiles could not be read"));
+        kept.push_back(sText);
         // The next save writes the empty set; the backup and the other
         // settings reach the next start.
         manager().save();
@@ -199,10 +211,16 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         m_pApp->loadConfig();
         EXPECT_EQ(1, m_pApp->getConfigStatus());
         EXPECT_EQ("77", std::string(m_pApp->getConfig("SoundVolume")));
-        EXPECT_EQ(sText, bytesOf(m_pApp->getConfig(ProfileManager::PROFILES_BACKUP_KEY)));
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i], bytesOf(m_pApp->getConfig(backupKey(i).c_str()))) << i;
         manager().load();
         EXPECT_EQ(0, manager().getProfileCount());
     }
+    // A blob already kept is not kept again.
+    store(kept[0]);
+    manager().load();
+    EXPECT_EQ("", bytesOf(m_pApp->getConfig(backupKey(kept.size()).c_str())));
+    EXPECT_EQ(kept[0], bytesOf(m_pApp->getConfig(backupKey(0).c_str())));
 }
 
 TEST_F(ProfileManagerTest, AnAbsentEntryLeavesTheRecordsAndTheDestructorAlwaysSaves)
