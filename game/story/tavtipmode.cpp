@@ -5,6 +5,7 @@
 #include "engine/anim/scscale.h"
 #include "engine/anim/sctiming.h"
 #include "engine/gfx/animsprite.h"
+#include "engine/gfx/geometry.h"
 #include "engine/sound/soundsample.h"
 #include "engine/ui/custombutton.h"
 #include "engine/ui/label.h"
@@ -89,13 +90,32 @@ void TAVTipMode::onInit()
     }
 
     for (int i = 0; i < pData->m_lArrows.getLength(); ++i) {
-        KEL::SmartPtr<Arrow> pArrow = pData->m_lArrows.getAt(i);
-        SpritePtr pSprite = new AnimSprite(pApp->getAnimation("help_arrow.anim"),
-                                           pArrow->m_ptTarget + Point(0.0f, -25.0f), 1);
+        SpritePtr pSprite = newArrowSprite(*pData->m_lArrows.getAt(i));
         addSprite(pSprite);
-        pSprite->setAngle(pArrow->m_fAngle);
         pSprite->addController(new SCPlayAnimation(false, false));
     }
+}
+
+SpritePtr TAVTipMode::newArrowSprite(Arrow const& arrow)
+{
+    KEL_FUNC();
+    // The arrow's picture has its tip at its insertion point; the tip stays
+    // 25 pixels short of the point, on the side the arrow comes from.
+    Point gap = rotatePoint(Point(0.0f, -25.0f), arrow.m_fAngle);
+    SpritePtr pSprite = new AnimSprite(GameApp::getInstance()->getAnimation("help_arrow.anim"),
+                                       arrow.m_ptTarget + gap, 1);
+    pSprite->setAngle(arrow.m_fAngle);
+    return pSprite;
+}
+
+bool TAVTipMode::isArrowOnScreen(Arrow const& arrow)
+{
+    KEL_FUNC();
+    GameApp* pApp = GameApp::getInstance();
+    Rect screen(0, 0, pApp->getScreenWidth(), pApp->getScreenHeight());
+    Rect drawn = newArrowSprite(arrow)->getBoundingRect();
+    return drawn.left >= screen.left && drawn.top >= screen.top && drawn.right <= screen.right &&
+           drawn.bottom <= screen.bottom;
 }
 
 void TAVTipMode::onCallback(int nId, void*)
