@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Draws the pictures of the game's sample content.
 
-    gen_images.py --out GAMEDATA --pack STAGE [--list]
+    gen_images.py --out GAMEDATA --pack STAGE --langs LANGSTAGE [--list]
 
-Writes the loose pictures into GAMEDATA (the working folder of the game) and
+Writes the loose pictures into GAMEDATA (the working folder of the game),
 the pictures that belong in the sample pack "common.dat" into STAGE, the
-folder that the packing tool then packs. With --list it only prints the
-files it would write, one a line, as "loose NAME" or "pack NAME".
+folder that the packing tool then packs, and the pictures with words drawn
+in into LANGSTAGE/lang_CODE, packed with the language's texts into
+"lang_CODE.dat". With --list it only prints the files it would write, one a
+line, as "loose NAME", "pack NAME" or "lang_CODE NAME".
 
 Everything is drawn from fixed shapes and colours (no randomness, no clock),
 so two runs write the same bytes. The side files that go with the pictures
@@ -22,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import canvas_spec, save_png, save_text, shade, smooth, visible_block
+from gen_common import canvas_spec, font, save_png, save_text, shade, smooth, visible_block
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -734,13 +736,27 @@ def brush_frame(n, count):
     return img
 
 
-def complete_popup():
-    """The scene-complete popup: a framed card."""
+# The words of the scene-complete popup, per language pack.
+COMPLETE_WORDS = {
+    "en": ("Scene complete!", "Every object is found."),
+    "de": ("Szene geschafft!", "Alle Dinge sind gefunden."),
+}
+
+
+def complete_popup(lang):
+    """The scene-complete popup: a framed card with a green disc and its
+    tick over the words of the language; the play mode puts its OK button
+    over the card's lower part (from 160 down)."""
     img = Image.new("RGBA", (360, 220), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, 359, 219), radius=18, fill=(60, 40, 20, 255))
     d.rounded_rectangle((10, 10, 349, 209), radius=12, fill=(250, 240, 210, 255))
-    d.ellipse((150, 40, 210, 100), fill=(90, 160, 60, 255))
+    d.ellipse((155, 20, 205, 70), fill=(90, 160, 60, 255))
+    d.line((167, 46, 177, 57, 194, 34), fill=(250, 240, 210, 255), width=6, joint="curve")
+    title, line = COMPLETE_WORDS[lang]
+    for text, face, top in ((title, font(26, bold=True), 78), (line, font(17), 118)):
+        box = d.textbbox((0, 0), text, font=face)
+        d.text(((360 - (box[2] - box[0])) // 2 - box[0], top), text, font=face, fill=(60, 40, 20, 255))
     return img
 
 
@@ -1319,7 +1335,9 @@ PICTURES = [
     ("loose", "item_strikethrough.png", lambda: panel_piece(100, 2, (20, 20, 20, 255)), save_png),
     ("loose", "ui_bullet.png", bullet, save_png),
     ("loose", "ui_ribbon.png", lambda: vowel_mark("r", 6), save_png),
-    ("loose", "popup_complete.png", complete_popup, save_png),
+    # Pictures with words: one in each language pack.
+] + [("lang_" + lang, "popup_complete.png", (lambda lang=lang: complete_popup(lang)), save_png)
+     for lang in sorted(COMPLETE_WORDS)] + [
 ] + [("loose", "pz_brushstroke%02d.png" % n, (lambda n=n: brush_frame(n, BRUSH_FRAMES)), save_png)
      for n in range(BRUSH_FRAMES)] + [("loose", "hint_reload%02d.png" % n, (lambda n=n: hint_frame(n, HINT_FRAMES)), save_png)
      for n in range(HINT_FRAMES)] + [
@@ -1739,6 +1757,7 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
     ap.add_argument("--pack", help="folder of the pictures to pack")
+    ap.add_argument("--langs", help="folder of the language packs' pictures (one folder per language)")
     ap.add_argument("--list", action="store_true",
                     help="print what would be written and stop")
     args = ap.parse_args(argv)
@@ -1746,12 +1765,16 @@ def main(argv):
         for where, name, _, _ in PICTURES:
             print(where, name)
         return 0
-    if not args.out or not args.pack:
-        ap.error("--out and --pack are required")
-    for folder in (args.out, args.pack):
-        os.makedirs(folder, exist_ok=True)
+    if not args.out or not args.pack or not args.langs:
+        ap.error("--out, --pack and --langs are required")
     for where, name, draw, write in PICTURES:
-        folder = args.out if where == "loose" else args.pack
+        if where == "loose":
+            folder = args.out
+        elif where == "pack":
+            folder = args.pack
+        else:
+            folder = os.path.join(args.langs, where)
+        os.makedirs(folder, exist_ok=True)
         write(draw(), os.path.join(folder, name))
     return 0
 
