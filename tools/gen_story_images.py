@@ -201,12 +201,19 @@ def portrait(name, colour, right):
 
 def text_button(w, h, fill, mark):
     """A button face with a plain mark: "next" an arrow, "done" a tick,
-    "ok" a ring, "skip" a double arrow, "menu" three bars."""
+    "ok" a ring, "skip" a double arrow, "menu" three bars, "later" a small
+    clock and an arrow sized to fit a low face whole."""
     img = box(w, h, fill + (255,), (30, 20, 10, 255))
     d = ImageDraw.Draw(img)
     white = (255, 255, 255, 255)
     cx, cy = w // 2, h // 2
-    if mark == "next":
+    if mark == "later":
+        r = max(3, (h - 7) // 2)
+        d.ellipse((cx - 3 * r, cy - r, cx - r, cy + r), outline=white, width=1)
+        d.line((cx - 2 * r, cy - r + 2, cx - 2 * r, cy, cx - 2 * r + r // 2 + 1, cy), fill=white, width=1)
+        d.line((cx + r // 2, cy, cx + 2 * r, cy), fill=white, width=2)
+        d.polygon([(cx + 2 * r, cy - r), (cx + 2 * r, cy + r), (cx + 3 * r, cy)], fill=white)
+    elif mark == "next":
         d.polygon([(cx - 10, cy - 10), (cx - 10, cy + 10), (cx + 10, cy)], fill=white)
     elif mark == "done":
         d.line((cx - 12, cy, cx - 3, cy + 9, cx + 12, cy - 9), fill=white, width=4)
