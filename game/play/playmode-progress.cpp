@@ -58,9 +58,11 @@ KEL::SmartPtr<TAVTipData> tipAt(float fX, float fY, HOItemPtr pTarget, Point con
         pArrow->m_ptTarget = Point(centre.x - offset.x, centre.y - offset.y);
         pArrow->m_fAngle = 0.0f;
         // Above an item near the top edge the arrow would leave the screen:
-        // it points up at the item from below instead, as far off.
+        // turned, it points up at the item from below instead, its tip as
+        // far under the centre as it would have stood above it (the tip
+        // stands 25 pixels above the arrow's point: twice that further down).
         if (!TAVTipMode::isArrowOnScreen(*pArrow)) {
-            pArrow->m_ptTarget = Point(centre.x - offset.x, centre.y + offset.y);
+            pArrow->m_ptTarget = Point(centre.x - offset.x, centre.y + offset.y + 50.0f);
             pArrow->m_fAngle = 180.0f;
         }
         pTip->m_lArrows.addTail(pArrow);

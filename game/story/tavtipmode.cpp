@@ -5,7 +5,6 @@
 #include "engine/anim/scscale.h"
 #include "engine/anim/sctiming.h"
 #include "engine/gfx/animsprite.h"
-#include "engine/gfx/geometry.h"
 #include "engine/sound/soundsample.h"
 #include "engine/ui/custombutton.h"
 #include "engine/ui/label.h"
@@ -99,11 +98,10 @@ void TAVTipMode::onInit()
 SpritePtr TAVTipMode::newArrowSprite(Arrow const& arrow)
 {
     KEL_FUNC();
-    // The arrow's picture has its tip at its insertion point; the tip stays
-    // 25 pixels short of the point, on the side the arrow comes from.
-    Point gap = rotatePoint(Point(0.0f, -25.0f), arrow.m_fAngle);
+    // The arrow's picture has its tip at its insertion point, which stands
+    // 25 pixels above the point; the picture turns about it.
     SpritePtr pSprite = new AnimSprite(GameApp::getInstance()->getAnimation("help_arrow.anim"),
-                                       arrow.m_ptTarget + gap, 1);
+                                       arrow.m_ptTarget + Point(0.0f, -25.0f), 1);
     pSprite->setAngle(arrow.m_fAngle);
     return pSprite;
 }

@@ -19,6 +19,7 @@
 #include "game/story/talkdialog.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavtipmode.h"
+#include "kel/random.h"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +519,9 @@ protected:
 // screen and points at it.
 TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
 {
+    // One order of the list and one hinted item, away from the screen's
+    // edges (a stroke there is cut by the edge).
+    KEL::Random::setFixedSeed(5);
     try {
         open();
         closeTip();
@@ -528,7 +532,7 @@ TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
         ticks(10);
         std::vector<unsigned char> vBefore = keep();
 
-        // The stroke: its animation lasts 30 frames at 12 a second, 2.5 s.
+        // The stroke: its animation lasts 21 frames at 12 a second, 1.75 s.
         ASSERT_TRUE(clickAt(60, 495, [&] { return m_pPlay->getHintsUsed() == 1; }));
         std::vector<AnimSprite*> vStrokes;
         for (AnimSprite* pAnim : modesprites::spritesOf<AnimSprite>(m_pPlay))
@@ -537,6 +541,8 @@ TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
         ASSERT_EQ(1u, vStrokes.size());
         SpritePtr pStroke = vStrokes[0];
         Point centre((float)pStroke->getX(), (float)pStroke->getY());
+        ASSERT_GT(centre.x, 220.0f);
+        ASSERT_LT(centre.x, 720.0f);
         int nOpaque = 0;
         while (pStroke->getAlpha() == 1.0f && nOpaque < 200) {
             tick();
@@ -553,8 +559,8 @@ TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
             }
         }
         // (The fade starts with the frame after the animation's end.)
-        EXPECT_GE(nOpaque, 50) << "frames of 50 ms at full alpha";
-        EXPECT_LE(nOpaque, 54) << "frames of 50 ms at full alpha";
+        EXPECT_GE(nOpaque, 35) << "frames of 50 ms at full alpha";
+        EXPECT_LE(nOpaque, 39) << "frames of 50 ms at full alpha";
         int nFading = 0;
         while (m_pPlay->hasSprite(pStroke) && nFading < 100) {
             tick();
@@ -622,8 +628,9 @@ TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
         EXPECT_LE(drawn.top, bottle.bottom + 40);
         EXPECT_NEAR((bottle.left + bottle.right) / 2.0f, (drawn.left + drawn.right) / 2.0f, 15.0f);
     } catch (KEL::Exception& e) {
-        FAIL() << e.getMessage();
+        ADD_FAILURE() << e.getMessage();
     }
+    KEL::Random::clearFixedSeed();
 }
 
 // The scene-complete card says in words that the scene is complete, in the
