@@ -14,7 +14,9 @@ import gen_story_images
 
 # The panel buttons' faces: (width, height, colour, mark).
 HINT_BUTTON = (108, 38, (60, 120, 170), "ok")
-SOLVE_LATER_BUTTON = (108, 16, (90, 140, 60), "next")
+# The solve-later button lies in the 18 pixels between the skip button (to
+# 541) and the menu button (from 562): a low face with a small mark.
+SOLVE_LATER_BUTTON = (108, 16, (90, 140, 60), "later")
 
 # The item-toggle sample: eight items of a colour each (on: the colour,
 # off: a dark shade of it), 100 x 100.

@@ -24,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import canvas_spec, save_png, save_text, shade, smooth, visible_block
+from gen_common import canvas_spec, font, save_png, save_text, shade, smooth, visible_block
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -733,13 +733,27 @@ def brush_frame(n, count):
     return img
 
 
-def complete_popup():
-    """The scene-complete popup: a framed card."""
+# The words of the scene-complete popup, per language pack.
+COMPLETE_WORDS = {
+    "en": ("Scene complete!", "Every object is found."),
+    "de": ("Szene geschafft!", "Alle Dinge sind gefunden."),
+}
+
+
+def complete_popup(lang):
+    """The scene-complete popup: a framed card with a green disc and its
+    tick over the words of the language; the play mode puts its OK button
+    over the card's lower part (from 160 down)."""
     img = Image.new("RGBA", (360, 220), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, 359, 219), radius=18, fill=(60, 40, 20, 255))
     d.rounded_rectangle((10, 10, 349, 209), radius=12, fill=(250, 240, 210, 255))
-    d.ellipse((150, 40, 210, 100), fill=(90, 160, 60, 255))
+    d.ellipse((155, 20, 205, 70), fill=(90, 160, 60, 255))
+    d.line((167, 46, 177, 57, 194, 34), fill=(250, 240, 210, 255), width=6, joint="curve")
+    title, line = COMPLETE_WORDS[lang]
+    for text, face, top in ((title, font(26, bold=True), 78), (line, font(17), 118)):
+        box = d.textbbox((0, 0), text, font=face)
+        d.text(((360 - (box[2] - box[0])) // 2 - box[0], top), text, font=face, fill=(60, 40, 20, 255))
     return img
 
 
@@ -1205,6 +1219,49 @@ def memory_card(kind):
     return smooth((64, 64), draw)
 
 
+def memory_table(mat, roses):
+    """The 800 x 600 table of a memory puzzle: wooden planks, a baize mat
+    with a gold trim under the board of three by three cards (cards from
+    (288, 188) at 80 pixel steps: the mat from (258, 158) to (542, 442)) and
+    flowers of the given colour in a vine round its edge."""
+    def draw(d, s):
+        for i in range(0, 600, 50):
+            tone = (128, 84, 48) if (i // 50) % 2 == 0 else (118, 76, 42)
+            d.rectangle((0, i * s, 800 * s - 1, (i + 50) * s - 1), fill=tone + (255,))
+            d.line((0, i * s, 800 * s, i * s), fill=(80, 50, 28, 255), width=2 * s)
+        d.rounded_rectangle((250 * s, 150 * s, 550 * s, 450 * s), radius=18 * s, fill=(200, 160, 60, 255))
+        d.rounded_rectangle((258 * s, 158 * s, 542 * s, 442 * s), radius=14 * s, fill=mat + (255,))
+        vine = (50, 110, 50, 255)
+        d.rounded_rectangle((222 * s, 122 * s, 578 * s, 478 * s), radius=40 * s, outline=vine, width=4 * s)
+        for n in range(16):
+            a = n * 2 * math.pi / 16
+            x = 400 + 178 * math.cos(a) / max(abs(math.cos(a)), abs(math.sin(a)))
+            y = 300 + 178 * math.sin(a) / max(abs(math.cos(a)), abs(math.sin(a)))
+            d.ellipse(((x - 14) * s, (y + 2) * s, (x - 2) * s, (y + 10) * s), fill=(70, 140, 60, 255))
+            for k in range(5):
+                b = k * 2 * math.pi / 5
+                px, py = x + 7 * math.cos(b), y + 7 * math.sin(b)
+                d.ellipse(((px - 7) * s, (py - 7) * s, (px + 7) * s, (py + 7) * s), fill=roses + (255,))
+            d.ellipse(((x - 4) * s, (y - 4) * s, (x + 4) * s, (y + 4) * s), fill=shade(roses, 0.6))
+    return smooth((800, 600), draw, mode="RGB", background=(128, 84, 48))
+
+
+def memory_swap_hint():
+    """The rose memory's hint picture, 120 x 150: two face-down cards and
+    the two arrows of a wrong try that swaps them."""
+    img = Image.new("RGBA", (120, 150), (0, 0, 0, 0))
+    cover = memory_card("cover").resize((48, 48))
+    img.alpha_composite(cover, (4, 51))
+    img.alpha_composite(cover, (68, 51))
+    d = ImageDraw.Draw(img)
+    gold = (255, 210, 80, 255)
+    d.arc((20, 14, 100, 74), 200, 340, fill=gold, width=4)
+    d.polygon([(96, 34), (104, 46), (88, 46)], fill=gold)
+    d.arc((20, 76, 100, 136), 20, 160, fill=gold, width=4)
+    d.polygon([(24, 116), (16, 104), (32, 104)], fill=gold)
+    return img
+
+
 def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
@@ -1310,6 +1367,8 @@ PICTURES = [
     ("loose", "c01_s06_puzzle_label_highlight.png", memory_highlight, save_png),
     # The rotation lock: its wheel, the plate over the wheels, the open lock.
     ("loose", "rotlock_wheel.png", rotlock_wheel, save_png),
+    ("loose", "rose_memory_bg.jpg", lambda: memory_table((40, 90, 60), (200, 50, 70)), save_jpeg),
+    ("loose", "rosememory_c01s01_hint.png", memory_swap_hint, save_png),
     ("loose", "rotlock_plate.png", rotlock_plate, save_png),
     ("loose", "rotlock_open.png", rotlock_open, save_png),
 ] + [
@@ -1365,7 +1424,9 @@ PICTURES = [
     ("loose", "item_strikethrough.png", lambda: panel_piece(100, 2, (20, 20, 20, 255)), save_png),
     ("loose", "ui_bullet.png", bullet, save_png),
     ("loose", "ui_ribbon.png", lambda: vowel_mark("r", 6), save_png),
-    ("loose", "popup_complete.png", complete_popup, save_png),
+    # Pictures with words: one in each language pack.
+] + [("lang_" + lang, "popup_complete.png", (lambda lang=lang: complete_popup(lang)), save_png)
+     for lang in sorted(COMPLETE_WORDS)] + [
 ] + [("loose", "pz_brushstroke%02d.png" % n, (lambda n=n: brush_frame(n, BRUSH_FRAMES)), save_png)
      for n in range(BRUSH_FRAMES)] + [("loose", "hint_reload%02d.png" % n, (lambda n=n: hint_frame(n, HINT_FRAMES)), save_png)
      for n in range(HINT_FRAMES)] + [

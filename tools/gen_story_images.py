@@ -5,7 +5,8 @@ movies (the skip button), puzzle hints and tips (backgrounds, the OK
 button, the help arrow). Imported by gen_images.py, which writes them.
 
 Colours are flat and chosen far apart, so a test can tell from one pixel
-which picture is drawn where. Every picture lies in its own canvas from
+which picture is drawn where; the people of the cutscenes and portraits are
+simple flat figures with faces. Every picture lies in its own canvas from
 (0, 0); insertion points are set by the code that shows them.
 """
 
@@ -52,19 +53,95 @@ def cs_background(top, bottom):
     return img
 
 
-def character(body, emotion, variant, flipped):
-    """200 x 400 figure on transparency: a body, a head of the emotion's
-    colour and a marker on its left side (on the right in the "_flip"
-    picture), so a mirrored figure can be told from a flipped one. Each
-    numbered variant carries that many dots on its chest."""
+# How each character is dressed: hair colour, long hair, a skirt, and what
+# is on the head ("hat", "bonnet" or nothing).
+CS_LOOKS = {
+    "tavish": ((60, 40, 25), False, False, "hat"),
+    "anna": ((120, 70, 30), True, True, None),
+    "maid": ((40, 30, 25), False, True, "bonnet"),
+}
+SKIN = (240, 200, 160)
+DARK = (45, 35, 30, 255)
+
+
+def face(d, box, skin, emotion, look):
+    """A face in the box (left, top, right, bottom): eyes, brows, nose and a
+    mouth of the emotion, turned a little by look (-1 left, 0, 1 right)."""
+    l, t, r, b = box
+    w, h = r - l, b - t
+    cx = (l + r) / 2 + look * w * 0.08
+    eye_y = t + h * 0.42
+    for side in (-1, 1):
+        ex = cx + side * w * 0.2
+        d.ellipse((ex - w * 0.07, eye_y - h * 0.05, ex + w * 0.07, eye_y + h * 0.05), fill=(255, 255, 255, 255))
+        d.ellipse((ex - w * 0.035 + look * w * 0.02, eye_y - h * 0.035, ex + w * 0.035 + look * w * 0.02,
+                   eye_y + h * 0.035), fill=DARK)
+        tilt = {"angry": 0.06, "worried": -0.06}.get(emotion, 0.0) * h * side
+        d.line((ex - w * 0.1, eye_y - h * 0.11 - tilt, ex + w * 0.1, eye_y - h * 0.11 + tilt), fill=DARK,
+               width=max(2, int(h * 0.03)))
+    d.line((cx, eye_y + h * 0.05, cx + w * 0.04, eye_y + h * 0.2, cx - w * 0.02, eye_y + h * 0.22),
+           fill=tuple(int(c * 0.75) for c in skin) + (255,), width=max(2, int(h * 0.025)))
+    mouth_y = t + h * 0.76
+    mouth = (cx - w * 0.15, mouth_y - h * 0.06, cx + w * 0.15, mouth_y + h * 0.06)
+    red = (150, 50, 50, 255)
+    if emotion == "happy":
+        d.arc(mouth, 10, 170, fill=red, width=max(2, int(h * 0.04)))
+    elif emotion in ("angry", "worried"):
+        d.arc((mouth[0], mouth_y, mouth[2], mouth_y + h * 0.12), 200, 340, fill=red, width=max(2, int(h * 0.04)))
+    else:
+        d.line((mouth[0] + w * 0.04, mouth_y, mouth[2] - w * 0.04, mouth_y), fill=red, width=max(2, int(h * 0.03)))
+
+
+def character(body, emotion, variant, flipped, looks=None):
+    """200 x 400 standing figure on transparency: hair, a face of the
+    emotion's colour, a coat of the body colour with its arms, legs and
+    shoes. The figure holds a white letter in its left hand (in its right
+    in the "_flip" picture, x 150 to 190, y 180 to 220), so a mirrored
+    figure can be told from a flipped one. Each numbered variant carries
+    that many yellow buttons on its chest."""
+    hair, long_hair, skirt, headwear = looks or ((60, 40, 25), False, False, None)
+    skin = EMOTION_FACES[emotion]
     img = Image.new("RGBA", (200, 400), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle((50, 140, 150, 399), fill=body + (255,))
-    d.ellipse((60, 30, 140, 130), fill=EMOTION_FACES[emotion] + (255,))
-    if flipped:
-        d.rectangle((150, 180, 190, 220), fill=(255, 255, 255, 255))
+    coat = body + (255,)
+    sleeve = tuple(int(c * 0.8) for c in body) + (255,)
+    # Long hair falls behind the shoulders.
+    if long_hair:
+        d.rounded_rectangle((68, 40, 132, 150), radius=24, fill=hair + (255,))
+    # Legs or a skirt, and shoes.
+    if skirt:
+        d.polygon(((68, 240), (132, 240), (146, 350), (54, 350)), fill=coat)
+        d.rectangle((80, 350, 95, 385), fill=SKIN + (255,))
+        d.rectangle((105, 350, 120, 385), fill=SKIN + (255,))
     else:
-        d.rectangle((10, 180, 50, 220), fill=(255, 255, 255, 255))
+        d.rectangle((74, 240, 97, 385), fill=(50, 50, 60, 255))
+        d.rectangle((103, 240, 126, 385), fill=(50, 50, 60, 255))
+    d.rounded_rectangle((66, 382, 98, 398), radius=6, fill=DARK)
+    d.rounded_rectangle((102, 382, 134, 398), radius=6, fill=DARK)
+    # The coat: shoulders, body and a collar.
+    d.rounded_rectangle((62, 110, 138, 260), radius=18, fill=coat)
+    d.polygon(((88, 110), (100, 135), (112, 110)), fill=(245, 245, 240, 255))
+    # The arms: the letter's hand reaches out, the other hangs.
+    out_x, hang_x = (160, 40) if flipped else (40, 160)
+    d.line((100 + (out_x - 100) * 0.55, 122, out_x, 196), fill=sleeve, width=20)
+    d.line((100 + (hang_x - 100) * 0.6, 122, hang_x, 230), fill=sleeve, width=18)
+    d.ellipse((hang_x - 10, 224, hang_x + 10, 246), fill=SKIN + (255,))
+    letter_x = 150 if flipped else 10
+    d.rectangle((letter_x, 180, letter_x + 40, 220), fill=(255, 255, 255, 255))
+    d.line((letter_x + 6, 192, letter_x + 34, 192), fill=(150, 150, 160, 255), width=2)
+    d.line((letter_x + 6, 202, letter_x + 30, 202), fill=(150, 150, 160, 255), width=2)
+    # Neck, head and hair.
+    d.rectangle((91, 92, 109, 114), fill=SKIN + (255,))
+    d.ellipse((70, 28, 130, 102), fill=skin + (255,))
+    d.ellipse((64, 56, 74, 74), fill=skin + (255,))
+    d.ellipse((126, 56, 136, 74), fill=skin + (255,))
+    d.chord((68, 22, 132, 74), 180, 360, fill=hair + (255,))
+    face(d, (70, 28, 130, 102), skin, emotion, 0)
+    if headwear == "hat":
+        d.rectangle((62, 30, 138, 38), fill=DARK)
+        d.rounded_rectangle((76, 2, 124, 34), radius=6, fill=DARK)
+    elif headwear == "bonnet":
+        d.chord((64, 16, 136, 70), 180, 360, fill=(250, 250, 245, 255))
     for i in range(variant - 1):
         d.ellipse((70 + i * 24, 170, 86 + i * 24, 186), fill=(250, 250, 0, 255))
     return img
@@ -77,10 +154,10 @@ def character_pictures():
             parts = spec.split("_")
             emotion, variant = parts[0], len(parts)
             out.append((name + "_" + spec,
-                        (lambda b=body, e=emotion, v=variant: character(b, e, v, False))))
+                        (lambda b=body, e=emotion, v=variant, n=name: character(b, e, v, False, CS_LOOKS[n]))))
         for spec in flips:
             out.append((name + "_" + spec + "_flip",
-                        (lambda b=body, e=spec: character(b, e, 1, True))))
+                        (lambda b=body, e=spec, n=name: character(b, e, 1, True, CS_LOOKS[n]))))
     return out
 
 
@@ -100,26 +177,43 @@ def speech_box(right):
     return img
 
 
-def portrait(colour, right):
-    """80 x 100 portrait: a head and shoulders of the speaker's colour
-    turned towards the text (a light eye on that side)."""
+def portrait(name, colour, right):
+    """80 x 100 portrait: the speaker's head and shoulders in the coat's
+    colour (all of the lowest 25 rows' middle), looking towards the text."""
+    hair, long_hair, _, headwear = CS_LOOKS[name]
     img = Image.new("RGBA", (80, 100), (210, 190, 150, 255))
     d = ImageDraw.Draw(img)
-    d.rectangle((10, 70, 69, 99), fill=colour + (255,))
-    d.ellipse((20, 15, 60, 65), fill=(240, 200, 160, 255))
-    eye = 26 if right else 46
-    d.rectangle((eye, 32, eye + 8, 38), fill=colour + (255,))
+    if long_hair:
+        d.rounded_rectangle((18, 14, 62, 82), radius=16, fill=hair + (255,))
+    d.rounded_rectangle((6, 74, 73, 120), radius=14, fill=colour + (255,))
+    d.polygon(((32, 74), (40, 86), (48, 74)), fill=(245, 245, 240, 255))
+    d.rectangle((34, 62, 46, 76), fill=SKIN + (255,))
+    d.ellipse((20, 12, 60, 68), fill=SKIN + (255,))
+    d.chord((18, 8, 62, 44), 180, 360, fill=hair + (255,))
+    face(d, (20, 12, 60, 68), SKIN, "normal", -1 if right else 1)
+    if headwear == "hat":
+        d.rectangle((12, 14, 68, 19), fill=DARK)
+        d.rounded_rectangle((24, 0, 56, 16), radius=4, fill=DARK)
+    elif headwear == "bonnet":
+        d.chord((16, 4, 64, 40), 180, 360, fill=(250, 250, 245, 255))
     return img
 
 
 def text_button(w, h, fill, mark):
     """A button face with a plain mark: "next" an arrow, "done" a tick,
-    "ok" a ring, "skip" a double arrow, "menu" three bars."""
+    "ok" a ring, "skip" a double arrow, "menu" three bars, "later" a small
+    clock and an arrow sized to fit a low face whole."""
     img = box(w, h, fill + (255,), (30, 20, 10, 255))
     d = ImageDraw.Draw(img)
     white = (255, 255, 255, 255)
     cx, cy = w // 2, h // 2
-    if mark == "next":
+    if mark == "later":
+        r = max(3, (h - 7) // 2)
+        d.ellipse((cx - 3 * r, cy - r, cx - r, cy + r), outline=white, width=1)
+        d.line((cx - 2 * r, cy - r + 2, cx - 2 * r, cy, cx - 2 * r + r // 2 + 1, cy), fill=white, width=1)
+        d.line((cx + r // 2, cy, cx + 2 * r, cy), fill=white, width=2)
+        d.polygon([(cx + 2 * r, cy - r), (cx + 2 * r, cy + r), (cx + 3 * r, cy)], fill=white)
+    elif mark == "next":
         d.polygon([(cx - 10, cy - 10), (cx - 10, cy + 10), (cx + 10, cy)], fill=white)
     elif mark == "done":
         d.line((cx - 12, cy, cx - 3, cy + 9, cx + 12, cy - 9), fill=white, width=4)
@@ -221,8 +315,8 @@ def pictures():
     out.append(("dialogue_box_right.png", lambda: speech_box(True)))
     out.append(("dialogue_box_left.png", lambda: speech_box(False)))
     for name, colour in sorted(PORTRAIT_SPEAKERS.items()):
-        out.append((name + "_portrait_r.png", (lambda c=colour: portrait(c, True))))
-        out.append((name + "_portrait_l.png", (lambda c=colour: portrait(c, False))))
+        out.append((name + "_portrait_r.png", (lambda n=name, c=colour: portrait(n, c, True))))
+        out.append((name + "_portrait_l.png", (lambda n=name, c=colour: portrait(n, c, False))))
     out.append(("pop_up_frame.png", popup_frame))
     out.append(("letter_popup.png", letter_picture))
     out += [(n + ".png", d) for n, d in

@@ -57,6 +57,14 @@ KEL::SmartPtr<TAVTipData> tipAt(float fX, float fY, HOItemPtr pTarget, Point con
         Point centre = pTarget->getCenter();
         pArrow->m_ptTarget = Point(centre.x - offset.x, centre.y - offset.y);
         pArrow->m_fAngle = 0.0f;
+        // Above an item near the top edge the arrow would leave the screen:
+        // turned, it points up at the item from below instead, its tip as
+        // far under the centre as it would have stood above it (the tip
+        // stands 25 pixels above the arrow's point: twice that further down).
+        if (!TAVTipMode::isArrowOnScreen(*pArrow)) {
+            pArrow->m_ptTarget = Point(centre.x - offset.x, centre.y + offset.y + 50.0f);
+            pArrow->m_fAngle = 180.0f;
+        }
         pTip->m_lArrows.addTail(pArrow);
         // The block of the target's own pixels: an item's picture may stand
         // on a canvas as large as the scene.

@@ -89,13 +89,31 @@ void TAVTipMode::onInit()
     }
 
     for (int i = 0; i < pData->m_lArrows.getLength(); ++i) {
-        KEL::SmartPtr<Arrow> pArrow = pData->m_lArrows.getAt(i);
-        SpritePtr pSprite = new AnimSprite(pApp->getAnimation("help_arrow.anim"),
-                                           pArrow->m_ptTarget + Point(0.0f, -25.0f), 1);
+        SpritePtr pSprite = newArrowSprite(*pData->m_lArrows.getAt(i));
         addSprite(pSprite);
-        pSprite->setAngle(pArrow->m_fAngle);
         pSprite->addController(new SCPlayAnimation(false, false));
     }
+}
+
+SpritePtr TAVTipMode::newArrowSprite(Arrow const& arrow)
+{
+    KEL_FUNC();
+    // The arrow's picture has its tip at its insertion point, which stands
+    // 25 pixels above the point; the picture turns about it.
+    SpritePtr pSprite = new AnimSprite(GameApp::getInstance()->getAnimation("help_arrow.anim"),
+                                       arrow.m_ptTarget + Point(0.0f, -25.0f), 1);
+    pSprite->setAngle(arrow.m_fAngle);
+    return pSprite;
+}
+
+bool TAVTipMode::isArrowOnScreen(Arrow const& arrow)
+{
+    KEL_FUNC();
+    GameApp* pApp = GameApp::getInstance();
+    Rect screen(0, 0, pApp->getScreenWidth(), pApp->getScreenHeight());
+    Rect drawn = newArrowSprite(arrow)->getBoundingRect();
+    return drawn.left >= screen.left && drawn.top >= screen.top && drawn.right <= screen.right &&
+           drawn.bottom <= screen.bottom;
 }
 
 void TAVTipMode::onCallback(int nId, void*)

@@ -13,6 +13,7 @@
 #include "engine/app/gamemode.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
+#include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 #include "kel/list_impl.h"
 #include "kel/refcount.h"
@@ -63,6 +64,11 @@ public:
     virtual bool onMouseButtonUp(int nButton, int nX, int nY);
     // Keeps the cursor visible.
     virtual void onUpdate(float fSeconds);
+
+    // The picture of a help arrow as the tip draws it (not added to any
+    // mode), and whether all of it lies on the screen.
+    static SpritePtr newArrowSprite(Arrow const& arrow);
+    static bool isArrowOnScreen(Arrow const& arrow);
 
     KEL::String getText() const { return m_sText; }
     TAVTipData* getTipData() const { return m_pTipData.getObject(); }

@@ -75,9 +75,14 @@ TEST_P(TextContent, LoadsEveryTableAndTheTheme)
     EXPECT_EQ("lang_" + c.sCode + ".dat", std::string(lNames.getAt(0)));
     EXPECT_EQ("cutscenes_" + c.sCode, std::string(lNames.getAt(1)));
 
-    // Every table of the language's pack and cutscene folder.
+    // Every table of the language's pack (beside its worded pictures) and
+    // cutscene folder.
     KEL::ResourceFile pack(lNames.getAt(0));
-    KEL::List<KEL::String> lTables = pack.getResourceNames();
+    KEL::List<KEL::String> lTables;
+    KEL::List<KEL::String> lPacked = pack.getResourceNames();
+    for (int i = 0; i < lPacked.getLength(); ++i)
+        if (std::string(lPacked.getAt(i).toLower()).find(".png") == std::string::npos)
+            lTables.addTail(lPacked.getAt(i));
     KEL::SmartPtr<KEL::Directory> pFolder(new KEL::Directory(lNames.getAt(1)));
     KEL::List<KEL::SmartPtr<KEL::DirEntry>> lEntries = pFolder->getEntries();
     for (int i = 0; i < lEntries.getLength(); ++i)

@@ -195,7 +195,7 @@ TEST_F(GameTips, ATipShowsOnceForAPlayerAcrossARestartAndAgainForAnotherPlayer)
     KEL::SmartPtr<TAVTipData> pHold(pLayout);
     EXPECT_TRUE(pFirst->getTipManager()->showTipOnce(true, "TipFirstHO", pLayout));
     ASSERT_TRUE(topTip());
-    EXPECT_EQ("Find the objects named on the list at the bottom.", std::string(topTip()->getText()));
+    EXPECT_EQ("Find the objects named on the list at the left.", std::string(topTip()->getText()));
     EXPECT_EQ(pLayout, topTip()->getTipData());
     // Its sound was asked for and found.
     EXPECT_TRUE(m_pApp->getSampleCache().getKeys().containsValue("pop_up_open"));

@@ -6,6 +6,7 @@
 // game puzzle.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "game/testutil/frame_shot_util.h"
 
 #include "engine/gfx/animsprite.h"
 #include "game/story/puzzlehint.h"
@@ -417,6 +418,85 @@ TEST_F(GameFrame, TheTabbedFramesPositionsKeepToTheDataRange)
         toggle.setCustomizer(&tabbed);
         EXPECT_EQ(c.psError, thrown([&] { toggle.readFile("tabbed.pzl", nullptr); }));
     }
+}
+
+// The kitchen's rose memory in its frame as a player sees it: its
+// instruction typed on the panel, its table (not the grid test picture)
+// behind the cards, the panel's buttons drawn whole at their pictures' own
+// size, and a hint popup with its text and picture.
+TEST_F(GameFrame, TheKitchensRoseMemoryShowsItsInstructionTableButtonsAndHint)
+{
+    PuzzleMode* pPuzzle = startGame<PuzzleMode>("rosememory", "rose_memory.pzl", "c01s01");
+    ASSERT_TRUE(pPuzzle);
+    run(8.0f);
+    frameshot::save(m_pDriver, m_pPlatform->getImageFactory(), "rose_memory_frame");
+    TAVPuzzleModeCustomizer* pFrame = gameFrame();
+
+    // The instruction: the text of its key, drawn in the panel.
+    KEL::SmartPtr<Label> pTip = pFrame->getLeftTipLabel();
+    EXPECT_EQ(std::string(m_pApp->getString("rosememory::c01s01_ui_text")), std::string(pTip->getText()));
+    EXPECT_EQ(std::string::npos, std::string(pTip->getText()).find("_ui_text"));
+    Rect tip = pTip->getBoundingRect();
+    int nInk = 0;
+    for (int y = tip.top; y < std::min(tip.bottom, 460); ++y)
+        for (int x = std::max(tip.left, 8); x < std::min(tip.right, 133); ++x) {
+            tilestest::RGB c = pixel(x, y);
+            nInk += c.r + c.g + c.b < 300;
+        }
+    EXPECT_GT(nInk, 300) << "the instruction's words on the panel";
+
+    // The table: around the board, the pixels of the picture drawn for the
+    // puzzle, not those of the grid test picture.
+    struct At {
+        int nX, nY;
+    } const around[] = {{200, 100}, {300, 500}, {700, 200}, {600, 550}};
+    for (At const& a : around) {
+        SCOPED_TRACE(std::to_string(a.nX) + "," + std::to_string(a.nY));
+        EXPECT_TRUE(tilestest::near(tilestest::fileRGB("rose_memory_bg.jpg", a.nX, a.nY), pixel(a.nX, a.nY), 12));
+        EXPECT_FALSE(tilestest::near(tilestest::fileRGB("background.jpg", a.nX, a.nY), pixel(a.nX, a.nY), 30));
+    }
+
+    // The buttons that can be pressed: drawn at their pictures' size, their
+    // light marks whole inside their faces (off the 3-pixel border).
+    struct Face {
+        char const* psWhat;
+        KEL::SmartPtr<Button> pButton;
+        char const* psPicture;
+    } const faces[] = {
+        {"hint", pFrame->getHintButton(), "btn_hint_normal"},
+        {"solve later", pFrame->getSolveLaterButton(), "btn_solve_later_normal"},
+        {"menu", pFrame->getMenuButton(), "btn_menu_normal"},
+    };
+    for (Face const& f : faces) {
+        SCOPED_TRACE(f.psWhat);
+        ASSERT_TRUE(notNULL(f.pButton));
+        ImagePtr pPicture = m_pApp->getImage(f.psPicture);
+        Rect drawn = f.pButton->getBoundingRect();
+        EXPECT_EQ(pPicture->getWidth(), drawn.getWidth());
+        EXPECT_EQ(pPicture->getHeight(), drawn.getHeight());
+        int nMark = 0, nOnBorder = 0;
+        for (int y = drawn.top; y < drawn.bottom; ++y)
+            for (int x = drawn.left; x < drawn.right; ++x) {
+                tilestest::RGB c = pixel(x, y);
+                if (c.r < 200 || c.g < 200 || c.b < 190)
+                    continue;
+                ++nMark;
+                if (y < drawn.top + 3 || y >= drawn.bottom - 3 || x < drawn.left + 3 || x >= drawn.right - 3)
+                    ++nOnBorder;
+            }
+        EXPECT_GT(nMark, 10);
+        EXPECT_EQ(0, nOnBorder) << "of " << nMark << " mark pixels";
+    }
+
+    // The hint: its text and its picture, no key.
+    ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));
+    TAVPuzzleHint* pHint = top<TAVPuzzleHint>();
+    ASSERT_TRUE(pHint);
+    run(1.5f);
+    frameshot::save(m_pDriver, m_pPlatform->getImageFactory(), "rose_memory_hint");
+    EXPECT_EQ(std::string(m_pApp->getString("tip_rosememory::c01s01")), std::string(pHint->getText()));
+    EXPECT_NE(0u, std::string(pHint->getText()).find("tip_"));
+    EXPECT_EQ(1u, modesprites::spritesShowing(pHint, "rosememory_c01s01_hint").size());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // the play mode runs before it leaves with the scene ended.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/clocked_window_util.h"
+#include "game/testutil/frame_shot_util.h"
 
 #include "engine/gfx/animsprite.h"
 #include "engine/sdl/sdl_audio.h"
@@ -18,12 +19,14 @@
 #include "game/story/talkdialog.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavtipmode.h"
+#include "kel/random.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -279,7 +282,7 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
 {
     try {
         open();
-        EXPECT_EQ("Find the objects named on the list at the bottom.", closeTip());
+        EXPECT_EQ("Find the objects named on the list at the left.", closeTip());
         ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
         ASSERT_EQ(15, m_pPlay->getTaskLabels().getLength());
         ASSERT_EQ(15, m_pPlay->getShownLabels().getLength());
@@ -557,6 +560,48 @@ TEST_P(SceneOrder, TheSceneIsFinishedAtAPlayersPace)
     }
 }
 
+// What the kitchen shows a player, read back from the window: the first
+// tip names the side where the list is drawn, in both languages.
+TEST_F(ScenePlaythrough, TheFirstTipNamesTheSideWhereTheListIsDrawnInBothLanguages)
+{
+    struct Language {
+        char const* psPack;
+        char const* psSide;
+        char const* psWrongSide;
+    } const languages[] = {
+        {"lang_en.dat", "at the left", "bottom"},
+        {"lang_de.dat", "links", "unten"},
+    };
+    try {
+        for (Language const& l : languages) {
+            SCOPED_TRACE(l.psPack);
+            m_pApp->addResourceFile((std::string(TAV_BINARY_DIR "/gamedata/") + l.psPack).c_str(), true);
+            m_pApp->loadStringTable("messages.txt");
+            m_profile.m_pSceneData = nullptr;
+            m_profile.getTipManager()->setTipShown("TipFirstHO", false);
+            open();
+            ticks(20);
+            frameshot::save(m_pDriver, m_pPlatform->getImageFactory(),
+                            (std::string("kitchen_first_tip_") + l.psPack).c_str());
+            // The list: every shown label's text in the left panel, from
+            // its top to its middle.
+            ASSERT_FALSE(m_pPlay->getShownLabels().isEmpty());
+            for (int i = 0; i < m_pPlay->getShownLabels().getLength(); ++i) {
+                Rect drawn = m_pPlay->getShownLabels().getAt(i)->m_pLabel->getBoundingRect();
+                EXPECT_LE(drawn.right, 140);
+                EXPECT_LT(drawn.top, 460);
+            }
+            std::string sTip = closeTip();
+            EXPECT_NE(std::string::npos, sTip.find(l.psSide)) << sTip;
+            EXPECT_EQ(std::string::npos, sTip.find(l.psWrongSide)) << sTip;
+            m_pPlay->endMode();
+            tick();
+        }
+    } catch (KEL::Exception& e) {
+        FAIL() << e.getMessage();
+    }
+}
+
 std::string orderName(::testing::TestParamInfo<Order> const& info)
 {
     char const* const apNames[] = {"ListOrder", "ReverseOrder", "VowelLast"};
@@ -564,5 +609,220 @@ std::string orderName(::testing::TestParamInfo<Order> const& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SceneOrder, ::testing::Values(LIST_ORDER, REVERSE_ORDER, VOWEL_LAST), orderName);
+
+// A frame drawn earlier, to tell what a step changed on the screen.
+class SeenScene : public ScenePlaythrough {
+protected:
+    std::vector<unsigned char> keep() const { return m_pDriver->m_vFrame; }
+    // The box of the pixels of the area that differ from the kept frame.
+    Rect changedBox(std::vector<unsigned char> const& vBefore, Rect const& area) const
+    {
+        Rect box(10000, 10000, -1, -1);
+        int const W = tilestest::CapturingDriver::WIDTH, H = tilestest::CapturingDriver::HEIGHT;
+        for (int y = std::max(0, area.top); y < std::min(H, area.bottom); ++y)
+            for (int x = std::max(0, area.left); x < std::min(W, area.right); ++x) {
+                size_t nAt = ((size_t)(H - 1 - y) * W + (size_t)x) * 4;
+                int nDiff = 0;
+                for (int c = 0; c < 3; ++c)
+                    nDiff += abs((int)vBefore[nAt + c] - (int)m_pDriver->m_vFrame[nAt + c]);
+                if (nDiff > 40) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            }
+        return box;
+    }
+    // The leftmost dark (text) pixel of the row band, right of the bullets.
+    int textLeft(int nTop, int nBottom) const
+    {
+        for (int x = 22; x < 136; ++x)
+            for (int y = nTop; y < nBottom; ++y) {
+                tilestest::RGB c = pixel(x, y);
+                if (c.r + c.g + c.b < 330)
+                    return x;
+            }
+        return -1;
+    }
+    SpritePtr helpArrow(GameMode* pTip) const
+    {
+        for (AnimSprite* pSprite : modesprites::spritesOf<AnimSprite>(pTip))
+            if (pSprite->getImage() && std::string(pSprite->getImage()->getName()).find("help_arrow") == 0)
+                return pSprite;
+        return SpritePtr();
+    }
+    void shot(char const* psName) { frameshot::save(m_pDriver, m_pPlatform->getImageFactory(), psName); }
+};
+
+// The hint's stroke is centred on its item and stays as long as its
+// animation lasts before it fades; after a letter every label of the list
+// keeps one alignment; the held corkscrew is drawn at the pointer; the
+// tweezers' arrow over the brown bottle at the top edge lies wholly on the
+// screen and points at it.
+TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
+{
+    // One order of the list and one hinted item, away from the screen's
+    // edges (a stroke there is cut by the edge).
+    KEL::Random::setFixedSeed(5);
+    try {
+        open();
+        closeTip();
+        ASSERT_TRUE(find("c01_s01_ribbon"));
+        closeTip();
+        // The ribbon landed on the panel.
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getPendingFound() == 0; }));
+        ticks(10);
+        std::vector<unsigned char> vBefore = keep();
+
+        // The stroke: its animation lasts 21 frames at 12 a second, 1.75 s.
+        ASSERT_TRUE(clickAt(60, 495, [&] { return m_pPlay->getHintsUsed() == 1; }));
+        std::vector<AnimSprite*> vStrokes;
+        for (AnimSprite* pAnim : modesprites::spritesOf<AnimSprite>(m_pPlay))
+            if (pAnim->getImage() && std::string(pAnim->getImage()->getName()).find("pz_brushstroke") == 0)
+                vStrokes.push_back(pAnim);
+        ASSERT_EQ(1u, vStrokes.size());
+        SpritePtr pStroke = vStrokes[0];
+        Point centre((float)pStroke->getX(), (float)pStroke->getY());
+        ASSERT_GT(centre.x, 220.0f);
+        ASSERT_LT(centre.x, 720.0f);
+        int nOpaque = 0;
+        while (pStroke->getAlpha() == 1.0f && nOpaque < 200) {
+            tick();
+            ++nOpaque;
+            if (nOpaque == 20) {
+                // Fully painted: the changed pixels of the room are the
+                // stroke, centred on the item.
+                shot("kitchen_hint_stroke");
+                Rect box = changedBox(vBefore, Rect(140, 0, 800, 600));
+                ASSERT_LT(box.left, box.right);
+                EXPECT_NEAR(centre.x, (box.left + box.right) / 2.0f, 4.0f);
+                EXPECT_NEAR(centre.y, (box.top + box.bottom) / 2.0f, 4.0f);
+                EXPECT_GT(box.getWidth(), 80);
+            }
+        }
+        // (The fade starts with the frame after the animation's end.)
+        EXPECT_GE(nOpaque, 35) << "frames of 50 ms at full alpha";
+        EXPECT_LE(nOpaque, 39) << "frames of 50 ms at full alpha";
+        int nFading = 0;
+        while (m_pPlay->hasSprite(pStroke) && nFading < 100) {
+            tick();
+            ++nFading;
+        }
+        EXPECT_NEAR(30, nFading, 2) << "frames of 50 ms fading";
+
+        // The letter: its vowels show in some names; every label's text
+        // starts at one x.
+        ASSERT_TRUE(find("c01_s01_letter_a"));
+        closeTip();
+        ASSERT_TRUE(ticksUntil([&] { return m_pPlay->getLetters().getAt(0)->m_bPlaced; }));
+        ticks(20);
+        shot("kitchen_labels_after_letter");
+        std::vector<int> vLefts;
+        for (int i = 0; i < m_pPlay->getShownLabels().getLength(); ++i) {
+            TAVUILabelPtr pLabel = m_pPlay->getShownLabels().getAt(i);
+            if (pLabel->m_bCrossedOff || pLabel->m_pLabel->getAlpha() < 1.0f)
+                continue;
+            Rect drawn = pLabel->m_pLabel->getBoundingRect();
+            vLefts.push_back(textLeft(drawn.top, drawn.bottom));
+        }
+        ASSERT_GE(vLefts.size(), 10u);
+        auto range = std::minmax_element(vLefts.begin(), vLefts.end());
+        EXPECT_GE(*range.first, 22);
+        EXPECT_LE(*range.second - *range.first, 1) << *range.first << " to " << *range.second;
+
+        // The corkscrew held: its picture under the pointer, gone when it
+        // is dropped with the right button.
+        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
+        ASSERT_TRUE(moveTo(450, 250));
+        ticks(3);
+        shot("kitchen_held_corkscrew");
+        std::vector<unsigned char> vHeld = keep();
+        ASSERT_TRUE(after([&] { m_pInput->click(3); }, [&] { return !m_pPlay->getSelectedItem(); }));
+        ticks(3);
+        Rect held = changedBox(vHeld, Rect(140, 0, 800, 600));
+        ASSERT_LT(held.left, held.right);
+        EXPECT_NEAR(450.0f, (held.left + held.right) / 2.0f, 3.0f);
+        EXPECT_NEAR(250.0f, (held.top + held.bottom) / 2.0f, 3.0f);
+        EXPECT_LT(held.getWidth(), 60);
+
+        // The tweezers' tip: its arrow over the brown bottle near the top
+        // edge lies wholly on the screen, right under the bottle, pointing
+        // up at it.
+        std::vector<unsigned char> vNoTip = keep();
+        ASSERT_TRUE(find("c01_s01_tweezers"));
+        TAVTipMode* pTip = nullptr;
+        ASSERT_TRUE(ticksUntil([&] { return (pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
+        ticks(20);
+        shot("kitchen_tweezers_tip");
+        SpritePtr pArrow = helpArrow(pTip);
+        ASSERT_TRUE(pArrow);
+        Rect arrow = pArrow->getBoundingRect();
+        EXPECT_GE(arrow.top, 0);
+        EXPECT_GE(arrow.left, 0);
+        EXPECT_LE(arrow.right, 800);
+        EXPECT_LE(arrow.bottom, 600);
+        Rect drawn = changedBox(vNoTip, arrow);
+        ASSERT_LT(drawn.left, drawn.right);
+        EXPECT_GE(drawn.getHeight(), 40) << "the whole arrow is drawn";
+        Rect bottle = m_pPlay->getItem("c01_s01_bottle_unopened_02")->pSprite->getContentsBoundingRect();
+        EXPECT_GE(drawn.top, bottle.bottom - 5);
+        EXPECT_LE(drawn.top, bottle.bottom + 40);
+        EXPECT_NEAR((bottle.left + bottle.right) / 2.0f, (drawn.left + drawn.right) / 2.0f, 15.0f);
+    } catch (KEL::Exception& e) {
+        ADD_FAILURE() << e.getMessage();
+    }
+    KEL::Random::clearFixedSeed();
+}
+
+// The scene-complete card says in words that the scene is complete, in the
+// player's language: a room with one object to find, found by a click.
+TEST_F(SeenScene, TheSceneCompleteCardSaysSoInThePlayersLanguage)
+{
+    std::ofstream(m_sFolder + "/one_hammer.hos") << "Background c01_s01_room\nGroup HO_Hammer\nItem r_hammer\n";
+    m_pApp->addResourceFolder(m_sFolder.c_str(), true);
+    m_profile.getTipManager()->setTipShown("TipFirstHO", true);
+    std::vector<std::vector<unsigned char> > vWords;
+    for (char const* psPack : {"lang_en.dat", "lang_de.dat"}) {
+        SCOPED_TRACE(psPack);
+        try {
+            m_pApp->addResourceFile((std::string(TAV_BINARY_DIR "/gamedata/") + psPack).c_str(), true);
+            m_pApp->loadStringTable("messages.txt");
+            m_profile.m_pSceneData = nullptr;
+            PlayMode* pScene = new PlayMode("one_hammer.hos");
+            showMode(pScene);
+            tick();
+            Point at = pointOf(pScene, "r_hammer");
+            ASSERT_TRUE(clickAt((int)at.x, (int)at.y, [&] { return pScene->getItem("r_hammer")->nState == HOItem::STATE_FOUND; }));
+            ASSERT_TRUE(ticksUntil([&] { return pScene->getCompleteState() == 1; }));
+            ticks(16);
+            shot((std::string("kitchen_scene_complete_") + psPack).c_str());
+            // The card stands at (400, 300), 360 x 220; its words lie
+            // between its disc and the OK button (from y 350).
+            std::vector<unsigned char> vBand;
+            int nInk = 0;
+            for (int y = 262; y < 345; ++y)
+                for (int x = 232; x < 568; ++x) {
+                    tilestest::RGB c = pixel(x, y);
+                    bool bInk = c.r < 120 && c.g < 100 && c.b < 80;
+                    nInk += bInk;
+                    vBand.push_back(bInk);
+                }
+            EXPECT_GT(nInk, 400) << "words on the card";
+            vWords.push_back(vBand);
+            pScene->endMode();
+            ticks(2);
+            m_pAudio->m_nCompleteChannel = -1;
+        } catch (KEL::Exception& e) {
+            FAIL() << e.getMessage();
+        }
+    }
+    ASSERT_EQ(2u, vWords.size());
+    int nDiffer = 0;
+    for (size_t i = 0; i < vWords[0].size(); ++i)
+        nDiffer += vWords[0][i] != vWords[1][i];
+    EXPECT_GT(nDiffer, 400) << "the German card has words of its own";
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 // Voiced lines are timed with a real mixer on SDL's disk audio device.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
+#include "game/testutil/frame_shot_util.h"
 
 #include "engine/testutil/scoped_env.h"
 
@@ -153,6 +154,27 @@ TEST_F(CutsceneTest, CharactersRightOfTheMiddleFaceLeft)
         EXPECT_EQ(0, std::string(pCharacter->m_pSprite->getImage()->getName()).find(c.psImage)) << c.psLines;
         EXPECT_EQ(2, pCharacter->m_pSprite->getZOrder()) << c.psLines;
         EXPECT_TRUE(near(WHITE, pixel(c.nMarkerX, 200))) << c.psLines;
+        pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
+        step();
+    }
+}
+
+// The characters are drawn as people: a face with two eyes over a body
+// that stands on two shoes, whatever their emotion.
+TEST_F(CutsceneTest, TheCharactersArePeopleWithTwoEyesAndTwoShoes)
+{
+    for (char const* psCharacter : {"anna", "tavish", "maid"}) {
+        SCOPED_TRACE(psCharacter);
+        script("t.cutscene", std::string("Background cs_harbour\nAutoFlip no\nAddCharacter ") + psCharacter +
+                                 " 400\nSpeak 0 | x | y\n");
+        CutsceneMode* pCutscene = play("t.cutscene");
+        step();
+        ASSERT_NE(nullptr, pCutscene->getCharacter(psCharacter));
+        frameshot::save(m_pDriver, m_pPlatform->getImageFactory(), (std::string("cutscene_") + psCharacter).c_str());
+        // The figure stands from (300, 0) to (500, 400): its eyes across
+        // the face at y 59, its shoes at y 390.
+        EXPECT_EQ(2, runsAcross(59, 370, 430, isEye)) << "eyes";
+        EXPECT_EQ(2, runsAcross(390, 350, 450, isDark)) << "shoes";
         pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
         step();
     }

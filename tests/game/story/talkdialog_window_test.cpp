@@ -5,6 +5,7 @@
 // malformed line.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
+#include "game/testutil/frame_shot_util.h"
 
 #include "engine/testutil/scoped_env.h"
 
@@ -74,6 +75,10 @@ TEST_F(TalkDialogTest, FiveLinesShowFourThenOneWithNextThenDone)
     // Portraits: right ones at box + (503, 21), left ones at box + (27, 21).
     EXPECT_TRUE(near(ANNA, pixel(180 + 503 + 40, 5 + 21 + 90)));
     EXPECT_TRUE(near(TAVISH, pixel(150 + 27 + 40, 150 + 21 + 90)));
+    // Each portrait is a face with two eyes (at y 35 of its 80 x 100).
+    frameshot::save(m_pDriver, m_pPlatform->getImageFactory(), "talk_portraits");
+    EXPECT_EQ(2, runsAcross(5 + 21 + 35, 180 + 503 + 18, 180 + 503 + 62, isEye)) << "anna's eyes";
+    EXPECT_EQ(2, runsAcross(150 + 21 + 35, 150 + 27 + 18, 150 + 27 + 62, isEye)) << "tavish's eyes";
     // The text labels: vertically centred 52 pixels below the text anchor.
     Label* pFirst = dynamic_cast<Label*>(pDialog->getShownSprites().getAt(2).getObject());
     ASSERT_NE(nullptr, pFirst);

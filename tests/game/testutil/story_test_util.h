@@ -147,6 +147,23 @@ protected:
     template <class T>
     static std::vector<T*> spritesOf(GameMode* pMode) { return modesprites::spritesOf<T>(pMode); }
 
+    // How many separate runs of the last frame's row, between the two x,
+    // pass the test: two eyes across a face, two shoes under a figure.
+    int runsAcross(int nY, int nFrom, int nTo, std::function<bool(tilestest::RGB const&)> const& is) const
+    {
+        int nRuns = 0;
+        bool bIn = false;
+        for (int x = nFrom; x < nTo; ++x) {
+            bool bNow = is(pixel(x, nY));
+            nRuns += bNow && !bIn;
+            bIn = bNow;
+        }
+        return nRuns;
+    }
+    static bool isDark(tilestest::RGB const& c) { return c.r + c.g + c.b < 180; }
+    // An eye's white or its pupil.
+    static bool isEye(tilestest::RGB const& c) { return isDark(c) || (c.r > 235 && c.g > 235 && c.b > 235); }
+
     // Counts the button and key releases dispatched by the application.
     class UpCounter : public IInputHandler {
     public:

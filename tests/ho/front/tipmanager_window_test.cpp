@@ -31,7 +31,7 @@ TEST_F(TipManagerTest, ATipShowsOnceInAnyLetterCaseAsItsLocalisedTextOrItsName)
     TipManager tips;
     EXPECT_TRUE(tips.showTipOnce(true, "TipFirstHO", nullptr));
     ASSERT_TRUE(topMessage());
-    EXPECT_EQ("Find the objects named on the list at the bottom.", std::string(topMessage()->getMessage()));
+    EXPECT_EQ("Find the objects named on the list at the left.", std::string(topMessage()->getMessage()));
     GameMode* pFirst = m_pApp->getTopMode();
     EXPECT_FALSE(tips.showTipOnce(true, "TipFirstHO", nullptr));
     EXPECT_FALSE(tips.showTipOnce(true, "TIPFIRSTHO", nullptr));

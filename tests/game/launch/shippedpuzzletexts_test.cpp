@@ -1,0 +1,87 @@
+// The puzzles the game's cases start, read from the shipped case list and
+// its scenes: every text such a puzzle can show (its instruction on the
+// frame's panel, its hint popup) is in the string table of each language,
+// and each lies on a background drawn for it, not on the test picture.
+#include "engine/testutil/surface_test_util.h"
+
+#include "game/menus/caselist.h"
+#include "kel/resource.h"
+#include "kel/tokenfilereader.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+using namespace surfacetest;
+
+namespace {
+
+class ShippedPuzzleTexts : public SurfaceFixture, public ::testing::WithParamInterface<char const*> {
+protected:
+    // The lines of a resource as token lists, each handed to the step.
+    template <class Step>
+    void eachLine(char const* psResource, Step const& step)
+    {
+        KEL::String sText = m_pApp->getResource(psResource)->toString();
+        KEL::TokenFileReader reader((char const*)sText);
+        while (!reader.atEnd()) {
+            reader.nextLine();
+            step(reader.getTokens());
+        }
+    }
+    // Each puzzle a scene of the shipped cases starts: (the puzzle's name,
+    // type name "::" instance, and its definition file).
+    std::set<std::pair<std::string, std::string> > shippedPuzzles()
+    {
+        CaseList list;
+        list.readCases();
+        std::set<std::string> scenes;
+        for (int c = 0; c < list.getCases().size(); ++c)
+            for (int n = 0; n < list.getCase(c)->m_lNodes.size(); ++n) {
+                CaseNode* pNode = list.getCase(c)->m_lNodes.getAt(n);
+                if (pNode->m_nKind == CaseNode::KIND_SCENE)
+                    scenes.insert((char const*)pNode->m_lArgs.getAt(0));
+            }
+        std::set<std::pair<std::string, std::string> > puzzles;
+        for (std::string const& sScene : scenes)
+            eachLine(sScene.c_str(), [&](KEL::List<KEL::String>& lTokens) {
+                if (lTokens.size() >= 5 && lTokens.getAt(0).toLower() == "do" &&
+                    lTokens.getAt(1).toLower() == "startminigame")
+                    puzzles.insert({std::string(lTokens.getAt(2)) + "::" + (char const*)lTokens.getAt(3),
+                                    (char const*)lTokens.getAt(4)});
+            });
+        return puzzles;
+    }
+};
+
+TEST_P(ShippedPuzzleTexts, EveryTextAShippedPuzzleShowsIsInTheLanguagesTableAndItHasItsOwnBackground)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    // The language's pack alone, asked first, with the texts of every
+    // language, as the game loads them.
+    m_pApp->addResourceFile((gamedata() + "/" + GetParam() + ".dat").c_str(), true);
+    m_pApp->loadStringTable("nontranslated.txt");
+    m_pApp->loadStringTable("messages.txt");
+    std::set<std::pair<std::string, std::string> > puzzles = shippedPuzzles();
+    ASSERT_FALSE(puzzles.empty());
+    for (auto const& puzzle : puzzles) {
+        SCOPED_TRACE(puzzle.first);
+        // The frame's panel instruction and the hint popup's text.
+        for (std::string const& sKey : {puzzle.first + "_ui_text", "tip_" + puzzle.first})
+            EXPECT_TRUE(m_pApp->hasString(sKey.c_str())) << sKey;
+        std::string sBackground;
+        eachLine(puzzle.second.c_str(), [&](KEL::List<KEL::String>& lTokens) {
+            if (lTokens.size() >= 2 && lTokens.getAt(0).toLower() == "background")
+                sBackground = (char const*)lTokens.getAt(1);
+        });
+        EXPECT_NE("", sBackground) << puzzle.second;
+        EXPECT_NE("background", sBackground) << puzzle.second << ": the grid test picture";
+        EXPECT_TRUE(m_pApp->hasImage(sBackground.c_str())) << sBackground;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedPuzzleTexts, ::testing::Values("lang_en", "lang_de"));
+
+} // namespace
