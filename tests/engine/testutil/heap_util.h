@@ -18,7 +18,9 @@
 #endif
 
 #ifdef TAV_HEAP_FROM_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (its header does not come with every
+// compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 namespace heaputil {
