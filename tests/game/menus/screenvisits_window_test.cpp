@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -34,6 +35,12 @@ struct Screen {
     // Whether it opens over the first scene rather than over the menu.
     bool bOverScene;
 };
+
+// Test names and messages show the screen's name.
+void PrintTo(Screen const& screen, std::ostream* pOut)
+{
+    *pOut << screen.psName;
+}
 
 void openScene(TAVApp* pApp)
 {
