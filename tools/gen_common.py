@@ -40,8 +40,10 @@ def font(size, bold=False):
 
 def visible_box(img, alpha_only=True):
     """The box of the picture's visible pixels: those of non-zero alpha, or
-    with alpha_only False those with any non-zero channel."""
-    return img.getchannel("A").getbbox() if alpha_only else img.getbbox()
+    with alpha_only False those with any non-zero channel. A picture with
+    none keeps its top-left pixel (a picture file has at least one)."""
+    box = img.getchannel("A").getbbox() if alpha_only else img.getbbox()
+    return box if box else (0, 0, 1, 1)
 
 
 def visible_block(img, alpha_only=True):
@@ -58,3 +60,23 @@ def canvas_spec(img, comment=None, alpha_only=True):
     if comment is None:
         comment = "The visible block of a %d x %d canvas, at (%d, %d)." % (img.width, img.height, x0, y0)
     return "# %s\nvcanvas %d %d %d %d\n" % (comment, img.width, img.height, x0, y0)
+
+
+def as_visible_blocks(entries):
+    """Each ("loose", name.png, draw, save_png) entry of a picture drawn on a
+    mostly transparent canvas becomes two: the picture stored as its visible
+    block and the ".spec" side file that puts the block back in its place.
+    The game then keeps (and uploads) only the block's pixels, and draws
+    the same screen."""
+    result = []
+    for kind, name, draw, save in entries:
+        assert name.endswith(".png") and save is save_png, name
+        drawn = {}
+
+        def picture(draw=draw, drawn=drawn):
+            if "img" not in drawn:
+                drawn["img"] = draw()
+            return drawn["img"]
+        result.append((kind, name, (lambda p=picture: visible_block(p())), save_png))
+        result.append((kind, name[:-4] + ".spec", (lambda p=picture: canvas_spec(p())), save_text))
+    return result

@@ -24,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import canvas_spec, font, save_png, save_text, shade, smooth, visible_block
+from gen_common import as_visible_blocks, canvas_spec, font, save_png, save_text, shade, smooth, visible_block
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -1511,30 +1511,30 @@ PICTURES = [
     # The main menu.
     ("loose", "mm_bg.png", mm_background, save_png),
     ("loose", "mm_ovleray.png", mm_overlay, save_png),
-] + [("loose", "mm_clould_%02d.png" % n, (lambda n=n: mm_clouds(n)), save_png) for n in (1, 2, 3)] + [
+] + as_visible_blocks([("loose", "mm_clould_%02d.png" % n, (lambda n=n: mm_clouds(n)), save_png) for n in (1, 2, 3)] + [
     ("loose", "mm_bird%d.png" % (f + 1), (lambda f=f: mm_bird(f)), save_png) for f in range(MM_BIRD_FRAMES)
 ] + [(where, name, draw, save_png)
      for b in MM_BUTTONS for i, state in enumerate(("normal", "pressed", "highlight"))
      for where, name, draw in per_language("mm_%s_%s.png" % (b[0], state),
-                                           (lambda lang, n=b[0], i=i: mm_button(n, i, lang)))] + [
+                                           (lambda lang, n=b[0], i=i: mm_button(n, i, lang)))]) + [
     (where, name, draw, save_png) for i, state in enumerate(("normal", "pressed", "highlight"))
     for where, name, draw in per_language("mm_bonus_%s.png" % state, (lambda lang, i=i: mm_bonus(i, lang)))] + [
     # The case selection.
     ("loose", "case_selection_bg.png", cs_background, save_png),
-] + [(where, name, draw, save_png) for where, name, draw in per_language("popup_score.png", score_popup)] + [
-    ("loose", "case_selection_shelf_overlay.png", cs_overlay, save_png),
-] + [(where, name, draw, save_png) for where, name, draw in
+] + [(where, name, draw, save_png) for where, name, draw in per_language("popup_score.png", score_popup)] + as_visible_blocks([
+    ("loose", "case_selection_shelf_overlay.png", cs_overlay, save_png)]) + [
+    (where, name, draw, save_png) for where, name, draw in
        per_language("book_popup_relax.png", lambda lang: text_picture(word("Relaxed", lang))) +
        per_language("book_popup_time.png", lambda lang: text_picture(word("Timed", lang)))] + [
     ("loose", "btn_book_popup_square_unselected.png", lambda: square(False), save_png),
     ("loose", "btn_book_popup_square_selected.png", lambda: square(True), save_png),
-] + [("loose", "case%02d_shelf_active_%s.png" % (c, state), (lambda c=c, st=state: cs_book(c, st)), save_png)
-     for c in range(1, 6) for state in ("normal", "pressed", "highlight")] + [
+] + as_visible_blocks([("loose", "case%02d_shelf_active_%s.png" % (c, state), (lambda c=c, st=state: cs_book(c, st)), save_png)
+                         for c in range(1, 6) for state in ("normal", "pressed", "highlight")] + [
     ("loose", "case%02d_shelf_gray.png" % c, (lambda c=c: cs_book(c, "gray")), save_png) for c in range(2, 6)] + [
-    ("loose", "case%02d_solved.png" % c, (lambda c=c: cs_solved(c)), save_png) for c in range(1, 6)] + [
+    ("loose", "case%02d_solved.png" % c, (lambda c=c: cs_solved(c)), save_png) for c in range(1, 6)]) + [
     (where, name, draw, save_png) for c in range(1, 6)
-    for where, name, draw in per_language("case%02d_book_popup.png" % c, (lambda lang, c=c: cs_book_popup(c, lang)))] + [
-    ("loose", "coffeesteam%d.png" % (f + 1), (lambda f=f: cs_steam(f)), save_png) for f in range(4)] + [
+    for where, name, draw in per_language("case%02d_book_popup.png" % c, (lambda lang, c=c: cs_book_popup(c, lang)))] + as_visible_blocks(
+    [("loose", "coffeesteam%d.png" % (f + 1), (lambda f=f: cs_steam(f)), save_png) for f in range(4)]) + [
     (where, fname, draw, save_png)
     # (The menu button, btn_menu_*, is the play mode's left-panel one.)
     for name, text, size in (("book_popup_play", "Play", (56, 40)),

@@ -128,6 +128,7 @@ GameApp::GameApp()
       m_nFrameInterval(1000 / 60),
       m_nFrameCount(0),
       m_bRender(true),
+      m_bPurgeAfterEndedModes(false),
       m_bSkipUpdate(false),
       m_fMaxFrameTime(100.0f),
       m_nLongFramePolicy(0),
@@ -396,6 +397,10 @@ void GameApp::frame(uint32_t& nLast, uint32_t& nNext, bool bNested)
         KEL::List<GameMode*> lEnded(m_lEndedModes);
         m_lEndedModes.removeAll();
         lEnded.deleteAll();
+        if (m_bPurgeAfterEndedModes) {
+            m_bPurgeAfterEndedModes = false;
+            purgeUnusedResources();
+        }
     }
     // The warnings queued up to now, in one modal message; frames go on
     // (nested) until the player closes it, and a warning queued meanwhile

@@ -398,6 +398,10 @@ public:
     bool hasMusic(char const* psName);
     bool removeCachedMusic(char const* psName);
     void purgeUnusedMusic();
+    // Run while ended modes wait for their deletion at the end of the
+    // frame (a screen's return to the top purges as the screen above it
+    // ends), it runs once more after they are deleted, so that what only
+    // they held leaves the caches too.
     void purgeUnusedResources();
     void dumpCacheStats();
     ResCache<Image>& getImageCache() { return m_cImageCache; }
@@ -525,6 +529,7 @@ protected:
     int32_t m_nFrameInterval;                            // milliseconds
     int32_t m_nFrameCount;
     bool m_bRender;
+    bool m_bPurgeAfterEndedModes; // purge again once the ended modes are deleted
     bool m_bSkipUpdate;
     float m_fMaxFrameTime;
     int32_t m_nLongFramePolicy;

@@ -15,6 +15,9 @@
 #include "kel/tokenfilereader.h"
 
 #include <errno.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -399,6 +402,14 @@ void GameApp::purgeUnusedResources()
     purgeUnusedSamples();
     purgeUnusedMusic();
     purgeUnusedImages();
+    if (!m_lEndedModes.isEmpty())
+        m_bPurgeAfterEndedModes = true;
+#ifdef __GLIBC__
+    // A purge runs when a screen is left for another: what the old screen
+    // freed goes back to the system instead of staying resident in the
+    // allocator's free lists.
+    malloc_trim(0);
+#endif
 }
 
 void GameApp::dumpCacheStats()

@@ -52,12 +52,12 @@ SDLTrueTypeFont::~SDLTrueTypeFont()
 {
 }
 
-void SDLTrueTypeFont::open(char const* psName, int nSize, int nStyle)
+void SDLTrueTypeFont::open(char const* psName, int nSize, int nStyle, KEL::SmartPtr<KEL::Resource> pBytes)
 {
     KEL_FUNC();
     KEL::setCallStackNote(psName);
     m_sFileName = psName;
-    KEL::SmartPtr<KEL::Resource> pResource = GameApp::getInstance()->getResource(psName);
+    KEL::SmartPtr<KEL::Resource> pResource = pBytes ? pBytes : GameApp::getInstance()->getResource(psName);
     KEL_ASSERT(pResource);
     SDL_RWops* pRWOps = SDL_RWFromMem(pResource->getData(), pResource->getSize());
     KEL_ASSERT(pRWOps);
@@ -166,7 +166,7 @@ KEL::String SDLTrueTypeFont::getSourceName()
 // ---------------------------------------------------------------------------
 // SDLTTFFactory
 
-SDLTTFFactory::SDLTTFFactory() : m_hFonts(97)
+SDLTTFFactory::SDLTTFFactory() : m_hFonts(97), m_hFontFiles(97)
 {
 }
 
@@ -204,7 +204,7 @@ KEL::SmartPtr<Font> SDLTTFFactory::createFont(KEL::List<KEL::String>& lArgs)
     int nSize = KEL::dataInt(lArgs.getAt(1), 1, MAX_POINT_SIZE, "Font size",
                              " in the font class line '" + lArgs.join(" ") + "'");
     KEL::SmartPtr<SDLTrueTypeFont> pFont(new SDLTrueTypeFont());
-    pFont->open(sFile, nSize, nStyle);
+    pFont->open(sFile, nSize, nStyle, getFontFile(sFile, sResolved));
     m_hFonts.setAt(sKey, pFont.getObject());
     m_lFontKeys.addTail(sKey);
     while (m_lFontKeys.getLength() > CACHE_SIZE) {
@@ -216,11 +216,40 @@ KEL::SmartPtr<Font> SDLTTFFactory::createFont(KEL::List<KEL::String>& lArgs)
     return pFont->clone();
 }
 
+KEL::SmartPtr<KEL::Resource> SDLTTFFactory::getFontFile(KEL::String const& sFile, KEL::String const& sResolved)
+{
+    KEL_FUNC();
+    releaseUnusedFontFiles();
+    // A name the lookups cannot resolve is left to the font's own read,
+    // which reports it.
+    if (sResolved.getLength() == 0)
+        return KEL::SmartPtr<KEL::Resource>();
+    if (KEL::Hash<KEL::String, KEL::SmartPtr<KEL::Resource> >::Node* pNode = m_hFontFiles.findNode(sResolved))
+        return pNode->value;
+    KEL::SmartPtr<KEL::Resource> pBytes = GameApp::getInstance()->getResource(sFile);
+    if (pBytes)
+        m_hFontFiles.setAt(sResolved, pBytes);
+    return pBytes;
+}
+
+void SDLTTFFactory::releaseUnusedFontFiles()
+{
+    KEL_FUNC();
+    KEL::List<KEL::String> lFiles = m_hFontFiles.getKeys();
+    for (int i = 0; i < lFiles.getLength(); ++i) {
+        KEL::String const& sFile = lFiles.getAtRef(i);
+        // The table's reference and this one: no font holds the bytes.
+        if (KEL::SmartPtr<KEL::Resource>(m_hFontFiles.getAt(sFile)).getRefCount() <= 2)
+            m_hFontFiles.removeKey(sFile);
+    }
+}
+
 void SDLTTFFactory::clearCache()
 {
     KEL_FUNC();
     m_hFonts.removeAll();
     m_lFontKeys.removeAll();
+    releaseUnusedFontFiles();
 }
 
 bool SDLTTFFactory::setIntArg(KEL::List<KEL::String>& lArgs, int nIndex, int nValue)

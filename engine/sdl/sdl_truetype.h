@@ -43,8 +43,11 @@ public:
 
     // Opens the named resource at a point size; style bits 1 bold, 2
     // italic, 4 underline. A file SDL_ttf cannot read throws
-    // FatalErrorException naming it.
-    void open(char const* psName, int nSize, int nStyle);
+    // FatalErrorException naming it. The file's bytes are read through the
+    // resource lookups unless the caller hands them over (fonts of one file
+    // share its bytes).
+    void open(char const* psName, int nSize, int nStyle,
+              KEL::SmartPtr<KEL::Resource> pBytes = KEL::SmartPtr<KEL::Resource>());
 
     virtual KEL::SmartPtr<Font> clone();
     virtual void drawLine(ImagePtr pImage, int nX, int nY, char const* psText);
@@ -85,13 +88,23 @@ public:
     void clearCache();
     // The cache keys, least recently used first.
     KEL::List<KEL::String> getCacheKeys() const { return m_lFontKeys; }
+    // The font files whose bytes the open fonts share, by resolved name.
+    KEL::List<KEL::String> getSharedFileNames() const { return m_hFontFiles.getKeys(); }
 
     static int s_nFontCacheHits;
     static int s_nFontCacheMisses;
 
 private:
+    // The bytes of the resolved file, read once for every font opened on
+    // it while any of them lives (a font file is large, and a theme opens
+    // the same one at many sizes).
+    KEL::SmartPtr<KEL::Resource> getFontFile(KEL::String const& sFile, KEL::String const& sResolved);
+    // Forgets the files that no font uses any more.
+    void releaseUnusedFontFiles();
+
     KEL::Hash<KEL::String, KEL::SmartPtr<Font> > m_hFonts;
     KEL::List<KEL::String> m_lFontKeys;
+    KEL::Hash<KEL::String, KEL::SmartPtr<KEL::Resource> > m_hFontFiles;
 };
 
 #endif // ENGINE_SDL_TRUETYPE_H

@@ -112,6 +112,31 @@ TEST_F(TrueType, KeepsTheFifteenUsedLast)
     EXPECT_GT(pKept->getTextWidth("still open"), 0);
 }
 
+TEST_F(TrueType, FontsOfOneFileShareItsBytesWhileAnyIsOpen)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    KEL::SmartPtr<Font> pSmall = font({"DejaVuSans.ttf", "12"});
+    KEL::SmartPtr<Font> pBold = font({"dejavusans.ttf", "30", "bold"});
+    auto bytes = [](KEL::SmartPtr<Font> const& pFont) {
+        return KEL::dynamicCast<KEL::SmartPtr<SDLTrueTypeFont>>(pFont)->getData()->m_pResource.getObject();
+    };
+    ASSERT_TRUE(bytes(pSmall));
+    EXPECT_EQ(bytes(pSmall), bytes(pBold));
+    std::string sResolved = (char const*)m_pApp->findResource("DejaVuSans.ttf");
+    EXPECT_EQ(std::vector<std::string>{sResolved}, lines(m_pTTF->getSharedFileNames()));
+    // An evicted font's clone still holds the bytes.
+    m_pTTF->clearCache();
+    EXPECT_EQ(1u, lines(m_pTTF->getSharedFileNames()).size());
+    EXPECT_GT(pBold->getTextWidth("still open"), 0);
+    // With the last font gone the file is let go, and read again when
+    // needed.
+    pSmall = nullptr;
+    pBold = nullptr;
+    m_pTTF->clearCache();
+    EXPECT_TRUE(lines(m_pTTF->getSharedFileNames()).empty());
+    EXPECT_GT(font({"DejaVuSans.ttf", "12"})->getTextWidth("again"), 0);
+}
+
 TEST_F(TrueType, ReadsAndWritesTheSizeArgument)
 {
     KEL::List<KEL::String> lArgs;

@@ -45,13 +45,17 @@ inline SpritePtr spriteOf(GameMode* pMode, char const* psImage)
 }
 
 // The middle of the picture's opaque pixels (every nStep-th in each
-// direction), as a window point of the sprite that shows it.
+// direction), as a window point of the sprite that shows it. Only the
+// stored block of the canvas has pixels (a picture stored as its visible
+// block is transparent around it).
 inline Point drawnCentreOf(SpritePtr pSprite, ImagePtr pImage, int nStep)
 {
     pImage->prepareForPixelAccess();
     int nLeft = 100000, nTop = 100000, nRight = -1, nBottom = -1;
-    for (int y = 0; y < pImage->getHeight(); y += nStep)
-        for (int x = 0; x < pImage->getWidth(); x += nStep)
+    int nBlockX = 0, nBlockY = 0;
+    pImage->getPhysOffset(&nBlockX, &nBlockY);
+    for (int y = nBlockY; y < nBlockY + pImage->getPhysHeight(); y += nStep)
+        for (int x = nBlockX; x < nBlockX + pImage->getPhysWidth(); x += nStep)
             if (pImage->getPixel(x, y).a > 128) {
                 nLeft = std::min(nLeft, x);
                 nTop = std::min(nTop, y);

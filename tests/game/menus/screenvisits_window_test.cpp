@@ -1,0 +1,160 @@
+// Every screen opened and closed a hundred times over what it opens from
+// (the main menu's popups and the case shelf over the menu, the first
+// scene over the menu, the in-game menu over that scene) holds no more
+// heap afterwards than before, within 1 %: what a visit builds leaves with
+// it, and the caches keep no more the hundredth time than the first. The
+// heap is the allocator's own count, not the resident size. The first
+// visits, which fill the caches and set the first-visit tips' flags, come
+// before the measurement.
+#include "engine/testutil/heap_util.h"
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/game_window_util.h"
+
+#include "game/app/profile.h"
+#include "game/menus/mainmenu.h"
+#include "game/menus/tavcredits.h"
+#include "game/menus/tavgameoptions.h"
+#include "game/play/playmode.h"
+#include "game/story/tavingamemenu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace {
+
+using gamewindow::MainMenuScreen;
+
+struct Screen {
+    char const* psName;
+    // Opens the screen over the top mode.
+    std::function<void(TAVApp*, MainMenu*)> open;
+    // Whether it opens over the first scene rather than over the menu.
+    bool bOverScene;
+};
+
+// Test names and messages show the screen's name.
+void PrintTo(Screen const& screen, std::ostream* pOut)
+{
+    *pOut << screen.psName;
+}
+
+void openScene(TAVApp* pApp)
+{
+    g_pProfile->m_nCurrentCase = 0;
+    g_pProfile->m_pSceneData = nullptr;
+    pApp->pushMode(new PlayMode("c01_s01.hos"));
+}
+
+Screen const SCREENS[] = {
+    {"Options", [](TAVApp*, MainMenu* pMenu) { pMenu->onCallback(MainMenu::ID_OPTIONS, nullptr); }, false},
+    {"Credits", [](TAVApp*, MainMenu* pMenu) { pMenu->onCallback(MainMenu::ID_CREDITS, nullptr); }, false},
+    {"QuitQuestion", [](TAVApp*, MainMenu* pMenu) { pMenu->onCallback(MainMenu::ID_QUIT, nullptr); }, false},
+    {"ChangePlayer", [](TAVApp*, MainMenu* pMenu) { pMenu->onCallback(MainMenu::ID_CHANGE_PLAYER, nullptr); },
+     false},
+    {"CaseShelf", [](TAVApp*, MainMenu* pMenu) { pMenu->onCallback(MainMenu::ID_PLAY, nullptr); }, false},
+    {"FirstScene", [](TAVApp* pApp, MainMenu*) { openScene(pApp); }, false},
+    // Escape over the scene, as a player opens it.
+    {"InGameMenu",
+     [](TAVApp* pApp, MainMenu*) {
+         pApp->dispatchKeyDown(27, 0);
+         pApp->dispatchKeyUp(27, 0);
+     },
+     true},
+};
+
+class ScreenVisits : public MainMenuScreen, public ::testing::WithParamInterface<Screen> {
+protected:
+    enum { VISITS = 100, WARM_UP_VISITS = 3, FRAMES_OPEN = 5 };
+
+    // One visit: the screen opens over the base, draws a few frames, and
+    // everything above the base ends and leaves.
+    void visit(GameMode* pBase)
+    {
+        GetParam().open(m_pApp, menu());
+        ASSERT_NE(pBase, m_pApp->getTopMode()) << GetParam().psName << " did not open";
+        for (int i = 0; i < FRAMES_OPEN; ++i)
+            frame();
+        pBase->closeModesAbove();
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == pBase; }));
+        frame();
+    }
+};
+
+TEST_P(ScreenVisits, AHundredVisitsKeepTheHeapWithinOnePercent)
+{
+    startWithPlayer();
+    GameMode* pBase = m_pApp->getTopMode();
+    if (GetParam().bOverScene) {
+        openScene(m_pApp);
+        // The scene's first-visit tips leave; the scene stays.
+        ASSERT_TRUE(framesUntil([&] {
+            if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
+                m_pApp->getTopMode()->endMode();
+            return dynamic_cast<PlayMode*>(m_pApp->getTopMode()) != nullptr;
+        }));
+        pBase = m_pApp->getTopMode();
+    }
+    for (int i = 0; i < 10; ++i)
+        frame();
+    for (int i = 0; i < WARM_UP_VISITS; ++i)
+        ASSERT_NO_FATAL_FAILURE(visit(pBase));
+    size_t nBefore = heaputil::heapInUse();
+    for (int i = 0; i < VISITS; ++i)
+        ASSERT_NO_FATAL_FAILURE(visit(pBase)) << "visit " << i;
+    size_t nAfter = heaputil::heapInUse();
+    long nGrowth = (long)nAfter - (long)nBefore;
+    RecordProperty("heap_before", std::to_string(nBefore));
+    RecordProperty("heap_growth", std::to_string(nGrowth));
+    EXPECT_LT((double)nGrowth, 0.01 * (double)nBefore)
+        << GetParam().psName << ": " << nBefore << " bytes before, " << nAfter << " after " << (int)VISITS
+        << " visits";
+}
+
+class LeavingAScreen : public MainMenuScreen {
+protected:
+    std::set<std::string> cachedImages()
+    {
+        std::set<std::string> names;
+        KEL::List<KEL::String> lNames = m_pApp->getCachedImageNames();
+        for (int i = 0; i < lNames.getLength(); ++i)
+            names.insert(std::string(lNames.getAt(i)));
+        return names;
+    }
+};
+
+// The menu purges the caches as it comes back to the top, while the scene
+// it comes back from still waits for its deletion at the end of the frame:
+// the pictures only the scene held leave once it is gone, not at some
+// later screen change.
+TEST_F(LeavingAScreen, TheScenesPicturesLeaveTheCacheWithTheScene)
+{
+    startWithPlayer();
+    for (int i = 0; i < 10; ++i)
+        frame();
+    std::set<std::string> atMenu = cachedImages();
+    MainMenu* pMenu = menu();
+    openScene(m_pApp);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_TRUE(m_pApp->isImageCached("c01_s01_room"));
+    size_t nSceneHeap = heaputil::heapInUse();
+    pMenu->closeModesAbove();
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    frame();
+    std::set<std::string> kept;
+    for (std::string const& sName : cachedImages())
+        if (!atMenu.count(sName))
+            kept.insert(sName);
+    EXPECT_TRUE(kept.empty()) << "still cached: " << ::testing::PrintToString(kept);
+    EXPECT_FALSE(m_pApp->isImageCached("c01_s01_room"));
+    EXPECT_LT(heaputil::heapInUse(), nSceneHeap);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScreen, ScreenVisits, ::testing::ValuesIn(SCREENS),
+                         [](::testing::TestParamInfo<Screen> const& info) { return std::string(info.param.psName); });
+
+} // namespace
