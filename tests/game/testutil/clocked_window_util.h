@@ -12,6 +12,10 @@
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
 #include "game/play/playmode.h"
+#include "game/story/talkdialog.h"
+#include "game/story/tavtipmode.h"
+#include "ho/modes/puzzlecustomizer.h"
+#include "ho/modes/puzzlemode.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,64 @@ protected:
                       << (pScene->hitTest(centre, lStates) ? (char const*)pScene->hitTest(centre, lStates)->sId : "-")
                       << " state " << pItem->nState << " class " << pItem->nClass;
         return Point(-1.0f, -1.0f);
+    }
+
+    // The tips and talks on top closed by their buttons, each once it has
+    // faded in; false when a button could not be reached.
+    bool closeTipsAndTalks()
+    {
+        for (int nOver = 0; nOver < 12; ++nOver) {
+            GameMode* pTop = m_pApp->getTopMode();
+            SpritePtr pButton;
+            if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(pTop))
+                pButton = pTip->getButton().getObject();
+            else if (TalkDialog* pTalk = dynamic_cast<TalkDialog*>(pTop))
+                pButton = pTalk->getButton().getObject();
+            else
+                break;
+            ticks(12);
+            Point ok = pButton->getBoundingRect().getCenter();
+            if (!moveTo((int)ok.x, (int)ok.y))
+                return false;
+            settleAfter([&] { m_pInput->click(1); });
+            ticks(2);
+        }
+        return true;
+    }
+
+    // The scene's item clicked (a plate that starts a puzzle): the puzzle
+    // on top once the tips and talks it opens with are closed; null when
+    // none came.
+    PuzzleMode* startFromItem(PlayMode* pScene, char const* psId)
+    {
+        Point at = pointOf(pScene, psId);
+        if (at.x < 0.0f)
+            return nullptr;
+        if (!clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() != pScene; }))
+            return nullptr;
+        tick();
+        if (!closeTipsAndTalks())
+            return nullptr;
+        return dynamic_cast<PuzzleMode*>(m_pApp->getTopMode());
+    }
+
+    // The puzzle frame's Solve later, clicked once its opening lets it: the
+    // scene back on top.
+    bool putAsideTo(PlayMode* pScene, PuzzleMode* pPuzzle)
+    {
+        PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+        if (!pFrame || isNULL(pFrame->getSolveLaterButton()))
+            return false;
+        for (int nTry = 0; nTry < 10; ++nTry) {
+            ticks(10);
+            // A click taken late is not repeated over the scene.
+            if (m_pApp->getTopMode() != pPuzzle)
+                break;
+            Point at = pFrame->getSolveLaterButton()->getBoundingRect().getCenter();
+            if (clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() == pScene; }))
+                return true;
+        }
+        return m_pApp->getTopMode() == pScene;
     }
 
     ClockedPlatform* m_pClock = nullptr;
