@@ -22,7 +22,7 @@ import sys
 
 from PIL import Image, ImageDraw
 
-from gen_common import canvas_spec, paste_centred, save_png, save_text, shade, stamp, visible_block
+from gen_common import canvas_spec, font, paste_centred, save_png, save_text, shade, stamp, visible_block
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -438,6 +438,178 @@ def card_name(room, i):
     return "%s_card%d.png" % (room, i + 1)
 
 
+# The cellar's ledger page (the strip-sorting puzzle): 400 x 240 of ruled
+# paper with the ships that paid the writer, cut into four strips of 100,
+# each on a 100 x 280 canvas with clear bands of 20 above and below (where
+# the pick-up marker shows); the solved look adds a green frame.
+LEDGER_ROWS = [("Gull", "3 May", "12", "Q"), ("Marten", "9 May", "30", "Q"), ("Heron", "14 May", "7", "-"),
+               ("Osprey", "20 May", "45", "Q"), ("Tern", "27 May", "18", "-"), ("Petrel", "2 June", "60", "Q")]
+STRIP_W, STRIP_H, STRIP_MARGIN = 100, 280, 20
+
+
+def ledger_page():
+    w, h = STRIP_W * 4, STRIP_H - 2 * STRIP_MARGIN
+    img = Image.new("RGBA", (w, h), (236, 226, 196, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, 30), fill=(120, 40, 40, 255))
+    d.text((10, 6), "Ships and payments", font=font(15, True), fill=(240, 230, 200, 255))
+    for i, (ship, date, paid, mark) in enumerate(LEDGER_ROWS):
+        y = 40 + i * 32
+        d.line((0, y + 26, w - 1, y + 26), fill=(150, 170, 200, 255), width=1)
+        d.text((8, y + 4), ship, font=font(14), fill=(40, 40, 90, 255))
+        d.text((110, y + 4), date, font=font(14), fill=(40, 40, 90, 255))
+        d.text((236, y + 4), paid, font=font(14, True), fill=(120, 30, 30, 255))
+        d.text((340, y + 2), mark, font=font(18, True), fill=(30, 30, 30, 255))
+    for x in (100, 200, 300):
+        d.line((x + 4, 30, x + 4, h - 1), fill=(190, 90, 90, 255), width=2)
+    return img
+
+
+def ledger_strip(index, solved):
+    img = Image.new("RGBA", (STRIP_W, STRIP_H), (0, 0, 0, 0))
+    img.paste(ledger_page().crop((index * STRIP_W, 0, (index + 1) * STRIP_W, STRIP_H - 2 * STRIP_MARGIN)),
+              (0, STRIP_MARGIN))
+    if solved:
+        ImageDraw.Draw(img).rectangle((0, STRIP_MARGIN, STRIP_W - 1, STRIP_H - STRIP_MARGIN - 1),
+                                      outline=(30, 160, 60, 255), width=4)
+    return img
+
+
+# The lobster crate's picture (the jigsaw in the lobster frame): a 200 x 150
+# sea with the lobster and a buoy, cut into four pieces of 100 x 75, each
+# with a white mark in its top-left corner (it shows how a piece is turned)
+# and stored as itself with a side file that places it in the picture.
+LOBSTER_SIZE = (200, 150)
+LOBSTER_PIECE = (100, 75)
+
+
+def lobster_picture():
+    img = Image.new("RGBA", LOBSTER_SIZE, (60, 110, 160, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(0, 150, 12):
+        d.line((0, y, 199, y + 4), fill=(80, 130, 180, 255), width=2)
+    d.rectangle((0, 120, 199, 149), fill=(200, 180, 130, 255))
+    paste_centred(img, stamp(A + "fish/lobster.png", 150, 30), (100, 70))
+    paste_centred(img, stamp(A + "shellfish/abalone.png", 26, 0), (170, 130))
+    return img
+
+
+def lobster_piece(index, highlight=False):
+    x, y = (index % 2) * LOBSTER_PIECE[0], (index // 2) * LOBSTER_PIECE[1]
+    img = lobster_picture().crop((x, y, x + LOBSTER_PIECE[0], y + LOBSTER_PIECE[1]))
+    if highlight:
+        img = Image.eval(img.convert("RGB"), lambda v: min(255, v + 40)).convert("RGBA")
+    ImageDraw.Draw(img).rectangle((4, 4, 11, 11), fill=(255, 255, 255, 255))
+    return img
+
+
+def lobster_spec(index):
+    x, y = (index % 2) * LOBSTER_PIECE[0], (index // 2) * LOBSTER_PIECE[1]
+    return ("# A piece of the lobster crate's picture: its place in the picture.\n"
+            "vcanvas %d %d %d %d\n" % (LOBSTER_SIZE[0], LOBSTER_SIZE[1], x, y))
+
+
+def lobster_end():
+    img = Image.new("RGBA", LOBSTER_SIZE, (255, 255, 255, 255))
+    img.paste(lobster_picture().crop((4, 4, 196, 146)), (4, 4))
+    return img
+
+
+# The town hall's two posters (the differences puzzle): two 344 x 412
+# pictures of the square that differ in three places; each difference's
+# overlay is the right picture's place on a clear canvas of the same size.
+POSTER_SIZE = (344, 412)
+# box in the picture, then what the left and the right picture show there
+POSTER_DIFFERENCES = [
+    ((230, 40, 300, 110), "town/flags/redflag.png", "town/flags/greenflag.png"),
+    ((40, 300, 120, 380), A + "birds/pigeon.png", A + "birds/hen.png"),
+    ((220, 320, 290, 390), F + "fruit/apple_red.png", F + "fruit/apple_green.png"),
+]
+
+
+def poster(right):
+    img = Image.new("RGBA", POSTER_SIZE, (150, 190, 225, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 290, 343, 411), fill=(150, 140, 126, 255))
+    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 200, 0), (150, 190))
+    for box, left, right_stamp in POSTER_DIFFERENCES:
+        l, t, r, b = box
+        paste_centred(img, stamp(right_stamp if right else left, b - t - 10, 0), ((l + r) // 2, (t + b) // 2))
+    return img
+
+
+def poster_overlay(n):
+    box = POSTER_DIFFERENCES[n][0]
+    img = Image.new("RGBA", POSTER_SIZE, (0, 0, 0, 0))
+    img.paste(poster(True).crop(box), box[:2])
+    return img
+
+
+# The cellar's cupboard (the hidden-object puzzle in the stocking's place):
+# a 640 x 600 room of shelves, and the things to find in it, each on a clear
+# canvas of the room's size: id -> (stamp, height, angle, centre).
+CUPBOARD_SIZE = (640, 600)
+CUPBOARD_CLUTTER = [
+    (F + "vegetables/onion.png", 40, 0, (80, 130)), (F + "vegetables/potato.png", 36, 0, (560, 280)),
+    (H + "dishes/pitcher_small.png", 60, 0, (300, 120)), (F + "fruit/lemon.png", 30, 0, (420, 430)),
+    (H + "dishes/glass.png", 44, 0, (200, 420)), (F + "nuts/walnut.png", 26, 0, (520, 130)),
+]
+CUPBOARD_THINGS = {
+    "c03_cb_star1": ("seasonal/christmas/star.png", 50, 10, (140, 270)),
+    "c03_cb_star2": ("seasonal/christmas/star.png", 40, -20, (470, 560)),
+    "c03_cb_key": (H + "key.png", 44, 70, (400, 120)),
+    "c03_cb_cup1": (H + "dishes/mug.png", 50, 0, (320, 280)),
+    "c03_cb_cup2": (H + "dishes/mug.png", 40, 15, (560, 420)),
+}
+
+
+def cupboard():
+    img = Image.new("RGBA", CUPBOARD_SIZE, (120, 84, 52, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((20, 20, 619, 579), fill=(86, 58, 36, 255))
+    for y in (170, 320, 470):
+        d.rectangle((20, y, 619, y + 14), fill=(150, 104, 62, 255))
+    for path, height, angle, centre in CUPBOARD_CLUTTER:
+        paste_centred(img, stamp(path, height, angle), centre)
+    return img.convert("RGB")
+
+
+def cupboard_thing(name):
+    path, height, angle, centre = CUPBOARD_THINGS[name]
+    img = Image.new("RGBA", CUPBOARD_SIZE, (0, 0, 0, 0))
+    paste_centred(img, stamp(path, height, angle), centre)
+    return img
+
+
+def puzzle_pictures():
+    """(file name, drawing, writer) of the pictures the rooms' puzzles draw
+    for themselves."""
+    out = []
+    for room in sorted(ROOMS):
+        out.append((room + "_pz.png", lambda r=room: puzzle_backdrop(r), save_png))
+    for room, faces in sorted(CARD_FACES.items()):
+        for i, path in enumerate(faces):
+            out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
+    for i in range(4):
+        out.append(("c03_ledger%d.png" % (i + 1), lambda i=i: ledger_strip(i, False), save_png))
+        out.append(("c03_ledger%d_done.png" % (i + 1), lambda i=i: ledger_strip(i, True), save_png))
+        name = "c02_lobster_pc%d" % (i + 1)
+        out.append((name + ".png", lambda i=i: lobster_piece(i), save_png))
+        out.append((name + ".spec", lambda i=i: lobster_spec(i), save_text))
+        out.append((name + "_h.png", lambda i=i: lobster_piece(i, True), save_png))
+        out.append((name + "_h.spec", lambda i=i: lobster_spec(i), save_text))
+    out.append(("c02_lobster_end.png", lobster_end, save_png))
+    out.append(("c04_posters_left.png", lambda: poster(False), save_png))
+    out.append(("c04_posters_right.png", lambda: poster(True), save_png))
+    for n in range(len(POSTER_DIFFERENCES)):
+        out.append(("c04_posters_diff%d.png" % (n + 1), lambda n=n: poster_overlay(n), save_png))
+    out.append(("c03_cupboard.png", cupboard, save_png))
+    for name in sorted(CUPBOARD_THINGS):
+        out.append((name + "_f.png", lambda n=name: visible_block(cupboard_thing(n)), save_png))
+        out.append((name + "_f.spec", lambda n=name: canvas_spec(cupboard_thing(n)), save_text))
+    return out
+
+
 def room_background(room):
     draw, clutter, _ = ROOMS[room]
     img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 255))
@@ -462,11 +634,7 @@ def pictures():
         for name in sorted(ROOMS[room][2]):
             out.append((name + "_f.png", lambda r=room, n=name: visible_block(room_thing(r, n)), save_png))
             out.append((name + "_f.spec", lambda r=room, n=name: canvas_spec(room_thing(r, n)), save_text))
-    for room in sorted(ROOMS):
-        out.append((room + "_pz.png", lambda r=room: puzzle_backdrop(r), save_png))
-    for room, faces in sorted(CARD_FACES.items()):
-        for i, path in enumerate(faces):
-            out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
+    out += puzzle_pictures()
     for name, (_, draw) in sorted(DRAWN.items()):
         out.append((name + "_f.png", lambda d=draw: visible_block(d()), save_png))
         out.append((name + "_f.spec", lambda d=draw: canvas_spec(d()), save_text))
