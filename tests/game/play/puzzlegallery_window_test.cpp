@@ -61,23 +61,9 @@ std::string nameOf()
     return typeid(T).name();
 }
 
-class PuzzleGallery : public clockedwindow::ClockedWindowFixture {
+class PuzzleGallery : public clockedwindow::TimedPlayerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/puzzlegallery_test_XXXXXX", 12 | 32, nullptr));
-        loadGameData();
-        m_profile.m_bTimed = true;
-        m_profile.m_fClock = 1200.0f;
-        m_profile.m_nSkipsLeft = 0;
-        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
-        g_pProfile = &m_profile;
-    }
-    void TearDown() override
-    {
-        stopEngine();
-        g_pProfile = nullptr;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithTimedPlayer("/tmp/puzzlegallery_test_XXXXXX")); }
     std::string log() const
     {
         std::ifstream in(m_sFolder + "/test.log");
@@ -89,7 +75,6 @@ protected:
     PuzzleMode* startFromPlate(char const* psId) { return startFromItem(m_pPlay, psId); }
     bool putAside(PuzzleMode* pPuzzle) { return putAsideTo(m_pPlay, pPuzzle); }
 
-    TAVProfile m_profile;
     Gallery* m_pPlay = nullptr;
 };
 

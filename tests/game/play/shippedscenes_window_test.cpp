@@ -54,23 +54,9 @@ std::string lower(std::string s)
     return s;
 }
 
-class ShippedScenes : public clockedwindow::ClockedWindowFixture {
+class ShippedScenes : public clockedwindow::TimedPlayerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/shippedscenes_test_XXXXXX", 12 | 32, nullptr));
-        loadGameData();
-        m_profile.m_bTimed = true;
-        m_profile.m_fClock = 1200.0f;
-        m_profile.m_nSkipsLeft = 0;
-        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
-        g_pProfile = &m_profile;
-    }
-    void TearDown() override
-    {
-        stopEngine();
-        g_pProfile = nullptr;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithTimedPlayer("/tmp/shippedscenes_test_XXXXXX")); }
 
     static std::string gamedata() { return TAV_BINARY_DIR "/gamedata"; }
 
@@ -189,8 +175,6 @@ protected:
         }
         EXPECT_GE(nChecked, 5) << sScene;
     }
-
-    TAVProfile m_profile;
 };
 
 TEST_F(ShippedScenes, EverySceneNamesWhatExistsAndEveryThingItListsCanBeClicked)

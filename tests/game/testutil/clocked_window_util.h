@@ -11,6 +11,7 @@
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
+#include "game/app/profile.h"
 #include "game/play/playmode.h"
 #include "game/story/talkdialog.h"
 #include "game/story/tavtipmode.h"
@@ -172,6 +173,29 @@ protected:
     }
 
     ClockedPlatform* m_pClock = nullptr;
+};
+
+// The game's window with its data and a timed player (twenty minutes on the
+// clock, no skips) whose first scene tip is already shown.
+class TimedPlayerFixture : public ClockedWindowFixture {
+protected:
+    void startWithTimedPlayer(char const* psFolderTemplate)
+    {
+        ASSERT_NO_FATAL_FAILURE(startEngine(psFolderTemplate, 12 | 32, nullptr));
+        loadGameData();
+        m_profile.m_bTimed = true;
+        m_profile.m_fClock = 1200.0f;
+        m_profile.m_nSkipsLeft = 0;
+        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
+        g_pProfile = &m_profile;
+    }
+    void TearDown() override
+    {
+        stopEngine();
+        g_pProfile = nullptr;
+    }
+
+    TAVProfile m_profile;
 };
 
 } // namespace clockedwindow

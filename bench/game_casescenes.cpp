@@ -1,0 +1,204 @@
+// Loading each case scene in the play mode against decoding its pictures
+// alone. For every case scene of the sample content ("cNN_sNN.hos"), two
+// benchmarks in the same run and the same window:
+//
+//   BM_PlayModeLoad/<scene>  a new play mode over the scene pushed on the
+//                            mode stack: the scene read, every item's
+//                            pictures decoded and its sprites made, the
+//                            panel, the task line and the clock built;
+//   BM_ImgLoad/<scene>       the fair limit of the load: SDL_image's
+//                            IMG_Load of the same pictures (the room and
+//                            the pictures of the items the scene lists),
+//                            found once before the run, and nothing else.
+//
+// The scene's pictures are dropped from the image cache before every
+// iteration (untimed), so both decode them every time; the panel's pictures
+// stay cached, as they do from scene to scene in play. The goal is a load
+// of at most 1.3 times the bare decode of its pictures.
+//
+// It needs a display. Without DISPLAY it starts a private Xvfb of its own
+// (the xvfb package). The pictures come from the sample content: the folder
+// in TAV_GAMEDATA, else "gamedata" next to the bench folder of the build.
+// Timings mean something in a release build without sanitizers.
+#include "engine/app/gameapp.h"
+#include "game/app/profile.h"
+#include "game/play/playmode.h"
+#include "kel/error.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_world.h"
+
+namespace {
+
+using benchdisplay::gamedataFolder;
+
+bool isFile(std::string const& sPath)
+{
+    struct stat info;
+    return stat(sPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The case scenes of the sample content, in name order.
+std::vector<std::string> caseScenes()
+{
+    std::vector<std::string> v;
+    if (DIR* pDir = opendir(gamedataFolder().c_str())) {
+        while (dirent* pEntry = readdir(pDir)) {
+            std::string s = pEntry->d_name;
+            if (s.size() == 11 && s[0] == 'c' && s[3] == '_' && s[4] == 's' && s.compare(7, 4, ".hos") == 0)
+                v.push_back(s);
+        }
+        closedir(pDir);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The pictures a scene's script names: its background and, for every item,
+// the item's picture ("<id>_f", else "<id>"), as image names.
+std::vector<std::string> scenePictures(std::string const& sScene)
+{
+    std::vector<std::string> v;
+    std::string sData = gamedataFolder();
+    std::ifstream in(sData + "/" + sScene);
+    for (std::string sLine; std::getline(in, sLine);) {
+        std::istringstream words(sLine);
+        std::string sWord, sName;
+        words >> sWord >> sName;
+        std::transform(sWord.begin(), sWord.end(), sWord.begin(), ::tolower);
+        if (sName.empty())
+            continue;
+        if (sWord == "background")
+            v.push_back(sName);
+        else if (sWord == "item")
+            v.push_back(isFile(sData + "/" + sName + "_f.png") ? sName + "_f" : sName);
+    }
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+struct World {
+    GameApp* pApp = nullptr;
+    TAVProfile profile;
+    std::string sError;
+
+    World()
+    {
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("c01_s01.hos", sData);
+        if (!sError.empty())
+            return;
+        try {
+            GameApp::openLog("/tmp/bench_game_casescenes.log");
+            pApp = benchworld::openGLApp(sData);
+            benchworld::loadStringsAndTheme(pApp, sData);
+            // The first tip of a scene is no part of its load.
+            profile.getTipManager()->setTipShown("TipFirstHO", true);
+            g_pProfile = &profile;
+        } catch (KEL::Exception& e) {
+            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
+        }
+    }
+
+    ~World()
+    {
+        delete pApp;
+        g_pProfile = nullptr;
+        GameApp::closeLog();
+    }
+
+    // The mode and what it opened leave the stack.
+    void end(GameMode* pMode)
+    {
+        while (pApp->getTopMode() && pApp->getTopMode() != pMode)
+            pApp->getTopMode()->endMode();
+        pMode->endMode();
+        benchworld::settle(pApp);
+    }
+};
+
+World& world()
+{
+    static World s_world;
+    return s_world;
+}
+
+void BM_PlayModeLoad(benchmark::State& state, std::string const& sScene)
+{
+    World& w = world();
+    if (!benchworld::ready(state, w.sError))
+        return;
+    std::vector<std::string> vPictures = scenePictures(sScene);
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (std::string const& sName : vPictures)
+                w.pApp->removeCachedImage(sName.c_str());
+            state.ResumeTiming();
+            PlayMode* pPlay = new PlayMode(sScene.c_str());
+            w.pApp->pushMode(pPlay);
+            benchmark::DoNotOptimize(pPlay);
+            state.PauseTiming();
+            w.end(pPlay);
+            state.ResumeTiming();
+        }
+    } catch (KEL::Exception& e) {
+        state.SkipWithError((char const*)e.getMessage());
+    }
+}
+
+void BM_ImgLoad(benchmark::State& state, std::string const& sScene)
+{
+    World& w = world();
+    if (!benchworld::ready(state, w.sError))
+        return;
+    std::vector<std::string> vFiles;
+    for (std::string const& sName : scenePictures(sScene)) {
+        std::string sPath = gamedataFolder() + "/" + sName + ".png";
+        if (!isFile(sPath)) {
+            state.SkipWithError(("a picture file is missing: " + sPath).c_str());
+            return;
+        }
+        vFiles.push_back(sPath);
+    }
+    for (auto _ : state) {
+        for (std::string const& sFile : vFiles) {
+            SDL_Surface* pSurface = IMG_Load(sFile.c_str());
+            if (!pSurface) {
+                state.SkipWithError("IMG_Load failed");
+                return;
+            }
+            benchmark::DoNotOptimize(pSurface->pixels);
+            SDL_FreeSurface(pSurface);
+        }
+    }
+}
+
+// One pair of benchmarks for every case scene found.
+bool registerScenes()
+{
+    for (std::string const& sScene : caseScenes()) {
+        benchmark::RegisterBenchmark(("BM_PlayModeLoad/" + sScene).c_str(), BM_PlayModeLoad, sScene)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ImgLoad/" + sScene).c_str(), BM_ImgLoad, sScene)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}
+
+bool const s_bRegistered = registerScenes();
+
+} // namespace
