@@ -7,14 +7,15 @@
 //                            pictures decoded and its sprites made, the
 //                            panel, the task line and the clock built;
 //   BM_ImgLoad/<scene>       the fair limit of the load: SDL_image's
-//                            IMG_Load of the same pictures (the room and
-//                            the pictures of the items the scene lists),
-//                            found once before the run, and nothing else.
+//                            IMG_Load of the same pictures, and nothing
+//                            else: every picture file the load decodes
+//                            (the room, the items' pictures, the panel's),
+//                            found once before the run by a load that
+//                            notes what it added to the image cache.
 //
-// The scene's pictures are dropped from the image cache before every
-// iteration (untimed), so both decode them every time; the panel's pictures
-// stay cached, as they do from scene to scene in play. The goal is a load
-// of at most 1.3 times the bare decode of its pictures.
+// The pictures are dropped from the image cache before every iteration
+// (untimed), so both decode them every time. The goal is a load of at most
+// 1.3 times the bare decode of its pictures.
 //
 // It needs a display. Without DISPLAY it starts a private Xvfb of its own
 // (the xvfb package). The pictures come from the sample content: the folder
@@ -33,8 +34,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,30 +62,6 @@ std::vector<std::string> caseScenes()
         closedir(pDir);
     }
     std::sort(v.begin(), v.end());
-    return v;
-}
-
-// The pictures a scene's script names: its background and, for every item,
-// the item's picture ("<id>_f", else "<id>"), as image names.
-std::vector<std::string> scenePictures(std::string const& sScene)
-{
-    std::vector<std::string> v;
-    std::string sData = gamedataFolder();
-    std::ifstream in(sData + "/" + sScene);
-    for (std::string sLine; std::getline(in, sLine);) {
-        std::istringstream words(sLine);
-        std::string sWord, sName;
-        words >> sWord >> sName;
-        std::transform(sWord.begin(), sWord.end(), sWord.begin(), ::tolower);
-        if (sName.empty())
-            continue;
-        if (sWord == "background")
-            v.push_back(sName);
-        else if (sWord == "item")
-            v.push_back(isFile(sData + "/" + sName + "_f.png") ? sName + "_f" : sName);
-    }
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
     return v;
 }
 
@@ -120,6 +95,29 @@ struct World {
         GameApp::closeLog();
     }
 
+    // The pictures a load of the scene adds to the image cache, found by
+    // one load.
+    std::vector<std::string> decodedBy(std::string const& sScene)
+    {
+        pApp->getImageCache().cleanup();
+        KEL::List<KEL::String> lBefore = pApp->getImageCache().getKeys();
+        PlayMode* pPlay = new PlayMode(sScene.c_str());
+        pApp->pushMode(pPlay);
+        KEL::List<KEL::String> lAfter = pApp->getImageCache().getKeys();
+        std::vector<std::string> v;
+        for (int i = 0; i < lAfter.getLength(); ++i)
+            if (!lBefore.containsValue(lAfter.getAt(i)))
+                v.push_back((char const*)lAfter.getAt(i));
+        end(pPlay);
+        return v;
+    }
+
+    void drop(std::vector<std::string> const& vPictures)
+    {
+        for (std::string const& sName : vPictures)
+            pApp->removeCachedImage(sName.c_str());
+    }
+
     // The mode and what it opened leave the stack.
     void end(GameMode* pMode)
     {
@@ -141,12 +139,11 @@ void BM_PlayModeLoad(benchmark::State& state, std::string const& sScene)
     World& w = world();
     if (!benchworld::ready(state, w.sError))
         return;
-    std::vector<std::string> vPictures = scenePictures(sScene);
     try {
+        std::vector<std::string> vPictures = w.decodedBy(sScene);
         for (auto _ : state) {
             state.PauseTiming();
-            for (std::string const& sName : vPictures)
-                w.pApp->removeCachedImage(sName.c_str());
+            w.drop(vPictures);
             state.ResumeTiming();
             PlayMode* pPlay = new PlayMode(sScene.c_str());
             w.pApp->pushMode(pPlay);
@@ -165,15 +162,35 @@ void BM_ImgLoad(benchmark::State& state, std::string const& sScene)
     World& w = world();
     if (!benchworld::ready(state, w.sError))
         return;
+    // Each picture's file: its name with the first extension that exists,
+    // and its alpha mask when it has one.
     std::vector<std::string> vFiles;
-    for (std::string const& sName : scenePictures(sScene)) {
-        std::string sPath = gamedataFolder() + "/" + sName + ".png";
-        if (!isFile(sPath)) {
-            state.SkipWithError(("a picture file is missing: " + sPath).c_str());
+    std::vector<std::string> vPictures;
+    try {
+        vPictures = w.decodedBy(sScene);
+    } catch (KEL::Exception& e) {
+        state.SkipWithError((char const*)e.getMessage());
+        return;
+    }
+    for (std::string const& sName : vPictures) {
+        std::string sBase = gamedataFolder() + "/" + sName;
+        bool bFound = false;
+        for (char const* psExt : {".png", ".jpg", ".tga"}) {
+            if (isFile(sBase + psExt)) {
+                vFiles.push_back(sBase + psExt);
+                bFound = true;
+                break;
+            }
+        }
+        if (!bFound) {
+            state.SkipWithError(("no picture file of " + sName).c_str());
             return;
         }
-        vFiles.push_back(sPath);
+        for (char const* psExt : {".alpha.jpg", ".alpha.png"})
+            if (isFile(sBase + psExt))
+                vFiles.push_back(sBase + psExt);
     }
+    state.counters["pictures"] = (double)vFiles.size();
     for (auto _ : state) {
         for (std::string const& sFile : vFiles) {
             SDL_Surface* pSurface = IMG_Load(sFile.c_str());
