@@ -3,9 +3,15 @@ writers, colour shading, the DejaVu faces and the side file of a picture
 stored as its visible block of a larger canvas. Imported by gen_images.py
 and its modules."""
 
+import os
+
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
+
+# The case scenes' objects are stamps of Debian's tuxpaint-stamps-default,
+# read from the system while the pictures are drawn, never kept in the tree.
+STAMPS = "/usr/share/tuxpaint/stamps"
 
 # Pictures with soft edges are drawn this many times larger and scaled down
 # with a box filter, which gives smooth, repeatable edge alpha.
@@ -80,3 +86,25 @@ def as_visible_blocks(entries):
         result.append((kind, name, (lambda p=picture: visible_block(p())), save_png))
         result.append((kind, name[:-4] + ".spec", (lambda p=picture: canvas_spec(p())), save_text))
     return result
+
+
+def stamp(path, height, angle):
+    """A stamp of the system's tuxpaint-stamps-default, scaled to the height
+    and turned by the angle (counter-clockwise), on a transparent canvas."""
+    full = os.path.join(STAMPS, path)
+    if not os.path.exists(full):
+        raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
+                         % full)
+    img = Image.open(full).convert("RGBA")
+    w = max(1, round(img.width * height / img.height))
+    img = img.resize((w, height), Image.LANCZOS)
+    if angle:
+        img = img.rotate(angle, resample=Image.BICUBIC, expand=True)
+    return img
+
+
+def paste_centred(canvas, img, centre):
+    x = int(centre[0] - img.width // 2)
+    y = int(centre[1] - img.height // 2)
+    canvas.alpha_composite(img, (max(0, x), max(0, y)),
+                           (max(0, -x), max(0, -y)))

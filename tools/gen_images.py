@@ -24,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import as_visible_blocks, canvas_spec, font, save_png, save_text, shade, smooth, visible_block
+from gen_common import as_visible_blocks, canvas_spec, font, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -540,7 +540,6 @@ def relaxed_cover(case):
 # Every object to find is a stamp scaled, turned and placed among clutter of
 # other stamps on patterned surfaces; its picture is a transparent canvas of
 # the background's size with the object at its place.
-STAMPS = "/usr/share/tuxpaint/stamps"
 ROOM_SIZE = (660, 600)
 
 # id: (stamp, height in pixels, angle in degrees, centre)
@@ -588,28 +587,6 @@ ROOM_CLUTTER = [
     ("household/garbagecan.png", 90, 0, (630, 470)),
     ("animals/birds/crow.png", 44, 0, (470, 70)),
 ]
-
-
-def stamp(path, height, angle):
-    """A stamp of the system's tuxpaint-stamps-default, scaled to the height
-    and turned by the angle (counter-clockwise), on a transparent canvas."""
-    full = os.path.join(STAMPS, path)
-    if not os.path.exists(full):
-        raise SystemExit("gen_images.py: %s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
-                         % full)
-    img = Image.open(full).convert("RGBA")
-    w = max(1, round(img.width * height / img.height))
-    img = img.resize((w, height), Image.LANCZOS)
-    if angle:
-        img = img.rotate(angle, resample=Image.BICUBIC, expand=True)
-    return img
-
-
-def paste_centred(canvas, img, centre):
-    x = int(centre[0] - img.width // 2)
-    y = int(centre[1] - img.height // 2)
-    canvas.alpha_composite(img, (max(0, x), max(0, y)),
-                           (max(0, -x), max(0, -y)))
 
 
 def room_background():

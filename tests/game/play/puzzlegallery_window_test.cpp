@@ -30,8 +30,6 @@
 #include "game/puzzles/pz-stripsort.h"
 #include "game/puzzles/pz-tav-ho.h"
 #include "game/puzzles/pz-testtubes.h"
-#include "game/story/talkdialog.h"
-#include "game/story/tavtipmode.h"
 #include "ho/puzzles/pz-gridrotate.h"
 #include "ho/puzzles/pz-jigsaw.h"
 #include "ho/puzzles/pz-klotski.h"
@@ -63,23 +61,9 @@ std::string nameOf()
     return typeid(T).name();
 }
 
-class PuzzleGallery : public clockedwindow::ClockedWindowFixture {
+class PuzzleGallery : public clockedwindow::TimedPlayerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startEngine("/tmp/puzzlegallery_test_XXXXXX", 12 | 32, nullptr));
-        loadGameData();
-        m_profile.m_bTimed = true;
-        m_profile.m_fClock = 1200.0f;
-        m_profile.m_nSkipsLeft = 0;
-        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
-        g_pProfile = &m_profile;
-    }
-    void TearDown() override
-    {
-        stopEngine();
-        g_pProfile = nullptr;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithTimedPlayer("/tmp/puzzlegallery_test_XXXXXX")); }
     std::string log() const
     {
         std::ifstream in(m_sFolder + "/test.log");
@@ -88,56 +72,9 @@ protected:
         return s.str();
     }
 
-    // The plate clicked: the puzzle on top once the tips and talks it
-    // opens with are closed by their buttons; null when none came.
-    PuzzleMode* startFromPlate(char const* psId)
-    {
-        Point at = pointOf(m_pPlay, psId);
-        if (at.x < 0.0f)
-            return nullptr;
-        if (!clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() != m_pPlay; }))
-            return nullptr;
-        tick();
-        for (int nOver = 0; nOver < 12; ++nOver) {
-            GameMode* pTop = m_pApp->getTopMode();
-            SpritePtr pButton;
-            if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(pTop))
-                pButton = pTip->getButton().getObject();
-            else if (TalkDialog* pTalk = dynamic_cast<TalkDialog*>(pTop))
-                pButton = pTalk->getButton().getObject();
-            else
-                break;
-            // The button fades in first.
-            ticks(12);
-            Point ok = pButton->getBoundingRect().getCenter();
-            if (!moveTo((int)ok.x, (int)ok.y))
-                return nullptr;
-            settleAfter([&] { m_pInput->click(1); });
-            ticks(2);
-        }
-        return dynamic_cast<PuzzleMode*>(m_pApp->getTopMode());
-    }
+    PuzzleMode* startFromPlate(char const* psId) { return startFromItem(m_pPlay, psId); }
+    bool putAside(PuzzleMode* pPuzzle) { return putAsideTo(m_pPlay, pPuzzle); }
 
-    // The frame's Solve later, clicked once its opening lets it: the
-    // gallery back on top.
-    bool putAside(PuzzleMode* pPuzzle)
-    {
-        PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
-        if (!pFrame || isNULL(pFrame->getSolveLaterButton()))
-            return false;
-        for (int nTry = 0; nTry < 10; ++nTry) {
-            ticks(10);
-            // A click taken late is not repeated over the gallery.
-            if (m_pApp->getTopMode() != pPuzzle)
-                break;
-            Point at = pFrame->getSolveLaterButton()->getBoundingRect().getCenter();
-            if (clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() == m_pPlay; }))
-                return true;
-        }
-        return m_pApp->getTopMode() == m_pPlay;
-    }
-
-    TAVProfile m_profile;
     Gallery* m_pPlay = nullptr;
 };
 

@@ -11,7 +11,12 @@
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
+#include "game/app/profile.h"
 #include "game/play/playmode.h"
+#include "game/story/talkdialog.h"
+#include "game/story/tavtipmode.h"
+#include "ho/modes/puzzlecustomizer.h"
+#include "ho/modes/puzzlemode.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +114,88 @@ protected:
         return Point(-1.0f, -1.0f);
     }
 
+    // The tips and talks on top closed by their buttons, each once it has
+    // faded in; false when a button could not be reached.
+    bool closeTipsAndTalks()
+    {
+        for (int nOver = 0; nOver < 12; ++nOver) {
+            GameMode* pTop = m_pApp->getTopMode();
+            SpritePtr pButton;
+            if (TAVTipMode* pTip = dynamic_cast<TAVTipMode*>(pTop))
+                pButton = pTip->getButton().getObject();
+            else if (TalkDialog* pTalk = dynamic_cast<TalkDialog*>(pTop))
+                pButton = pTalk->getButton().getObject();
+            else
+                break;
+            ticks(12);
+            Point ok = pButton->getBoundingRect().getCenter();
+            if (!moveTo((int)ok.x, (int)ok.y))
+                return false;
+            settleAfter([&] { m_pInput->click(1); });
+            ticks(2);
+        }
+        return true;
+    }
+
+    // The scene's item clicked (a plate that starts a puzzle): the puzzle
+    // on top once the tips and talks it opens with are closed; null when
+    // none came.
+    PuzzleMode* startFromItem(PlayMode* pScene, char const* psId)
+    {
+        Point at = pointOf(pScene, psId);
+        if (at.x < 0.0f)
+            return nullptr;
+        if (!clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() != pScene; }))
+            return nullptr;
+        tick();
+        if (!closeTipsAndTalks())
+            return nullptr;
+        return dynamic_cast<PuzzleMode*>(m_pApp->getTopMode());
+    }
+
+    // The puzzle frame's Solve later, clicked once its opening lets it: the
+    // scene back on top.
+    bool putAsideTo(PlayMode* pScene, PuzzleMode* pPuzzle)
+    {
+        PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+        if (!pFrame || isNULL(pFrame->getSolveLaterButton()))
+            return false;
+        for (int nTry = 0; nTry < 10; ++nTry) {
+            ticks(10);
+            // A click taken late is not repeated over the scene.
+            if (m_pApp->getTopMode() != pPuzzle)
+                break;
+            Point at = pFrame->getSolveLaterButton()->getBoundingRect().getCenter();
+            if (clickAt((int)at.x, (int)at.y, [&] { return m_pApp->getTopMode() == pScene; }))
+                return true;
+        }
+        return m_pApp->getTopMode() == pScene;
+    }
+
     ClockedPlatform* m_pClock = nullptr;
+};
+
+// The game's window with its data and a timed player (twenty minutes on the
+// clock, no skips) whose first scene tip is already shown.
+class TimedPlayerFixture : public ClockedWindowFixture {
+protected:
+    void startWithTimedPlayer(char const* psFolderTemplate)
+    {
+        ASSERT_NO_FATAL_FAILURE(startEngine(psFolderTemplate, 12 | 32, nullptr));
+        loadGameData();
+        m_profile.m_bTimed = true;
+        m_profile.m_fClock = 1200.0f;
+        m_profile.m_nSkipsLeft = 0;
+        m_profile.getTipManager()->setTipShown("TipFirstHO", true);
+        g_pProfile = &m_profile;
+    }
+    void TearDown() override
+    {
+        stopEngine();
+        g_pProfile = nullptr;
+    }
+
+    TAVProfile m_profile;
 };
 
 } // namespace clockedwindow

@@ -1,0 +1,662 @@
+#!/usr/bin/python3
+"""The rooms of cases 2 to 5, drawn from Debian's tuxpaint-stamps-default.
+
+    gen_case_rooms.py --out GAMEDATA [--list]
+
+Each room is a 660 x 600 background right of the play mode's left panel
+(walls, furniture and clutter stamps drawn in), and one picture per thing a
+scene of the room lists: the objects to find, the held items and what they
+are used on, the letters, the ribbons and the plates that start the room's
+puzzles. Each of those is a stamp (or a small drawing) placed on a
+transparent canvas of the room's size and stored as the block of its
+visible pixels with a ".spec" side file that puts it back in its place.
+
+The rooms are a family of their own, drawn by their own build step, so a
+change here draws only these pictures again. Deterministic like the other
+generators: fixed stamps, sizes, angles and places.
+"""
+
+import argparse
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+from gen_common import canvas_spec, font, paste_centred, save_png, save_text, shade, stamp, visible_block
+
+ROOM_SIZE = (660, 600)
+F = "food/"
+H = "household/"
+A = "animals/"
+S = "symbols/"
+LETTER = S + "alphabets/english/filled/lowercase/%s_filled.png"
+BOW = "seasonal/christmas/bow.png"
+
+
+def stone_wall(d, top, bottom, colour, mortar):
+    """Courses of stone blocks, each course shifted by half a block."""
+    w = ROOM_SIZE[0]
+    d.rectangle((0, top, w - 1, bottom), fill=colour + (255,))
+    for n, y in enumerate(range(top, bottom, 30)):
+        d.line((0, y, w - 1, y), fill=mortar + (255,), width=2)
+        for x in range((n % 2) * 30, w, 60):
+            d.line((x, y, x, y + 29), fill=mortar + (255,), width=2)
+
+
+def planks(d, top, colour, line):
+    w, h = ROOM_SIZE
+    d.rectangle((0, top, w - 1, h - 1), fill=colour + (255,))
+    for y in range(top, h, 24):
+        d.line((0, y, w - 1, y), fill=line + (255,), width=2)
+        for x in range((y // 24) % 3 * 50, w, 150):
+            d.line((x, y, x, y + 23), fill=line + (255,), width=2)
+
+
+def shelf(d, box, colour):
+    d.rectangle(box, fill=colour + (255,), outline=shade(colour, 0.6), width=2)
+
+
+def keeper_room(d):
+    """The lighthouse keeper's room: whitewashed stone, a round window on
+    the sea, two shelves, a chart table and a planked floor."""
+    stone_wall(d, 0, 400, (206, 204, 192), (170, 166, 152))
+    d.ellipse((250, 20, 410, 180), fill=(60, 50, 40, 255))
+    d.ellipse((262, 32, 398, 168), fill=(120, 170, 210, 255))
+    d.rectangle((262, 110, 398, 168), fill=(40, 90, 140, 255))
+    d.line((330, 32, 330, 168), fill=(60, 50, 40, 255), width=4)
+    d.line((262, 100, 398, 100), fill=(60, 50, 40, 255), width=4)
+    planks(d, 400, (132, 96, 60), (100, 70, 42))
+    for y in (140, 250):
+        shelf(d, (20, y, 220, y + 10), (110, 74, 44))
+        shelf(d, (440, y, 640, y + 10), (110, 74, 44))
+    shelf(d, (150, 360, 520, 378), (126, 86, 52))
+    for x in (170, 490):
+        d.rectangle((x, 378, x + 12, 480), fill=(110, 74, 44, 255))
+    # a sea chart on the table
+    d.rectangle((230, 344, 430, 362), fill=(230, 220, 180, 255))
+    d.line((240, 352, 420, 350), fill=(90, 120, 160, 255), width=2)
+
+
+def cellar_room(d):
+    """The cellar under the inn: dark brick, an arch, a stone floor, racks."""
+    w = ROOM_SIZE[0]
+    stone_wall(d, 0, 420, (112, 78, 60), (80, 54, 42))
+    d.pieslice((200, 40, 460, 400), 180, 360, fill=(50, 36, 30, 255))
+    d.rectangle((200, 220, 460, 420), fill=(50, 36, 30, 255))
+    d.rectangle((0, 420, w - 1, 599), fill=(96, 90, 84, 255))
+    for y in range(420, 600, 36):
+        for x in range((y // 36) % 2 * 40, w, 80):
+            d.rectangle((x + 2, y + 2, x + 76, y + 32), outline=(72, 68, 64, 255), width=2)
+    for y in (150, 280):
+        shelf(d, (10, y, 190, y + 10), (90, 60, 36))
+        shelf(d, (470, y, 650, y + 10), (90, 60, 36))
+    # barrels under the arch
+    for cx in (270, 390):
+        d.ellipse((cx - 55, 300, cx + 55, 430), fill=(130, 84, 44, 255), outline=(60, 40, 20, 255), width=3)
+        for y in (330, 400):
+            d.line((cx - 50, y, cx + 50, y), fill=(70, 70, 76, 255), width=4)
+
+
+def market_room(d):
+    """A market stall on the square: sky, house fronts, a striped awning,
+    the stall's table and the cobbles."""
+    w = ROOM_SIZE[0]
+    d.rectangle((0, 0, w - 1, 200), fill=(150, 190, 225, 255))
+    for i, x in enumerate(range(0, w, 110)):
+        colour = [(210, 180, 140), (190, 130, 110), (220, 210, 170)][i % 3]
+        d.rectangle((x, 40 + (i % 2) * 20, x + 108, 330), fill=colour + (255,))
+        for wx in (x + 20, x + 64):
+            d.rectangle((wx, 90, wx + 24, 130), fill=(70, 90, 120, 255))
+    for i, x in enumerate(range(0, w, 44)):
+        d.rectangle((x, 150, x + 43, 190), fill=((200, 50, 50) if i % 2 else (240, 236, 220)) + (255,))
+    d.rectangle((0, 330, w - 1, 599), fill=(150, 140, 126, 255))
+    for y in range(330, 600, 20):
+        for x in range((y // 20) % 2 * 15, w, 30):
+            d.ellipse((x + 1, y + 1, x + 28, y + 18), outline=(120, 112, 100, 255), width=2)
+    shelf(d, (30, 330, 630, 352), (140, 96, 58))
+    for x in (50, 600):
+        d.rectangle((x, 352, x + 14, 470), fill=(120, 80, 48, 255))
+    # crates in front of the stall
+    for x0 in (80, 420):
+        d.rectangle((x0, 480, x0 + 150, 580), fill=(176, 130, 80, 255), outline=(110, 76, 44, 255), width=3)
+        d.line((x0, 530, x0 + 150, 530), fill=(110, 76, 44, 255), width=3)
+
+
+def study_room(d):
+    """The professor's study: green panelling, a bookcase, a window, the
+    desk and a carpet."""
+    w = ROOM_SIZE[0]
+    d.rectangle((0, 0, w - 1, 410), fill=(70, 100, 76, 255))
+    for x in range(0, w, 66):
+        d.rectangle((x + 6, 230, x + 60, 400), outline=(50, 76, 56, 255), width=3)
+    # the bookcase on the left
+    d.rectangle((10, 20, 230, 400), fill=(90, 56, 32, 255))
+    for y in (30, 120, 210, 300):
+        d.rectangle((20, y + 80, 220, y + 88), fill=(120, 80, 48, 255))
+        for i, x in enumerate(range(24, 216, 12)):
+            if i % 5 == 3:
+                continue
+            colour = [(150, 40, 40), (40, 70, 130), (50, 110, 60), (170, 140, 60)][(i + y // 90) % 4]
+            d.rectangle((x, y + 20 + (i % 3) * 6, x + 10, y + 79), fill=colour + (255,))
+    # the window
+    d.rectangle((400, 30, 600, 200), fill=(60, 40, 30, 255))
+    d.rectangle((410, 40, 590, 190), fill=(170, 200, 230, 255))
+    d.line((500, 40, 500, 190), fill=(60, 40, 30, 255), width=5)
+    d.rectangle((0, 410, w - 1, 599), fill=(110, 76, 48, 255))
+    d.rectangle((60, 440, 600, 590), fill=(130, 40, 46, 255), outline=(190, 150, 70, 255), width=4)
+    # the desk
+    d.rectangle((250, 330, 640, 350), fill=(100, 60, 34, 255))
+    d.rectangle((270, 350, 620, 440), fill=(86, 52, 30, 255))
+    d.rectangle((300, 340, 420, 348), fill=(40, 90, 60, 255))
+
+
+# Each room: its furniture, the clutter drawn into it (stamp, height, angle,
+# centre) and the things its scenes list: id -> (stamp, height, angle,
+# centre), or id -> a drawing for those the stamps have none of.
+ROOMS = {
+    "c02_keeper": (keeper_room, [
+        (H + "kettle.png", 50, 0, (60, 112)),
+        (H + "dishes/glass.png", 36, 0, (470, 116)),
+        ("seasonal/christmas/lamp.png", 70, 0, (600, 104)),
+        ("clothes/t_jacket.png", 110, 0, (600, 330)),
+        (H + "tools/measuring_tape.png", 34, 0, (520, 236)),
+        (H + "cylinder.png", 60, 0, (40, 520)),
+        ("sports/trophy_cup.png", 44, 0, (180, 224)),
+        ("plants/trees/pinecone.png", 30, 30, (420, 340)),
+        (A + "fish/bluegroper.png", 40, 0, (80, 226)),
+        ("clothes/hats/green_fedora.png", 40, 0, (130, 122)),
+        (H + "tools/toolbox.png", 70, 0, (520, 540)),
+    ], {
+        "k_seahorse": (A + "fish/seahorse.png", 44, 10, (500, 224)),
+        "k_shell": (A + "shellfish/abalone.png", 30, 0, (300, 346)),
+        "k_boat": ("vehicles/ship/cartoon/tugboat.png", 40, 0, (100, 128)),
+        "k_candle": ("seasonal/candle.png", 46, 0, (560, 116)),
+        "k_clock": (S + "clockface.png", 50, 0, (200, 60)),
+        "k_trumpet": ("hobbies/music/brass/trumpet.png", 30, -20, (320, 470)),
+        "k_gull": (A + "birds/silver-gull.png", 50, 0, (360, 200)),
+        "k_hat": ("clothes/hats/blue_fedora.png", 34, 15, (620, 228)),
+        "k_scarf": ("clothes/t_scarf.png", 50, 80, (120, 560)),
+        "k_coin1": (S + "money/euro/coins/100.png", 18, 0, (386, 354)),
+        "k_coin2": (S + "money/euro/coins/200.png", 18, 0, (60, 420)),
+        "k_coin3": (S + "money/euro/coins/050.png", 16, 0, (456, 118)),
+        "k_key": (H + "key.png", 28, 70, (250, 560)),
+        "k_mallet": (H + "tools/mallet_metal.png", 44, -40, (420, 520)),
+        "k_sock": ("clothes/t_sock.png", 36, 20, (40, 330)),
+        "k_penguin": (A + "birds/little-penguin.png", 40, 0, (40, 220)),
+        "k_bulb": (H + "Lightbulb.png", 30, 60, (150, 240)),
+        "k_shrimp": (A + "fish/shrimp.png", 26, 0, (470, 346)),
+        "k_mussel": (A + "shellfish/murray-mussel.png", 24, 30, (220, 340)),
+        "k_thermometer": ("medical/mercurythermometer.png", 40, 60, (600, 470)),
+        "k_glove": ("clothes/t_glove.png", 30, -30, (360, 580)),
+        "k_pliers": (H + "tools/plyers.png", 36, 30, (600, 570)),
+        "k_letter_e": (LETTER % "e", 22, -10, (580, 420)),
+        "k_letter_i": (LETTER % "i", 24, 8, (240, 230)),
+        "k_ribbon1": (BOW, 26, 10, (440, 60)),
+        "k_ribbon2": (BOW, 24, -15, (90, 470)),
+        # the plates that start the room's puzzles
+        "k_pz_docks": ("town/cartoon/docks.png", 56, 0, (560, 300)),
+        "k_pz_junk": ("vehicles/ship/chineseJunk.png", 40, 0, (60, 40)),
+        "k_pz_lobster": (A + "fish/lobster.png", 40, 20, (450, 420)),
+    }),
+    "c03_cellar": (cellar_room, [
+        (F + "vegetables/pumpkin_small.png", 60, 0, (600, 540)),
+        (F + "vegetables/onion.png", 30, 0, (40, 130)),
+        (F + "vegetables/potato.png", 28, 0, (520, 130)),
+        (H + "dishes/pitcher_small.png", 46, 0, (140, 124)),
+        (H + "tools/spade.png", 110, 70, (120, 470)),
+        (H + "garbagecan.png", 80, 0, (620, 380)),
+        (F + "vegetables/garlic.png", 24, 0, (600, 264)),
+        ("plants/mushrooms/cep-1.png", 30, 0, (80, 264)),
+        ("seasonal/halloween/jackolantern_mean.png", 40, 0, (330, 200)),
+    ], {
+        "l_rat": (A + "mammals/rodents/rat.png", 34, 0, (420, 560)),
+        "l_spider": ("seasonal/halloween/spider.png", 30, 0, (560, 40)),
+        "l_mushroom": ("plants/mushrooms/cep.png", 30, 0, (160, 266)),
+        "l_potato": (F + "vegetables/potato.png", 26, 20, (500, 264)),
+        "l_corn": (F + "vegetables/corn.png", 44, 70, (80, 560)),
+        "l_cat": ("seasonal/halloween/blackcat.png", 50, 0, (560, 250)),
+        "l_pot": (H + "dishes/cartoon/pasta_pot.png", 40, 0, (520, 126)),
+        "l_pecan": (F + "nuts/pecan.png", 18, 0, (30, 264)),
+        "l_almond": (F + "nuts/almond.png", 16, 40, (230, 470)),
+        "l_walnut": (F + "nuts/walnut_shelled.png", 18, 0, (610, 130)),
+        "l_candle": ("seasonal/hanukkah/holiday_candle.png", 40, 0, (100, 120)),
+        "l_bat": ("seasonal/halloween/bat_left.png", 30, 0, (330, 60)),
+        "l_garlic": (F + "vegetables/garlics.png", 30, 0, (40, 264)),
+        "l_yam": (F + "vegetables/yam.png", 28, 30, (180, 540)),
+        "l_eggplant": (F + "vegetables/eggplant.png", 30, -40, (490, 460)),
+        "l_skull": ("seasonal/halloween/skull.png", 28, 0, (620, 124)),
+        "l_cooker": (H + "dishes/cartoon/pressure_cooker.png", 38, 0, (560, 126)),
+        "l_candy": ("seasonal/christmas/hard_candy.png", 18, 20, (330, 520)),
+        "l_pepper": (F + "vegetables/chilepepper.png", 26, 50, (130, 264)),
+        "l_ginger": (F + "spices/ginger.png", 24, 0, (420, 440)),
+        "l_wrench": (H + "tools/wrench_plumbers.png", 44, -30, (280, 570)),
+        "l_scissors": (H + "arttools/scissors_small_closed.png", 30, 60, (600, 460)),
+        "l_letter_o": (LETTER % "o", 22, 0, (60, 380)),
+        "l_letter_u": (LETTER % "u", 22, -12, (470, 330)),
+        "l_ribbon1": (BOW, 24, 15, (200, 30)),
+        "l_ribbon2": (BOW, 24, -10, (640, 560)),
+        "l_pz_wheel": ("vehicles/7spoke256.png", 40, 0, (330, 120)),
+        "l_pz_buttons": ("clothes/button.png", 24, 0, (120, 440)),
+        "l_pz_glass": (H + "dishes/glass.png", 34, 0, (190, 130)),
+        "l_pz_stocking": ("seasonal/christmas/stocking.png", 44, -10, (430, 130)),
+        "l_pz_stones": ("town/monuments/cartoon/magic_stones.png", 40, 0, (560, 440)),
+    }),
+    "c04_market": (market_room, [
+        (F + "fruit/apple_red.png", 24, 0, (120, 320)),
+        (F + "fruit/apple_green.png", 24, 0, (144, 322)),
+        (F + "vegetables/lettuce.png", 40, 0, (250, 314)),
+        (F + "vegetables/carrot.png", 40, 50, (310, 320)),
+        (F + "fruit/grapes.png", 40, 0, (560, 312)),
+        (F + "vegetables/broccoli.png", 36, 0, (470, 316)),
+        (F + "vegetables/tomato.png", 24, 0, (400, 322)),
+        ("town/roadsigns/traffic_cone.png", 50, 0, (620, 540)),
+        (A + "birds/pigeon.png", 40, 0, (300, 450)),
+        ("town/uk_post_box.png", 110, 0, (30, 260)),
+    ], {
+        "m_pineapple": (F + "fruit/pineapple.png", 50, 0, (200, 306)),
+        "m_pear": (F + "fruit/pear.png", 30, 10, (520, 318)),
+        "m_mango": (F + "fruit/mango.png", 26, 0, (350, 322)),
+        "m_kiwi": (F + "fruit/kiwi.png", 20, 0, (440, 326)),
+        "m_hen": (A + "birds/hen.png", 50, 0, (370, 540)),
+        "m_fish": (A + "fish/stripedfish.png", 30, 0, (500, 510)),
+        "m_hat": ("clothes/hats/tophat.png", 36, 0, (160, 500)),
+        "m_orange1": (F + "fruit/orange.png", 22, 0, (600, 324)),
+        "m_orange2": (F + "fruit/mandarine.png", 20, 0, (230, 560)),
+        "m_orange3": (F + "fruit/orange_seville.png", 20, 0, (90, 110)),
+        "m_ball": ("sports/tennis_ball.png", 18, 0, (540, 440)),
+        "m_avocado": (F + "fruit/avocado.png", 26, 30, (280, 324)),
+        "m_strawberry": (F + "fruit/strawberry.png", 20, 0, (470, 330)),
+        "m_pomegranate": (F + "fruit/pomegranate.png", 24, 0, (100, 326)),
+        "m_flag": ("town/flags/redflag.png", 40, 0, (500, 60)),
+        "m_apricot": (F + "fruit/apricot.png", 18, 0, (580, 560)),
+        "m_sheep": (A + "mammals/bovines/sheep_lamb.png", 44, 0, (60, 420)),
+        "m_cap": ("clothes/t_baseballcap.png", 28, 10, (120, 540)),
+        "m_lemon": (F + "fruit/cartoon/lemon.png", 20, 0, (420, 490)),
+        "m_scissors": (H + "arttools/scissors_small_open.png", 30, 120, (640, 440)),
+        "m_key": (H + "key.png", 24, -30, (260, 400)),
+        "m_letter_a": (LETTER % "a", 22, 10, (620, 120)),
+        "m_letter_e": (LETTER % "e", 22, -8, (240, 480)),
+        "m_ribbon1": (BOW, 26, 0, (330, 170)),
+        "m_ribbon2": (BOW, 24, 20, (40, 560)),
+        "m_pz_glove": ("clothes/t_glove.png", 26, 20, (460, 560)),
+        "m_pz_daffodil": ("plants/flowers/daffodil.png", 44, 0, (280, 520)),
+        "m_pz_pawprint": (S + "shapes/pawprint.png", 24, 30, (200, 420)),
+        "m_pz_menorah": ("seasonal/hanukkah/menorah.png", 40, 0, (600, 240)),
+        "m_pz_townhall": ("town/houses/cartoon/townhall.png", 50, 0, (380, 90)),
+    }),
+    "c05_study": (study_room, [
+        (H + "Lightbulb.png", 30, 0, (560, 60)),
+        ("hobbies/music/string/guitar_classical.png", 120, -10, (620, 300)),
+        (H + "dishes/mug.png", 30, 0, (560, 320)),
+        (H + "arttools/pen_dryerase.png", 30, 80, (460, 336)),
+        ("plants/flowers/iris.png", 50, 0, (420, 300)),
+        (S + "chess/w_6_pawn.png", 24, 0, (160, 190)),
+        (S + "chess/b_6_pawn.png", 24, 0, (60, 280)),
+        ("space/moon/moon_crescent.png", 30, 0, (460, 80)),
+    ], {
+        "s_globe": ("space/planets/3_earth.png", 40, 0, (120, 100)),
+        "s_teddy": (A + "mammals/bears/cartoon/teddy_bear.png", 50, 0, (180, 280)),
+        "s_trophy": ("sports/trophy_cup.png", 40, 0, (60, 190)),
+        "s_king": (S + "chess/w_1_king.png", 30, 0, (340, 316)),
+        "s_queen": (S + "chess/b_2_queen.png", 28, 0, (200, 100)),
+        "s_knight": (S + "chess/w_4_knight.png", 26, 0, (520, 400)),
+        "s_feather_hat": ("clothes/hats/feathered_hat.png", 30, 0, (100, 460)),
+        "s_stethoscope": ("medical/stethoscope.png", 40, 20, (600, 560)),
+        "s_highlighter": (H + "arttools/highlighter.png", 14, 40, (300, 480)),
+        "s_dreidel": ("seasonal/hanukkah/dreydl.png", 24, 0, (500, 170)),
+        "s_butterfly": ("seasonal/easter/butterfly.png", 30, 0, (300, 150)),
+        "s_violin": ("hobbies/music/string/violin.png", 60, 30, (400, 540)),
+        "s_toy": ("seasonal/christmas/German_Christmas_toy.png", 40, 0, (150, 190)),
+        "s_bluebird": ("seasonal/easter/bluebird.png", 30, 0, (560, 150)),
+        "s_tooth": ("medical/tooth.png", 20, 0, (400, 330)),
+        "s_note": (S + "music/note_100.png", 24, 0, (80, 370)),
+        "s_clock": (S + "clockface.png", 40, 0, (330, 60)),
+        "s_binoculars": ("hobbies/binoculars.png", 30, 20, (220, 560)),
+        "s_cello": ("hobbies/music/string/cello.png", 90, -20, (30, 500)),
+        "s_saturn": ("space/planets/6_saturn.png", 30, 0, (200, 370)),
+        "s_key": (H + "key.png", 22, 40, (500, 470)),
+        "s_wrench": (H + "tools/wrench_adjustable.png", 16, -20, (180, 480)),
+        "s_letter_o": (LETTER % "o", 20, 0, (40, 110)),
+        "s_letter_y": (LETTER % "y", 22, 14, (600, 420)),
+        "s_ribbon1": (BOW, 24, 0, (520, 250)),
+        "s_ribbon2": (BOW, 24, -20, (140, 370)),
+        "s_pz_bulb": ("seasonal/christmas/xmas_tp_bulb.png", 30, 0, (440, 250)),
+    }),
+}
+
+
+def chest(centre, size, wood, band):
+    """A chest with a lid, iron bands and a lock plate."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    w, h = size
+    x0, y0, x1, y1 = cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2
+    d.rounded_rectangle((x0, y0, x1, y0 + h // 3), 6, fill=shade(wood, 1.15), outline=shade(wood, 0.5), width=2)
+    d.rectangle((x0, y0 + h // 3, x1, y1), fill=wood + (255,), outline=shade(wood, 0.5), width=2)
+    for x in (x0 + w // 5, x1 - w // 5):
+        d.rectangle((x - 3, y0, x + 3, y1), fill=band + (255,))
+    d.rectangle((cx - 7, y0 + h // 3 - 4, cx + 7, y0 + h // 3 + 12), fill=(200, 170, 60, 255))
+    d.ellipse((cx - 2, y0 + h // 3 + 2, cx + 2, y0 + h // 3 + 6), fill=(30, 20, 10, 255))
+    return img
+
+
+def sack(centre, size, cloth):
+    """A tied sack of cloth."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    w, h = size
+    d.ellipse((cx - w // 2, cy - h // 4, cx + w // 2, cy + h // 2), fill=cloth + (255,), outline=shade(cloth, 0.6),
+              width=2)
+    d.polygon([(cx - 8, cy - h // 4 + 4), (cx + 8, cy - h // 4 + 4), (cx + 12, cy - h // 2), (cx - 12, cy - h // 2)],
+              fill=cloth + (255,))
+    d.line((cx - 10, cy - h // 4, cx + 10, cy - h // 4), fill=(120, 40, 30, 255), width=4)
+    return img
+
+
+def parcel(centre, size, paper):
+    """A parcel tied with string."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    w, h = size
+    d.rectangle((cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2), fill=paper + (255,), outline=shade(paper, 0.6),
+                width=2)
+    d.line((cx, cy - h // 2, cx, cy + h // 2), fill=(150, 40, 40, 255), width=3)
+    d.line((cx - w // 2, cy, cx + w // 2, cy), fill=(150, 40, 40, 255), width=3)
+    return img
+
+
+# What the held items are used on and the plates of puzzles the stamps have
+# nothing for, drawn: id -> (room, drawing).
+DRAWN = {
+    "k_pz_strongbox": ("c02_keeper", lambda: chest((40, 400), (44, 30), (50, 50, 56), (170, 150, 60))),
+    "k_pz_matchbox": ("c02_keeper", lambda: parcel((140, 346), (30, 16), (210, 60, 40))),
+    "k_pz_radio": ("c02_keeper", lambda: chest((620, 40), (46, 34), (140, 100, 60), (60, 40, 30))),
+    "l_pz_ledger": ("c03_cellar", lambda: parcel((620, 300), (36, 26), (60, 90, 50))),
+    "l_pz_jars": ("c03_cellar", lambda: chest((40, 40), (50, 30), (150, 120, 80), (90, 70, 40))),
+    "l_pz_lock": ("c03_cellar", lambda: chest((330, 440), (36, 26), (80, 80, 90), (200, 180, 70))),
+    "m_pz_newspaper": ("c04_market", lambda: parcel((620, 380), (40, 30), (230, 226, 210))),
+    "m_pz_plan": ("c04_market", lambda: parcel((40, 140), (40, 32), (220, 200, 150))),
+    "m_pz_bricks": ("c04_market", lambda: chest((560, 140), (50, 30), (170, 70, 50), (200, 190, 180))),
+    "s_pz_note": ("c05_study", lambda: parcel((480, 290), (28, 28), (250, 230, 90))),
+    "s_pz_cigars": ("c05_study", lambda: chest((380, 320), (40, 20), (120, 60, 30), (220, 190, 100))),
+    "s_pz_lens": ("c05_study", lambda: lens((260, 320), 14)),
+    "s_pz_chest": ("c05_study", lambda: chest((120, 560), (70, 40), (40, 120, 110), (60, 60, 66))),
+    "s_pz_cards": ("c05_study", lambda: parcel((620, 340), (30, 20), (240, 240, 236))),
+    "s_pz_cabinet": ("c05_study", lambda: chest((460, 110), (40, 44), (100, 70, 40), (60, 40, 20))),
+    "k_chest": ("c02_keeper", lambda: chest((540, 440), (90, 60), (110, 70, 40), (70, 70, 80))),
+    "k_lantern_box": ("c02_keeper", lambda: chest((300, 540), (70, 44), (60, 90, 120), (200, 200, 210))),
+    "l_barrel_box": ("c03_cellar", lambda: chest((560, 360), (70, 48), (120, 80, 40), (60, 60, 66))),
+    "l_sack": ("c03_cellar", lambda: sack((100, 360), (60, 70), (200, 180, 130))),
+    "m_parcel": ("c04_market", lambda: parcel((520, 390), (60, 40), (190, 150, 100))),
+    "m_crate": ("c04_market", lambda: chest((160, 410), (80, 50), (176, 130, 80), (110, 76, 44))),
+    "s_drawer": ("c05_study", lambda: chest((300, 400), (80, 44), (86, 52, 30), (200, 170, 60))),
+    "s_box": ("c05_study", lambda: chest((560, 500), (70, 46), (40, 70, 110), (200, 200, 210))),
+}
+
+
+def lens(centre, radius):
+    """A magnifying glass lying on the desk."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    d.line((cx + radius - 2, cy + radius - 2, cx + radius * 2, cy + radius * 2), fill=(90, 50, 30, 255), width=6)
+    d.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=(200, 226, 240, 200),
+              outline=(190, 160, 60, 255), width=4)
+    return img
+
+
+# The puzzles of the rooms: each puzzle plays over its room, seen from
+# closer (the room filling the screen, darkened), and the memory puzzles
+# turn up cards with the room's own things on them: room -> stamps.
+CARD_SIZE = (64, 64)
+CARD_FACES = {
+    "c04_market": [F + "fruit/pear.png", F + "fruit/kiwi.png", F + "fruit/cartoon/cherries.png",
+                   F + "fruit/banana.png", F + "fruit/pineapple.png"],
+    "c05_study": [S + "chess/w_1_king.png", S + "chess/b_2_queen.png", S + "chess/w_4_knight.png",
+                  S + "chess/b_5_rook.png", S + "chess/w_3_bishop.png"],
+}
+
+
+def puzzle_backdrop(room):
+    img = room_background(room).resize((800, 600), Image.BICUBIC)
+    return Image.eval(img, lambda v: v * 3 // 5)
+
+
+def card_face(path):
+    """A cream card with rounded (clear) corners and a stamp on it."""
+    img = Image.new("RGBA", CARD_SIZE, (0, 0, 0, 0))
+    ImageDraw.Draw(img).rounded_rectangle((0, 0, 63, 63), 8, fill=(246, 238, 214, 255), outline=(150, 120, 70, 255),
+                                          width=2)
+    paste_centred(img, stamp(path, 44, 0), (32, 32))
+    return img
+
+
+def card_name(room, i):
+    return "%s_card%d.png" % (room, i + 1)
+
+
+# The cellar's ledger page (the strip-sorting puzzle): 400 x 240 of ruled
+# paper with the ships that paid the writer, cut into four strips of 100,
+# each on a 100 x 280 canvas with clear bands of 20 above and below (where
+# the pick-up marker shows); the solved look adds a green frame.
+LEDGER_ROWS = [("Gull", "3 May", "12", "Q"), ("Marten", "9 May", "30", "Q"), ("Heron", "14 May", "7", "-"),
+               ("Osprey", "20 May", "45", "Q"), ("Tern", "27 May", "18", "-"), ("Petrel", "2 June", "60", "Q")]
+STRIP_W, STRIP_H, STRIP_MARGIN = 100, 280, 20
+
+
+def ledger_page():
+    w, h = STRIP_W * 4, STRIP_H - 2 * STRIP_MARGIN
+    img = Image.new("RGBA", (w, h), (236, 226, 196, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, 30), fill=(120, 40, 40, 255))
+    d.text((10, 6), "Ships and payments", font=font(15, True), fill=(240, 230, 200, 255))
+    for i, (ship, date, paid, mark) in enumerate(LEDGER_ROWS):
+        y = 40 + i * 32
+        d.line((0, y + 26, w - 1, y + 26), fill=(150, 170, 200, 255), width=1)
+        d.text((8, y + 4), ship, font=font(14), fill=(40, 40, 90, 255))
+        d.text((110, y + 4), date, font=font(14), fill=(40, 40, 90, 255))
+        d.text((236, y + 4), paid, font=font(14, True), fill=(120, 30, 30, 255))
+        d.text((340, y + 2), mark, font=font(18, True), fill=(30, 30, 30, 255))
+    for x in (100, 200, 300):
+        d.line((x + 4, 30, x + 4, h - 1), fill=(190, 90, 90, 255), width=2)
+    return img
+
+
+def ledger_strip(index, solved):
+    img = Image.new("RGBA", (STRIP_W, STRIP_H), (0, 0, 0, 0))
+    img.paste(ledger_page().crop((index * STRIP_W, 0, (index + 1) * STRIP_W, STRIP_H - 2 * STRIP_MARGIN)),
+              (0, STRIP_MARGIN))
+    if solved:
+        ImageDraw.Draw(img).rectangle((0, STRIP_MARGIN, STRIP_W - 1, STRIP_H - STRIP_MARGIN - 1),
+                                      outline=(30, 160, 60, 255), width=4)
+    return img
+
+
+# The lobster crate's picture (the jigsaw in the lobster frame): a 200 x 150
+# sea with the lobster and a buoy, cut into four pieces of 100 x 75, each
+# with a white mark in its top-left corner (it shows how a piece is turned)
+# and stored as itself with a side file that places it in the picture.
+LOBSTER_SIZE = (200, 150)
+LOBSTER_PIECE = (100, 75)
+
+
+def lobster_picture():
+    img = Image.new("RGBA", LOBSTER_SIZE, (60, 110, 160, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(0, 150, 12):
+        d.line((0, y, 199, y + 4), fill=(80, 130, 180, 255), width=2)
+    d.rectangle((0, 120, 199, 149), fill=(200, 180, 130, 255))
+    paste_centred(img, stamp(A + "fish/lobster.png", 150, 30), (100, 70))
+    paste_centred(img, stamp(A + "shellfish/abalone.png", 26, 0), (170, 130))
+    return img
+
+
+def lobster_piece(index, highlight=False):
+    x, y = (index % 2) * LOBSTER_PIECE[0], (index // 2) * LOBSTER_PIECE[1]
+    img = lobster_picture().crop((x, y, x + LOBSTER_PIECE[0], y + LOBSTER_PIECE[1]))
+    if highlight:
+        img = Image.eval(img.convert("RGB"), lambda v: min(255, v + 40)).convert("RGBA")
+    ImageDraw.Draw(img).rectangle((4, 4, 11, 11), fill=(255, 255, 255, 255))
+    return img
+
+
+def lobster_spec(index):
+    x, y = (index % 2) * LOBSTER_PIECE[0], (index // 2) * LOBSTER_PIECE[1]
+    return ("# A piece of the lobster crate's picture: its place in the picture.\n"
+            "vcanvas %d %d %d %d\n" % (LOBSTER_SIZE[0], LOBSTER_SIZE[1], x, y))
+
+
+def lobster_end():
+    img = Image.new("RGBA", LOBSTER_SIZE, (255, 255, 255, 255))
+    img.paste(lobster_picture().crop((4, 4, 196, 146)), (4, 4))
+    return img
+
+
+# The town hall's two posters (the differences puzzle): two 344 x 412
+# pictures of the square that differ in three places; each difference's
+# overlay is the right picture's place on a clear canvas of the same size.
+POSTER_SIZE = (344, 412)
+# box in the picture, then what the left and the right picture show there
+POSTER_DIFFERENCES = [
+    ((230, 40, 300, 110), "town/flags/redflag.png", "town/flags/greenflag.png"),
+    ((40, 300, 120, 380), A + "birds/pigeon.png", A + "birds/hen.png"),
+    ((220, 320, 290, 390), F + "fruit/apple_red.png", F + "fruit/apple_green.png"),
+]
+
+
+def poster(right):
+    img = Image.new("RGBA", POSTER_SIZE, (150, 190, 225, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 290, 343, 411), fill=(150, 140, 126, 255))
+    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 200, 0), (150, 190))
+    for box, left, right_stamp in POSTER_DIFFERENCES:
+        l, t, r, b = box
+        paste_centred(img, stamp(right_stamp if right else left, b - t - 10, 0), ((l + r) // 2, (t + b) // 2))
+    return img
+
+
+def poster_overlay(n):
+    box = POSTER_DIFFERENCES[n][0]
+    img = Image.new("RGBA", POSTER_SIZE, (0, 0, 0, 0))
+    img.paste(poster(True).crop(box), box[:2])
+    return img
+
+
+# The cellar's cupboard (the hidden-object puzzle in the stocking's place):
+# a 640 x 600 room of shelves, and the things to find in it, each on a clear
+# canvas of the room's size: id -> (stamp, height, angle, centre).
+CUPBOARD_SIZE = (640, 600)
+CUPBOARD_CLUTTER = [
+    (F + "vegetables/onion.png", 40, 0, (80, 130)), (F + "vegetables/potato.png", 36, 0, (560, 280)),
+    (H + "dishes/pitcher_small.png", 60, 0, (300, 120)), (F + "fruit/lemon.png", 30, 0, (420, 430)),
+    (H + "dishes/glass.png", 44, 0, (200, 420)), (F + "nuts/walnut.png", 26, 0, (520, 130)),
+]
+CUPBOARD_THINGS = {
+    "c03_cb_star1": ("seasonal/christmas/star.png", 50, 10, (140, 270)),
+    "c03_cb_star2": ("seasonal/christmas/star.png", 40, -20, (470, 560)),
+    "c03_cb_key": (H + "key.png", 44, 70, (400, 120)),
+    "c03_cb_cup1": (H + "dishes/mug.png", 50, 0, (320, 280)),
+    "c03_cb_cup2": (H + "dishes/mug.png", 40, 15, (560, 420)),
+}
+
+
+def cupboard():
+    img = Image.new("RGBA", CUPBOARD_SIZE, (120, 84, 52, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((20, 20, 619, 579), fill=(86, 58, 36, 255))
+    for y in (170, 320, 470):
+        d.rectangle((20, y, 619, y + 14), fill=(150, 104, 62, 255))
+    for path, height, angle, centre in CUPBOARD_CLUTTER:
+        paste_centred(img, stamp(path, height, angle), centre)
+    return img.convert("RGB")
+
+
+def cupboard_thing(name):
+    path, height, angle, centre = CUPBOARD_THINGS[name]
+    img = Image.new("RGBA", CUPBOARD_SIZE, (0, 0, 0, 0))
+    paste_centred(img, stamp(path, height, angle), centre)
+    return img
+
+
+def puzzle_pictures():
+    """(file name, drawing, writer) of the pictures the rooms' puzzles draw
+    for themselves."""
+    out = []
+    for room in sorted(ROOMS):
+        out.append((room + "_pz.png", lambda r=room: puzzle_backdrop(r), save_png))
+    for room, faces in sorted(CARD_FACES.items()):
+        for i, path in enumerate(faces):
+            out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
+    for i in range(4):
+        out.append(("c03_ledger%d.png" % (i + 1), lambda i=i: ledger_strip(i, False), save_png))
+        out.append(("c03_ledger%d_done.png" % (i + 1), lambda i=i: ledger_strip(i, True), save_png))
+        name = "c02_lobster_pc%d" % (i + 1)
+        out.append((name + ".png", lambda i=i: lobster_piece(i), save_png))
+        out.append((name + ".spec", lambda i=i: lobster_spec(i), save_text))
+        out.append((name + "_h.png", lambda i=i: lobster_piece(i, True), save_png))
+        out.append((name + "_h.spec", lambda i=i: lobster_spec(i), save_text))
+    out.append(("c02_lobster_end.png", lobster_end, save_png))
+    out.append(("c04_posters_left.png", lambda: poster(False), save_png))
+    out.append(("c04_posters_right.png", lambda: poster(True), save_png))
+    for n in range(len(POSTER_DIFFERENCES)):
+        out.append(("c04_posters_diff%d.png" % (n + 1), lambda n=n: poster_overlay(n), save_png))
+    out.append(("c03_cupboard.png", cupboard, save_png))
+    for name in sorted(CUPBOARD_THINGS):
+        out.append((name + "_f.png", lambda n=name: visible_block(cupboard_thing(n)), save_png))
+        out.append((name + "_f.spec", lambda n=name: canvas_spec(cupboard_thing(n)), save_text))
+    return out
+
+
+def room_background(room):
+    draw, clutter, _ = ROOMS[room]
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 255))
+    draw(ImageDraw.Draw(img))
+    for path, height, angle, centre in clutter:
+        paste_centred(img, stamp(path, height, angle), centre)
+    return img.convert("RGB")
+
+
+def room_thing(room, name):
+    path, height, angle, centre = ROOMS[room][2][name]
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    paste_centred(img, stamp(path, height, angle), centre)
+    return img
+
+
+def pictures():
+    """(file name, drawing, writer) of every picture of the rooms."""
+    out = []
+    for room in sorted(ROOMS):
+        out.append((room + ".png", lambda r=room: room_background(r), save_png))
+        for name in sorted(ROOMS[room][2]):
+            out.append((name + "_f.png", lambda r=room, n=name: visible_block(room_thing(r, n)), save_png))
+            out.append((name + "_f.spec", lambda r=room, n=name: canvas_spec(room_thing(r, n)), save_text))
+    out += puzzle_pictures()
+    for name, (_, draw) in sorted(DRAWN.items()):
+        out.append((name + "_f.png", lambda d=draw: visible_block(d()), save_png))
+        out.append((name + "_f.spec", lambda d=draw: canvas_spec(d()), save_text))
+    return out
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", help="folder of the pictures")
+    ap.add_argument("--list", action="store_true", help="print what would be written and stop")
+    args = ap.parse_args(argv)
+    if args.list:
+        for name, _, _ in pictures():
+            print(name)
+        return 0
+    if not args.out:
+        ap.error("--out is required")
+    os.makedirs(args.out, exist_ok=True)
+    for name, draw, write in pictures():
+        write(draw(), os.path.join(args.out, name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
