@@ -280,17 +280,26 @@ TEST_F(MainMenuScreen, TheCloudsLieWholeInTheirPictures)
         ++nLayers;
         ImagePtr pImage = pSprite->getImage();
         pImage->prepareForPixelAccess();
+        // A picture stored as its visible block has no pixels around it:
+        // there the canvas is transparent.
+        int nBlockX = 0, nBlockY = 0;
+        pImage->getPhysOffset(&nBlockX, &nBlockY);
+        auto alphaAt = [&](int x, int y) {
+            bool bStored = x >= nBlockX && x < nBlockX + pImage->getPhysWidth() && y >= nBlockY &&
+                           y < nBlockY + pImage->getPhysHeight();
+            return bStored ? (int)pImage->getPixel(x, y).a : 0;
+        };
         int w = pImage->getWidth(), h = pImage->getHeight(), nVisible = 0;
         for (int y = 0; y < h; y += 2)
             for (int x = 0; x < w; x += 2)
-                nVisible += pImage->getPixel(x, y).a > 0 ? 1 : 0;
+                nVisible += alphaAt(x, y) > 0 ? 1 : 0;
         EXPECT_GT(nVisible, 1000) << "z " << pSprite->getZOrder() << ": the layer shows clouds";
         for (int y = 0; y < h; ++y) {
-            EXPECT_EQ(0, pImage->getPixel(0, y).a) << "z " << pSprite->getZOrder() << " left edge, y " << y;
-            EXPECT_EQ(0, pImage->getPixel(w - 1, y).a) << "z " << pSprite->getZOrder() << " right edge, y " << y;
+            EXPECT_EQ(0, alphaAt(0, y)) << "z " << pSprite->getZOrder() << " left edge, y " << y;
+            EXPECT_EQ(0, alphaAt(w - 1, y)) << "z " << pSprite->getZOrder() << " right edge, y " << y;
         }
         for (int x = 0; x < w; ++x)
-            EXPECT_EQ(0, pImage->getPixel(x, 0).a) << "z " << pSprite->getZOrder() << " top edge, x " << x;
+            EXPECT_EQ(0, alphaAt(x, 0)) << "z " << pSprite->getZOrder() << " top edge, x " << x;
     }
     EXPECT_EQ(6, nLayers);
 }
@@ -321,10 +330,13 @@ TEST_F(MainMenuScreen, TheBirdsAreOutOfSightBetweenTheirFlights)
     // Waiting for the first flight (1 to 3 s).
     EXPECT_EQ(0, birdsShow()) << "before the first flight";
     // In steps of a tenth of a second: the first pause (at most 3 s), the
-    // flight (16 frames at 8 a second) and into the next pause (at least
-    // 5 s): the birds show in the flight and then hold its last frame.
+    // flight (16 frames at 8 a second; a frame's overshoot of its step is
+    // dropped, so at these steps a frame lasts 0.2 s and the flight ends
+    // by 6.2 s) and into the next pause (at least 5 s, so the next flight
+    // starts at 8 s at the earliest): the birds show in the flight and
+    // then hold its last frame.
     bool bFlew = false;
-    for (int n = 0; n < 52; ++n) {
+    for (int n = 0; n < 75; ++n) {
         m_pApp->update(0.1f);
         if (n % 4 == 0 && birdsShow() > 0)
             bFlew = true;
