@@ -1,4 +1,5 @@
 #include "game/puzzles/pz-magglass.h"
+#include "game/puzzles/pzlines.h"
 
 #include "engine/anim/sccolor.h"
 #include "engine/anim/sccomposite.h"
@@ -39,7 +40,9 @@ bool PuzzleMagGlass::processCommand(ScriptReaderContext* pContext, KEL::List<KEL
         m_nRemaining = nTotal;
         return true;
     }
-    return PzHoCore::processCommand(pContext, lTokens, pReader);
+    bool bHandled = PzHoCore::processCommand(pContext, lTokens, pReader);
+    pzlines::requireDialogueCommand("PuzzleMagGlass", lTokens, pReader);
+    return bHandled;
 }
 
 void PuzzleMagGlass::onInit()

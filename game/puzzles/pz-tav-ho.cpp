@@ -1,4 +1,5 @@
 #include "game/puzzles/pz-tav-ho.h"
+#include "game/puzzles/pzlines.h"
 
 #include "engine/anim/sccolor.h"
 #include "engine/anim/sccomposite.h"
@@ -101,7 +102,9 @@ bool TAVPzHo::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::Strin
         }
         return bHandled;
     }
-    return PzHoCore::processCommand(pContext, lTokens, pReader);
+    bool bHandled = PzHoCore::processCommand(pContext, lTokens, pReader);
+    pzlines::requireDialogueCommand("TAVPzHo", lTokens, pReader);
+    return bHandled;
 }
 
 void TAVPzHo::onInit()

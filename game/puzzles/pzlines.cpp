@@ -29,6 +29,24 @@ void requireDialogue(char const* psPuzzle, KEL::String const& sKey, KEL::TokenFi
         failAt(KEL::String(psPuzzle) + " : the dialogue '" + sKey + "' names no string", pReader);
 }
 
+void requireDialogueCommand(char const* psPuzzle, KEL::List<KEL::String> const& lTokens,
+                            KEL::TokenFileReader* pReader)
+{
+    if (lTokens.getLength() < 2 || lTokens.getAt(0).toLower() != "do")
+        return;
+    KEL::String sWord = lTokens.getAt(1).toLower();
+    int nKey = sWord == "dialog" ? 2 : sWord == "dialogpopup" ? 3 : sWord == "dialogpopupoffset" ? 5 : 0;
+    if (nKey == 0 || lTokens.getLength() < nKey)
+        return;
+    // Joined as the command joins them when it runs.
+    KEL::List<KEL::String> lKey;
+    for (int i = nKey; i < lTokens.getLength(); ++i)
+        lKey.addTail(lTokens.getAt(i));
+    KEL::String sKey = lKey.join(" ");
+    if (sKey.toLower().find("$item") < 0)
+        requireDialogue(psPuzzle, sKey, pReader);
+}
+
 KEL::String fillNumbers(char const* psText, int nFirst, int nSecond)
 {
     KEL::String sOut;

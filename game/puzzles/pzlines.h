@@ -19,6 +19,13 @@ namespace pzlines {
 // A Dialog line's key: refused (failAt, "<puzzle> : the dialogue '<key>'
 // names no string") unless a talk dialog can show it.
 void requireDialogue(char const* psPuzzle, KEL::String const& sKey, KEL::TokenFileReader* pReader);
+// A scene script's Do line (its tokens, "Do" first): when it gives a talk
+// dialog command ("dialog <key...>", "dialogpopup <popup> <key...>" or
+// "dialogpopupoffset <popup> <x> <y> <key...>"), its key is checked with
+// requireDialogue. A key holding "$ITEM" names the running item and is left
+// to the command; so are missing popup words.
+void requireDialogueCommand(char const* psPuzzle, KEL::List<KEL::String> const& lTokens,
+                            KEL::TokenFileReader* pReader);
 // The text with its first two integer conversions ("%d", "%i" or "%u")
 // replaced by the numbers in order and every "%%" by "%"; any other "%"
 // stays as it is.

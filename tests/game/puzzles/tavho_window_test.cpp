@@ -3,12 +3,15 @@
 // the panel's cells, clicks on a closed group are wrong clicks, found items
 // fly in an arc to their silhouette, a group closes 1.75 s after its last
 // find and the next opens in its place, 501 heard once), descending layers,
-// the brush-stroke hint, the talk-dialog commands and the Background lines.
+// the brush-stroke hint, the talk-dialog commands and the Background lines;
+// the talk-dialog keys of this puzzle and the magnifying-glass search checked
+// where their scene is read.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_puzzle_util.h"
 
 #include "engine/anim/scmotion.h"
 #include "engine/gfx/animsprite.h"
+#include "game/puzzles/pz-magglass.h"
 #include "game/puzzles/pz-tav-ho.h"
 #include "game/story/talkdialog.h"
 
@@ -220,6 +223,50 @@ TEST_F(TavHo, ADialogCommandWaitsForItsTalkDialog)
     }
     EXPECT_EQ(static_cast<GameMode*>(pRoom), m_pApp->getTopMode());
     ASSERT_TRUE(framesUntil([&] { return pRoom->item("tho_star1")->nState == HOItem::STATE_FOUND; }, 60));
+}
+
+// Both scene puzzles with dialog commands refuse a key that names no string
+// (and is no dialogue itself) when the scene is read, not when it is clicked.
+TEST_F(TavHo, ADialogKeyThatNamesNoStringIsRefusedWhereTheSceneIsRead)
+{
+    struct Case {
+        char const* psCommand;
+        char const* psError; // after "<puzzle> : ", or "no error"
+    };
+    Case const cases[] = {
+        {"Do dialog DLG_NOWHERE", "the dialogue 'DLG_NOWHERE' names no string in 'bad.pzl' at line 5"},
+        {"DO DIALOGPOPUP general_popup DLG_NOWHERE",
+         "the dialogue 'DLG_NOWHERE' names no string in 'bad.pzl' at line 5"},
+        {"Do dialogpopupoffset general_popup 40 50 no  such key",
+         "the dialogue 'no such key' names no string in 'bad.pzl' at line 5"},
+        {"Do dialogpopup general_popup", "the dialogue '' names no string in 'bad.pzl' at line 5"},
+        {"Do dialog anna|", "the dialogue 'anna|' names no string in 'bad.pzl' at line 5"},
+        {"Do dialog anna|Hello%tavish", "the dialogue 'anna|Hello%tavish' names no string in 'bad.pzl' at line 5"},
+        {"Do dialog DLG_LETTER", "no error"},
+        {"Do dialogpopupoffset general_popup 40 50 DLG_LETTER", "no error"},
+        {"Do dialog anna|Hello  there%tavish|Hi", "no error"},
+        // The running item's id is known only when the command runs.
+        {"Do dialog DLG_$ITEM", "no error"},
+        {"Do setcondition DLG_NOWHERE", "no error"},
+    };
+    struct Puzzle {
+        char const* psName;
+        std::string (TavHo::*setUp)(char const*, std::string const&, char const*);
+    };
+    Puzzle const puzzles[] = {{"TAVPzHo", &TavHo::setUpError<TAVPzHo>},
+                              {"PuzzleMagGlass", &TavHo::setUpError<PuzzleMagGlass>}};
+    for (Puzzle const& puzzle : puzzles)
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(puzzle.psName) + ": " + c.psCommand);
+            std::string sScene =
+                std::string("Background tho_room\nGroup tho_stars\nItem tho_star1\nAction Click\n") + c.psCommand +
+                "\nDo find\nGroup tho_keys\nItem tho_key1\n";
+            std::string sError = (this->*puzzle.setUp)("probe", sScene, "bad.pzl");
+            std::string sExpected = c.psError;
+            if (sExpected != "no error")
+                sExpected = std::string(puzzle.psName) + " : " + sExpected;
+            EXPECT_EQ(sExpected, sError);
+        }
 }
 
 TEST_F(TavHo, TheBackgroundAndLayerLinesAndTheirErrors)
