@@ -12,7 +12,7 @@
 #include "engine/anim/particle.h"
 
 #include "engine/app/gameapp.h"
-#include "engine/app/namedscriptreader.h"
+#include "engine/core/namedscriptreader.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"

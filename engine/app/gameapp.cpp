@@ -10,7 +10,7 @@
 #include "engine/gfx/point.h"
 #include "engine/sound/soundtrackmanager.h"
 #include "engine/ui/theme.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/folders.h"

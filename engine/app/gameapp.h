@@ -13,7 +13,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animationrw.h"
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/app/rescache.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"

@@ -20,7 +20,7 @@
 #define ENGINE_GAMEMODE_H
 
 #include "engine/app/methodshortcuts.h"
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/app/gameapp.h"
 #include "engine/anim/particle.h"
 #include "engine/anim/spriteholder.h"

@@ -1,7 +1,7 @@
 #include "engine/app/scriptreader.h"
 
 #include "engine/app/gameapp.h"
-#include "engine/app/namedscriptreader.h"
+#include "engine/core/namedscriptreader.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"

@@ -24,6 +24,8 @@
 #include "kel/list_impl.h"
 #include "kel/str.h"
 
+#include <stddef.h>
+
 #include <vector>
 
 class GameMode;

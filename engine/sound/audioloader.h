@@ -7,7 +7,7 @@
 #define ENGINE_AUDIOLOADER_H
 
 #include "engine/app/gameapp.h"
-#include "engine/app/rescache.h"
+#include "engine/core/resourceloader.h"
 #include "kel/callstack.h"
 
 template <class Base, class Impl>

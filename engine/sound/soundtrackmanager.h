@@ -27,7 +27,7 @@
 #define ENGINE_SOUNDTRACKMANAGER_H
 
 #include "engine/app/scriptreader.h"
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/random.h"

@@ -2,7 +2,7 @@
 
 #include "engine/app/gameapp.h"
 #include "engine/app/helpers.h"
-#include "engine/app/namedscriptreader.h"
+#include "engine/core/namedscriptreader.h"
 #include "engine/sound/soundtrackmanager.h"
 #include "engine/sound/audiodriver.h"
 #include "engine/ui/bitmapfont.h"

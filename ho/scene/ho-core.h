@@ -21,7 +21,7 @@
 
 #include "engine/app/gamemode.h"
 #include "engine/app/scriptreader.h"
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/rect.h"
 #include "engine/sound/soundsample.h"
 #include "ho/scene/ho-emitter.h"
