@@ -28,6 +28,17 @@ namespace {
 char const* const ENGINE_VERSION = "1.5.0";
 char const* const DEFAULT_LOG_NAME = "corvane.log";
 
+// The application as every service of the lower folders; null uninstalls.
+void installServices(GameApp* pApp)
+{
+    Service<IPictures>::install(pApp);
+    Service<IResources>::install(pApp);
+    Service<ISounds>::install(pApp);
+    Service<IAnimations>::install(pApp);
+    Service<IUiServices>::install(pApp);
+    Service<IEngineLog>::install(pApp);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -139,6 +150,7 @@ GameApp::GameApp()
 {
     KEL_FUNC();
     s_pInstance = this;
+    installServices(this);
     resetState();
     if (!s_pLogFile)
         openLog(DEFAULT_LOG_NAME);
@@ -178,6 +190,7 @@ GameApp::~GameApp()
     m_pSoundtrackManager = nullptr;
 
     s_pInstance = nullptr;
+    installServices(nullptr);
     resetState();
     log("G: Quit\n");
 }
@@ -505,6 +518,11 @@ void GameApp::addRuntimeWarning(int nLevel, char const* psFormat, ...)
     if (bShow)
         m_lWarningQueue.addTail(sText);
     m_lWarningHistory.addTail(sText);
+}
+
+void GameApp::addRuntimeWarningText(int nLevel, char const* psText)
+{
+    addRuntimeWarning(nLevel, "%s", psText);
 }
 
 void GameApp::setRuntimeWarningThreshold(int nLevel)
@@ -923,6 +941,11 @@ void GameApp::log(char const* psFormat, ...)
     KEL::String sText = KEL::String::vformat(psFormat, args);
     va_end(args);
     s_pLogFile->write(sText.getLength(), (char const*)sText);
+}
+
+void GameApp::writeLog(char const* psText)
+{
+    log("%s", psText);
 }
 
 void GameApp::reportFailure(char const* psWhat)

@@ -29,7 +29,7 @@
 #define GAME_CUTSCENEMODE_H
 
 #include "engine/app/gamemode.h"
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "engine/core/timer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

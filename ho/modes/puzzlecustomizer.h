@@ -14,7 +14,7 @@
 #define HO_PUZZLECUSTOMIZER_H
 
 #include "engine/core/callbacktarget.h"
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "engine/gfx/point.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
