@@ -36,8 +36,21 @@ void installServices(GameApp* pApp)
     Service<ISounds>::install(pApp);
     Service<IAnimations>::install(pApp);
     Service<IUiServices>::install(pApp);
-    Service<IEngineLog>::install(pApp);
 }
+
+// The log of the lower folders: GameApp::log, which needs no instance, and
+// the instance's runtime warnings while there is one.
+class AppLog : public IEngineLog {
+public:
+    void writeLog(char const* psText) override { GameApp::log("%s", psText); }
+    void addRuntimeWarningText(int nLevel, char const* psText) override
+    {
+        if (GameApp* pApp = GameApp::getInstance())
+            pApp->addRuntimeWarning(nLevel, "%s", psText);
+    }
+};
+
+AppLog s_appLog;
 
 } // namespace
 
@@ -520,11 +533,6 @@ void GameApp::addRuntimeWarning(int nLevel, char const* psFormat, ...)
     m_lWarningHistory.addTail(sText);
 }
 
-void GameApp::addRuntimeWarningText(int nLevel, char const* psText)
-{
-    addRuntimeWarning(nLevel, "%s", psText);
-}
-
 void GameApp::setRuntimeWarningThreshold(int nLevel)
 {
     m_nWarningThreshold = nLevel & ~RWS_ONCE_MASK;
@@ -914,6 +922,7 @@ void GameApp::openLog(char const* psPath)
     KEL_FUNC();
     closeLog();
     s_pLogFile = new KEL::LogFile(psPath);
+    Service<IEngineLog>::install(&s_appLog);
 }
 
 void GameApp::closeLog()
@@ -941,11 +950,6 @@ void GameApp::log(char const* psFormat, ...)
     KEL::String sText = KEL::String::vformat(psFormat, args);
     va_end(args);
     s_pLogFile->write(sText.getLength(), (char const*)sText);
-}
-
-void GameApp::writeLog(char const* psText)
-{
-    log("%s", psText);
 }
 
 void GameApp::reportFailure(char const* psWhat)

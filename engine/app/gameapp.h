@@ -90,8 +90,9 @@ private:
 
 // The application implements the service interfaces of the engine's lower
 // folders (pictures, resources, sounds, animations, the controls' texts,
-// theme and mouse, the log) with its own members, and installs itself as
-// each of them while it lives.
+// theme and mouse) with its own members, and installs itself as each of
+// them while it lives. Their log (IEngineLog) is installed with the first
+// log opened: it writes with log() and warns through the instance.
 class GameApp : public GlobalEventListenerHolder,
                 public InputHandlerHolder,
                 public UpdateTargetHolder,
@@ -99,8 +100,7 @@ class GameApp : public GlobalEventListenerHolder,
                 public IResources,
                 public ISounds,
                 public IAnimations,
-                public IUiServices,
-                public IEngineLog {
+                public IUiServices {
 public:
     enum {
         // Exclusive upper bound of a runtime-warning level.
@@ -499,10 +499,6 @@ public:
     // Appends the formatted text (no line end added); nothing while no log
     // is open. The file is opened and closed again for every call.
     static void log(char const* psFormat, ...) __attribute__((format(printf, 1, 2)));
-    // The log as the lower folders reach it (IEngineLog): log("%s", ...)
-    // and addRuntimeWarning(nLevel, "%s", ...).
-    void writeLog(char const* psText);
-    void addRuntimeWarningText(int nLevel, char const* psText);
     // Title and text on standard output, each followed by a line end.
     static void showErrorMessage(char const* psTitle, char const* psText);
 
