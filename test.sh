@@ -6,6 +6,8 @@
 # targets with clang and fuzzes each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
+# No folder includes one that stands above it (seconds, before any build).
+"$top/scripts/check_layers.sh"
 "$top/scripts/deps.sh"
 # The optimiser sees warnings the debug build does not: compile everything
 # once optimised with warnings as errors.

@@ -11,7 +11,7 @@
 //   1,000 range steps: the time per line ("items_per_second") stays the
 //   same whatever N is (O(1) in N).
 // Every expanded line reaches a command that only counts it.
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 
 #include "kel/tokenfilereader.h"
 

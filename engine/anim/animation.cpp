@@ -1,6 +1,6 @@
 #include "engine/anim/animation.h"
 
-#include "engine/app/gameapp.h"
+#include "engine/anim/animations.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -78,9 +78,9 @@ Animation::Animation(float fFps) : m_fFps(fFps), m_hSequences(97)
 {
     KEL_FUNC();
     if (m_fFps == 0.0f) {
-        GameApp* pApp = GameApp::getInstance();
-        KEL_ASSERT(pApp != nullptr);
-        m_fFps = (float)pApp->getFrameRate();
+        IAnimations* pAnimations = animations();
+        KEL_ASSERT(pAnimations != nullptr);
+        m_fFps = (float)pAnimations->getFrameRate();
     }
 }
 

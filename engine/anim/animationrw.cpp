@@ -1,9 +1,10 @@
 #include "engine/anim/animationrw.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/helpers.h"
+#include "engine/gfx/helpers.h"
 #include "engine/gfx/image.h"
+#include "engine/gfx/pictures.h"
 #include "engine/gfx/pngwriter.h"
+#include "engine/gfx/resources.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"
@@ -261,9 +262,9 @@ void AnimationLoader::include(char const* psName)
     if (m_lIncludeNames.getLength() >= MAX_INCLUDE_DEPTH)
         fail("include", KEL::String::format("%s nests includes deeper than %d levels", psName, MAX_INCLUDE_DEPTH));
 
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp != nullptr);
-    KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psName);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources != nullptr);
+    KEL::SmartPtr<KEL::Resource> pResource = pResources->getResource(psName);
     KEL::List<KEL::String> lLines = pResource->toString().split("\r\n");
     m_lLines.prepend(lLines);
     m_lIncludeNames.addTail(KEL::String(psName));
@@ -641,9 +642,9 @@ void AnimationLoader::cmdLoad()
     KEL_FUNC();
     KEL::String sName = token(1);
     checkName(sName);
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp != nullptr);
-    ImagePtr pImage = pApp->getImage(sName);
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures != nullptr);
+    ImagePtr pImage = pPictures->getImage(sName);
     KEL_ASSERT(pImage);
     if (pImage->getInsPointX() != 0 || pImage->getInsPointY() != 0) {
         pImage = pImage->clone(false);

@@ -1,7 +1,7 @@
 #include "engine/anim/particle.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
+#include "engine/core/log.h"
 #include "engine/gfx/geometry.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -66,7 +66,7 @@ void Particle::init()
     m_bDead = false;
 }
 
-Particle::Particle(GameMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder)
+Particle::Particle(ISpriteMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder)
 {
     KEL_FUNC();
     init();
@@ -78,7 +78,7 @@ Particle::Particle(GameMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder
         pMode->addSprite(m_pSprite);
 }
 
-Particle::Particle(GameMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAnimation, int nZOrder)
+Particle::Particle(ISpriteMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAnimation, int nZOrder)
 {
     KEL_FUNC();
     init();
@@ -92,7 +92,7 @@ Particle::Particle(GameMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAn
     m_pAnimSprite->setSequence("default", 0.0f, -1);
 }
 
-Particle::Particle(GameMode* pMode, int nX, int nY, ParticleEmitter* pSubEmitter)
+Particle::Particle(ISpriteMode* pMode, int nX, int nY, ParticleEmitter* pSubEmitter)
 {
     KEL_FUNC();
     init();
@@ -123,16 +123,16 @@ Particle::~Particle()
             if (m_pMode)
                 m_pMode->removeSprite(m_pSprite);
             else
-                GameApp::log("G: WARNING: Particle::~Particle : the particle's sprite has no mode\n");
+                engineLog("G: WARNING: Particle::~Particle : the particle's sprite has no mode\n");
             m_pSprite = SpritePtr();
             m_pAnimSprite = AnimSpritePtr();
         }
         delete m_pSubEmitter;
         m_pSubEmitter = nullptr;
     } catch (KEL::Exception& e) {
-        GameApp::log("G: WARNING: Particle::~Particle : %s\n", e.getMessage());
+        engineLog("G: WARNING: Particle::~Particle : %s\n", e.getMessage());
     } catch (...) {
-        GameApp::log("G: WARNING: Particle::~Particle : unknown failure\n");
+        engineLog("G: WARNING: Particle::~Particle : unknown failure\n");
     }
 }
 
@@ -305,7 +305,7 @@ void updateParticleList(KEL::List<KEL::SmartPtr<Particle> >& lParticles, float f
 // ---------------------------------------------------------------------------
 // ParticleEmitter: construction and the running emitter
 
-ParticleEmitter::ParticleEmitter(GameMode* pMode)
+ParticleEmitter::ParticleEmitter(ISpriteMode* pMode)
     : m_pMode(pMode),
       m_fEmissionRate(1.0f),
       m_fEmissionCredit(0.0f),

@@ -34,7 +34,7 @@
 
 #include <stdint.h>
 
-class GameMode;
+class ISpriteMode;
 class ParticleEmitter;
 
 // One kind of particle an emitter makes; every emission makes one particle
@@ -57,14 +57,14 @@ class Particle : public KEL::RefCountedObject {
 public:
     // A static particle: a sprite of the image at (x, y) with that z,
     // added to the mode.
-    Particle(GameMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder);
+    Particle(ISpriteMode* pMode, int nX, int nY, ImagePtr pImage, int nZOrder);
     // An animated particle: an animated sprite of the animation at (x, y)
     // with that z, added to the mode, playing the sequence named "default"
     // at its own rate and loop flag. It dies when the sequence stops.
-    Particle(GameMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAnimation, int nZOrder);
+    Particle(ISpriteMode* pMode, int nX, int nY, KEL::SmartPtr<Animation> pAnimation, int nZOrder);
     // A particle that carries a sub-emitter (owned from here on), moved to
     // (x, y); it has no sprite.
-    Particle(GameMode* pMode, int nX, int nY, ParticleEmitter* pSubEmitter);
+    Particle(ISpriteMode* pMode, int nX, int nY, ParticleEmitter* pSubEmitter);
     // Wraps a sprite that is already in a mode; mode and position are the
     // sprite's.
     explicit Particle(SpritePtr pSprite);
@@ -82,7 +82,7 @@ public:
     // The same object as the sprite for an animated particle, else null.
     AnimSpritePtr getAnimSprite() const { return m_pAnimSprite; }
     ParticleEmitter* getSubEmitter() const { return m_pSubEmitter; }
-    GameMode* getMode() const { return m_pMode; }
+    ISpriteMode* getMode() const { return m_pMode; }
     // The stored position (relative to the emitter while relative).
     Point getPosition() const { return Point(m_fX, m_fY); }
     // Where the particle shows: its sprite's position, or without one its
@@ -132,7 +132,7 @@ private:
     SpritePtr m_pSprite;
     AnimSpritePtr m_pAnimSprite;
     ParticleEmitter* m_pSubEmitter;  // owned
-    GameMode* m_pMode;               // not owned
+    ISpriteMode* m_pMode;               // not owned
     float m_fX;
     float m_fY;
     float m_fVelX;
@@ -165,7 +165,7 @@ public:
     enum { MAX_NEST_DEPTH = 8 };
 
     // For that mode (null: a definition only, that never emits).
-    explicit ParticleEmitter(GameMode* pMode);
+    explicit ParticleEmitter(ISpriteMode* pMode);
     // Drops the live particles (one held elsewhere survives, detached)
     // and deletes the particle types.
     virtual ~ParticleEmitter();
@@ -189,7 +189,7 @@ public:
     KEL::List<ParticlePtr> detachParticles();
     KEL::List<ParticlePtr> const& getParticles() const { return m_particles; }
     int getParticleCount() const { return m_particles.getLength(); }
-    GameMode* getMode() const { return m_pMode; }
+    ISpriteMode* getMode() const { return m_pMode; }
 
     void setPosition(int nX, int nY);
     // Truncated toward zero.
@@ -298,7 +298,7 @@ private:
     void emitOnce();
     void clearParticleTypes();
 
-    GameMode* m_pMode;                   // not owned
+    ISpriteMode* m_pMode;                   // not owned
     KEL::List<ParticlePtr> m_particles;
     float m_fEmissionRate;
     float m_fEmissionCredit;

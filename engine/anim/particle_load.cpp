@@ -9,10 +9,12 @@
 // line is applied at once, in file order. A particle type line ("image",
 // "emitter") takes an optional z offset, read only when the line has
 // exactly three tokens.
+#include "engine/anim/animations.h"
 #include "engine/anim/particle.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/resources.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/namedscriptreader.h"
+#include "engine/core/namedscriptreader.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"
@@ -109,9 +111,9 @@ KEL::String argString(KEL::List<KEL::String> const& lTokens, int nIndex)
 
 ImagePtr argImage(KEL::List<KEL::String> const& lTokens, int nIndex)
 {
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    return pApp->getImage(argString(lTokens, nIndex));
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures);
+    return pPictures->getImage(argString(lTokens, nIndex));
 }
 
 void checkCount(char const* psWhat, int nCount)
@@ -471,9 +473,9 @@ void ParticleEmitter::load(char const* psName)
                                       (int)MAX_NEST_DEPTH, (char const*)s_lLoadChain.join(" > "), psName));
     LoadChainScope scope(psName);
 
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psName);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources);
+    KEL::SmartPtr<KEL::Resource> pResource = pResources->getResource(psName);
     KEL::String sText = pResource->toString();
     NamedScriptReader reader(sText, psName);
     while (!reader.atEnd()) {
@@ -505,9 +507,9 @@ void ParticleEmitter::applyLine(KEL::List<KEL::String> const& lTokens)
     } else if (sKey == "emitter") {
         addEmitterType(argString(lTokens, 1), typeZOffset(lTokens));
     } else if (sKey == "animation" || sKey == "randomframe") {
-        GameApp* pApp = GameApp::getInstance();
-        KEL_ASSERT(pApp);
-        addAnimationType(pApp->getAnimation(argString(lTokens, 1)), sKey == "randomframe", typeZOffset(lTokens));
+        IAnimations* pAnimations = animations();
+        KEL_ASSERT(pAnimations);
+        addAnimationType(pAnimations->getAnimation(argString(lTokens, 1)), sKey == "randomframe", typeZOffset(lTokens));
     } else if (sKey == "palette") {
         setPalette(argImage(lTokens, 1));
     } else if (sKey == "randomtint") {

@@ -1,10 +1,10 @@
 #include "engine/anim/scattach.h"
 
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-SCAttachEmitter::SCAttachEmitter(char const* psEmitter, float fDuration, GameMode* pMode, int nZOrder, int nAnchor)
+SCAttachEmitter::SCAttachEmitter(char const* psEmitter, float fDuration, ISpriteMode* pMode, int nZOrder, int nAnchor)
     : m_pMode(pMode), m_bTimed(false), m_nAnchor(nAnchor)
 {
     KEL_FUNC();
@@ -13,7 +13,7 @@ SCAttachEmitter::SCAttachEmitter(char const* psEmitter, float fDuration, GameMod
     init(fDuration, nZOrder);
 }
 
-SCAttachEmitter::SCAttachEmitter(ParticleEmitterPtr pEmitter, float fDuration, GameMode* pMode, int nZOrder,
+SCAttachEmitter::SCAttachEmitter(ParticleEmitterPtr pEmitter, float fDuration, ISpriteMode* pMode, int nZOrder,
                                  int nAnchor)
     : m_pEmitter(pEmitter), m_pMode(pMode), m_bTimed(false), m_nAnchor(nAnchor)
 {
@@ -60,7 +60,7 @@ bool SCAttachEmitter::update(float fSeconds, SpritePtr pSprite)
     return true;
 }
 
-SCAttachParticle::SCAttachParticle(ParticlePtr pParticle, GameMode* pMode) : m_pParticle(pParticle), m_pMode(pMode)
+SCAttachParticle::SCAttachParticle(ParticlePtr pParticle, ISpriteMode* pMode) : m_pParticle(pParticle), m_pMode(pMode)
 {
     KEL_FUNC();
     KEL_ASSERT(pParticle);

@@ -16,7 +16,7 @@
 #include "engine/anim/particle.h"
 #include "engine/anim/spritecontroller.h"
 
-class GameMode;
+class ISpriteMode;
 
 class SCAttachEmitter : public SpriteController {
 public:
@@ -24,8 +24,8 @@ public:
     enum { ANCHOR_POSITION = 0, ANCHOR_CONTENTS_CENTER = 100 };
 
     // A new emitter for the mode, loaded from the named definition.
-    SCAttachEmitter(char const* psEmitter, float fDuration, GameMode* pMode, int nZOrder, int nAnchor);
-    SCAttachEmitter(ParticleEmitterPtr pEmitter, float fDuration, GameMode* pMode, int nZOrder, int nAnchor);
+    SCAttachEmitter(char const* psEmitter, float fDuration, ISpriteMode* pMode, int nZOrder, int nAnchor);
+    SCAttachEmitter(ParticleEmitterPtr pEmitter, float fDuration, ISpriteMode* pMode, int nZOrder, int nAnchor);
     virtual ~SCAttachEmitter();
 
     virtual bool update(float fSeconds, SpritePtr pSprite);
@@ -37,21 +37,21 @@ private:
     void init(float fDuration, int nZOrder);
 
     ParticleEmitterPtr m_pEmitter;
-    GameMode* m_pMode; // not owned
+    ISpriteMode* m_pMode; // not owned
     bool m_bTimed;
     int32_t m_nAnchor;
 };
 
 class SCAttachParticle : public SpriteController {
 public:
-    SCAttachParticle(ParticlePtr pParticle, GameMode* pMode);
+    SCAttachParticle(ParticlePtr pParticle, ISpriteMode* pMode);
     virtual ~SCAttachParticle();
 
     virtual bool apply(SpritePtr pSprite);
 
 private:
     ParticlePtr m_pParticle;
-    GameMode* m_pMode; // not owned
+    ISpriteMode* m_pMode; // not owned
 };
 
 #endif // ENGINE_SCATTACH_H

@@ -2,17 +2,47 @@
 
 #include "kel/callstack.h"
 
-namespace {
+// ---------------------------------------------------------------------------
+// SCComposite
 
-// Finish of every member, first to last, answers ignored.
-void finishAll(KEL::List<SpriteController*>& lMembers, SpritePtr pSprite)
+SCComposite::SCComposite()
 {
-    KEL_FUNC();
-    for (int i = 0; i < lMembers.getLength(); ++i)
-        lMembers.getAt(i)->finish(pSprite);
 }
 
-} // namespace
+SCComposite::SCComposite(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers)
+{
+}
+
+SCComposite::~SCComposite()
+{
+    KEL_FUNC();
+    m_lMembers.deleteAll();
+}
+
+bool SCComposite::finish(SpritePtr pSprite)
+{
+    KEL_FUNC();
+    for (int i = 0; i < m_lMembers.getLength(); ++i)
+        m_lMembers.getAt(i)->finish(pSprite);
+    return true;
+}
+
+int SCComposite::getCount()
+{
+    return m_lMembers.getLength();
+}
+
+SpriteController* SCComposite::getAt(int nIndex)
+{
+    KEL_FUNC();
+    return m_lMembers.getAt(nIndex);
+}
+
+void SCComposite::add(SpriteController* pController)
+{
+    KEL_FUNC();
+    m_lMembers.addTail(pController);
+}
 
 // ---------------------------------------------------------------------------
 // SCQueue
@@ -21,14 +51,8 @@ SCQueue::SCQueue()
 {
 }
 
-SCQueue::SCQueue(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers)
+SCQueue::SCQueue(KEL::List<SpriteController*> const& lControllers) : SCComposite(lControllers)
 {
-}
-
-SCQueue::~SCQueue()
-{
-    KEL_FUNC();
-    m_lMembers.deleteAll();
 }
 
 void SCQueue::start(SpritePtr pSprite)
@@ -53,29 +77,6 @@ bool SCQueue::update(float fSeconds, SpritePtr pSprite)
     return false;
 }
 
-bool SCQueue::finish(SpritePtr pSprite)
-{
-    KEL_FUNC();
-    finishAll(m_lMembers, pSprite);
-    return true;
-}
-
-int SCQueue::getCount()
-{
-    return m_lMembers.getLength();
-}
-
-SpriteController* SCQueue::getAt(int nIndex)
-{
-    KEL_FUNC();
-    return m_lMembers.getAt(nIndex);
-}
-
-void SCQueue::add(SpriteController* pController)
-{
-    KEL_FUNC();
-    m_lMembers.addTail(pController);
-}
 
 // ---------------------------------------------------------------------------
 // SCSet
@@ -84,14 +85,8 @@ SCSet::SCSet()
 {
 }
 
-SCSet::SCSet(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers)
+SCSet::SCSet(KEL::List<SpriteController*> const& lControllers) : SCComposite(lControllers)
 {
-}
-
-SCSet::~SCSet()
-{
-    KEL_FUNC();
-    m_lMembers.deleteAll();
 }
 
 void SCSet::start(SpritePtr pSprite)
@@ -117,29 +112,6 @@ bool SCSet::update(float fSeconds, SpritePtr pSprite)
     return m_lMembers.isEmpty();
 }
 
-bool SCSet::finish(SpritePtr pSprite)
-{
-    KEL_FUNC();
-    finishAll(m_lMembers, pSprite);
-    return true;
-}
-
-int SCSet::getCount()
-{
-    return m_lMembers.getLength();
-}
-
-SpriteController* SCSet::getAt(int nIndex)
-{
-    KEL_FUNC();
-    return m_lMembers.getAt(nIndex);
-}
-
-void SCSet::add(SpriteController* pController)
-{
-    KEL_FUNC();
-    m_lMembers.addTail(pController);
-}
 
 // ---------------------------------------------------------------------------
 // SCLoop
@@ -148,14 +120,8 @@ SCLoop::SCLoop() : m_nCurrent(0)
 {
 }
 
-SCLoop::SCLoop(KEL::List<SpriteController*> const& lControllers) : m_lMembers(lControllers), m_nCurrent(0)
+SCLoop::SCLoop(KEL::List<SpriteController*> const& lControllers) : SCComposite(lControllers), m_nCurrent(0)
 {
-}
-
-SCLoop::~SCLoop()
-{
-    KEL_FUNC();
-    m_lMembers.deleteAll();
 }
 
 void SCLoop::start(SpritePtr pSprite)
@@ -175,17 +141,4 @@ bool SCLoop::update(float fSeconds, SpritePtr pSprite)
         pNext->start(pSprite);
     }
     return false;
-}
-
-bool SCLoop::finish(SpritePtr pSprite)
-{
-    KEL_FUNC();
-    finishAll(m_lMembers, pSprite);
-    return true;
-}
-
-void SCLoop::add(SpriteController* pController)
-{
-    KEL_FUNC();
-    m_lMembers.addTail(pController);
 }

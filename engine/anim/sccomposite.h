@@ -10,75 +10,74 @@
 #include "engine/anim/spritecontroller.h"
 #include "kel/list_impl.h"
 
-// One member at a time, in order. A member that finishes is deleted and the
-// next one is started at once; it gets its first update in the next frame
-// (the rest of the frame is not handed on). Done in the update after the
-// last member finished; an empty queue is done at its first update.
-class SCQueue : public SpriteController {
+// The members every composite holds (owned, deleted with it) and what the
+// three do alike: add appends a member, finish finishes every member still
+// held, first to last, whatever each answers (members not yet reached are
+// finished without a start), and is done.
+class SCComposite : public SpriteController {
 public:
-    SCQueue();
-    // The list is copied; the controllers in it pass to the queue.
-    explicit SCQueue(KEL::List<SpriteController*> const& lControllers);
-    virtual ~SCQueue();
+    virtual ~SCComposite();
 
-    virtual void start(SpritePtr pSprite);
-    virtual bool update(float fSeconds, SpritePtr pSprite);
-    // Every member still held, first to last, whatever each answers
-    // (members not yet reached are finished without a start); done.
     virtual bool finish(SpritePtr pSprite);
+
+    void add(SpriteController* pController);
+
+protected:
+    SCComposite();
+    // The list is copied; the controllers in it pass to the composite.
+    explicit SCComposite(KEL::List<SpriteController*> const& lControllers);
 
     virtual int getCount();
     // A bad index raises the list's error.
     virtual SpriteController* getAt(int nIndex);
 
-    void add(SpriteController* pController);
-
-private:
     KEL::List<SpriteController*> m_lMembers; // owned
+};
+
+// One member at a time, in order. A member that finishes is deleted and the
+// next one is started at once; it gets its first update in the next frame
+// (the rest of the frame is not handed on). Done in the update after the
+// last member finished; an empty queue is done at its first update.
+class SCQueue : public SCComposite {
+public:
+    SCQueue();
+    explicit SCQueue(KEL::List<SpriteController*> const& lControllers);
+
+    virtual void start(SpritePtr pSprite);
+    virtual bool update(float fSeconds, SpritePtr pSprite);
+
+    using SCComposite::getAt;
+    using SCComposite::getCount;
 };
 
 // Every member at once, each with the same seconds; a member that finishes
 // is deleted at once. Done when no member is left.
-class SCSet : public SpriteController {
+class SCSet : public SCComposite {
 public:
     SCSet();
     explicit SCSet(KEL::List<SpriteController*> const& lControllers);
-    virtual ~SCSet();
 
     virtual void start(SpritePtr pSprite);
     virtual bool update(float fSeconds, SpritePtr pSprite);
-    // Every member, in order, whatever each answers; done.
-    virtual bool finish(SpritePtr pSprite);
 
-    virtual int getCount();
-    virtual SpriteController* getAt(int nIndex);
-
-    void add(SpriteController* pController);
-
-private:
-    KEL::List<SpriteController*> m_lMembers; // owned
+    using SCComposite::getAt;
+    using SCComposite::getCount;
 };
 
 // One member at a time, for ever: a member that reports done stays; the
 // next one (after the last, the first again) has its timer set back to 0
 // and is started. Never done by itself; updating an empty loop raises the
 // list's index error.
-class SCLoop : public SpriteController {
+class SCLoop : public SCComposite {
 public:
     SCLoop();
     explicit SCLoop(KEL::List<SpriteController*> const& lControllers);
-    virtual ~SCLoop();
 
     virtual void start(SpritePtr pSprite);
     virtual bool update(float fSeconds, SpritePtr pSprite);
-    // Every member, in order, whatever each answers; done.
-    virtual bool finish(SpritePtr pSprite);
-
-    void add(SpriteController* pController);
 
 private:
-    KEL::List<SpriteController*> m_lMembers; // owned
-    int32_t m_nCurrent;                      // the member that runs
+    int32_t m_nCurrent; // the member that runs
 };
 
 #endif // ENGINE_SCCOMPOSITE_H

@@ -1,19 +1,20 @@
 #include "engine/anim/scimage.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "engine/gfx/animsprite.h"
+#include "engine/gfx/pictures.h"
 #include "engine/sound/audiodriver.h"
+#include "engine/sound/sounds.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
 namespace {
 
-GameApp* app()
+IPictures* picturesService()
 {
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp != nullptr);
-    return pApp;
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures != nullptr);
+    return pPictures;
 }
 
 void removeFromMode(SpritePtr pSprite)
@@ -155,7 +156,7 @@ SCReveal::SCReveal(int nDirection, float fSpeed, char const* psImage)
     : m_nDirection(nDirection), m_fEdge(0.0f), m_nStep(1), m_fSpeed(fSpeed)
 {
     KEL_FUNC();
-    m_pImage = app()->getImage(psImage);
+    m_pImage = picturesService()->getImage(psImage);
     KEL_ASSERT(m_pImage);
     m_rect = m_pImage->getContentsRect();
     switch (nDirection) {
@@ -238,7 +239,7 @@ SCVerticalProgress::SCVerticalProgress(int nTarget, float fSpeed, char const* ps
     : m_fShown(0.0f), m_nTarget(nTarget), m_fSpeed(fSpeed)
 {
     KEL_FUNC();
-    m_pImage = app()->getImage(psImage);
+    m_pImage = picturesService()->getImage(psImage);
     KEL_ASSERT(m_pImage);
 }
 
@@ -274,12 +275,13 @@ void playFrameSound(KEL::SmartPtr<Animation> pAnimation, KEL::String const& sSeq
         !pAnimation->hasFrameProp(sSequence, nFrame, "sound"))
         return;
     KEL::String sSound = pAnimation->getFrameProp(sSequence, nFrame, "sound");
-    GameApp* pApp = app();
-    if (!pApp->hasSample(sSound))
+    ISounds* pSounds = sounds();
+    KEL_ASSERT(pSounds != nullptr);
+    if (!pSounds->hasSample(sSound))
         return;
-    KEL::SmartPtr<Sample> pSample = pApp->getSample(sSound);
+    KEL::SmartPtr<Sample> pSample = pSounds->getSample(sSound);
     if (pSample)
-        pApp->playSample(pSample, false, -1);
+        pSounds->playSample(pSample, false, -1);
 }
 
 } // namespace

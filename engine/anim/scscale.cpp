@@ -1,6 +1,6 @@
 #include "engine/anim/scscale.h"
 
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "engine/gfx/geometry.h"
 #include "kel/callstack.h"
 
@@ -185,7 +185,7 @@ bool SCSinusoidRotate::apply(SpritePtr pSprite)
 
 // ---------------------------------------------------------------------------
 
-void growBounceModeSprites(GameMode* pMode, Point const& anchor, float fStart, float fMax, float fEnd,
+void growBounceModeSprites(ISpriteMode* pMode, Point const& anchor, float fStart, float fMax, float fEnd,
                            float fDuration)
 {
     KEL_FUNC();

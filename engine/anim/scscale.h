@@ -6,7 +6,7 @@
 #include "engine/anim/spritecontroller.h"
 #include "engine/gfx/point.h"
 
-class GameMode;
+class ISpriteMode;
 
 // A linear scale, uniform or per axis (a tween); the end value is written
 // from the stored target.
@@ -112,7 +112,7 @@ private:
 // about one anchor: the sprite gets its own copy of its image, its position
 // moves to the anchor with the image kept in place on the screen, and an
 // SCGrowBounce is added. Sprites without an image are left alone.
-void growBounceModeSprites(GameMode* pMode, Point const& anchor, float fStart, float fMax, float fEnd,
+void growBounceModeSprites(ISpriteMode* pMode, Point const& anchor, float fStart, float fMax, float fEnd,
                            float fDuration);
 
 #endif // ENGINE_SCSCALE_H

@@ -1,6 +1,6 @@
 #include "engine/anim/sctiming.h"
 
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "kel/callstack.h"
 
 namespace {
@@ -15,7 +15,7 @@ bool isLastController(SpritePtr pSprite)
 void removeFromMode(SpritePtr pSprite)
 {
     KEL_FUNC();
-    if (GameMode* pMode = pSprite->getMode())
+    if (ISpriteMode* pMode = pSprite->getMode())
         pMode->removeSprite(pSprite);
 }
 

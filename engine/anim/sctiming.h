@@ -8,7 +8,7 @@
 #define ENGINE_SCTIMING_H
 
 #include "engine/anim/spritecontroller.h"
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "kel/random.h"
 
 // Done once the accumulated seconds reach the duration (a wait).

@@ -31,7 +31,7 @@
 #ifndef ENGINE_SPRITECONTROLLER_H
 #define ENGINE_SPRITECONTROLLER_H
 
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/sprite.h"
 #include "kel/refcount.h"
 

@@ -10,7 +10,7 @@
 #include "engine/gfx/point.h"
 #include "engine/sound/soundtrackmanager.h"
 #include "engine/ui/theme.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/folders.h"
@@ -27,6 +27,30 @@ namespace {
 
 char const* const ENGINE_VERSION = "1.5.0";
 char const* const DEFAULT_LOG_NAME = "corvane.log";
+
+// The application as every service of the lower folders; null uninstalls.
+void installServices(GameApp* pApp)
+{
+    Service<IPictures>::install(pApp);
+    Service<IResources>::install(pApp);
+    Service<ISounds>::install(pApp);
+    Service<IAnimations>::install(pApp);
+    Service<IUiServices>::install(pApp);
+}
+
+// The log of the lower folders: GameApp::log, which needs no instance, and
+// the instance's runtime warnings while there is one.
+class AppLog : public IEngineLog {
+public:
+    void writeLog(char const* psText) override { GameApp::log("%s", psText); }
+    void addRuntimeWarningText(int nLevel, char const* psText) override
+    {
+        if (GameApp* pApp = GameApp::getInstance())
+            pApp->addRuntimeWarning(nLevel, "%s", psText);
+    }
+};
+
+AppLog s_appLog;
 
 } // namespace
 
@@ -140,6 +164,7 @@ GameApp::GameApp()
 {
     KEL_FUNC();
     s_pInstance = this;
+    installServices(this);
     resetState();
     if (!s_pLogFile)
         openLog(DEFAULT_LOG_NAME);
@@ -179,6 +204,7 @@ GameApp::~GameApp()
     m_pSoundtrackManager = nullptr;
 
     s_pInstance = nullptr;
+    installServices(nullptr);
     resetState();
     log("G: Quit\n");
 }
@@ -901,6 +927,7 @@ void GameApp::openLog(char const* psPath)
     KEL_FUNC();
     closeLog();
     s_pLogFile = new KEL::LogFile(psPath);
+    Service<IEngineLog>::install(&s_appLog);
 }
 
 void GameApp::closeLog()

@@ -12,9 +12,15 @@
 #define ENGINE_GAMEAPP_H
 
 #include "engine/anim/animation.h"
+#include "engine/anim/animations.h"
 #include "engine/anim/animationrw.h"
-#include "engine/app/callbacktarget.h"
 #include "engine/app/rescache.h"
+#include "engine/core/callbacktarget.h"
+#include "engine/core/log.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/resources.h"
+#include "engine/sound/sounds.h"
+#include "engine/ui/uiservices.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/refcount.h"
@@ -25,6 +31,8 @@
 class GameMode;
 class IAudioDriver;
 class IPlatform;
+class IVideoSpriteImpl;
+class ImageFactory;
 class IVideoDriver;
 class Image;
 class ModeTransition;
@@ -80,7 +88,19 @@ private:
     KEL::List<IGlobalEventListener*> m_lGlobalEventListeners;
 };
 
-class GameApp : public GlobalEventListenerHolder, public InputHandlerHolder, public UpdateTargetHolder {
+// The application implements the service interfaces of the engine's lower
+// folders (pictures, resources, sounds, animations, the controls' texts,
+// theme and mouse) with its own members, and installs itself as each of
+// them while it lives. Their log (IEngineLog) is installed with the first
+// log opened: it writes with log() and warns through the instance.
+class GameApp : public GlobalEventListenerHolder,
+                public InputHandlerHolder,
+                public UpdateTargetHolder,
+                public IPictures,
+                public IResources,
+                public ISounds,
+                public IAnimations,
+                public IUiServices {
 public:
     enum {
         // Exclusive upper bound of a runtime-warning level.
@@ -390,6 +410,10 @@ public:
     void addImage(char const* psName, KEL::SmartPtr<Image> pImage, bool bPinned);
     // A blank image from the platform's image factory.
     KEL::SmartPtr<Image> createImage(int nWidth, int nHeight, bool bAlpha);
+    // The platform's image factory and a new movie decoder (owned by the
+    // caller); null without a platform.
+    ImageFactory* getImageFactory();
+    IVideoSpriteImpl* createVideoStream();
     KEL::SmartPtr<Sample> getSample(char const* psName);
     bool hasSample(char const* psName);
     bool removeCachedSample(char const* psName);

@@ -15,7 +15,7 @@
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/file.h"

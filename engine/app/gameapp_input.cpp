@@ -6,7 +6,7 @@
 
 #include "engine/app/gamemode.h"
 #include "engine/app/platform.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

@@ -329,6 +329,18 @@ KEL::SmartPtr<Image> GameApp::createImage(int nWidth, int nHeight, bool bAlpha)
     return pFactory->createImage(nWidth, nHeight, bAlpha);
 }
 
+ImageFactory* GameApp::getImageFactory()
+{
+    KEL_FUNC();
+    return m_pPlatform ? m_pPlatform->getImageFactory() : nullptr;
+}
+
+IVideoSpriteImpl* GameApp::createVideoStream()
+{
+    KEL_FUNC();
+    return m_pPlatform ? m_pPlatform->createVideoStream() : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Samples and music: names are used as passed.
 

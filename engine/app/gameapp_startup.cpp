@@ -4,7 +4,7 @@
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
 #include "engine/sound/audiodriver.h"

@@ -3,7 +3,7 @@
 #include "engine/app/gameapp.h"
 
 #include "engine/app/gamemode.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "engine/gfx/image.h"
 #include "engine/ui/control.h"
 #include "engine/ui/systemfont.h"

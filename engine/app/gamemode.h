@@ -20,13 +20,14 @@
 #define ENGINE_GAMEMODE_H
 
 #include "engine/app/methodshortcuts.h"
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/app/gameapp.h"
 #include "engine/anim/particle.h"
 #include "engine/anim/spriteholder.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/spritemode.h"
 #include "kel/list_impl.h"
 #include "kel/str.h"
 
@@ -54,7 +55,7 @@ struct Tooltip {
     KEL::String m_sStyle; // empty: the mode's default style
 };
 
-class GameMode : public ICallbackTarget,
+class GameMode : public ISpriteMode,
                  public ISpriteHolder,
                  public IInputHandler,
                  public InputHandlerHolder,
@@ -113,24 +114,24 @@ public:
     // Every drawn sprite, lowest z first, each layer in its own order.
     virtual KEL::List<SpritePtr> getSprites();
 
-    SpritePtr addControlledSprite(SpritePtr pSprite);
+    virtual SpritePtr addControlledSprite(SpritePtr pSprite);
     void removeControlledSprite(SpritePtr pSprite);
     KEL::List<SpritePtr> getControlledSprites();
     SpriteLayers const& getSpriteLayers() const { return m_lDrawnLayers; }
     SpriteLayers const& getInputSpriteLayers() const { return m_lInputLayers; }
     // After a change of the sprite's z: out of and back into the drawn and
     // input layers it is in; the controlled layers stay as they are.
-    void updateSpriteZOrder(SpritePtr pSprite);
+    virtual void updateSpriteZOrder(SpritePtr pSprite);
     // The input sprite that hit-tests the point, highest z first and, in
     // one z, the one added last; null when none does.
     SpritePtr findInputSpriteAt(int nX, int nY);
     SpritePtr getHoverSprite() const { return m_pHoverSprite; }
     // Plain set, no hooks (the input walk runs them).
     void setHoverSprite(SpritePtr pSprite) { m_pHoverSprite = pSprite; }
-    SpritePtr getFocusedSprite() const { return m_pFocusSprite; }
+    virtual SpritePtr getFocusedSprite() const { return m_pFocusSprite; }
     // The new focus gets its focus-gained hook, then the old one its
     // focus-lost hook; nothing when the sprite has the focus already.
-    void setFocusedSprite(SpritePtr pSprite);
+    virtual void setFocusedSprite(SpritePtr pSprite);
     // The mouse buttons (flags) whose presses and releases the mode takes.
     int getMouseButtonMask() const { return m_nMouseButtonMask; }
     void setMouseButtonMask(int nMask) { m_nMouseButtonMask = nMask; }
@@ -143,8 +144,8 @@ public:
     void updateControlledSprites(float fSeconds);
 
     // ---- Particles that no emitter owns any more
-    void addParticle(KEL::SmartPtr<Particle> pParticle);
-    void addParticles(ParticleList const& lParticles);
+    virtual void addParticle(KEL::SmartPtr<Particle> pParticle);
+    virtual void addParticles(ParticleList const& lParticles);
     ParticleList& getParticles() { return m_lParticles; }
     // Advances them and drops the dead ones (updateParticleList).
     void updateParticles(float fSeconds);
@@ -152,15 +153,15 @@ public:
     // ---- Tooltips; a handle is what addTooltip returned
     // A hidden tooltip sprite above every other sprite; the position is
     // fixed unless it is Sprite::noPosition().
-    void* addTooltip(Rect const& area, char const* psText, Point const& position);
-    void setTooltipText(void* hTooltip, char const* psText);
-    void setTooltipStyle(void* hTooltip, char const* psStyle);
-    void setTooltipArea(void* hTooltip, Rect const& area);
-    void setTooltipEnabled(void* hTooltip, bool bEnabled);
-    void setTooltipPositionFixed(void* hTooltip, bool bFixed);
+    virtual void* addTooltip(Rect const& area, char const* psText, Point const& position);
+    virtual void setTooltipText(void* hTooltip, char const* psText);
+    virtual void setTooltipStyle(void* hTooltip, char const* psStyle);
+    virtual void setTooltipArea(void* hTooltip, Rect const& area);
+    virtual void setTooltipEnabled(void* hTooltip, bool bEnabled);
+    virtual void setTooltipPositionFixed(void* hTooltip, bool bFixed);
     // Stores the point; any point but Sprite::noPosition() also fixes it.
-    void setTooltipPosition(void* hTooltip, Point const& position);
-    void removeTooltip(void* hTooltip);
+    virtual void setTooltipPosition(void* hTooltip, Point const& position);
+    virtual void removeTooltip(void* hTooltip);
     void removeAllTooltips();
     // Hides every tooltip's sprite.
     void hideTooltips();
@@ -185,6 +186,8 @@ public:
     // Shows the tooltip under the mouse (the shown one while the mouse is
     // still in its area, else the first enabled one), kept on the screen.
     void showTooltipAtMouse();
+
+    virtual IInputHandler* asInputHandler() { return this; }
 
     // ---- The mode's part of the input walk
     // The sprite step, then a copy of the mode's own input handlers, then

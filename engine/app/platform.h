@@ -5,7 +5,7 @@
 #ifndef ENGINE_PLATFORM_H
 #define ENGINE_PLATFORM_H
 
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 
 #include <stdint.h>
 

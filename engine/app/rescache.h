@@ -1,6 +1,6 @@
 // Name-keyed caches of shared, reference-counted resources (images, sound
-// samples, music) and the loader interface through which a cache fetches
-// what it lacks.
+// samples, music); a cache fetches what it lacks through its loader
+// (engine/core/resourceloader.h).
 //
 // A cache holds one reference to every entry. remove() drops an entry only
 // when nothing but the cache holds it, so purging a cache never takes an
@@ -11,6 +11,7 @@
 #ifndef ENGINE_RESCACHE_H
 #define ENGINE_RESCACHE_H
 
+#include "engine/core/resourceloader.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/hash_impl.h"
@@ -19,19 +20,6 @@
 #include "kel/str.h"
 
 #include <stddef.h>
-
-// Loads resources of type T by name. The image factory and the audio
-// drivers' sample and music loaders implement it.
-template <class T>
-class IResourceLoader {
-public:
-    virtual ~IResourceLoader() {}
-    // A new object (reference count 0: the caller takes the reference). A
-    // failure raises a KEL::Exception.
-    virtual T* load(char const* psName) = 0;
-    // Whether load would find the name.
-    virtual bool exists(char const* psName) = 0;
-};
 
 template <class T>
 class ResCache {

@@ -1,6 +1,6 @@
 #include "engine/gfx/animsprite.h"
 
-#include "engine/app/gameapp.h"
+#include "engine/anim/animations.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -20,9 +20,9 @@ AnimSprite::AnimSprite(KEL::SmartPtr<Animation> pAnimation, Point const& positio
 AnimSprite::AnimSprite(char const* psAnimation, Point const& position, int nZOrder) : Sprite(position, nZOrder)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp != nullptr);
-    init(pApp->getAnimation(psAnimation));
+    IAnimations* pAnimations = animations();
+    KEL_ASSERT(pAnimations != nullptr);
+    init(pAnimations->getAnimation(psAnimation));
 }
 
 AnimSprite::~AnimSprite()

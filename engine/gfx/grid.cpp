@@ -1,7 +1,7 @@
 #include "engine/gfx/grid.h"
 
-#include "engine/app/gameapp.h"
 #include "engine/gfx/geometry.h"
+#include "engine/gfx/pictures.h"
 #include "engine/gfx/rect.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -43,9 +43,9 @@ KEL::List<SpritePtr> Grid::createLineSprites(int nZOrder)
     int nTop = truncToInt(origin.y);
     int nBottom = truncToInt((float)rows * cellHeight + origin.y);
 
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    ImagePtr pImage = pApp->createImage(1, 1, false);
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures);
+    ImagePtr pImage = pPictures->createImage(1, 1, false);
     pImage->fill(Color::Red);
 
     // The counts come from scripts: a grid of millions of lines is bad data.

@@ -1,8 +1,8 @@
 #include "engine/gfx/image.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/platform.h"
 #include "engine/gfx/picturerevision.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/resources.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/list_impl.h"
@@ -12,11 +12,9 @@
 ImageFactory* Image::getFactory()
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    IPlatform* pPlatform = pApp->getPlatform();
-    KEL_ASSERT(pPlatform);
-    ImageFactory* pFactory = pPlatform->getImageFactory();
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures);
+    ImageFactory* pFactory = pPictures->getImageFactory();
     KEL_ASSERT(pFactory);
     return pFactory;
 }
@@ -334,24 +332,24 @@ void Image::load(char const* psName, bool bDisplayFormat, bool bAlphaFile)
     m_sName = psName;
     // A failure while loading then names the image.
     KEL::setCallStackNote(m_sName);
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources);
     KEL::String sSubImage = m_sName + ".subimage";
-    if (pApp->hasResource(sSubImage))
+    if (pResources->hasResource(sSubImage))
         readSubImageFile(sSubImage);
     else
         loadPixels(m_sName, bDisplayFormat, bAlphaFile);
     KEL::String sSpec = m_sName + ".spec";
-    if (pApp->hasResource(sSpec))
+    if (pResources->hasResource(sSpec))
         readSpecFile(sSpec);
 }
 
 void Image::readSubImageFile(char const* psFileName)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psFileName);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources);
+    KEL::SmartPtr<KEL::Resource> pResource = pResources->getResource(psFileName);
     KEL_ASSERT(pResource);
     // Spaces only: tabs and line breaks belong to the fields.
     KEL::List<KEL::String> lFields = pResource->toString().split(" ");
@@ -374,7 +372,7 @@ void Image::readSubImageFile(char const* psFileName)
     ++s_nSubImageDepth;
     try {
         // Aliases and the image cache apply; a missing image is handled there.
-        pSource = pApp->getImage(sSource);
+        pSource = pictures()->getImage(sSource);
     } catch (...) {
         --s_nSubImageDepth;
         throw;
@@ -387,9 +385,9 @@ void Image::readSubImageFile(char const* psFileName)
 void Image::readSpecFile(char const* psFileName)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psFileName);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources);
+    KEL::SmartPtr<KEL::Resource> pResource = pResources->getResource(psFileName);
     KEL_ASSERT(pResource);
     KEL::TokenFileReader reader(pResource->toString());
     while (!reader.atEnd()) {

@@ -1,9 +1,9 @@
 #include "engine/gfx/sprite.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
-#include "engine/gfx/geometry.h"
 #include "engine/anim/spritecontroller.h"
+#include "engine/gfx/spritemode.h"
+#include "engine/gfx/geometry.h"
+#include "engine/gfx/pictures.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -347,7 +347,7 @@ void Sprite::setImage(ImagePtr pImage)
 void Sprite::setImage(char const* psName)
 {
     KEL_FUNC();
-    setImage(GameApp::getInstance()->getImage(psName));
+    setImage(pictures()->getImage(psName));
 }
 
 void Sprite::setAlpha(float fAlpha)
@@ -822,7 +822,7 @@ bool Sprite::hasUserData(char const* psName) const
 // ---------------------------------------------------------------------------
 // Mode and tooltip
 
-void Sprite::setMode(GameMode* pMode)
+void Sprite::setMode(ISpriteMode* pMode)
 {
     KEL_FUNC();
     m_pMode = pMode;

@@ -24,9 +24,11 @@
 #include "kel/list_impl.h"
 #include "kel/str.h"
 
+#include <stddef.h>
+
 #include <vector>
 
-class GameMode;
+class ISpriteMode;
 class IVideoDriver;
 class Sprite;
 class SpriteController;
@@ -252,8 +254,8 @@ public:
 
     // ---- Mode
     // Called by the mode that adds the sprite; runs onAddedToMode.
-    void setMode(GameMode* pMode);
-    GameMode* getMode() const { return m_pMode; }
+    void setMode(ISpriteMode* pMode);
+    ISpriteMode* getMode() const { return m_pMode; }
 
     // ---- Tooltip (kept by the owning mode, which the sprite needs)
     // Moves, fixes and retexts the tooltip the sprite has, or creates one
@@ -300,7 +302,7 @@ private:
     void* m_hInputNode;
     void* m_hControlledLayer;
     void* m_hControlledNode;
-    GameMode* m_pMode;                          // not counted
+    ISpriteMode* m_pMode;                          // not counted
     // Named pointers (not owned), in 97 buckets; made on first use.
     mutable KEL::SmartPtr<KEL::Hash<KEL::String, void*>> m_pUserData;
     ImagePtr m_pImage;

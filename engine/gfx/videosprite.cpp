@@ -1,7 +1,8 @@
 #include "engine/gfx/videosprite.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/platform.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/resources.h"
+#include "engine/sound/sounds.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -12,10 +13,9 @@ VideoSprite::VideoSprite(char const* psFileName)
     KEL_ASSERT(psFileName);
     // Nothing to draw until the first frame arrives.
     setVisible(false);
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
-    IPlatform* pPlatform = pApp->getPlatform();
-    m_pDecoder = pPlatform ? pPlatform->createVideoStream() : nullptr;
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures);
+    m_pDecoder = pPictures->createVideoStream();
     bool bOpened = false;
     try {
         bOpened = m_pDecoder && m_pDecoder->open(psFileName);
@@ -26,7 +26,7 @@ VideoSprite::VideoSprite(char const* psFileName)
         throw;
     }
     if (!bOpened) {
-        pApp->reportMissingResource(psFileName);
+        resources()->reportMissingResource(psFileName);
         return;
     }
     setExclusiveAudio(true);
@@ -56,7 +56,7 @@ int VideoSprite::getHeight()
 
 float VideoSprite::decoderVolume() const
 {
-    return (float)GameApp::getInstance()->getSoundVolume() * m_fVolume / 255.0f;
+    return (float)sounds()->getSoundVolume() * m_fVolume / 255.0f;
 }
 
 void VideoSprite::update(float fSeconds)

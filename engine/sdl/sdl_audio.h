@@ -12,7 +12,7 @@
 #define ENGINE_SDL_SDL_AUDIO_H
 
 #include "engine/sound/audiodriver.h"
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/resource.h"

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_image.h"
 
 #include "engine/app/gameapp.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_surface.h"
 
 #include "engine/app/gameapp.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "engine/gfx/pictureheader.h"
 #include "engine/gfx/picturerevision.h"
 #include "kel/callstack.h"

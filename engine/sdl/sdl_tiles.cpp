@@ -6,6 +6,7 @@
 #include "kel/error.h"
 
 #include <GL/gl.h>
+#include <stddef.h>
 
 // ---- Tile geometry
 

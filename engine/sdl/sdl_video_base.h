@@ -15,7 +15,7 @@
 
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "kel/refcount.h"
 #include "kel/str.h"
 

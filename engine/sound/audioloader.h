@@ -6,8 +6,8 @@
 #ifndef ENGINE_AUDIOLOADER_H
 #define ENGINE_AUDIOLOADER_H
 
-#include "engine/app/gameapp.h"
-#include "engine/app/rescache.h"
+#include "engine/core/resourceloader.h"
+#include "engine/gfx/resources.h"
 #include "kel/callstack.h"
 
 template <class Base, class Impl>
@@ -27,8 +27,8 @@ public:
     virtual bool exists(char const* psName)
     {
         KEL_FUNC();
-        GameApp* pApp = GameApp::getInstance();
-        return pApp && pApp->findResource(psName, m_ppExtensions).getLength() > 0;
+        IResources* pResources = resources();
+        return pResources && pResources->findResource(psName, m_ppExtensions).getLength() > 0;
     }
 
     char const* const* getExtensions() const { return m_ppExtensions; }

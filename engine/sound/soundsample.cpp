@@ -1,7 +1,7 @@
 #include "engine/sound/soundsample.h"
 
 #include "engine/sound/audiodriver.h"
-#include "engine/app/gameapp.h"
+#include "engine/sound/sounds.h"
 #include "kel/callstack.h"
 
 namespace {
@@ -10,8 +10,8 @@ namespace {
 // handle may outlive both).
 IAudioDriver* currentDriver()
 {
-    GameApp* pApp = GameApp::getInstance();
-    return pApp ? pApp->getAudioDriver() : nullptr;
+    ISounds* pSounds = sounds();
+    return pSounds ? pSounds->getAudioDriver() : nullptr;
 }
 
 } // namespace
@@ -46,12 +46,12 @@ void SoundSample::playOnFreeChannel(bool bLoop)
     KEL_FUNC();
     if (m_sName.getLength() == 0)
         return;
-    GameApp* pApp = GameApp::getInstance();
-    if (!pApp)
+    ISounds* pSounds = sounds();
+    if (!pSounds)
         return;
-    KEL::SmartPtr<Sample> pSample = pApp->getSample(m_sName);
+    KEL::SmartPtr<Sample> pSample = pSounds->getSample(m_sName);
     // A lookup that reports its failure without raising gives no sample.
-    m_nChannel = pSample ? pApp->playSample(pSample, bLoop, -1) : -1;
+    m_nChannel = pSample ? pSounds->playSample(pSample, bLoop, -1) : -1;
 }
 
 void SoundSample::play()
@@ -104,18 +104,18 @@ void SoundSample::stop()
     KEL_FUNC();
     if (!SoundSample::isPlaying())
         return;
-    GameApp::getInstance()->stopSound(m_nChannel);
+    sounds()->stopSound(m_nChannel);
     m_nChannel = -1;
 }
 
 int SoundSample::playByName(char const* psName, bool bLoop, int nChannel)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL::SmartPtr<Sample> pSample = pApp->getSample(psName);
+    ISounds* pSounds = sounds();
+    KEL::SmartPtr<Sample> pSample = pSounds->getSample(psName);
     if (!pSample)
         return -1;
-    return pApp->playSample(pSample, bLoop, nChannel);
+    return pSounds->playSample(pSample, bLoop, nChannel);
 }
 
 // ---------------------------------------------------------------------------

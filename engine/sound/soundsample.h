@@ -14,7 +14,7 @@
 #ifndef ENGINE_SOUNDSAMPLE_H
 #define ENGINE_SOUNDSAMPLE_H
 
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "kel/list_impl.h"
 #include "kel/random.h"
 #include "kel/refcount.h"

@@ -1,7 +1,8 @@
 #include "engine/sound/soundtrackmanager.h"
 
+#include "engine/gfx/resources.h"
 #include "engine/sound/audiodriver.h"
-#include "engine/app/gameapp.h"
+#include "engine/sound/sounds.h"
 #include "engine/sound/soundsample.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -68,8 +69,8 @@ SoundtrackManager::SoundtrackManager()
       m_pAD(nullptr)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    m_pAD = pApp ? pApp->getAudioDriver() : nullptr;
+    ISounds* pSounds = sounds();
+    m_pAD = pSounds ? pSounds->getAudioDriver() : nullptr;
     setErrorOnUnknownCommand(false);
     KEL_ASSERT(m_pAD);
 }
@@ -143,9 +144,9 @@ void SoundtrackManager::setContext(char const* psName, int nMode)
         stopContextSounds();
 
     if (nMode == 0) {
-        GameApp* pApp = GameApp::getInstance();
-        KEL_ASSERT(pApp);
-        pApp->getAudioDriver()->stopMusic(0.0f);
+        ISounds* pSounds = sounds();
+        KEL_ASSERT(pSounds);
+        pSounds->getAudioDriver()->stopMusic(0.0f);
         m_sCurrentTrack = KEL::String();
         restartTimer(m_pMusicTimer, 0.0f);
     } else if (nMode == 1) {
@@ -209,8 +210,8 @@ void SoundtrackManager::update(float fSeconds)
 void SoundtrackManager::updateMusic(float fSeconds)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
+    ISounds* pSounds = sounds();
+    KEL_ASSERT(pSounds);
     // The pause counts only while no music plays: it runs from the end of
     // a track.
     if (m_pAD->isMusicPlaying() || !m_pContext || m_pContext->lTracks.isEmpty())
@@ -228,9 +229,9 @@ void SoundtrackManager::updateMusic(float fSeconds)
     if (--m_pContext->nNextIndex < 0)
         m_pContext->nNextIndex = lTracks.getLength() - 1;
 
-    KEL::SmartPtr<Music> pMusic = pApp->getMusic(sTrack);
+    KEL::SmartPtr<Music> pMusic = pSounds->getMusic(sTrack);
     m_sCurrentTrack = sTrack;
-    pApp->playMusic(pMusic, false);
+    pSounds->playMusic(pMusic, false);
 
     int nPause = m_random.getInt(wholeSeconds(m_pContext->fMusicMinDelay), wholeSeconds(m_pContext->fMusicMaxDelay));
     restartTimer(m_pMusicTimer, (float)nPause);
@@ -288,8 +289,8 @@ bool SoundtrackManager::processCommand(ScriptReaderContext* pContext, KEL::List<
     if (pContext && pContext->m_pCurrentTemplate)
         return ScriptReader::processCommand(pContext, lTokens, pReader);
 
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
+    ISounds* pSounds = sounds();
+    KEL_ASSERT(pSounds);
     KEL::String sCommand = lTokens.getAt(0).toLower();
 
     if (sCommand == "context") {
@@ -303,8 +304,8 @@ bool SoundtrackManager::processCommand(ScriptReaderContext* pContext, KEL::List<
     if (sCommand == "backgroundmusic") {
         KEL_ASSERT(lTokens.size() >= 2);
         KEL::String sTrack = getString(lTokens, -1, true);
-        if (!pApp->hasMusic(sTrack)) {
-            pApp->reportMissingResource(KEL::String("[soundtrack] ") + sTrack);
+        if (!pSounds->hasMusic(sTrack)) {
+            resources()->reportMissingResource(KEL::String("[soundtrack] ") + sTrack);
             return true;
         }
         addTrack(sTrack);
@@ -328,8 +329,8 @@ bool SoundtrackManager::processCommand(ScriptReaderContext* pContext, KEL::List<
     if (sCommand == "environmentsound") {
         KEL_ASSERT(lTokens.size() >= 2);
         KEL::String sSample = getString(lTokens, -1, true);
-        if (!pApp->hasSample(sSample)) {
-            pApp->reportMissingResource(KEL::String("[sample] ") + sSample);
+        if (!pSounds->hasSample(sSample)) {
+            resources()->reportMissingResource(KEL::String("[sample] ") + sSample);
             return true;
         }
         KEL_ASSERT(m_pContext);
@@ -341,8 +342,8 @@ bool SoundtrackManager::processCommand(ScriptReaderContext* pContext, KEL::List<
         KEL::String sSample = getString(lTokens, -1, true);
         float fMin = getFloat(lTokens, -1);
         float fMax = getFloat(lTokens, -1);
-        if (!pApp->hasSample(sSample)) {
-            pApp->reportMissingResource(KEL::String("[sample] ") + sSample);
+        if (!pSounds->hasSample(sSample)) {
+            resources()->reportMissingResource(KEL::String("[sample] ") + sSample);
             return true;
         }
         KEL_ASSERT(m_pContext);

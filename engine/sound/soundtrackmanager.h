@@ -26,8 +26,8 @@
 #ifndef ENGINE_SOUNDTRACKMANAGER_H
 #define ENGINE_SOUNDTRACKMANAGER_H
 
-#include "engine/app/scriptreader.h"
-#include "engine/app/timer.h"
+#include "engine/gfx/scriptreader.h"
+#include "engine/core/timer.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
 #include "kel/random.h"

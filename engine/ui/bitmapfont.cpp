@@ -1,6 +1,6 @@
 #include "engine/ui/bitmapfont.h"
 
-#include "engine/app/gameapp.h"
+#include "engine/gfx/pictures.h"
 #include "engine/ui/theme.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -367,15 +367,15 @@ void SimpleFontCore::prepareTint(Color const& color)
     KEL_FUNC();
     if (m_hTinted.hasKey(color) || m_pGlyphs == nullptr)
         return;
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures);
     ImagePtr* pTable = new ImagePtr[256];
     try {
         for (int c = 0; c < 256; ++c) {
             Image* pGlyph = m_pGlyphs[c].getObject();
             if (pGlyph == nullptr)
                 continue;
-            ImagePtr pTinted = pApp->createImage(pGlyph->getWidth(), pGlyph->getHeight(), true);
+            ImagePtr pTinted = pPictures->createImage(pGlyph->getWidth(), pGlyph->getHeight(), true);
             pTinted->fill(color);
             pTinted->applyAlphaMask(pGlyph, 0);
             pTinted->setInsPoint(pGlyph->getInsPointX(), pGlyph->getInsPointY());
@@ -497,7 +497,7 @@ KEL::SmartPtr<Font> BitmapFontFactory::createFont(KEL::List<KEL::String>& lArgs)
 {
     KEL_FUNC();
     KEL::SmartPtr<BitmapFont> pFont(new BitmapFont());
-    pFont->load(GameApp::getInstance()->getImage(lArgs.getAt(0)));
+    pFont->load(pictures()->getImage(lArgs.getAt(0)));
     return pFont.getObject();
 }
 
@@ -505,6 +505,6 @@ KEL::SmartPtr<Font> SimpleFontFactory::createFont(KEL::List<KEL::String>& lArgs)
 {
     KEL_FUNC();
     KEL::SmartPtr<SimpleFont> pFont(new SimpleFont());
-    pFont->load(GameApp::getInstance()->getImage(lArgs.getAt(0)));
+    pFont->load(pictures()->getImage(lArgs.getAt(0)));
     return pFont.getObject();
 }

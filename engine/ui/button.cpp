@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
+#include "engine/ui/uiservices.h"
 #include "kel/callstack.h"
 
 namespace {
@@ -13,8 +13,8 @@ int const LEFT_FLAG = 1;
 
 Theme* currentTheme()
 {
-    GameApp* pApp = GameApp::getInstance();
-    return pApp ? pApp->getTheme().getObject() : nullptr;
+    IUiServices* pUi = uiServices();
+    return pUi ? pUi->getTheme().getObject() : nullptr;
 }
 
 } // namespace
@@ -91,7 +91,7 @@ void Button::setVisible(bool bVisible)
     bool bWasVisible = isVisible();
     Sprite::setVisible(bVisible);
     if (bVisible && !bWasVisible && getMode() != nullptr) {
-        GameApp::getInstance()->resendMousePosition();
+        uiServices()->resendMousePosition();
         updateImage();
     } else if (!bVisible) {
         onMouseLeave();
@@ -119,7 +119,7 @@ void Button::onMouseEnter()
     KEL_FUNC();
     if (!m_bEnabled)
         return;
-    if (GameApp::getInstance()->isMouseButtonDown(LEFT_BUTTON)) {
+    if (uiServices()->isMouseButtonDown(LEFT_BUTTON)) {
         setState(BS_PUSHED);
         return;
     }
@@ -174,7 +174,7 @@ void Button::setEnabled(bool bEnabled)
 {
     KEL_FUNC();
     if (bEnabled != isEnabled()) {
-        GameMode* pMode = getMode();
+        ISpriteMode* pMode = getMode();
         if (pMode != nullptr) {
             // The mode holds the button; this reference keeps it while the
             // mode's lists let go of it.

@@ -1,6 +1,6 @@
 #include "engine/ui/control.h"
 
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "kel/callstack.h"
 
 Control::Control(int nX, int nY, int nZOrder, bool bEnabled) : Sprite(nX, nY, nZOrder), m_bEnabled(bEnabled)

@@ -11,7 +11,7 @@
 #ifndef ENGINE_CONTROL_H
 #define ENGINE_CONTROL_H
 
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/gfx/sprite.h"
 
 class Control : public Sprite, public CallbackTrigger {

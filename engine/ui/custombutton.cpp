@@ -1,6 +1,6 @@
 #include "engine/ui/custombutton.h"
 
-#include "engine/app/gameapp.h"
+#include "engine/gfx/pictures.h"
 #include "kel/callstack.h"
 
 namespace {
@@ -19,9 +19,9 @@ char const* const s_apsToggleSuffixes[4] = {"normal", "pushed", "highlight", "di
 void fetchImages(KEL::String const asNames[4], ImagePtr apImages[4])
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     for (int nState = BS_DISABLED; nState >= BS_NORMAL; --nState)
-        apImages[nState] = pApp->getImage(asNames[nState]);
+        apImages[nState] = pPictures->getImage(asNames[nState]);
 }
 
 int shownState(int nState)
@@ -68,7 +68,7 @@ CustomButton::~CustomButton()
 void CustomButton::findStateImageNames(char const* psBaseName, KEL::String asNames[4])
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     KEL::String sBase(psBaseName);
     for (int nState = BS_NORMAL; nState <= BS_DISABLED; ++nState) {
         KEL::String sFound;
@@ -77,7 +77,7 @@ void CustomButton::findStateImageNames(char const* psBaseName, KEL::String asNam
         for (int i = 0; s_aapsSuffixes[nState][i] != nullptr && !bFound; ++i) {
             for (int j = 0; j < 2 && !bFound; ++j) {
                 sLastTried = sBase + s_apsSeparators[j] + s_aapsSuffixes[nState][i];
-                if (pApp->hasImage(sLastTried)) {
+                if (pPictures->hasImage(sLastTried)) {
                     sFound = sLastTried;
                     bFound = true;
                 }
@@ -157,12 +157,12 @@ CustomToggleButton::~CustomToggleButton()
 void CustomToggleButton::findStateImageNames(char const* psBaseName, KEL::String asNames[4])
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     KEL::String sBase(psBaseName);
     KEL::String sNormal = sBase + s_apsToggleSuffixes[BS_NORMAL];
     for (int nState = BS_NORMAL; nState <= BS_DISABLED; ++nState) {
         KEL::String sName = sBase + s_apsToggleSuffixes[nState];
-        asNames[nState] = pApp->hasImage(sName) ? sName : sNormal;
+        asNames[nState] = pPictures->hasImage(sName) ? sName : sNormal;
     }
 }
 

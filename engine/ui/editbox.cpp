@@ -1,6 +1,6 @@
 #include "engine/ui/editbox.h"
 
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "kel/callstack.h"
 
 EditBox::EditBox(int nX, int nY, int nZOrder, int nFixedWidth, bool bEnabled)
@@ -183,8 +183,8 @@ bool EditBox::onKeyDown(int nKey, int nModifiers)
     case KEY_ESCAPE:
     case KEY_RETURN:
     case KEY_TAB:
-        if (GameMode* pMode = getMode())
-            static_cast<IInputHandler*>(pMode)->onKeyDown(nKey, nModifiers);
+        if (ISpriteMode* pMode = getMode())
+            pMode->asInputHandler()->onKeyDown(nKey, nModifiers);
         return true;
     default:
         return false;

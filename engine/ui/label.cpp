@@ -1,7 +1,8 @@
 #include "engine/ui/label.h"
 
-#include "engine/app/gameapp.h"
+#include "engine/gfx/pictures.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/uiservices.h"
 #include "kel/callstack.h"
 
 Label::Label(char const* psText, int nX, int nY, int nZOrder, int nFixedWidth, bool bEnabled)
@@ -46,9 +47,9 @@ void Label::init()
 {
     KEL_FUNC();
     setHitMode(HIT_CONTENTS);
-    GameApp* pApp = GameApp::getInstance();
-    if (pApp != nullptr && notNULL(pApp->getTheme()))
-        m_pFont = pApp->getTheme()->getFont("Theme::Default");
+    IUiServices* pUi = uiServices();
+    if (pUi != nullptr && notNULL(pUi->getTheme()))
+        m_pFont = pUi->getTheme()->getFont("Theme::Default");
     m_nLineCount = 1;
     m_nMargin = -1;
     m_sMaskText = "";
@@ -112,9 +113,9 @@ void Label::setFont(KEL::SmartPtr<Font> pFont)
 void Label::setFont(char const* psName)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    if (pApp != nullptr && notNULL(pApp->getTheme()))
-        m_pFont = pApp->getTheme()->getFont(psName);
+    IUiServices* pUi = uiServices();
+    if (pUi != nullptr && notNULL(pUi->getTheme()))
+        m_pFont = pUi->getTheme()->getFont(psName);
     updateImage();
 }
 
@@ -159,10 +160,10 @@ void Label::setBackground(ImagePtr pBackground)
 void Label::setFrameBackground(int nWidth, int nHeight, char const* psStyle, int nX, int nY)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    if (pApp == nullptr || isNULL(pApp->getTheme()))
+    IUiServices* pUi = uiServices();
+    if (pUi == nullptr || isNULL(pUi->getTheme()))
         return;
-    ImagePtr pPanel = pApp->getTheme()->buildFrameImage(nWidth, nHeight, psStyle)->clone(false);
+    ImagePtr pPanel = pUi->getTheme()->buildFrameImage(nWidth, nHeight, psStyle)->clone(false);
     pPanel->setInsPoint(nX, nY);
     setBackground(pPanel);
 }
@@ -226,7 +227,7 @@ void Label::updateImage()
     if (notNULL(m_pBackground))
         pImage = m_pBackground->clone(true);
     else
-        pImage = GameApp::getInstance()->createImage(nWidth + 2 * nMargin, nTextHeight + 2 * nMargin, true);
+        pImage = pictures()->createImage(nWidth + 2 * nMargin, nTextHeight + 2 * nMargin, true);
     m_pFont->drawText(pImage, rText, m_sText);
     setImage(pImage);
 

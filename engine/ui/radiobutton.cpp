@@ -1,9 +1,10 @@
 #include "engine/ui/radiobutton.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
+#include "engine/gfx/pictures.h"
 #include "engine/ui/label.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/uiservices.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -54,13 +55,13 @@ int const RADIO_BUTTON_FLAGS = Button::BF_NO_HOVER_SOUND;
 KEL::SmartPtr<Font> defaultFont()
 {
     KEL_FUNC();
-    KEL::SmartPtr<Theme> pTheme = GameApp::getInstance()->getTheme();
+    KEL::SmartPtr<Theme> pTheme = uiServices()->getTheme();
     return notNULL(pTheme) ? pTheme->getFont("Theme::Default") : KEL::SmartPtr<Font>();
 }
 
 } // namespace
 
-RadioButton::RadioButton(GameMode* pMode, ImagePtr pUnchecked, ImagePtr pChecked, char const* psText,
+RadioButton::RadioButton(ISpriteMode* pMode, ImagePtr pUnchecked, ImagePtr pChecked, char const* psText,
                          int nCallbackId)
     : Table(pMode)
 {
@@ -68,12 +69,12 @@ RadioButton::RadioButton(GameMode* pMode, ImagePtr pUnchecked, ImagePtr pChecked
     build(pUnchecked, pChecked, psText, nCallbackId);
 }
 
-RadioButton::RadioButton(GameMode* pMode, char const* psText, int nCallbackId) : Table(pMode)
+RadioButton::RadioButton(ISpriteMode* pMode, char const* psText, int nCallbackId) : Table(pMode)
 {
     KEL_FUNC();
     ImagePtr pUnchecked;
     ImagePtr pChecked;
-    KEL::SmartPtr<Theme> pTheme = GameApp::getInstance()->getTheme();
+    KEL::SmartPtr<Theme> pTheme = uiServices()->getTheme();
     KEL_ASSERT(notNULL(pTheme));
     pTheme->getRadioButtonImages(pUnchecked, pChecked);
     build(pUnchecked, pChecked, psText, nCallbackId);
@@ -90,15 +91,15 @@ RadioButton::~RadioButton()
 void RadioButton::build(ImagePtr pUnchecked, ImagePtr pChecked, char const* psText, int nCallbackId)
 {
     KEL_FUNC();
-    GameMode* pMode = getMode();
+    ISpriteMode* pMode = getMode();
     KEL_ASSERT(pMode);
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     KEL::String sText(psText);
     setName(KEL::String("Radio::") + sText);
 
-    bool bPicture = pApp->hasImage(sText);
+    bool bPicture = pPictures->hasImage(sText);
     if (!bPicture)
-        m_sText = pApp->hasString(sText) ? KEL::String(pApp->getString(sText)) : sText;
+        m_sText = uiServices()->hasString(sText) ? KEL::String(uiServices()->getString(sText)) : sText;
 
     newCell(1);
     RadioCustomButton* pCheck = new RadioCustomButton(nullptr, nCallbackId, pUnchecked, pChecked, pUnchecked,
@@ -110,13 +111,13 @@ void RadioButton::build(ImagePtr pUnchecked, ImagePtr pChecked, char const* psTe
 
     ImagePtr pPicture;
     if (bPicture) {
-        pPicture = pApp->getImage(sText);
+        pPicture = pPictures->getImage(sText);
     } else {
         // A stand-in until the text is drawn below.
         KEL::SmartPtr<Font> pFont = defaultFont();
         int nWidth = notNULL(pFont) ? pFont->getTextWidth("") : 0;
         int nHeight = notNULL(pFont) ? pFont->getLineHeight() : 0;
-        pPicture = pApp->createImage(nWidth > 0 ? nWidth : 1, nHeight > 0 ? nHeight : 1, true);
+        pPicture = pPictures->createImage(nWidth > 0 ? nWidth : 1, nHeight > 0 ? nHeight : 1, true);
     }
 
     newCell(1);

@@ -38,9 +38,9 @@ public:
     // The unchecked and checked images of the check button; the text is a
     // string-table key, a text, or the name of a picture that shows the
     // option. Both buttons join the mode at once, so it must not be null.
-    RadioButton(GameMode* pMode, ImagePtr pUnchecked, ImagePtr pChecked, char const* psText, int nCallbackId);
+    RadioButton(ISpriteMode* pMode, ImagePtr pUnchecked, ImagePtr pChecked, char const* psText, int nCallbackId);
     // The theme's radio-button images.
-    RadioButton(GameMode* pMode, char const* psText, int nCallbackId);
+    RadioButton(ISpriteMode* pMode, char const* psText, int nCallbackId);
     // The buttons forget each other: they may stay in the mode longer.
     virtual ~RadioButton();
 

@@ -1,16 +1,17 @@
 #include "engine/ui/slider.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
+#include "engine/gfx/pictures.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/uiservices.h"
 #include "kel/callstack.h"
 
 namespace {
 
 Theme* currentTheme()
 {
-    GameApp* pApp = GameApp::getInstance();
-    return pApp ? pApp->getTheme().getObject() : nullptr;
+    IUiServices* pUi = uiServices();
+    return pUi ? pUi->getTheme().getObject() : nullptr;
 }
 
 int lengthOf(ImagePtr const& pImage, bool bAlongY)
@@ -100,7 +101,7 @@ void SliderBase::setup()
     m_pThumb = new SliderThumb(m_pThumbImage, this);
     int nStyle = pTheme != nullptr ? pTheme->getSliderStyle() : STYLE_EMPTYFULL;
     if (nStyle == STYLE_FRONTBACK)
-        m_pColorScale = GameApp::getInstance()->getImage(pTheme->getSliderColorScale());
+        m_pColorScale = pictures()->getImage(pTheme->getSliderColorScale());
     setStyle(nStyle);
 }
 
@@ -168,7 +169,7 @@ bool SliderBase::onMouseButtonDown(int)
 {
     KEL_FUNC();
     m_bDragging = true;
-    Point ptMouse = GameApp::getInstance()->getMousePosition();
+    Point ptMouse = uiServices()->getMousePosition();
     if (notNULL(m_pThumb) && m_pThumb->pointInsideImage(ptMouse))
         m_ptGrabOffset = ptMouse - m_pThumb->getPosition();
     else
@@ -304,15 +305,15 @@ void SliderBase::renderTrack(bool bAlongY)
         int nFill = getFill();
         int nSecond = lengthOf(m_pSecondImage, bAlongY);
         nFill = nFill < 0 ? 0 : nFill > nSecond ? nSecond : nFill;
-        GameApp* pApp = GameApp::getInstance();
+        IPictures* pPictures = pictures();
         ImagePtr pTrack;
         if (bAlongY) {
-            pTrack = pApp->createImage(m_pFirstImage->getWidth(), nThumb + m_pFirstImage->getHeight(), true);
+            pTrack = pPictures->createImage(m_pFirstImage->getWidth(), nThumb + m_pFirstImage->getHeight(), true);
             pTrack->copy(m_pFirstImage.getObject(), 0, nHalf);
             if (nFill > 0)
                 pTrack->copy(m_pSecondImage.getObject(), Rect(0, 0, m_pSecondImage->getWidth(), nFill), 0, nHalf);
         } else {
-            pTrack = pApp->createImage(nThumb + m_pFirstImage->getWidth(), m_pFirstImage->getHeight(), true);
+            pTrack = pPictures->createImage(nThumb + m_pFirstImage->getWidth(), m_pFirstImage->getHeight(), true);
             pTrack->copy(m_pFirstImage.getObject(), nHalf, 0);
             if (nFill > 0)
                 pTrack->copy(m_pSecondImage.getObject(), Rect(0, 0, nFill, m_pSecondImage->getHeight()), nHalf, 0);

@@ -1,11 +1,14 @@
 #include "engine/ui/theme.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/helpers.h"
-#include "engine/app/namedscriptreader.h"
-#include "engine/sound/soundtrackmanager.h"
+#include "engine/gfx/helpers.h"
+#include "engine/core/namedscriptreader.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/resources.h"
 #include "engine/sound/audiodriver.h"
+#include "engine/sound/sounds.h"
+#include "engine/sound/soundtrackmanager.h"
 #include "engine/ui/bitmapfont.h"
+#include "engine/ui/uiservices.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"
@@ -153,9 +156,9 @@ Theme::Theme()
     KEL::Hash<KEL::String, int>& hParts = getFramePartTable();
     for (unsigned i = 0; i < sizeof(s_aFramePartNames) / sizeof(s_aFramePartNames[0]); ++i)
         hParts.setAt(s_aFramePartNames[i].psName, s_aFramePartNames[i].nPart);
-    GameApp* pApp = GameApp::getInstance();
-    if (pApp != nullptr && pApp->getLanguage().getLength() > 0)
-        setFontSuffix(KEL::String("_") + pApp->getLanguage());
+    IUiServices* pUi = uiServices();
+    if (pUi != nullptr && pUi->getLanguage().getLength() > 0)
+        setFontSuffix(KEL::String("_") + pUi->getLanguage());
     loadDefaults();
 }
 
@@ -175,10 +178,10 @@ Theme::~Theme()
 void Theme::loadDefaults()
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures);
     KEL::SmartPtr<SimpleFont> pFont(new SimpleFont());
-    pFont->load(pApp->getImage("Corvane::SystemFont"));
+    pFont->load(pPictures->getImage("Corvane::SystemFont"));
     setFont("System::DefaultFont", pFont.getObject());
 
     FrameStyle* pStyle = new FrameStyle();
@@ -187,10 +190,10 @@ void Theme::loadDefaults()
         delete m_hFrmStyle.getAt(sKey);
     m_hFrmStyle.setAt(sKey, pStyle);
     Color grey(128, 128, 128, 255);
-    ImagePtr pA = pApp->createImage(5, 5, false);
-    ImagePtr pB = pApp->createImage(100, 5, false);
-    ImagePtr pC = pApp->createImage(5, 100, false);
-    ImagePtr pD = pApp->createImage(100, 100, false);
+    ImagePtr pA = pPictures->createImage(5, 5, false);
+    ImagePtr pB = pPictures->createImage(100, 5, false);
+    ImagePtr pC = pPictures->createImage(5, 100, false);
+    ImagePtr pD = pPictures->createImage(100, 100, false);
     pA->fill(grey);
     pB->fill(grey);
     pC->fill(grey);
@@ -246,9 +249,9 @@ KEL::SmartPtr<Font> Theme::getFont(KEL::String const& sName)
     if (m_hFonts.hasKey(sName))
         return m_hFonts.getAt(sName)->clone();
     KEL_ASSERT(sName != "System::DefaultFont");
-    GameApp* pApp = GameApp::getInstance();
-    if (pApp != nullptr)
-        pApp->reportMissingResource(KEL::String("[font] ") + sName);
+    IResources* pResources = resources();
+    if (pResources != nullptr)
+        pResources->reportMissingResource(KEL::String("[font] ") + sName);
     return getFont("System::DefaultFont");
 }
 
@@ -280,9 +283,9 @@ ImagePtr Theme::getCursor(KEL::String const& sName)
     if (m_hCursors.hasKey(sName))
         return m_hCursors.getAt(sName);
     if (sName.getLength() > 0) {
-        GameApp* pApp = GameApp::getInstance();
-        if (pApp != nullptr)
-            pApp->reportMissingResource(KEL::String("[cursor] ") + sName);
+        IResources* pResources = resources();
+        if (pResources != nullptr)
+            pResources->reportMissingResource(KEL::String("[cursor] ") + sName);
         return getCursor("");
     }
     return ImagePtr();
@@ -398,7 +401,7 @@ void Theme::addFramePart(FrameStyle* pStyle, KEL::String const& sPart, ImagePtr 
 ImagePtr Theme::getLongSeparator()
 {
     if (isNULL(m_pLongSeparator))
-        m_pLongSeparator = GameApp::getInstance()->createImage(10, 10, true);
+        m_pLongSeparator = pictures()->createImage(10, 10, true);
     return m_pLongSeparator;
 }
 
@@ -412,9 +415,9 @@ ImagePtr Theme::getShortSeparator()
 void Theme::getRadioButtonImages(ImagePtr& pUnchecked, ImagePtr& pChecked)
 {
     if (isNULL(m_pRadioImage1))
-        m_pRadioImage1 = GameApp::getInstance()->createImage(25, 25, true);
+        m_pRadioImage1 = pictures()->createImage(25, 25, true);
     if (isNULL(m_pRadioImage2))
-        m_pRadioImage2 = GameApp::getInstance()->createImage(35, 35, true);
+        m_pRadioImage2 = pictures()->createImage(35, 35, true);
     pUnchecked = m_pRadioImage1;
     pChecked = m_pRadioImage2;
 }
@@ -422,11 +425,11 @@ void Theme::getRadioButtonImages(ImagePtr& pUnchecked, ImagePtr& pChecked)
 void Theme::getSliderImages(ImagePtr& pFirst, ImagePtr& pSecond, ImagePtr& pThumb)
 {
     if (isNULL(m_pSliderImage1))
-        m_pSliderImage1 = GameApp::getInstance()->createImage(100, 25, true);
+        m_pSliderImage1 = pictures()->createImage(100, 25, true);
     if (isNULL(m_pSliderImage2))
-        m_pSliderImage2 = GameApp::getInstance()->createImage(100, 25, true);
+        m_pSliderImage2 = pictures()->createImage(100, 25, true);
     if (isNULL(m_pSliderImage3))
-        m_pSliderImage3 = GameApp::getInstance()->createImage(25, 25, true);
+        m_pSliderImage3 = pictures()->createImage(25, 25, true);
     pFirst = m_pSliderImage1;
     pSecond = m_pSliderImage2;
     pThumb = m_pSliderImage3;
@@ -463,8 +466,8 @@ int Theme::stateOf(KEL::String const& sName)
 void Theme::load(char const* psFileName)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources);
     m_sFileName = psFileName;
     m_sTextPrefix = m_sFileName + "::";
 
@@ -483,7 +486,7 @@ void Theme::load(char const* psFileName)
     m_fSliderScaleB = 1.0f;
     m_nSliderStyle = 0;
 
-    KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psFileName);
+    KEL::SmartPtr<KEL::Resource> pResource = pResources->getResource(psFileName);
     NamedScriptReader reader(pResource->toString(), psFileName);
     while (!reader.atEnd()) {
         reader.nextLine();
@@ -506,7 +509,7 @@ KEL::String Theme::describeLine(KEL::TokenFileReader* pReader) const
 bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pReader)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     // The numbers of the line, checked where they are read.
     auto coord = [&](int nToken, char const* psWhat) {
         return KEL::dataCoord(lTokens.getAt(nToken), psWhat, describeLine(pReader));
@@ -518,7 +521,7 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
 
     if (sKey == "buttonimage") {
         int nState = stateOf(lTokens.getAt(1));
-        pButton->pImage[nState] = pApp->getImage(lTokens.getAt(2));
+        pButton->pImage[nState] = pPictures->getImage(lTokens.getAt(2));
     } else if (sKey == "buttonstyle") {
         KEL::String sName = lower(lTokens.getAt(1));
         if (!m_hBtnStyle.hasKey(sName))
@@ -530,7 +533,7 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         pButton->nTextOffsetY[nState] = coord(3, "Text offset y");
     } else if (sKey == "buttonsound") {
         KEL::String sEvent = lower(lTokens.getAt(1));
-        KEL::SmartPtr<Sample> pSample = pApp->getSample(lTokens.getAt(2));
+        KEL::SmartPtr<Sample> pSample = sounds()->getSample(lTokens.getAt(2));
         if (!pButton->hSounds.hasKey(sEvent))
             pButton->hSounds.setAt(sEvent, KEL::List<KEL::SmartPtr<Sample> >());
         pButton->hSounds.getAt(sEvent).addTail(pSample);
@@ -563,7 +566,7 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         m_hFrmStyle.setAt(sName, m_pCurFrameStyle);
     } else if (sKey == "frame") {
         KEL::String sPart = lTokens.getAt(1);
-        ImagePtr pImage = pApp->getImage(lTokens.getAt(2));
+        ImagePtr pImage = pPictures->getImage(lTokens.getAt(2));
         bool bFixed = false;
         for (int i = 3; i < lTokens.getLength(); ++i)
             if (lower(lTokens.getAt(i)) == "fixed")
@@ -571,7 +574,7 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         addFramePart(pFrame, sPart, pImage, bFixed);
     } else if (sKey == "decoration") {
         int nPart = getFramePartTable().getAt(lower(lTokens.getAt(1)));
-        ImagePtr pImage = pApp->getImage(lTokens.getAt(2));
+        ImagePtr pImage = pPictures->getImage(lTokens.getAt(2));
         Decoration* pDecoration = new Decoration();
         pDecoration->pImage = pImage;
         pDecoration->bIgnoreSize = nArgs >= 3 && lower(lTokens.getAt(3)) == "ignoresize";
@@ -584,7 +587,7 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         pFrame->rBorder = Rect(nLeft, nUp, nRight, nDown);
         pFrame->bBorderSet = true;
     } else if (sKey == "defaultcursor") {
-        ImagePtr pImage = pApp->getImage(lTokens.getAt(1));
+        ImagePtr pImage = pPictures->getImage(lTokens.getAt(1));
         if (nArgs == 3) {
             int nX = coord(2, "Cursor x");
             pImage->setInsPoint(nX, coord(3, "Cursor y"));
@@ -592,22 +595,22 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         setDefaultCursor(pImage);
     } else if (sKey == "cursor") {
         KEL::String sName = lower(lTokens.getAt(1));
-        ImagePtr pImage = pApp->getImage(lTokens.getAt(2));
+        ImagePtr pImage = pPictures->getImage(lTokens.getAt(2));
         if (nArgs == 4) {
             int nX = coord(3, "Cursor x");
             pImage->setInsPoint(nX, coord(4, "Cursor y"));
         }
         setCursor(sName, pImage);
     } else if (sKey == "longseparator") {
-        m_pLongSeparator = pApp->getImage(lTokens.getAt(1));
+        m_pLongSeparator = pPictures->getImage(lTokens.getAt(1));
     } else if (sKey == "shortseparator") {
-        m_pShortSeparator = pApp->getImage(lTokens.getAt(1));
+        m_pShortSeparator = pPictures->getImage(lTokens.getAt(1));
     } else if (sKey == "textprefix") {
         m_sTextPrefix = lTokens.getAt(1);
     } else if (sKey == "sliderimages") {
-        ImagePtr p1 = pApp->getImage(lTokens.getAt(1));
-        ImagePtr p2 = pApp->getImage(lTokens.getAt(2));
-        ImagePtr p3 = pApp->getImage(lTokens.getAt(3));
+        ImagePtr p1 = pPictures->getImage(lTokens.getAt(1));
+        ImagePtr p2 = pPictures->getImage(lTokens.getAt(2));
+        ImagePtr p3 = pPictures->getImage(lTokens.getAt(3));
         m_pSliderImage1 = p1;
         m_pSliderImage2 = p2;
         m_pSliderImage3 = p3;
@@ -635,13 +638,13 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         m_fSliderScaleA = fA;
         m_fSliderScaleB = fB;
     } else if (sKey == "radiobuttonimages") {
-        ImagePtr p1 = pApp->getImage(lTokens.getAt(1));
-        ImagePtr p2 = pApp->getImage(lTokens.getAt(2));
+        ImagePtr p1 = pPictures->getImage(lTokens.getAt(1));
+        ImagePtr p2 = pPictures->getImage(lTokens.getAt(2));
         m_pRadioImage1 = p1;
         m_pRadioImage2 = p2;
     } else if (sKey == "soundtrackscript") {
         KEL::String sFile = lTokens.getAt(1);
-        SoundtrackManager* pManager = pApp->getSoundtrackManager();
+        SoundtrackManager* pManager = sounds()->getSoundtrackManager();
         if (pManager == nullptr)
             KEL_THROW(BadStateException, "Theme::load : no soundtrack manager for soundtrackscript " + sFile);
         pManager->readFile(sFile, nullptr);
@@ -649,11 +652,11 @@ bool Theme::applyLine(KEL::List<KEL::String>& lTokens, KEL::TokenFileReader* pRe
         KEL::String sName = lTokens.getAt(1);
         loadFontSpec(sName, pReader);
     } else if (sKey == "imagecopy") {
-        ImagePtr pSource = pApp->getImage(lTokens.getAt(1));
+        ImagePtr pSource = pPictures->getImage(lTokens.getAt(1));
         KEL::String sName = lTokens.getAt(2);
-        pApp->addImage(sName, pSource->clone(false), false);
+        pPictures->addImage(sName, pSource->clone(false), false);
     } else if (sKey == "imageinspos") {
-        ImagePtr pImage = pApp->getImage(lTokens.getAt(1));
+        ImagePtr pImage = pPictures->getImage(lTokens.getAt(1));
         KEL::String sX = lTokens.getAt(2).trim();
         KEL::String sY = lTokens.getAt(3).trim();
         int nX = parsePositionSpec(sX, pImage.getObject(), true, describeLine(pReader));

@@ -24,7 +24,7 @@
 #include "kel/refcount.h"
 #include "kel/str.h"
 
-class GameMode;
+class ISpriteMode;
 class Sample;
 class Table;
 
@@ -213,13 +213,13 @@ public:
     ImagePtr buildFrameBackground(int nWidth, int nHeight, char const* psStyle);
     // One edge as a one-row (horizontal, corners included) or one-column
     // (vertical, corners left out) table of piece sprites.
-    KEL::SmartPtr<Table> buildFrameStrip(GameMode* pMode, bool bIsY, int nLength, int nThickness, int nLCorner,
+    KEL::SmartPtr<Table> buildFrameStrip(ISpriteMode* pMode, bool bIsY, int nLength, int nThickness, int nLCorner,
                                          int nLSide, int nMid, int nRSide, int nRCorner, char const* psStyle);
     // The whole framed panel as a table of sprites of the mode: edge strips
     // around a tiled centre, with one random decoration per decorated part.
-    KEL::SmartPtr<Table> buildFramedTable(GameMode* pMode, int nWidth, int nHeight, char const* psStyle);
+    KEL::SmartPtr<Table> buildFramedTable(ISpriteMode* pMode, int nWidth, int nHeight, char const* psStyle);
     // The frame that framed tables put around their content.
-    KEL::SmartPtr<Table> buildFrameTable(GameMode* pMode, int nWidth, int nHeight, char const* psStyle);
+    KEL::SmartPtr<Table> buildFrameTable(ISpriteMode* pMode, int nWidth, int nHeight, char const* psStyle);
     // One edge drawn into the panel image, from the first corner on: half
     // the side pieces, the middles, the other half; each piece a random one
     // of the images given for its part.

@@ -4,9 +4,11 @@
 // drawn on its centre. Faces and their captions live in the application's
 // image cache under keys that describe the request, so a button that shows
 // a state again gets the face already built.
+#include "engine/gfx/pictures.h"
+#include "engine/sound/sounds.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/uiservices.h"
 
-#include "engine/app/gameapp.h"
 #include "engine/sound/audiodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -22,18 +24,18 @@ ImagePtr Theme::buildButtonImage(char const* psCaption, int nState, int nWidth, 
         KEL_THROW(FatalErrorException,
                   KEL::String::format("Theme::buildButtonImage : bad button state %d", nState));
     ButtonStyle* pStyle = getButtonStyle(sStyleName);
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
 
     // The caption as the key shows it: lower-cased, or its localised text.
     KEL::String sCaptionKey = sCaption.toLower();
-    if (pApp->hasString(sCaptionKey))
-        sCaptionKey = pApp->getString(sCaptionKey);
+    if (uiServices()->hasString(sCaptionKey))
+        sCaptionKey = uiServices()->getString(sCaptionKey);
 
     int nKeyWidth = pStyle->bResize ? nWidth : -1;
     KEL::String sKey = KEL::String::format("%s::Btn::%s::%s_%d_%d", (char const*)m_sFileName, (char const*)sStyleName,
                                            (char const*)sCaption, nKeyWidth, nState);
-    if (pApp->isImageCached(sKey))
-        return pApp->getImage(sKey);
+    if (pPictures->isImageCached(sKey))
+        return pPictures->getImage(sKey);
 
     ImagePtr pBack = pStyle->pImage[nState];
     if (isNULL(pBack))
@@ -77,7 +79,7 @@ ImagePtr Theme::buildButtonImage(char const* psCaption, int nState, int nWidth, 
         }
         if (nFaceWidth < 1)
             nFaceWidth = 1;
-        pFace = pApp->createImage(nFaceWidth, nBackHeight, pBack->hasAlphaChannel());
+        pFace = pPictures->createImage(nFaceWidth, nBackHeight, pBack->hasAlphaChannel());
         Rect rMiddle(nCapLeft, 0, nBackWidth - nCapRight, nBackHeight);
         for (int x = nCapLeft; x < nFaceWidth - nCapRight; x += nMiddle)
             pFace->copy(pBack.getObject(), rMiddle, x, 0);
@@ -88,41 +90,41 @@ ImagePtr Theme::buildButtonImage(char const* psCaption, int nState, int nWidth, 
                         nFaceWidth - nCapRight, 0);
     } else {
         int nFaceWidth = nBackWidth > nCaptionWidth ? nBackWidth : nCaptionWidth;
-        pFace = pApp->createImage(nFaceWidth, nBackHeight, pBack->hasAlphaChannel());
+        pFace = pPictures->createImage(nFaceWidth, nBackHeight, pBack->hasAlphaChannel());
         pFace->copy(pBack.getObject(), (nFaceWidth - nBackWidth) / 2, 0);
     }
 
     pFace->draw(pCaption.getObject(), pFace->getWidth() / 2 + pStyle->nTextOffsetX[nState],
                 pFace->getHeight() / 2 + pStyle->nTextOffsetY[nState]);
-    pApp->addImage(sKey, pFace, false);
-    return pApp->getImage(sKey);
+    pPictures->addImage(sKey, pFace, false);
+    return pPictures->getImage(sKey);
 }
 
 ImagePtr Theme::buttonCaption(KEL::String const& sKey, KEL::String const& sCaption, int nState, ButtonStyle* pStyle)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     KEL::String sTextKey = "Txt::" + sKey;
-    if (pApp->isImageCached(sTextKey))
-        return pApp->getImage(sTextKey);
+    if (pPictures->isImageCached(sTextKey))
+        return pPictures->getImage(sTextKey);
 
     KEL::String sCaptionKey = sCaption.toLower();
-    if (pApp->hasString(sCaptionKey))
-        sCaptionKey = pApp->getString(sCaptionKey);
+    if (uiServices()->hasString(sCaptionKey))
+        sCaptionKey = uiServices()->getString(sCaptionKey);
     KEL::String sPrefixed = m_sTextPrefix + sCaptionKey;
 
     ImagePtr pFound;
-    if (sCaptionKey.getLength() > 0 && pApp->hasImage(sPrefixed))
-        pFound = pApp->getImage(sPrefixed);
-    else if (sCaption.getLength() > 0 && pApp->hasImage(sCaption))
-        pFound = pApp->getImage(sCaption);
+    if (sCaptionKey.getLength() > 0 && pPictures->hasImage(sPrefixed))
+        pFound = pPictures->getImage(sPrefixed);
+    else if (sCaption.getLength() > 0 && pPictures->hasImage(sCaption))
+        pFound = pPictures->getImage(sCaption);
     else {
         KEL::String sFontName = pStyle->sFontName[nState];
         KEL::SmartPtr<Font> pFont = getFont(sFontName.getLength() > 0 ? sFontName : KEL::String("Theme::Button"));
-        KEL::String sText = pApp->hasString(sCaption) ? KEL::String(pApp->getString(sCaption)) : sCaption;
+        KEL::String sText = uiServices()->hasString(sCaption) ? KEL::String(uiServices()->getString(sCaption)) : sCaption;
         int nTextWidth = pFont->getTextWidth(sText);
         // An empty caption still gets a one-pixel-wide (transparent) image.
-        pFound = pApp->createImage(nTextWidth > 0 ? nTextWidth : 1, 2 * pFont->getHeight(), true);
+        pFound = pPictures->createImage(nTextWidth > 0 ? nTextWidth : 1, 2 * pFont->getHeight(), true);
         if (pStyle->bUseTextColor[nState])
             pFont->setTextColor(pStyle->cTextColor[nState]);
         pFont->drawText(pFound, Rect(0, 0, pFound->getWidth(), pFound->getHeight()), sText);
@@ -130,7 +132,7 @@ ImagePtr Theme::buttonCaption(KEL::String const& sKey, KEL::String const& sCapti
 
     ImagePtr pCaption = pFound->clone(false);
     pCaption->setInsPoint(pCaption->getWidth() / 2, pCaption->getHeight() / 2);
-    pApp->addImage(sTextKey, pCaption, false);
+    pPictures->addImage(sTextKey, pCaption, false);
     return pCaption;
 }
 
@@ -153,5 +155,5 @@ void Theme::playButtonSound(char const* psStyle, char const* psEvent)
     KEL::List<KEL::SmartPtr<Sample> > const& lSounds = pStyle->hSounds.getAt(psEvent);
     if (lSounds.isEmpty())
         return;
-    GameApp::getInstance()->playSample(KEL::Random::pick(lSounds), false, -1);
+    sounds()->playSample(KEL::Random::pick(lSounds), false, -1);
 }

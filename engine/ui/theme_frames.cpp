@@ -1,10 +1,11 @@
 // The theme's framed panels: fitting the edges of a frame style to whole
 // pieces, cutting pieces to a thickness, tiling the background, and
 // building a panel either as a table of piece sprites or as one image.
+#include "engine/core/log.h"
+#include "engine/gfx/pictures.h"
 #include "engine/ui/theme.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/uitable.h"
 #include "kel/callstack.h"
@@ -29,10 +30,7 @@ int lengthOf(ImagePtr const& pImage, bool bIsY)
 
 void warnZeroLength(char const* psWhere, int nPart)
 {
-    GameApp* pApp = GameApp::getInstance();
-    if (pApp != nullptr)
-        pApp->addRuntimeWarning(0, "%s : frame piece '%s' has no length and is left out", psWhere,
-                                s_apsPartNames[nPart]);
+    engineWarning(0, "%s : frame piece '%s' has no length and is left out", psWhere, s_apsPartNames[nPart]);
 }
 
 // A piece of the style, or null when it is missing or (with a warning) of
@@ -219,7 +217,7 @@ ImagePtr Theme::buildFrameBackground(int nWidth, int nHeight, char const* psStyl
         KEL_THROW(FatalErrorException, KEL::String::format("Theme::buildFrameBackground : frame style '%s' has no "
                                                            "back piece",
                                                            psStyle ? psStyle : ""));
-    ImagePtr pPanel = GameApp::getInstance()->createImage(nWidth, nHeight, pStyle->bHasAlpha);
+    ImagePtr pPanel = pictures()->createImage(nWidth, nHeight, pStyle->bHasAlpha);
     int nBackW = pBack->getWidth();
     int nBackH = pBack->getHeight();
     if (nBackW <= 0 || nBackH <= 0) {
@@ -232,7 +230,7 @@ ImagePtr Theme::buildFrameBackground(int nWidth, int nHeight, char const* psStyl
     return pPanel;
 }
 
-KEL::SmartPtr<Table> Theme::buildFrameStrip(GameMode* pMode, bool bIsY, int nLength, int nThickness, int nLCorner,
+KEL::SmartPtr<Table> Theme::buildFrameStrip(ISpriteMode* pMode, bool bIsY, int nLength, int nThickness, int nLCorner,
                                             int nLSide, int nMid, int nRSide, int nRCorner, char const* psStyle)
 {
     KEL_FUNC();
@@ -314,7 +312,7 @@ KEL::SmartPtr<Table> Theme::buildFrameStrip(GameMode* pMode, bool bIsY, int nLen
     return pStrip;
 }
 
-KEL::SmartPtr<Table> Theme::buildFramedTable(GameMode* pMode, int nWidth, int nHeight, char const* psStyle)
+KEL::SmartPtr<Table> Theme::buildFramedTable(ISpriteMode* pMode, int nWidth, int nHeight, char const* psStyle)
 {
     KEL_FUNC();
     fitFrameSize(nWidth, nHeight, psStyle);
@@ -438,7 +436,7 @@ KEL::SmartPtr<Table> Theme::buildFramedTable(GameMode* pMode, int nWidth, int nH
     return pPanel;
 }
 
-KEL::SmartPtr<Table> Theme::buildFrameTable(GameMode* pMode, int nWidth, int nHeight, char const* psStyle)
+KEL::SmartPtr<Table> Theme::buildFrameTable(ISpriteMode* pMode, int nWidth, int nHeight, char const* psStyle)
 {
     return buildFramedTable(pMode, nWidth, nHeight, psStyle);
 }
@@ -475,7 +473,7 @@ ImagePtr Theme::buildFrameImage(int nWidth, int nHeight, char const* psStyle)
 {
     KEL_FUNC();
     FrameStyle* pStyle = getFrameStyle(psStyle);
-    GameApp* pApp = GameApp::getInstance();
+    IPictures* pPictures = pictures();
     int const* t = s_aTopEdge;
     int const* b = s_aBottomEdge;
     int const* l = s_aLeftEdge;
@@ -495,8 +493,8 @@ ImagePtr Theme::buildFrameImage(int nWidth, int nHeight, char const* psStyle)
     int H = nLeftH;
 
     KEL::String sKey = KEL::String::format("Frm::%s::%dx%d", psStyle ? psStyle : "", W, H);
-    if (m_bCacheFrames && pApp->isImageCached(sKey))
-        return pApp->getImage(sKey);
+    if (m_bCacheFrames && pPictures->isImageCached(sKey))
+        return pPictures->getImage(sKey);
 
     ImagePtr pPanel = buildFrameBackground(W, H, psStyle);
     if (pStyle->bHasBorder) {
@@ -528,6 +526,6 @@ ImagePtr Theme::buildFrameImage(int nWidth, int nHeight, char const* psStyle)
         }
     }
     if (m_bCacheFrames)
-        pApp->addImage(sKey, pPanel, false);
+        pPictures->addImage(sKey, pPanel, false);
     return pPanel;
 }

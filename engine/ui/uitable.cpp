@@ -1,16 +1,16 @@
 // The layout table: its model, building operations, visual-object
 // operations, frame settings, attached and named objects and release. The
 // measuring and placing passes are in uitable_reflow.cpp.
+#include "engine/ui/uiservices.h"
 #include "engine/ui/uitable.h"
 
-#include "engine/app/gameapp.h"
 #include "engine/anim/scimage.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "engine/ui/theme.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
-Table::Table(GameMode* pMode)
+Table::Table(ISpriteMode* pMode)
     : m_bVisible(true), m_nWidth(0), m_nHeight(0), m_bLaidOut(false), m_nMinWidth(0), m_nMinHeight(0),
       m_nColSpacing(0), m_nRowSpacing(0), m_bFramed(false), m_nZOrder(0), m_bReleaseOnDestroy(false), m_pMode(pMode),
       m_nResizeFlags(3), m_bDebugDraw(false), m_rFrameInset(0, 0, 0, 0), m_hNamedObjects(97), m_nLayerZOffset(3),
@@ -266,7 +266,7 @@ void Table::getOuterSize(int* pWidth, int* pHeight, bool bWithFrame)
 {
     getSize(pWidth, pHeight);
     if (bWithFrame && m_bFramed) {
-        Rect rBorder = GameApp::getInstance()->getTheme()->getFrameBorder(m_sFrameStyle);
+        Rect rBorder = uiServices()->getTheme()->getFrameBorder(m_sFrameStyle);
         *pWidth += rBorder.left + rBorder.right;
         *pHeight += rBorder.top + rBorder.bottom;
     }
@@ -275,7 +275,7 @@ void Table::getOuterSize(int* pWidth, int* pHeight, bool bWithFrame)
 void Table::setOuterPosition(int nX, int nY, bool bWithFrame)
 {
     if (bWithFrame && m_bFramed) {
-        Rect rBorder = GameApp::getInstance()->getTheme()->getFrameBorder(m_sFrameStyle);
+        Rect rBorder = uiServices()->getTheme()->getFrameBorder(m_sFrameStyle);
         nX += rBorder.left;
         nY += rBorder.top;
     }
@@ -285,7 +285,7 @@ void Table::setOuterPosition(int nX, int nY, bool bWithFrame)
 void Table::setOuterSize(int nWidth, int nHeight, bool bWithFrame)
 {
     if (bWithFrame && m_bFramed) {
-        Rect rBorder = GameApp::getInstance()->getTheme()->getFrameBorder(m_sFrameStyle);
+        Rect rBorder = uiServices()->getTheme()->getFrameBorder(m_sFrameStyle);
         nWidth -= rBorder.left + rBorder.right;
         nHeight -= rBorder.top + rBorder.bottom;
     }

@@ -22,7 +22,7 @@
 #include "kel/refcount.h"
 #include "kel/str.h"
 
-class GameMode;
+class ISpriteMode;
 
 // One object stacked in a cell. Only the bits 2 (right), 4 (centre x),
 // 16 (bottom) and 32 (centre y) of the flags move it.
@@ -73,7 +73,7 @@ class Table : public IVisualObject {
 public:
     typedef KEL::List<KEL::SmartPtr<Cell> > Row;
 
-    explicit Table(GameMode* pMode);
+    explicit Table(ISpriteMode* pMode);
     // Deletes the attached-sprite records; the sprites stay with their mode
     // unless the table was asked to release everything on destruction.
     virtual ~Table();
@@ -142,7 +142,7 @@ public:
     void setOuterSize(int nWidth, int nHeight, bool bWithFrame);
 
     // ---- Queries (a bad index raises the list's error)
-    GameMode* getMode() const { return m_pMode; }
+    ISpriteMode* getMode() const { return m_pMode; }
     int getRowCount() const { return m_lRows.getLength(); }
     int getCellCount(int nRow) const;
     int getLayerCount(int nRow, int nCell) const;
@@ -203,7 +203,7 @@ private:
     KEL::String m_sFrameStyle;
     KEL::String m_sOldFrameSpec;
     KEL::List<AttachedSprite*> m_lAttachedSprites; // owned
-    GameMode* m_pMode;                             // not owned
+    ISpriteMode* m_pMode;                             // not owned
     int m_nResizeFlags;
     KEL::List<SpritePtr> m_lDebugSprites;
     bool m_bDebugDraw;

@@ -3,10 +3,11 @@
 // placing pass (the frame, every cell object by its alignment, the layers'
 // z-orders, the attached sprites). Sizes are whole pixels; every division
 // truncates towards zero.
+#include "engine/gfx/pictures.h"
+#include "engine/ui/uiservices.h"
 #include "engine/ui/uitable.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/gamemode.h"
+#include "engine/gfx/spritemode.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/visualobj.h"
 #include "kel/callstack.h"
@@ -226,7 +227,7 @@ void Table::placeChildren()
     auto addDebugRect = [&](float fX, float fY, int nW, int nH, int nBase) {
         if (m_pMode == nullptr || nW <= 0 || nH <= 0)
             return;
-        ImagePtr pImage = GameApp::getInstance()->createImage(nW, nH, false);
+        ImagePtr pImage = pictures()->createImage(nW, nH, false);
         pImage->fill(Color((unsigned char)(nBase + rand() % 64), (unsigned char)(nBase + rand() % 64),
                            (unsigned char)(nBase + rand() % 64), 255));
         SpritePtr pSprite(new Sprite(pImage, Point(fX, fY), getZOrder() + 2));
@@ -298,7 +299,7 @@ void Table::updateFrame()
         m_sOldFrameSpec = "";
         return;
     }
-    KEL::SmartPtr<Theme> pTheme = GameApp::getInstance()->getTheme();
+    KEL::SmartPtr<Theme> pTheme = uiServices()->getTheme();
     KEL_ASSERT(notNULL(pTheme));
     Rect rBorder = pTheme->getFrameBorder(m_sFrameStyle);
     int nWantedW = m_nWidth + rBorder.left + rBorder.right + m_rFrameInset.left + m_rFrameInset.right;

@@ -11,7 +11,7 @@
 #ifndef FUZZ_TESTUTIL_BOUNDED_READER_H
 #define FUZZ_TESTUTIL_BOUNDED_READER_H
 
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "kel/error.h"
 
 namespace fuzzutil {

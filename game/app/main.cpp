@@ -6,7 +6,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/platform.h"
 #include "engine/app/sighandler.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "game/app/tavapp.h"
 #include "kel/callstack.h"
 #include "kel/error.h"

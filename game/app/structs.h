@@ -17,7 +17,7 @@
 #ifndef GAME_APP_STRUCTS_H
 #define GAME_APP_STRUCTS_H
 
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/color.h"
 #include "ho/scene/ho-structs.h"
 #include "kel/list_impl.h"

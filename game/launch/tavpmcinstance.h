@@ -23,7 +23,7 @@
 #define GAME_LAUNCH_TAVPMCINSTANCE_H
 
 #include "engine/anim/particle.h"
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "game/launch/tavpzcustomizer.h"
 
 class TAVPMCLobster : public TAVPuzzleModeCustomizer {

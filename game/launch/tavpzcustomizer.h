@@ -23,7 +23,7 @@
 #ifndef GAME_LAUNCH_TAVPZCUSTOMIZER_H
 #define GAME_LAUNCH_TAVPZCUSTOMIZER_H
 
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

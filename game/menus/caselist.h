@@ -10,7 +10,7 @@
 #ifndef GAME_MENUS_CASELIST_H
 #define GAME_MENUS_CASELIST_H
 
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "kel/str.h"
 
 #include <stdint.h>

@@ -1,7 +1,7 @@
 #include "game/menus/casemenu.h"
 
 #include "engine/app/gameapp.h"
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/image.h"
 #include "game/app/profile.h"

@@ -6,7 +6,7 @@
 #include "game/play/playmode.h"
 
 #include "engine/app/gameapp.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "engine/gfx/animsprite.h"
 #include "engine/gfx/image.h"
 #include "engine/sound/audiodriver.h"

@@ -21,7 +21,7 @@
 #ifndef GAME_PLAYMODE_H
 #define GAME_PLAYMODE_H
 
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/point.h"
 #include "engine/ui/custombutton.h"

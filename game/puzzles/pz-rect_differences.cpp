@@ -2,7 +2,7 @@
 
 #include "engine/anim/sccolor.h"
 #include "engine/app/gameapp.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 #include "engine/gfx/image.h"
 #include "game/puzzles/pzlines.h"
 #include "kel/callstack.h"

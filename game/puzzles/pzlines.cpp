@@ -2,7 +2,7 @@
 
 #include "ho/modes/puzzlemode.h"
 
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "game/story/talkdialog.h"
 #include "kel/error.h"
 

@@ -29,8 +29,8 @@
 #define GAME_CUTSCENEMODE_H
 
 #include "engine/app/gamemode.h"
-#include "engine/app/scriptreader.h"
-#include "engine/app/timer.h"
+#include "engine/gfx/scriptreader.h"
+#include "engine/core/timer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "kel/hash_impl.h"

@@ -16,7 +16,7 @@
 #define HO_DRAGGABLE_H
 
 #include "engine/anim/sccomposite.h"
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/gfx/sprite.h"

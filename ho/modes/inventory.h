@@ -10,7 +10,7 @@
 #ifndef HO_INVENTORY_H
 #define HO_INVENTORY_H
 
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/ui/control.h"

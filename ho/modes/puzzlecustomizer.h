@@ -13,8 +13,8 @@
 #ifndef HO_PUZZLECUSTOMIZER_H
 #define HO_PUZZLECUSTOMIZER_H
 
-#include "engine/app/callbacktarget.h"
-#include "engine/app/scriptreader.h"
+#include "engine/core/callbacktarget.h"
+#include "engine/gfx/scriptreader.h"
 #include "engine/gfx/point.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

@@ -29,8 +29,8 @@
 #ifndef HO_PUZZLEMODE_H
 #define HO_PUZZLEMODE_H
 
-#include "engine/app/scriptreader.h"
-#include "engine/app/timer.h"
+#include "engine/gfx/scriptreader.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/gfx/sprite.h"

@@ -19,7 +19,7 @@
 #ifndef HO_SPRITEDRAGGER_H
 #define HO_SPRITEDRAGGER_H
 
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/rect.h"
 #include "engine/sound/soundsample.h"

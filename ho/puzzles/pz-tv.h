@@ -19,7 +19,7 @@
 #ifndef HO_PZ_TV_H
 #define HO_PZ_TV_H
 
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "ho/modes/puzzlemode.h"
 
 class GameMode;

@@ -20,8 +20,8 @@
 #define HO_HO_CORE_H
 
 #include "engine/app/gamemode.h"
-#include "engine/app/scriptreader.h"
-#include "engine/app/timer.h"
+#include "engine/gfx/scriptreader.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/rect.h"
 #include "engine/sound/soundsample.h"
 #include "ho/scene/ho-emitter.h"

@@ -2,6 +2,7 @@
 #include "ho/scene/ho-emitter.h"
 
 #include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"

@@ -7,7 +7,7 @@
 #define HO_HO_EMITTER_H
 
 #include "engine/anim/particle.h"
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 #include "kel/objectstreamer.h"
 #include "kel/str.h"
 

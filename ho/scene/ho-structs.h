@@ -10,7 +10,7 @@
 #define HO_HO_STRUCTS_H
 
 #include "engine/gfx/animsprite.h"
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/point.h"
 #include "engine/gfx/sprite.h"

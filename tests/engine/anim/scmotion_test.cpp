@@ -37,6 +37,21 @@ TEST_F(MotionTest, AbsolutePathStartsAtItsOriginAndSnapsOntoItsEnd)
     EXPECT_EQ(0, m_pSprite->getControllerCount());
 }
 
+// A controller needs no application and no mode: the sprite's own update
+// runs it.
+TEST(ControllerWithoutApplication, APathMovesASpriteOfNoMode)
+{
+    ASSERT_EQ(nullptr, GameApp::getInstance());
+    SpritePtr pSprite = new Sprite();
+    pSprite->addController(new SCLinearPath(Point(0, 0), Point(100, 40), 1.0f, SCLinearPath::BY_DURATION));
+    pSprite->updateControllers(0.5f);
+    EXPECT_NEAR(50.0f, pSprite->getPosition().x, 0.01f);
+    EXPECT_NEAR(20.0f, pSprite->getPosition().y, 0.01f);
+    pSprite->updateControllers(0.6f);
+    EXPECT_EQ(Point(100, 40), pSprite->getPosition());
+    EXPECT_EQ(0, pSprite->getControllerCount());
+}
+
 TEST_F(MotionTest, RelativePathsAddUpAndKeepOtherMoves)
 {
     m_pSprite->setPosition(10.0f, 10.0f);

@@ -2,7 +2,7 @@
 // sprites, and the grid line of scripts.
 #include "engine/testutil/modes_test_util.h"
 
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "engine/gfx/grid.h"
 #include "kel/error.h"
 

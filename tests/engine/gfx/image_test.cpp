@@ -1,6 +1,7 @@
 // Image: insertion points, flips, shared sub-images, blit clipping and
 // growth, the pixel operations and the ".subimage" and ".spec" side files,
 // over the in-memory image of image_test_util.h.
+#include "engine/gfx/pictures.h"
 #include "engine/testutil/image_test_util.h"
 
 #include "kel/callstack.h"
@@ -307,14 +308,14 @@ TEST_F(ImageTest, CloneKeepsInsertionPointNameAndShapeObject)
     EXPECT_FALSE(pHero->shape());
 }
 
-TEST_F(ImageTest, SubImagesNeedTheApplicationsFactory)
+TEST_F(ImageTest, SubImagesNeedTheInstalledPictures)
 {
     MemImagePtr pImage = patterned(4, 4);
-    GameApp* pApp = GameApp::getInstance();
-    *GameApp::getInstanceSlot() = nullptr;
-    EXPECT_EQ("Assertion failed : pApp",
+    IPictures* pPictures = Service<IPictures>::get();
+    Service<IPictures>::install(nullptr);
+    EXPECT_EQ("Assertion failed : pPictures",
               messageOf<KEL::AssertFailException>([&] { pImage->createSubImage(0, 0, 2, 2, false); }));
-    *GameApp::getInstanceSlot() = pApp;
+    Service<IPictures>::install(pPictures);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // transforms, the position setter that keeps the image in place, clipping,
 // hit tests, controllers, user data, tooltips through the owning mode and
 // cloning.
+#include "engine/testutil/fake_services.h"
 #include "engine/testutil/modes_test_util.h"
 
 #include "engine/gfx/geometry.h"
@@ -126,6 +127,20 @@ TEST_F(SpriteTest, ImageByNameComesFromTheApplication)
     SpritePtr pSprite = new Sprite("pictures/lamp", 1, 2, 3);
     EXPECT_EQ(pImage.getObject(), pSprite->getImage().getObject());
     EXPECT_TRUE(pSprite->isVisible());
+}
+
+// A sprite needs no application: its pictures come from whatever is
+// installed as the pictures service.
+TEST(SpriteWithoutApplication, ImageByNameComesFromTheInstalledPictures)
+{
+    ASSERT_EQ(nullptr, GameApp::getInstance());
+    enginetest::FakePictures pictures;
+    ImagePtr pImage = new imagetest::MemImage(5, 4, false);
+    pictures.addImage("lamp", pImage, true);
+    SpritePtr pSprite = new Sprite("lamp", 1, 2, 3);
+    EXPECT_EQ(pImage.getObject(), pSprite->getImage().getObject());
+    EXPECT_TRUE(pSprite->isVisible());
+    EXPECT_EQ(5, pSprite->getWidth());
 }
 
 TEST_F(SpriteTest, IntegerPositionsTruncateTowardsZero)

@@ -7,6 +7,7 @@
 
 #include "engine/sound/dummyaudio.h"
 #include "engine/sound/soundsample.h"
+#include "engine/sound/sounds.h"
 #include "engine/testutil/engine_test_util.h"
 
 #include "kel/error.h"
@@ -373,11 +374,11 @@ TEST_F(SoundtrackTest, ConstructionAndUpdateNeedTheDriverAndTheApplication)
     EXPECT_EQ("Assertion failed : m_pAD", failureOf<KEL::AssertFailException>([] { SoundtrackManager manager; }));
     AppAccess::driver(m_pApp) = m_pDriver;
 
-    GameApp* pApp = *GameApp::getInstanceSlot();
-    *GameApp::getInstanceSlot() = nullptr;
+    ISounds* pSounds = Service<ISounds>::get();
+    Service<ISounds>::install(nullptr);
     std::string sFailure = failureOf<KEL::AssertFailException>([&] { m_pManager->update(0.0f); });
-    *GameApp::getInstanceSlot() = pApp;
-    EXPECT_EQ("Assertion failed : pApp", sFailure);
+    Service<ISounds>::install(pSounds);
+    EXPECT_EQ("Assertion failed : pSounds", sFailure);
 }
 
 TEST_F(SoundtrackTest, CreateContextReplacesAndAddTrackKeepsTheName)

@@ -8,7 +8,7 @@
 #include "engine/testutil/modes_test_util.h"
 
 #include "engine/anim/spritecontroller.h"
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 
 #include <gtest/gtest.h>
 

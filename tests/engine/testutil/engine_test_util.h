@@ -11,7 +11,7 @@
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
 #include "engine/app/platform.h"
-#include "engine/app/videodriver.h"
+#include "engine/gfx/videodriver.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #ifndef TESTS_ENGINE_SDL_TEST_UTIL_H
 #define TESTS_ENGINE_SDL_TEST_UTIL_H
 
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 #include "engine/app/gameapp.h"
 #include "engine/gfx/image.h"
 #include "engine/sdl/sdl_glvideo.h"

@@ -2,6 +2,7 @@
 // offsets, colours and the disabled caption), the styles' sounds, control
 // focus, buttons outside any mode, and label layout.
 #include "engine/testutil/block_font_util.h"
+#include "engine/testutil/fake_services.h"
 #include "engine/testutil/text_test_util.h"
 
 #include "engine/app/gamemode.h"
@@ -90,6 +91,26 @@ protected:
     RecordingAudio m_recorder;
     KEL::SmartPtr<Theme> m_pTheme;
 };
+
+// A label needs no application: without a theme it has no font until it is
+// given one, and its picture comes from the installed pictures service.
+TEST(LabelWithoutApplication, DrawsItsTextWithTheFontItIsGiven)
+{
+    ASSERT_EQ(nullptr, GameApp::getInstance());
+    enginetest::FakePictures pictures;
+    KEL::SmartPtr<Label> pLabel = new Label("abc");
+    EXPECT_FALSE(pLabel->getFont());
+    pLabel->setFont(new controlstest::BlockFont());
+    ImagePtr pImage = pLabel->getImage();
+    ASSERT_TRUE(pImage);
+    EXPECT_GE(pImage->getWidth(), 30);
+    EXPECT_GE(pImage->getHeight(), 20);
+    int nInked = 0;
+    for (int y = 0; y < pImage->getHeight(); ++y)
+        for (int x = 0; x < pImage->getWidth(); ++x)
+            nInked += pImage->getPixel(x, y).a > 0 ? 1 : 0;
+    EXPECT_EQ(3 * 10 * 20, nInked);
+}
 
 TEST_F(ControlsTest, ResizedFacesTileTheMiddleAndKeepBothCapsWhole)
 {

@@ -1,5 +1,5 @@
 // Position words on an image's axes and the processor-time checkpoints.
-#include "engine/app/helpers.h"
+#include "engine/gfx/helpers.h"
 
 #include "engine/testutil/engine_test_util.h"
 #include "engine/testutil/image_test_util.h"

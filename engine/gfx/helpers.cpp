@@ -1,6 +1,6 @@
-#include "engine/app/helpers.h"
+#include "engine/gfx/helpers.h"
 
-#include "engine/app/gameapp.h"
+#include "engine/core/log.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/rect.h"
 #include "kel/callstack.h"
@@ -78,7 +78,7 @@ void clockCheckpoint(char const* psLabel)
     if (s_bClockToLog) {
         KEL::String sLine = KEL::String::format("CLOCK : %s : %5.2lf [acc %5.2lf]\n", psText, (double)fSinceLast,
                                                 (double)fAccumulated);
-        GameApp::log("%s", (char const*)sLine);
+        engineLog("%s", (char const*)sLine);
     }
     s_nClockLast = nNow;
 }

@@ -1,7 +1,9 @@
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 
-#include "engine/app/gameapp.h"
-#include "engine/app/namedscriptreader.h"
+#include "engine/core/log.h"
+#include "engine/core/namedscriptreader.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/resources.h"
 #include "kel/callstack.h"
 #include "kel/datanumber.h"
 #include "kel/error.h"
@@ -290,9 +292,9 @@ KEL::String ScriptReader::describeLocation(KEL::TokenFileReader* pReader)
 void ScriptReader::readFile(char const* psName, ScriptReaderContext* pContext)
 {
     KEL_FUNC();
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp != nullptr);
-    KEL::SmartPtr<KEL::Resource> pResource = pApp->getResource(psName);
+    IResources* pResources = resources();
+    KEL_ASSERT(pResources != nullptr);
+    KEL::SmartPtr<KEL::Resource> pResource = pResources->getResource(psName);
     KEL::String sText = pResource->toString();
     pResource = nullptr;
     readLines(new NamedScriptReader(sText, psName), pContext);
@@ -347,7 +349,7 @@ void ScriptReader::runLines(KEL::TokenFileReader* pReader, ScriptReaderContext* 
         pReader->nextLine();
         KEL::List<KEL::String>& lLine = pReader->getTokens();
         if (m_bDebug)
-            GameApp::log("Reading Line: \"%s : \"\n", (char const*)lLine.join(" "));
+            engineLog("Reading Line: \"%s : \"\n", (char const*)lLine.join(" "));
         // Lines of a definition are stored as read and grouped when they run.
         KEL::List<KEL::String> lTokens = pContext->m_pCurrentTemplate ? lLine : groupTokens(lLine);
         KEL::setCallStackNote(lTokens.join(" "));
@@ -466,7 +468,7 @@ bool ScriptReader::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         }
         KEL::String sLine = lTokens.join(" ");
         if (m_bDebug)
-            GameApp::log("Adding to template : %s\n", (char const*)sLine);
+            engineLog("Adding to template : %s\n", (char const*)sLine);
         pContext->m_pCurrentTemplate->m_lLines.addTail(sLine);
         return true;
     }
@@ -490,7 +492,7 @@ bool ScriptReader::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         pContext->m_pCurrentTemplate = pTemplate;
         pContext->m_hTemplates.setAt(pTemplate->m_sName, pTemplate);
         if (m_bDebug)
-            GameApp::log("Started defining template %s\n", (char const*)pTemplate->m_sName);
+            engineLog("Started defining template %s\n", (char const*)pTemplate->m_sName);
         return true;
     }
     if (sCommand == "endtemplate")
@@ -522,11 +524,11 @@ void ScriptReader::endTemplateDefinition(ScriptReaderContext* pContext)
     KEL_FUNC();
     ScriptReaderTemplatePtr pTemplate = pContext->m_pCurrentTemplate;
     if (m_bDebug) {
-        GameApp::log("Finished defining template %s : \n", (char const*)pTemplate->m_sName);
-        GameApp::log("-------------\n");
+        engineLog("Finished defining template %s : \n", (char const*)pTemplate->m_sName);
+        engineLog("-------------\n");
         for (int i = 0; i < pTemplate->m_lLines.getLength(); ++i)
-            GameApp::log("%s\n", (char const*)pTemplate->m_lLines.getAt(i));
-        GameApp::log("-------------\n");
+            engineLog("%s\n", (char const*)pTemplate->m_lLines.getAt(i));
+        engineLog("-------------\n");
     }
 
     int nCount = 0;
@@ -549,7 +551,7 @@ void ScriptReader::endTemplateDefinition(ScriptReaderContext* pContext)
     }
     pTemplate->m_nParamCount = nCount;
     if (m_bDebug)
-        GameApp::log("Template has %d parameters\n", nCount);
+        engineLog("Template has %d parameters\n", nCount);
     pContext->m_pCurrentTemplate = nullptr;
 }
 
@@ -822,9 +824,9 @@ ImagePtr ScriptReader::getImage(KEL::List<KEL::String> const& lTokens, int nInde
 {
     KEL_FUNC();
     KEL::String sName = getString(lTokens, nIndex, true);
-    GameApp* pApp = GameApp::getInstance();
-    KEL_ASSERT(pApp != nullptr);
-    return pApp->getImage(sName);
+    IPictures* pPictures = pictures();
+    KEL_ASSERT(pPictures != nullptr);
+    return pPictures->getImage(sName);
 }
 
 GridPtr ScriptReader::getGrid(KEL::List<KEL::String> const& lTokens)

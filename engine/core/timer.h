@@ -5,7 +5,7 @@
 #ifndef ENGINE_TIMER_H
 #define ENGINE_TIMER_H
 
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 
 class Timer : public CallbackTrigger, public IUpdateTarget {
 public:

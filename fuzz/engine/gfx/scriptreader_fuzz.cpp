@@ -1,7 +1,7 @@
 // The script reader: templates, parameters, numbered ranges, grouping and
 // the typed getters over every line that reaches a script family.
 #include "engine/app/gameapp.h"
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 #include "kel/resource.h"
 #include "kel/tokenfilereader.h"
 

@@ -1,4 +1,4 @@
-#include "engine/app/timer.h"
+#include "engine/core/timer.h"
 
 #include "kel/callstack.h"
 

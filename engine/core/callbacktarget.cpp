@@ -1,4 +1,4 @@
-#include "engine/app/callbacktarget.h"
+#include "engine/core/callbacktarget.h"
 
 #include "kel/callstack.h"
 

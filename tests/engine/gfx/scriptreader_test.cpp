@@ -1,7 +1,7 @@
 // Script reader: templates with parameters and numbered ranges, bracket
 // grouping, includes through the application's resources, pause and
 // resume, the typed getters, the error texts and the nesting caps.
-#include "engine/app/scriptreader.h"
+#include "engine/gfx/scriptreader.h"
 
 #include "engine/testutil/engine_test_util.h"
 #include "engine/testutil/image_test_util.h"
