@@ -182,15 +182,28 @@ def delete_popup(lang):
     return img
 
 
-# The journal: an open book of 640 x 560 centred on (470, 300), its left
-# page from x 170 and its right page from x 470 on the screen.
+# The journal: an open book of 640 x 560 centred on (470, 300), so its
+# left-top corner is (150, 20) on the screen. The journal writes its pages'
+# texts 270 pixels wide from x 200 and from x 480: the spine lies in the
+# middle between the ink of a full left line (which ends at about x 473)
+# and the ink of the right page (which begins at about x 484), at x 478
+# (328 here), and each page's paper reaches from the cover to a soft
+# shadow either side of the spine, so the lines of both pages keep clear
+# of the gutter.
+JOURNAL_SPINE = 328
+
+
 def journal_book():
     img = Image.new("RGBA", (640, 560), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, 639, 559), radius=18, fill=(110, 50, 40, 255))
-    d.rectangle((20, 14, 318, 545), fill=(244, 234, 206, 255))
-    d.rectangle((321, 14, 619, 545), fill=(240, 230, 200, 255))
-    d.line((319, 14, 319, 545), fill=(150, 120, 90, 255), width=3)
+    d.rectangle((20, 14, JOURNAL_SPINE - 1, 545), fill=(244, 234, 206, 255))
+    d.rectangle((JOURNAL_SPINE + 1, 14, 619, 545), fill=(240, 230, 200, 255))
+    # The gutter: the pages darken towards the spine over its last pixels.
+    for i, shade in enumerate(((234, 222, 192), (226, 212, 180))):
+        d.line((JOURNAL_SPINE - 2 + i, 14, JOURNAL_SPINE - 2 + i, 545), fill=shade + (255,))
+        d.line((JOURNAL_SPINE + 2 - i, 14, JOURNAL_SPINE + 2 - i, 545), fill=shade + (255,))
+    d.line((JOURNAL_SPINE, 14, JOURNAL_SPINE, 545), fill=(150, 120, 90, 255))
     return img
 
 

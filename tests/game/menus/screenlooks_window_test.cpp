@@ -11,6 +11,7 @@
 
 #include "engine/ui/label.h"
 #include "engine/ui/radiobutton.h"
+#include "game/menus/journalmode.h"
 #include "game/menus/tavcasescore.h"
 #include "game/menus/tavprofiledialogs.h"
 #include "game/story/tavpopups.h"
@@ -30,6 +31,24 @@ using screenlook::textLook;
 
 class ScreenLooks : public casewindow::CaseWindow {
 protected:
+    // The lowest contrast of the texts the test read, for the record.
+    void TearDown() override
+    {
+        if (m_dLowest < 21.0) {
+            RecordProperty("lowest_text_contrast", std::to_string(m_dLowest));
+            printf("lowest text contrast of the screen: %.2f : 1\n", m_dLowest);
+        }
+        casewindow::CaseWindow::TearDown();
+    }
+    // The text in the box reads (screenlook::readableIn); its contrast is
+    // noted.
+    ::testing::AssertionResult readable(Shot const& shot, Rect const& box)
+    {
+        TextLook look = textLook(shot, box);
+        if (look.hasInk())
+            m_dLowest = std::min(m_dLowest, look.dContrast);
+        return readableIn(shot, box);
+    }
     // The window after two more frames, saved as screenshots/<name>.png.
     Shot shoot(std::string const& sName)
     {
@@ -87,6 +106,7 @@ protected:
             }
         return ::testing::AssertionSuccess();
     }
+    double m_dLowest = 21.0;
 };
 
 TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksTheSelectedOne)
@@ -109,7 +129,7 @@ TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksThe
         EXPECT_GE(box.getWidth(), 220) << "a row spans the list";
         // The name inside the row's edge.
         Rect inner = grown(box, -3);
-        EXPECT_TRUE(readableIn(shot, inner));
+        EXPECT_TRUE(readable(shot, inner));
         rows[i] = textLook(shot, inner);
         Rect ink = rows[i].inkBounds;
         EXPECT_NEAR(box.getCenterY(), ink.getCenterY(), 2) << "centred down the row";
@@ -140,7 +160,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
         Rect square = boxOf(modes.getAt(i)->getCheckButton().getObject());
         TextLook word = textLook(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4));
         TextLook mark = textLook(shot, Rect(square.left - 2, square.top - 2, square.right + 2, square.bottom + 2));
-        EXPECT_TRUE(readableIn(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4)));
+        EXPECT_TRUE(readable(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4)));
         EXPECT_NEAR(mark.inkBounds.getCenterY(), word.inkBounds.getCenterY(), 3) << "level with its square";
         EXPECT_LT(word.inkBounds.left - mark.inkBounds.right, 20) << "beside its square";
         EXPECT_GT(word.inkBounds.left, mark.inkBounds.right);
@@ -156,12 +176,12 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
     Shot asked = shoot("continue_question");
     std::string sText(pAsk->getText()->getText());
     EXPECT_NE(std::string::npos, sText.find('?')) << sText;
-    EXPECT_TRUE(readableIn(asked, grown(boxOf(pAsk->getText().getObject()), 4)));
+    EXPECT_TRUE(readable(asked, grown(boxOf(pAsk->getText().getObject()), 4)));
     for (int nId : {TAVPOPUP_YES, TAVPOPUP_NO, TAVPOPUP_CANCEL}) {
         SCOPED_TRACE(nId);
         Rect r = boxOf(pAsk->getButton(nId).getObject());
         // Beside its sign the button carries its word.
-        EXPECT_TRUE(readableIn(asked, Rect(r.left + 44, r.top + 6, r.right - 4, r.bottom - 6)));
+        EXPECT_TRUE(readable(asked, Rect(r.left + 44, r.top + 6, r.right - 4, r.bottom - 6)));
     }
 }
 
@@ -177,7 +197,7 @@ TEST_F(ScreenLooks, TheMapsCaseNameReadsAndItsClockKeepsOffTheNotebook)
         // Both texts on the panel's paper (from x 6 to 134).
         for (LabelPtr pLabel : {pMap->getCaseNameLabel(), pMap->getHintLabel()}) {
             Rect r = boxOf(pLabel.getObject());
-            EXPECT_TRUE(readableIn(shot, Rect(8, r.top - 3, 132, r.bottom + 3))) << pLabel->getText();
+            EXPECT_TRUE(readable(shot, Rect(8, r.top - 3, 132, r.bottom + 3))) << pLabel->getText();
         }
         // The notebook: the notes button's drawn pixels below the clock,
         // as its picture has them, with no clock sprite over them.
@@ -252,10 +272,10 @@ TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
         LabelPtr pLabel = pScore->getCounters().getAt(i)->getLabel();
         int nY = (int)pLabel->getPosition().y;
         Rect line(panel.left + 20, nY - 15, panel.right - 20, std::min(nY + 15, nOkTop));
-        EXPECT_TRUE(readableIn(shot, line));
+        EXPECT_TRUE(readable(shot, line));
         // Its title above it, clear of the line before.
         Rect title(panel.left + 20, nY - 38, panel.right - 20, nY - 16);
-        EXPECT_TRUE(readableIn(shot, title));
+        EXPECT_TRUE(readable(shot, title));
         TextLook look = textLook(shot, title);
         EXPECT_GE(look.inkBounds.top - nLastBottom, 6) << "room above the title";
         nLastBottom = textLook(shot, line).inkBounds.bottom;
@@ -306,7 +326,7 @@ TEST_F(ScreenLooks, TheGermanGameShowsTheNameDialogAndTheMainMenuInGerman)
     };
     for (Area const& area : areas) {
         SCOPED_TRACE(area.psWhat);
-        EXPECT_TRUE(readableIn(german[area.nShot], area.box));
+        EXPECT_TRUE(readable(german[area.nShot], area.box));
         EXPECT_GT(screenlook::differing(english[area.nShot], area.box, german[area.nShot], area.box), 0.03);
     }
     // Every worded picture of these screens is in the German pack.
@@ -318,6 +338,69 @@ TEST_F(ScreenLooks, TheGermanGameShowsTheNameDialogAndTheMainMenuInGerman)
           "btn_select_normal.png", "btn_new_disabled.png", "btn_yes_normal.png", "btn_cancel_normal.png",
           "case01_book_popup.png", "book_popup_relax.png", "btn_book_popup_play_normal.png", "popup_score.png"})
         EXPECT_TRUE(pack.exists(psName)) << psName;
+}
+
+TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPages)
+{
+    startWithPlayer();
+    openMap(false);
+    clickOn(map()->getNotesButton().getObject());
+    JournalMode* pJournal = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pJournal = top<JournalMode>()) != nullptr; }));
+    m_bRealTime = true;
+    ASSERT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
+    m_pInput->moveInWindow(60, 580);
+    Shot shot = shoot("journal");
+    // The spine: the darkest column of the book's middle.
+    int nSpine = 440;
+    for (int x = 440; x < 510; ++x)
+        if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
+            nSpine = x;
+    // The paper of each page: from the cover to the spine.
+    Colour cover = shot.at(158, 300);
+    int nPaperLeft = 158, nPaperRight = 785;
+    while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
+        ++nPaperLeft;
+    while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
+        --nPaperRight;
+    for (bool bLeft : {true, false}) {
+        SCOPED_TRACE(bLeft ? "left page" : "right page");
+        int nPageLeft = bLeft ? nPaperLeft : nSpine + 1, nPageRight = bLeft ? nSpine : nPaperRight;
+        LabelPtr pText = pJournal->getText(bLeft), pTitle = pJournal->getTitle(bLeft);
+        // The chapter's text runs on to the right page.
+        EXPECT_FALSE(std::string(pText->getText()).empty());
+        Rect page(nPageLeft + 1, 40, nPageRight - 1, 500);
+        // The title, on the paper (from y 34) and left of the close button.
+        Rect title = boxOf(pTitle.getObject());
+        EXPECT_TRUE(readable(shot, Rect(page.left, std::max(title.top - 4, 36), std::min(page.right, 725), title.bottom + 4)));
+        Rect text(page.left, boxOf(pText.getObject()).top - 4, page.right, 500);
+        EXPECT_TRUE(readable(shot, text));
+        // Its ink keeps a margin from the page's outer edge and from the
+        // gutter.
+        Rect ink = textLook(shot, text).inkBounds;
+        EXPECT_GE(ink.left - nPageLeft, bLeft ? 12 : 5) << "ink " << screenlook::describe(ink);
+        EXPECT_GE(nPageRight - ink.right, bLeft ? 5 : 12) << "ink " << screenlook::describe(ink);
+        // Sixteen lines fill the page down to the book's lower half.
+        if (bLeft) {
+            EXPECT_GT(ink.bottom, 360);
+        }
+    }
+    // Every chapter of the sample cases fills its spread: more lines than
+    // the left page holds, and no more than the two pages together.
+    CaseSelectionMode* pCases = findMode<CaseSelectionMode>();
+    ASSERT_TRUE(pCases);
+    KEL::SmartPtr<Font> pFont = pJournal->getText(true)->getFont();
+    int nChapters = 0;
+    for (int i = 0; i < pCases->getCases().getLength(); ++i) {
+        Case* pCase = pCases->getCases().getAt(i);
+        for (int j = 0; j < pCase->m_lChapters.getLength(); ++j, ++nChapters) {
+            JournalChapter* pChapter = pCase->m_lChapters.getAt(j);
+            int nLines = pFont->wrapText(pChapter->m_sText, JournalMode::TEXT_WIDTH).getLength();
+            EXPECT_GT(nLines, JournalMode::LINES_PER_PAGE) << pChapter->m_sLeftTitle;
+            EXPECT_LE(nLines, 2 * JournalMode::LINES_PER_PAGE) << pChapter->m_sLeftTitle;
+        }
+    }
+    EXPECT_EQ(10, nChapters);
 }
 
 } // namespace
