@@ -35,6 +35,7 @@ import gen_map_images
 import gen_swapvariant_images
 import gen_match_images
 import gen_instance_frame_images
+import gen_logo_images
 import gen_words
 from gen_words import Named, drawn, per_language, word
 
@@ -347,16 +348,6 @@ def play_button(fill, edge, ring):
             d.ellipse((6 * s, 6 * s, 42 * s - 1, 42 * s - 1), outline=(255, 240, 180, 255), width=2 * s)
         d.polygon([(19 * s, 14 * s), (19 * s, 34 * s), (35 * s, 24 * s)], fill=(255, 255, 255, 255))
     return smooth((48, 48), draw)
-
-
-def splash(fill, mark):
-    """A 400 x 200 logo: a plain field of the colour (its centre is exactly
-    that colour) with a white mark, a bar above and below the middle."""
-    img = Image.new("RGB", (400, 200), fill)
-    d = ImageDraw.Draw(img)
-    d.rectangle((40, 30, 360, 45), fill=mark)
-    d.rectangle((40, 155, 360, 170), fill=mark)
-    return img
 
 
 def big_icon():
@@ -883,18 +874,24 @@ def mm_background():
     return img
 
 
+MM_CLOUD_SLOTS = 3
+
+
 def mm_clouds(layer):
     """One cloud layer on a transparent screen-wide canvas: soft white
-    ellipses, lower and larger for the nearer layers."""
-    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
-
+    ellipses, lower and smaller for the farther layers. The menu slides two
+    copies side by side, so each cloud lies whole in its own third of the
+    canvas, clear of every edge: no cloud is cut off where the copies meet."""
     def draw(d, s):
         alpha = (200, 170, 140)[layer - 1]
         top = (40, 100, 160)[layer - 1]
-        for i in range(4):
-            x = 60 + i * 200 + (layer * 37) % 90
+        w = 110 + 25 * (4 - layer)
+        slot = SCENE_SIZE[0] // MM_CLOUD_SLOTS
+        span = 1.225 * w  # from the left puff's left edge to the right one's right edge
+        for i in range(MM_CLOUD_SLOTS):
+            room = slot - 8 - span
+            x = i * slot + 4 + 0.3 * w + room * (((layer * 37 + i * 17) % 10) / 10.0)
             y = top + (i * 29 + layer * 13) % 50
-            w = 120 + 30 * (4 - layer)
             for dx, dy, r in ((0, 10, 0.6), (w * 0.3, 0, 0.8), (w * 0.6, 8, 0.65)):
                 rx = w * r / 2
                 d.ellipse(((x + dx - rx) * s, (y + dy - rx * 0.45) * s, (x + dx + rx) * s, (y + dy + rx * 0.45) * s),
@@ -944,12 +941,14 @@ def mm_bonus(state, lang):
 
 def mm_bird(frame):
     """One frame of the flock crossing the sky from left to right: five
-    birds, their wings up and down in turn."""
+    birds, their wings up and down in turn (each 24 pixels wide)."""
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     t = frame / float(MM_BIRD_FRAMES - 1)
+    # The first frame has the flock left of the screen and the last right
+    # of it: the menu holds the last frame between flights, out of sight.
     for i, (ox, oy) in enumerate(((0, 0), (-40, 20), (-70, -12), (-105, 30), (-130, 4))):
-        x = int(-60 + 960 * t) + ox
+        x = int(-20 + 980 * t) + ox
         y = int(220 - 80 * t) + oy
         up = (frame + i) % 2 == 0
         wing = -8 if up else 6
@@ -1435,8 +1434,6 @@ PICTURES = [
     ("loose", "chance_free.png", lambda: match_chance(False), save_png),
     ("loose", "chance_used.png", lambda: match_chance(True), save_png),
     # The game's start-up pictures, in "common.dat".
-    ("pack", "splash1.png", lambda: splash((200, 160, 40), (255, 255, 255)), save_png),
-    ("pack", "splash2.png", lambda: splash((60, 160, 200), (255, 255, 255)), save_png),
     ("pack", "icon_big.png", big_icon, save_png),
     ("pack", "cursor_default.png", arrow_cursor, save_png),
     # The game's popups.
@@ -1655,6 +1652,9 @@ PICTURES += [
     # The instance frames' openings and endings
     # (tools/gen_instance_frame_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_instance_frame_images.pictures()
+] + [
+    # The studio's splash logos, in "common.dat" (tools/gen_logo_images.py).
+    ("pack", name, draw, save_png) for name, draw in gen_logo_images.pictures()
 ]
 
 

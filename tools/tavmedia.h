@@ -1,5 +1,5 @@
 // Shared pieces of our media tools (tavsynth, tavmovie): a repeatable noise
-// source, a WAV writer, an Ogg Vorbis stream encoder and an Ogg writer that
+// source, a WAV writer and reader, an Ogg Vorbis stream encoder and an Ogg writer that
 // interleaves the pages of several logical streams by time.
 //
 // Everything is deterministic: fixed seeds, fixed stream serial numbers and
@@ -116,6 +116,70 @@ inline void writeWav(char const* psPath, float const* pSamples, int nFrames, int
     }
     writeBytes(pFile, buf, (size_t)nFill, psPath);
     closeFile(pFile, psPath);
+}
+
+inline uint32_t getLE(unsigned char const* p, int nBytes)
+{
+    uint32_t n = 0;
+    for (int i = nBytes - 1; i >= 0; --i) n = (n << 8) | p[i];
+    return n;
+}
+
+// Reads a 16-bit PCM WAV file (as writeWav writes them) as interleaved
+// float samples; a file of any other kind throws with its name.
+inline void readWav(char const* psPath, float** ppSamples, int* pnFrames, int* pnChannels, int* pnRate)
+{
+    KEL_FUNC();
+    FILE* pFile = fopen(psPath, "rb");
+    if (!pFile) KEL_THROW(FileAccessException, KEL::String::format("readWav : can't read '%s'", psPath));
+    unsigned char header[12];
+    bool bOk = fread(header, 1, 12, pFile) == 12 && memcmp(header, "RIFF", 4) == 0 && memcmp(header + 8, "WAVE", 4) == 0;
+    int nChannels = 0, nRate = 0, nBits = 0;
+    while (bOk) {
+        unsigned char chunk[8];
+        if (fread(chunk, 1, 8, pFile) != 8) {
+            bOk = false;
+            break;
+        }
+        uint32_t nSize = getLE(chunk + 4, 4);
+        if (memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (nSize < 16 || fread(fmt, 1, 16, pFile) != 16 || getLE(fmt, 2) != 1) {
+                bOk = false;
+                break;
+            }
+            nChannels = (int)getLE(fmt + 2, 2);
+            nRate = (int)getLE(fmt + 4, 4);
+            nBits = (int)getLE(fmt + 14, 2);
+            if (nSize > 16 && fseek(pFile, (long)(nSize - 16), SEEK_CUR) != 0) bOk = false;
+        } else if (memcmp(chunk, "data", 4) == 0) {
+            if (nChannels < 1 || nChannels > 2 || nRate < 8000 || nRate > 192000 || nBits != 16 ||
+                nSize > 256u * 1024u * 1024u) {
+                bOk = false;
+                break;
+            }
+            int nCount = (int)(nSize / 2u);
+            unsigned char* pRaw = new unsigned char[nSize ? nSize : 1];
+            if (fread(pRaw, 1, nSize, pFile) != nSize) {
+                delete[] pRaw;
+                bOk = false;
+                break;
+            }
+            float* pSamples = new float[(size_t)(nCount ? nCount : 1)];
+            for (int i = 0; i < nCount; ++i) pSamples[i] = (float)(int16_t)getLE(pRaw + 2 * i, 2) / 32768.0f;
+            delete[] pRaw;
+            fclose(pFile);
+            *ppSamples = pSamples;
+            *pnFrames = nCount / nChannels;
+            *pnChannels = nChannels;
+            *pnRate = nRate;
+            return;
+        } else if (fseek(pFile, (long)(nSize + (nSize & 1u)), SEEK_CUR) != 0) {
+            bOk = false;
+        }
+    }
+    fclose(pFile);
+    KEL_THROW(BadStreamFormatException, KEL::String::format("readWav : '%s' is not a 16-bit PCM WAV file", psPath));
 }
 
 // One Ogg page, copied out of libogg's buffers (which the next call on the

@@ -2,7 +2,11 @@
 // with one Theora video stream and, for movies with sound, one Vorbis
 // stream.
 //
-//   tavmovie NAME FILE    writes the movie NAME to FILE
+//   tavmovie NAME FILE [SOUND.wav]
+//                         writes the movie NAME to FILE; the story's movies
+//                         take their sound from the WAV file (made by
+//                         tavsynth), cut or padded with silence to the
+//                         movie's length
 //   tavmovie --list       prints the movies, one a line
 //
 // The movies:
@@ -25,10 +29,16 @@
 //   150 frames (6 s), no sound: a dark red field, a white bar growing along
 //   y 400 to 420 and a light 30 x 30 square at (20 + 40 s, 20) in second s.
 //
+// - The story's movies (tools/tavscenes.h draws them), 600 x 450 (a 608 x
+//   464 frame), 4:2:0, 25 frames a second, with the sound of a WAV file:
+//   "logo" (4 s, the studio's name written by a quill), "harbour" (6 s),
+//   "letter" (5 s) and "street" (6 s, a street at night).
+//
 // A picture whose sides are not multiples of 16 lies at the top left of a
 // frame rounded up to them; the picture offset is always 0. Fixed serial
 // numbers and no clock make the output repeatable.
 #include "tools/tavmedia.h"
+#include "tools/tavscenes.h"
 
 #include "kel/callstack.h"
 #include "kel/error.h"
@@ -55,6 +65,14 @@ struct Frame {
 };
 
 typedef void (*DrawFn)(Frame& frame, int nIndex, int nFrames);
+typedef void (*SceneFn)(TavScenes::Canvas& canvas, int nIndex, int nFrames);
+
+// Where a movie's sound comes from.
+enum SoundKind {
+    SOUND_NONE,
+    SOUND_TONE, // the test tone (renderTone)
+    SOUND_FILE  // the WAV file named on the command line
+};
 
 struct MovieSpec {
     char const* psName;
@@ -64,8 +82,9 @@ struct MovieSpec {
     int nFrames;
     th_pixel_fmt ePixelFormat;
     int nQuality;   // 0..63
-    bool bSound;
-    DrawFn draw;
+    SoundKind eSound;
+    DrawFn draw;    // draws straight into the planes, or
+    SceneFn scene;  // draws an RGB scene
 };
 
 // The side of the encoded frame: the picture's side rounded up to the
@@ -155,11 +174,15 @@ void drawLetterbox(Frame& frame, int nIndex, int nFrames)
 }
 
 MovieSpec const s_movies[] = {
-    {"shapes", 320, 240, 25, 50, TH_PF_420, 48, true, drawShapes},
-    {"solid444", 128, 96, 15, 15, TH_PF_444, 63, false, drawSolid},
-    {"tiny420", 32, 32, 10, 4, TH_PF_420, 16, true, drawShapes},
-    {"tiny422", 16, 16, 10, 3, TH_PF_422, 16, false, drawShapes},
-    {"letterbox", 600, 450, 25, 150, TH_PF_420, 40, false, drawLetterbox},
+    {"shapes", 320, 240, 25, 50, TH_PF_420, 48, SOUND_TONE, drawShapes, NULL},
+    {"solid444", 128, 96, 15, 15, TH_PF_444, 63, SOUND_NONE, drawSolid, NULL},
+    {"tiny420", 32, 32, 10, 4, TH_PF_420, 16, SOUND_TONE, drawShapes, NULL},
+    {"tiny422", 16, 16, 10, 3, TH_PF_422, 16, SOUND_NONE, drawShapes, NULL},
+    {"letterbox", 600, 450, 25, 150, TH_PF_420, 40, SOUND_NONE, drawLetterbox, NULL},
+    {"logo", 600, 450, 25, 100, TH_PF_420, 48, SOUND_FILE, NULL, TavScenes::drawLogo},
+    {"harbour", 600, 450, 25, 150, TH_PF_420, 48, SOUND_FILE, NULL, TavScenes::drawHarbour},
+    {"letter", 600, 450, 25, 125, TH_PF_420, 48, SOUND_FILE, NULL, TavScenes::drawLetter},
+    {"street", 600, 450, 25, 150, TH_PF_420, 48, SOUND_FILE, NULL, TavScenes::drawStreet},
 };
 int const s_nMovies = (int)(sizeof s_movies / sizeof s_movies[0]);
 
@@ -308,7 +331,52 @@ private:
     ogg_stream_state m_stream;
 };
 
-void writeMovie(MovieSpec const& spec, char const* psPath)
+// Draws frame nIndex of the movie into the planes.
+void drawFrame(MovieSpec const& spec, Frame& frame, int nIndex)
+{
+    KEL_FUNC();
+    if (spec.draw) {
+        spec.draw(frame, nIndex, spec.nFrames);
+        return;
+    }
+    TavScenes::Canvas canvas(frame.nWidth, frame.nHeight);
+    spec.scene(canvas, nIndex, spec.nFrames);
+    for (int y = 0; y < frame.nHeight; ++y) {
+        for (int x = 0; x < frame.nWidth; ++x) {
+            TavScenes::Rgb c = canvas.at(x, y);
+            putRgb(frame, x, y, c.r, c.g, c.b);
+        }
+    }
+}
+
+// The movie's sound as stereo samples of nFrames frames at nRate: the test
+// tone, or the WAV file's samples (a mono file on both channels), cut or
+// padded with silence to the movie's length.
+float* movieSound(MovieSpec const& spec, char const* psSoundPath, int* pnFrames, int* pnRate)
+{
+    KEL_FUNC();
+    int nRate = 44100;
+    float* pFile = NULL;
+    int nFileFrames = 0, nChannels = 2;
+    if (spec.eSound == SOUND_FILE) TavMedia::readWav(psSoundPath, &pFile, &nFileFrames, &nChannels, &nRate);
+    int nFrames = (int)(((long)nRate * spec.nFrames) / spec.nFps);
+    float* pSamples = new float[(size_t)nFrames * 2];
+    if (spec.eSound == SOUND_TONE) {
+        renderTone(pSamples, nFrames, nRate);
+    } else {
+        for (int i = 0; i < nFrames; ++i) {
+            for (int c = 0; c < 2; ++c) {
+                pSamples[2 * i + c] = i < nFileFrames ? pFile[(size_t)i * nChannels + (nChannels == 2 ? c : 0)] : 0.0f;
+            }
+        }
+        delete[] pFile;
+    }
+    *pnFrames = nFrames;
+    *pnRate = nRate;
+    return pSamples;
+}
+
+void writeMovie(MovieSpec const& spec, char const* psPath, char const* psSoundPath)
 {
     KEL_FUNC();
     TavMedia::PageList video, audio;
@@ -324,7 +392,7 @@ void writeMovie(MovieSpec const& spec, char const* psPath)
         try {
             TheoraEncoder encoder(spec, 0x54480001, video);
             for (int i = 0; i < spec.nFrames; ++i) {
-                spec.draw(frame, i, spec.nFrames);
+                drawFrame(spec, frame, i);
                 encoder.encode(frame, spec.ePixelFormat, i == spec.nFrames - 1);
             }
         } catch (...) {
@@ -333,11 +401,10 @@ void writeMovie(MovieSpec const& spec, char const* psPath)
         }
         delete[] pPlanes;
     }
-    if (spec.bSound) {
-        int nRate = 44100;
-        int nFrames = (int)(((long)nRate * spec.nFrames) / spec.nFps);
-        float* pSamples = new float[(size_t)nFrames * 2];
-        renderTone(pSamples, nFrames, nRate);
+    bool bSound = spec.eSound != SOUND_NONE;
+    if (bSound) {
+        int nRate, nFrames;
+        float* pSamples = movieSound(spec, psSoundPath, &nFrames, &nRate);
         try {
             TavMedia::VorbisEncoder encoder(2, nRate, 0.3f, 0x54480002, audio);
             encoder.encode(pSamples, nFrames);
@@ -349,7 +416,7 @@ void writeMovie(MovieSpec const& spec, char const* psPath)
         delete[] pSamples;
     }
     TavMedia::PageList* lists[2] = {&video, &audio};
-    TavMedia::writeOgg(psPath, lists, spec.bSound ? 2 : 1);
+    TavMedia::writeOgg(psPath, lists, bSound ? 2 : 1);
 }
 
 int run(int argc, char** argv)
@@ -360,17 +427,24 @@ int run(int argc, char** argv)
             MovieSpec const& m = s_movies[i];
             printf("%s %dx%d %d fps %d frames %s%s\n", m.psName, m.nWidth, m.nHeight, m.nFps, m.nFrames,
                    m.ePixelFormat == TH_PF_444 ? "4:4:4" : (m.ePixelFormat == TH_PF_422 ? "4:2:2" : "4:2:0"),
-                   m.bSound ? " with sound" : "");
+                   m.eSound == SOUND_NONE ? "" : (m.eSound == SOUND_FILE ? " with the sound of a WAV file" : " with sound"));
         }
         return 0;
     }
-    if (argc != 3) {
-        fprintf(stderr, "usage: tavmovie NAME FILE.ogv\n       tavmovie --list\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: tavmovie NAME FILE.ogv [SOUND.wav]\n       tavmovie --list\n");
         return 2;
     }
     for (int i = 0; i < s_nMovies; ++i) {
         if (strcmp(argv[1], s_movies[i].psName) == 0) {
-            writeMovie(s_movies[i], argv[2]);
+            bool bNeedsSound = s_movies[i].eSound == SOUND_FILE;
+            if (bNeedsSound && argc != 4) {
+                KEL_THROW(BadParmException, KEL::String::format("tavmovie : the movie '%s' needs a WAV file", argv[1]));
+            }
+            if (!bNeedsSound && argc == 4) {
+                KEL_THROW(BadParmException, KEL::String::format("tavmovie : the movie '%s' takes no WAV file", argv[1]));
+            }
+            writeMovie(s_movies[i], argv[2], argc == 4 ? argv[3] : NULL);
             return 0;
         }
     }

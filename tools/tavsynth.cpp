@@ -204,6 +204,159 @@ void renderTrack2(float* pOut, int nFrames, int nChannels, int nRate)
     renderMelody(pOut, nFrames, nChannels, nRate, freqs, 8, 110.00);
 }
 
+// ---- The soundtracks of the story's movies (tavmovie lays them under
+// the pictures): stereo scenes of a few seconds mixed from the pieces below.
+
+// A footstep starting at t0: a low thump under a short scuff of noise
+// (the noise value comes from the caller).
+double stepAt(double t, double t0, double fNoise)
+{
+    double u = t - t0;
+    if (u < 0.0 || u > 0.2) return 0.0;
+    double fFreq = 60.0 + 30.0 * exp(-u / 0.02);
+    return 0.6 * sin(2.0 * kPi * fFreq * u) * exp(-u / 0.03) + 0.2 * fNoise * exp(-u / 0.012);
+}
+
+// A bell struck at t0 with the fundamental f0 (the chime's partials).
+double bellAt(double t, double t0, double f0)
+{
+    double u = t - t0;
+    if (u < 0.0) return 0.0;
+    static double const ratio[3] = {1.0, 2.756, 5.404};
+    static double const gain[3] = {0.45, 0.22, 0.10};
+    static double const decay[3] = {1.5, 3.0, 6.0};
+    double attack = u < 0.002 ? u / 0.002 : 1.0;
+    double v = 0.0;
+    for (int k = 0; k < 3; ++k) v += gain[k] * sin(2.0 * kPi * f0 * ratio[k] * u) * exp(-u * decay[k]);
+    return v * attack;
+}
+
+// A gull's cry starting at t0: a falling whistle with a quick vibrato.
+double gullAt(double t, double t0)
+{
+    double u = t - t0;
+    if (u < 0.0 || u > 0.3) return 0.0;
+    // The phase of a whistle at 1900 - 1800 u Hz with a vibrato of 60 Hz.
+    double fPhase = 2.0 * kPi * (1900.0 * u - 900.0 * u * u) + 60.0 / 28.0 * (1.0 - cos(2.0 * kPi * 28.0 * u));
+    return 0.18 * sin(fPhase) * sin(kPi * u / 0.3);
+}
+
+// Noise through two one-pole low passes: fCut near 0 gives a deep rumble,
+// near 1 a hiss; the high pass (noise minus its low pass) gives a scratch.
+struct Filtered {
+    TavMedia::Noise noise;
+    double lp1, lp2;
+    explicit Filtered(uint32_t nSeed) : noise(nSeed), lp1(0.0), lp2(0.0) {}
+    double low(double fCut)
+    {
+        lp1 += fCut * (noise.next() - lp1);
+        lp2 += fCut * (lp1 - lp2);
+        return lp2;
+    }
+    double high(double fCut)
+    {
+        double n = noise.next();
+        lp1 += fCut * (n - lp1);
+        return n - lp1;
+    }
+};
+
+// A short fade in and a longer fade out over the whole soundtrack.
+double movieFade(double t, double fSeconds)
+{
+    double a = t < 0.05 ? t / 0.05 : 1.0;
+    double b = fSeconds - t < 0.4 ? (fSeconds - t) / 0.4 : 1.0;
+    return a * b;
+}
+
+// A quill's scratches: bursts of high noise, nine strokes a second.
+double scratch(Filtered& f, double t)
+{
+    double fStroke = fmod(t * 9.0, 1.0);
+    return 0.22 * f.high(0.3) * pow(sin(kPi * fStroke), 2.0);
+}
+
+// The studio's logo: the quill writes the name (0.3 to 2.9 s), a bell.
+void renderMovieLogo(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    Filtered quill(0x0A11C0DEu);
+    double fSeconds = (double)nFrames / nRate;
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double v = (t > 0.3 && t < 2.9) ? scratch(quill, t) : 0.0;
+        double fBell = bellAt(t, 3.0, 784.0);
+        for (int c = 0; c < nChannels; ++c) {
+            double fPan = c == 0 ? 1.0 - 0.3 * t / fSeconds : 0.7 + 0.3 * t / fSeconds;
+            pOut[i * nChannels + c] = (float)((v * fPan + 0.5 * fBell) * movieFade(t, fSeconds));
+        }
+    }
+}
+
+// The harbour at dusk: waves breaking slowly, gulls, the harbour bell.
+void renderMovieHarbour(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    double fSeconds = (double)nFrames / nRate;
+    Filtered left(0x4A7B0001u), right(0x4A7B0002u);
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double fCries = gullAt(t, 1.1) + gullAt(t, 1.5) + 0.7 * gullAt(t, 3.6);
+        double fBell = 0.35 * bellAt(t, 4.2, 523.25);
+        for (int c = 0; c < nChannels; ++c) {
+            Filtered& f = c == 0 ? left : right;
+            double fSwell = 0.55 + 0.45 * sin(2.0 * kPi * t / 3.0 + 1.7 * c);
+            double fWaves = 5.0 * f.low(0.03) * fSwell;
+            double fGull = fCries * (c == 0 ? 0.4 : 1.0);
+            pOut[i * nChannels + c] = (float)((fWaves + fGull + fBell) * movieFade(t, fSeconds));
+        }
+    }
+}
+
+// The letter: the sheet slides onto the desk, the quill writes, the seal
+// is pressed.
+void renderMovieLetter(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    double fSeconds = (double)nFrames / nRate;
+    Filtered paper(0x9A9E0001u), quill(0x9A9E0002u), room(0x9A9E0003u);
+    TavMedia::Noise thud(0x9A9E0004u);
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double fSlide = t < 0.9 ? 1.2 * paper.low(0.25) * sin(kPi * t / 0.9) : 0.0;
+        double fPen = (t > 1.2 && t < 4.0) ? scratch(quill, t) : 0.0;
+        double fSeal = stepAt(t, 4.3, thud.next());
+        double fRoom = 0.6 * room.low(0.01);
+        for (int c = 0; c < nChannels; ++c) {
+            pOut[i * nChannels + c] = (float)((fSlide + fPen + fSeal + fRoom) * movieFade(t, fSeconds));
+        }
+    }
+}
+
+// The street at night: wind, footsteps crossing from left to right, a
+// clock striking in the distance.
+void renderMovieStreet(float* pOut, int nFrames, int nChannels, int nRate)
+{
+    KEL_FUNC();
+    double fSeconds = (double)nFrames / nRate;
+    Filtered left(0x57EE0001u), right(0x57EE0002u);
+    TavMedia::Noise scuff(0x57EE0003u);
+    for (int i = 0; i < nFrames; ++i) {
+        double t = (double)i / nRate;
+        double fSteps = 0.0;
+        for (int k = 0; k < 12; ++k) fSteps += stepAt(t, 0.4 + 0.45 * k, 0.0);
+        fSteps += 0.15 * scuff.next() * fSteps;
+        double fClock = 0.25 * (bellAt(t, 1.0, 392.0) + bellAt(t, 2.6, 392.0));
+        double fWalker = t / fSeconds; // the walker's place, 0 left to 1 right
+        for (int c = 0; c < nChannels; ++c) {
+            Filtered& f = c == 0 ? left : right;
+            double fWind = 2.5 * f.low(0.015) * (0.6 + 0.4 * sin(2.0 * kPi * t / 2.5 + c));
+            double fPan = c == 0 ? 1.0 - 0.7 * fWalker : 0.3 + 0.7 * fWalker;
+            pOut[i * nChannels + c] = (float)((fWind + fSteps * fPan + fClock) * movieFade(t, fSeconds));
+        }
+    }
+}
+
 SoundSpec const s_sounds[] = {
     {"click", 1, 44100, 0.04, renderClick, "short click (mono)"},
     {"step", 1, 44100, 0.12, renderStep, "footstep (mono)"},
@@ -213,6 +366,10 @@ SoundSpec const s_sounds[] = {
     {"track2", 2, 44100, 3.0, renderTrack2, "music: A minor melody"},
     {"voice", 1, 22050, 1.0, renderVoice, "a spoken line's murmur (mono)"},
     {"static", 1, 22050, 2.0, renderStatic, "a television's static, seamless loop (mono)"},
+    {"movie_logo", 2, 44100, 4.0, renderMovieLogo, "the logo movie's sound: a quill writing, a bell"},
+    {"movie_harbour", 2, 44100, 6.0, renderMovieHarbour, "the harbour movie's sound: waves, gulls, a bell"},
+    {"movie_letter", 2, 44100, 5.0, renderMovieLetter, "the letter movie's sound: paper, a quill, the seal"},
+    {"movie_street", 2, 44100, 6.0, renderMovieStreet, "the night street movie's sound: wind, steps, a clock"},
 };
 int const s_nSounds = (int)(sizeof s_sounds / sizeof s_sounds[0]);
 

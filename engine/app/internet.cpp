@@ -3,6 +3,7 @@
 #include "kel/callstack.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
@@ -50,23 +51,40 @@ bool launchWebAddress(char const* psAddress)
     // A child forks the opener and leaves at once, so the opener is adopted
     // by init and never has to be waited for; the game waits only for the
     // short-lived child. The exec runs in the grandchild: nothing but the
-    // argument vector reaches it.
-    pid_t nChild = fork();
-    if (nChild < 0)
+    // argument vector reaches it. A pipe closed on exec tells whether the
+    // exec worked: it ends without a byte when the opener runs, and the
+    // grandchild writes one byte into it when the exec failed.
+    int aPipe[2];
+    if (pipe2(aPipe, O_CLOEXEC) != 0)
         return false;
+    pid_t nChild = fork();
+    if (nChild < 0) {
+        close(aPipe[0]);
+        close(aPipe[1]);
+        return false;
+    }
     if (nChild == 0) {
         pid_t nOpener = fork();
         if (nOpener == 0) {
             char* aArgs[] = {const_cast<char*>(psOpener), sAddress.getBuffer(), nullptr};
             execvp(psOpener, aArgs);
+            char cFailed = 1;
+            if (write(aPipe[1], &cFailed, 1) != 1) {
+            }
             _exit(127);
         }
         _exit(nOpener < 0 ? 1 : 0);
     }
+    close(aPipe[1]);
     int nStatus = 0;
     while (waitpid(nChild, &nStatus, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+    char cByte = 0;
+    ssize_t nRead;
+    while ((nRead = read(aPipe[0], &cByte, 1)) < 0 && errno == EINTR) {
+    }
+    close(aPipe[0]);
+    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 && nRead == 0;
 }
 
 void openURL(char const* psAddress)

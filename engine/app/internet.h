@@ -19,9 +19,9 @@ KEL::String appendQuerySeparator(KEL::String sAddress);
 // data file cannot hand the opener a local file or another scheme.
 KEL::String normalizeWebAddress(char const* psAddress);
 
-// Starts the opener with the address as its only argument and returns at
-// once. False when the opener could not be started (nothing is reported
-// to the player either way).
+// Starts the opener with the address as its only argument and returns as
+// soon as it runs. False when the opener could not be started (no such
+// program, or no process for it).
 bool launchWebAddress(char const* psAddress);
 
 // The engine's own route for opening an address (the log report uses it):

@@ -47,7 +47,9 @@ public:
     virtual int getJoystickButtonCount(int nJoystick) = 0;
     virtual float getJoystickAxis(int nAxis, int nJoystick) = 0;
     virtual bool isJoystickButtonDown(int nButton, int nJoystick) = 0;
-    virtual void openURL(char const* psAddress) = 0;
+    // Hands the address to the browser; false (and nothing else changed)
+    // when no browser could be started.
+    virtual bool openURL(char const* psAddress) = 0;
     virtual MutexImpl* createMutex() = 0;
     virtual IVideoSpriteImpl* createVideoStream() = 0;
     virtual IVideoDriver* getVideoDriver() = 0;

@@ -296,10 +296,12 @@ bool SDLPlatform::isJoystickButtonDown(int nButton, int nJoystick)
     return pJoystick ? SDL_JoystickGetButton(pJoystick, nButton) != 0 : false;
 }
 
-void SDLPlatform::openURL(char const* psAddress)
+bool SDLPlatform::openURL(char const* psAddress)
 {
     KEL_FUNC();
     KEL::String sAddress(psAddress);
+    if (!launchWebAddress(sAddress))
+        return false;
     // The browser comes up over a window, not over a full screen: leave it
     // now and come back when the game is activated again.
     IVideoDriver* pVideo = getVideoDriver();
@@ -309,7 +311,7 @@ void SDLPlatform::openURL(char const* psAddress)
             pApp->setFullscreenOnActivate();
     }
     SDL_WM_IconifyWindow();
-    launchWebAddress(sAddress);
+    return true;
 }
 
 MutexImpl* SDLPlatform::createMutex()

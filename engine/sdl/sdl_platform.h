@@ -63,7 +63,10 @@ public:
     // SDL's raw axis value, -32768 to 32767.
     virtual float getJoystickAxis(int nAxis, int nJoystick);
     virtual bool isJoystickButtonDown(int nButton, int nJoystick);
-    virtual void openURL(char const* psAddress);
+    // Starts the browser, then leaves full screen and iconifies the window
+    // so that the browser comes up in front. When the browser cannot be
+    // started the game stays as it was and the answer is false.
+    virtual bool openURL(char const* psAddress);
     virtual MutexImpl* createMutex();
     virtual IVideoSpriteImpl* createVideoStream();
     virtual IVideoDriver* getVideoDriver();

@@ -232,9 +232,10 @@ void MainMenu::onCallback(int nId, void* pData)
         pApp->pushMode(new TAVCredits());
         break;
     case ID_BONUS:
-        // Only a web address goes to the platform's opener.
-        if (isWebAddress(m_sBonusUrl) && pApp->getPlatform())
-            pApp->getPlatform()->openURL(m_sBonusUrl);
+        // Only a web address goes to the platform's opener. When no browser
+        // starts, the game stays as it was and says so.
+        if (isWebAddress(m_sBonusUrl) && pApp->getPlatform() && !pApp->getPlatform()->openURL(m_sBonusUrl))
+            pApp->pushMode(new TAVGenericDialog(NO_BROWSER_KEY, nullptr, -1, nullptr));
         break;
     default:
         break;

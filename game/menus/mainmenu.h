@@ -45,6 +45,8 @@ public:
     virtual bool onKeyDown(int nKey, int nModifiers);
     enum { KEY_PUZZLE_MENU = 293 };
     static constexpr char const* DEV_PUZZLES_SWITCH = "--dev-puzzles";
+    // The text key of the message shown when "More games" finds no browser.
+    static constexpr char const* NO_BROWSER_KEY = "MM_NoBrowser";
 
     // Reads "bonus_games.txt" (when there is one) into the bonus button's
     // picture name and address. Lines: "ButtonPreffix <picture base name>",

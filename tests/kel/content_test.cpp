@@ -20,6 +20,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -622,6 +623,59 @@ TEST(ContentMovies, ShapesMovieIs320x240For2SecondsWithStereoSoundAndNumberedFra
     EXPECT_TRUE(movie.theoraEnded);
     EXPECT_TRUE(movie.vorbisEnded);
     EXPECT_LT(movie.largestStepBack, 0.5) << "the streams are not interleaved";
+}
+
+// The logo movie and the case movies: 600 x 450 (the size the video
+// cutscene centres), each a drawn scene and not a field of one colour or a
+// test pattern in a corner, with a stereo sound that is heard.
+TEST(ContentMovies, StoryMoviesAre600By450ScenesWithSound)
+{
+    struct {
+        char const* psFile;
+        double fSeconds;
+    } const movies[] = {{"quillmark.ogv", 4.0}, {"harbour.ogv", 6.0}, {"letter.ogv", 5.0}, {"street_night.ogv", 6.0}};
+    for (auto const& m : movies) {
+        SCOPED_TRACE(m.psFile);
+        MovieReader movie(kGameData + m.psFile);
+        // Per frame: the spread of the luma over a grid of the whole
+        // picture, and of its four corners' quarters.
+        int nWidestSpread = 0, nCornersLit = 0;
+        std::string why;
+        bool ok = movie.read(
+            [&](yuv_buffer const& yuv, int) {
+                int nMin = 255, nMax = 0;
+                for (int y = 10; y < 450; y += 20) {
+                    for (int x = 10; x < 600; x += 20) {
+                        int v = yuv.y[y * yuv.y_stride + x];
+                        nMin = std::min(nMin, v);
+                        nMax = std::max(nMax, v);
+                    }
+                }
+                nWidestSpread = std::max(nWidestSpread, nMax - nMin);
+                int nLit = 0;
+                for (auto xy : {std::make_pair(40, 40), std::make_pair(560, 40), std::make_pair(40, 410),
+                                std::make_pair(560, 410)})
+                    nLit += yuv.y[xy.second * yuv.y_stride + xy.first] > 6 ? 1 : 0;
+                nCornersLit = std::max(nCornersLit, nLit);
+            },
+            &why);
+        ASSERT_TRUE(ok) << why;
+        ASSERT_TRUE(movie.hasTheora());
+        theora_info const& ti = movie.theora();
+        EXPECT_EQ(600u, ti.frame_width);
+        EXPECT_EQ(450u, ti.frame_height);
+        EXPECT_EQ(OC_PF_420, ti.pixelformat);
+        EXPECT_EQ(m.fSeconds, (double)movie.frames * ti.fps_denominator / ti.fps_numerator);
+        EXPECT_GT(nWidestSpread, 100) << "a scene of light and dark, not one colour";
+        EXPECT_EQ(4, nCornersLit) << "the picture fills the frame to its corners";
+        ASSERT_TRUE(movie.hasVorbis());
+        EXPECT_EQ(44100, movie.vorbis().rate);
+        EXPECT_EQ(2, movie.vorbis().channels);
+        EXPECT_EQ((long)(44100 * m.fSeconds), movie.soundFrames);
+        DecodedSound s = decodeVorbis(kGameData + m.psFile);
+        EXPECT_GT(s.peak, 0.1f) << "the sound is heard";
+        EXPECT_LT(s.peak, 1.0f) << "clipped";
+    }
 }
 
 TEST(ContentMovies, MovieToneIs440HzLeftAnd660HzRight)

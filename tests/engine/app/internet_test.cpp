@@ -123,8 +123,9 @@ TEST(UrlTest, QuerySeparator)
 TEST(UrlTest, MissingOpenerIsNotAFailureOfTheGame)
 {
     setenv("TAV_URL_OPENER", "/nonexistent/opener", 1);
-    // The exec fails in the detached process; the call itself still returns.
-    launchWebAddress("example.org");
+    // The exec fails in the detached process; the call itself returns and
+    // says that no opener started.
+    EXPECT_FALSE(launchWebAddress("example.org"));
     unsetenv("TAV_URL_OPENER");
 }
 

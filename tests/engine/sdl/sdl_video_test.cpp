@@ -650,7 +650,7 @@ TEST_F(VideoTest, OpeningAnAddressLeavesFullScreenAndHandsItOver)
     fclose(pScript);
     chmod(sScript.c_str(), 0755);
     setenv("TAV_URL_OPENER", sScript.c_str(), 1);
-    m_pPlatform->openURL("example.org/bonus games?a=1&b=\"2\"");
+    EXPECT_TRUE(m_pPlatform->openURL("example.org/bonus games?a=1&b=\"2\""));
     unsetenv("TAV_URL_OPENER");
     EXPECT_FALSE(m_pDriver->isFullscreen());
     std::string sReceived;
@@ -660,6 +660,16 @@ TEST_F(VideoTest, OpeningAnAddressLeavesFullScreenAndHandsItOver)
         return !sReceived.empty();
     }, 10000));
     EXPECT_EQ("1|http://example.org/bonus games?a=1&b=\"2\"|", sReceived);
+}
+
+TEST_F(VideoTest, WithoutABrowserTheGameStaysFullScreenAndIsTold)
+{
+    ASSERT_TRUE(openWindow(800, 600, 1 | 12 | 32));
+    ASSERT_TRUE(m_pDriver->isFullscreen());
+    setenv("TAV_URL_OPENER", "/nonexistent/browser", 1);
+    EXPECT_FALSE(m_pPlatform->openURL("example.org"));
+    unsetenv("TAV_URL_OPENER");
+    EXPECT_TRUE(m_pDriver->isFullscreen());
 }
 
 // Video that cannot start again (as when the display went away) is one more

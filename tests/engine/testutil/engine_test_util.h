@@ -156,7 +156,7 @@ public:
     int getJoystickButtonCount(int) override { return 0; }
     float getJoystickAxis(int, int) override { return 0.0f; }
     bool isJoystickButtonDown(int, int) override { return false; }
-    void openURL(char const*) override {}
+    bool openURL(char const*) override { return false; }
     MutexImpl* createMutex() override { return nullptr; }
     IVideoSpriteImpl* createVideoStream() override { return nullptr; }
     IVideoDriver* getVideoDriver() override { return m_pVideo; }

@@ -411,7 +411,7 @@ public:
     virtual int getJoystickButtonCount(int) { return 0; }
     virtual float getJoystickAxis(int, int) { return 0.0f; }
     virtual bool isJoystickButtonDown(int, int) { return false; }
-    virtual void openURL(char const*) {}
+    virtual bool openURL(char const*) { return false; }
     virtual MutexImpl* createMutex() { return nullptr; }
     virtual IVideoSpriteImpl* createVideoStream() { return nullptr; }
     virtual IVideoDriver* getVideoDriver() { return nullptr; }

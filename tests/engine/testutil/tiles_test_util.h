@@ -22,8 +22,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -172,6 +174,25 @@ protected:
         size_t nAt = ((size_t)(CapturingDriver::HEIGHT - 1 - nY) * CapturingDriver::WIDTH + (size_t)nX) * 4;
         unsigned char const* p = &m_pDriver->m_vFrame[nAt];
         return RGB{p[0], p[1], p[2]};
+    }
+
+    // The last frame drawn, saved as a binary PPM picture under the build
+    // folder (screenshots/<name>.ppm) for a person to look at.
+    void saveFrame(std::string const& sName) const
+    {
+        std::string sFolder = std::string(TAV_BINARY_DIR) + "/screenshots";
+        mkdir(sFolder.c_str(), 0755);
+        FILE* pFile = fopen((sFolder + "/" + sName + ".ppm").c_str(), "wb");
+        ASSERT_TRUE(pFile) << sFolder;
+        fprintf(pFile, "P6\n%d %d\n255\n", (int)CapturingDriver::WIDTH, (int)CapturingDriver::HEIGHT);
+        for (int y = 0; y < CapturingDriver::HEIGHT; ++y) {
+            for (int x = 0; x < CapturingDriver::WIDTH; ++x) {
+                RGB c = pixel(x, y);
+                unsigned char ac[3] = {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b};
+                fwrite(ac, 1, 3, pFile);
+            }
+        }
+        fclose(pFile);
     }
 
     // A blank image of one colour from the platform's factory.

@@ -88,7 +88,7 @@ TEST_P(TextContent, LoadsEveryTableAndTheTheme)
         EXPECT_NO_THROW(m_pApp->loadStringTable(lTables.getAt(i))) << lTables.getAt(i);
 
     EXPECT_EQ(c.sCaption, m_pApp->getString("Caption"));
-    EXPECT_STREQ("The Tavish Chronicles", m_pApp->getString("game_title"));
+    EXPECT_STREQ("A Case in Corvane", m_pApp->getString("game_title"));
     EXPECT_NE(nullptr, strchr(m_pApp->getString("WELCOME"), '\n'));
     EXPECT_NE(nullptr, strstr(m_pApp->getString("SCORE_LINE"), "#1\t"));
     EXPECT_NE(nullptr, strstr(m_pApp->getString("PATH_NOTE"), ":\\"));

@@ -604,7 +604,7 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
     EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
     tapKey(XK_Escape);
-    // The logo movie, 320 x 240 in the middle: black outside it, not the
+    // The logo movie, 600 x 450 in the middle: black outside it, not the
     // second logo inside.
     long nEnd = nowMs() + 8000;
     while (nowMs() < nEnd && near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40))
@@ -614,7 +614,7 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
     tapKey(XK_Return);
     // The movie's clock never runs ahead of real time, so a menu within
-    // its 2 seconds means the movie was skipped.
+    // its 4 seconds means the movie was skipped.
     ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2], 8000));
     EXPECT_LT(nowMs() - nMovieSeen, 1900) << "the movie was not skipped";
 
@@ -641,7 +641,7 @@ TEST_F(TavProcess, SpaceSkipsALogoAndTheSplashEndsOnItsOwn)
     tapKey(XK_space);
     ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
     // Left alone, the second logo fades out after its 3 seconds and the
-    // movie plays to its end (2 seconds): then the menu, dimmed under the
+    // movie plays to its end (4 seconds): then the menu, dimmed under the
     // dialog that asks for the first player.
     ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenuDimmed[0], kMenuDimmed[1], kMenuDimmed[2], 30000));
     // A quit request (SDL turns the termination signal into one) quits at

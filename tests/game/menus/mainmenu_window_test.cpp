@@ -6,6 +6,7 @@
 // line, its layers and music, the bonus-games file, and what its buttons,
 // Escape and the developers' F12 open.
 #include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/scoped_env.h"
 #include "game/testutil/game_window_util.h"
 
 #include "game/app/profile.h"
@@ -24,6 +25,7 @@
 #include "kel/error.h"
 #include "kel/resource.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,6 +247,131 @@ TEST_F(MainMenuScreen, F12OpensThePuzzleMenuOnlyWithTheDevelopersSwitchAndAPlaye
     ASSERT_TRUE(framesUntil([&] { return dynamic_cast<PuzzleMenu*>(m_pApp->getTopMode()) != nullptr; }));
     m_pInput->tap(XK_Escape);
     ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+}
+
+// The menu's screen as the last frame drew it (red, green, blue, y down):
+// Mesa's software driver under Xvfb keeps the back buffer's pixels after
+// the frame is presented.
+std::vector<unsigned char> screenPixels()
+{
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<unsigned char> vRows((size_t)800 * 600 * 3);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, vRows.data());
+    std::vector<unsigned char> vScreen(vRows.size());
+    for (int y = 0; y < 600; ++y)
+        memcpy(&vScreen[(size_t)y * 800 * 3], &vRows[(size_t)(599 - y) * 800 * 3], 800 * 3);
+    return vScreen;
+}
+
+// Every cloud lies whole inside its picture: the edge columns and rows of
+// each cloud layer are transparent, so no straight cut shows where the two
+// copies meet or a copy leaves the screen.
+TEST_F(MainMenuScreen, TheCloudsLieWholeInTheirPictures)
+{
+    startWithPlayer();
+    int nLayers = 0;
+    KEL::List<SpritePtr> lSprites = menu()->getSprites();
+    for (int i = 0; i < lSprites.size(); ++i) {
+        SpritePtr pSprite = lSprites.getAt(i);
+        if (pSprite->getZOrder() < 1 || pSprite->getZOrder() > 3)
+            continue;
+        ++nLayers;
+        ImagePtr pImage = pSprite->getImage();
+        pImage->prepareForPixelAccess();
+        int w = pImage->getWidth(), h = pImage->getHeight(), nVisible = 0;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2)
+                nVisible += pImage->getPixel(x, y).a > 0 ? 1 : 0;
+        EXPECT_GT(nVisible, 1000) << "z " << pSprite->getZOrder() << ": the layer shows clouds";
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(0, pImage->getPixel(0, y).a) << "z " << pSprite->getZOrder() << " left edge, y " << y;
+            EXPECT_EQ(0, pImage->getPixel(w - 1, y).a) << "z " << pSprite->getZOrder() << " right edge, y " << y;
+        }
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(0, pImage->getPixel(x, 0).a) << "z " << pSprite->getZOrder() << " top edge, x " << x;
+    }
+    EXPECT_EQ(6, nLayers);
+}
+
+// Before their first flight and between two flights the birds are out of
+// sight: the screen with the birds drawn is the screen without them.
+TEST_F(MainMenuScreen, TheBirdsAreOutOfSightBetweenTheirFlights)
+{
+    startWithPlayer();
+    SpritePtr pBirds;
+    KEL::List<SpritePtr> lSprites = menu()->getSprites();
+    for (int i = 0; i < lSprites.size(); ++i)
+        if (lSprites.getAt(i)->getZOrder() == 11)
+            pBirds = lSprites.getAt(i);
+    ASSERT_TRUE(pBirds);
+    auto birdsShow = [&] {
+        frame();
+        std::vector<unsigned char> vWith = screenPixels();
+        pBirds->setVisible(false);
+        frame();
+        std::vector<unsigned char> vWithout = screenPixels();
+        pBirds->setVisible(true);
+        int nDiffer = 0;
+        for (size_t i = 0; i < vWith.size(); ++i)
+            nDiffer += vWith[i] != vWithout[i] ? 1 : 0;
+        return nDiffer;
+    };
+    // Waiting for the first flight (1 to 3 s).
+    EXPECT_EQ(0, birdsShow()) << "before the first flight";
+    // In steps of a tenth of a second: the first pause (at most 3 s), the
+    // flight (16 frames at 8 a second) and into the next pause (at least
+    // 5 s): the birds show in the flight and then hold its last frame.
+    bool bFlew = false;
+    for (int n = 0; n < 52; ++n) {
+        m_pApp->update(0.1f);
+        if (n % 4 == 0 && birdsShow() > 0)
+            bFlew = true;
+    }
+    EXPECT_TRUE(bFlew) << "the flock crosses the sky";
+    EXPECT_EQ(0, birdsShow()) << "between two flights";
+}
+
+// "More games" with no browser to start: the game stays as it was (full
+// screen here, and so in its configuration) and a message in the player's
+// language says so; the OK button closes it.
+TEST_F(MainMenuScreen, MoreGamesWithoutABrowserKeepsTheScreenAndSaysSo)
+{
+    struct Case {
+        char const* psLang;
+        char const* psText;
+    } const cases[] = {{"en", "No web browser could be started. The game goes on as it was."},
+                       {"de", "Es konnte kein Webbrowser gestartet werden. Das Spiel l\xc3\xa4uft weiter wie bisher."}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psLang);
+        {
+            GameApp writer;
+            writer.clearConfig();
+            writer.setConfig("Fullscreen", "TRUE");
+            writer.writeConfigFile((m_sFolder + "/tav.dat").c_str());
+        }
+        enginetest::ScopedEnv opener("TAV_URL_OPENER", "/nonexistent/browser");
+        startWithPlayer({"--lang", c.psLang});
+        ASSERT_TRUE(m_pApp->isFullscreen());
+        frame();
+        menu()->onCallback(MainMenu::ID_BONUS, nullptr);
+        ASSERT_TRUE(framesUntil([&] { return dynamic_cast<TAVGenericDialog*>(m_pApp->getTopMode()) != nullptr; }));
+        TAVGenericDialog* pMessage = static_cast<TAVGenericDialog*>(m_pApp->getTopMode());
+        frame();
+        ASSERT_TRUE(pMessage->getText());
+        EXPECT_EQ(std::string(c.psText), std::string(pMessage->getText()->getText()));
+        EXPECT_TRUE(m_pApp->isFullscreen()) << "the game stays full screen";
+        EXPECT_EQ("TRUE", std::string(m_pApp->getConfig("Fullscreen")));
+        pMessage->onCallback(TAVPOPUP_OK, nullptr);
+        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+        EXPECT_TRUE(m_pApp->isFullscreen());
+        stopGame();
+        // What was saved at the end: still full screen.
+        GameApp reader;
+        reader.readConfigFile((m_sFolder + "/tav.dat").c_str());
+        EXPECT_EQ("TRUE", std::string(reader.getConfig("Fullscreen")));
+    }
 }
 
 } // namespace

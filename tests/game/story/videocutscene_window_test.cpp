@@ -83,6 +83,38 @@ TEST_F(VideoCutsceneTest, AMovieOf600PixelsIsCentredWithFourBlackBands)
     EXPECT_EQ(60, m_pApp->getFrameRate());
 }
 
+// The logo movie and the case movies of the sample content, as the case
+// list plays them (at 0, 0): centred in black bands, their scene reaching
+// every corner of the 600 x 450 picture.
+TEST_F(VideoCutsceneTest, TheStoryMoviesShowCentredAndWhole)
+{
+    for (char const* psMovie : {"quillmark.ogv", "harbour.ogv", "letter.ogv", "street_night.ogv"}) {
+        SCOPED_TRACE(psMovie);
+        VideoCutsceneMode* pMode = play(new VideoCutsceneMode(psMovie, 0, 0, 1.0f, true));
+        startMovie(pMode);
+        ASSERT_TRUE(pMode->getVideo());
+        EXPECT_EQ(600, pMode->getVideo()->getWidth());
+        EXPECT_EQ(450, pMode->getVideo()->getHeight());
+        EXPECT_EQ(Point(100, 75), pMode->getVideo()->getPosition());
+        // Past the fade in, the middle of the story.
+        while (pMode->getVideo() && pMode->getVideo()->getTime() < 2.5f)
+            step(1.0f / 30.0f);
+        ASSERT_TRUE(pMode->getVideo());
+        for (auto xy : std::vector<std::pair<int, int> >{{95, 300}, {705, 300}, {400, 70}, {400, 530}, {5, 5}})
+            EXPECT_TRUE(near(BLACK, pixel(xy.first, xy.second))) << xy.first << "," << xy.second;
+        // Inside the picture, near each corner: the scene, not black.
+        for (auto xy : std::vector<std::pair<int, int> >{{110, 85}, {690, 85}, {110, 515}, {690, 515}}) {
+            RGB c = pixel(xy.first, xy.second);
+            EXPECT_GT(c.r + c.g + c.b, 20) << xy.first << "," << xy.second;
+        }
+        std::string sName(psMovie);
+        saveFrame("movie_" + sName.substr(0, sName.size() - 4));
+        pMode->onCallback(VideoCutsceneMode::CB_SKIP_BUTTON, nullptr);
+        step();
+        EXPECT_EQ(m_pBase, m_pApp->getTopMode());
+    }
+}
+
 TEST_F(VideoCutsceneTest, AMovieAtTheScreensEdgeGetsNoEmptyBands)
 {
     VideoCutsceneMode* pMode = play(new VideoCutsceneMode("shapes.ogv", 0, 0, 1.0f, true));

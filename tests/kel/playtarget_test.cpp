@@ -1,0 +1,79 @@
+// The build target that ./run.sh builds ("play"): the game, our tools and
+// the sample content, and nothing of the tests, fuzz targets or benchmarks,
+// read from the build's own list of commands (Ninja's "commands" tool).
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The top of the source tree, as the build's cache names it.
+std::string sourceDir()
+{
+    std::ifstream in(std::string(TAV_BINARY_DIR) + "/CMakeCache.txt");
+    std::string sLine, sKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    while (std::getline(in, sLine))
+        if (sLine.compare(0, sKey.size(), sKey) == 0)
+            return sLine.substr(sKey.size());
+    return std::string();
+}
+
+std::string commandsOf(char const* psTarget)
+{
+    std::string sCommand = std::string("ninja -C '") + TAV_BINARY_DIR + "' -t commands " + psTarget + " 2>&1";
+    std::string sOut;
+    FILE* pPipe = popen(sCommand.c_str(), "r");
+    if (!pPipe)
+        return sOut;
+    char acBuf[4096];
+    size_t n;
+    while ((n = fread(acBuf, 1, sizeof acBuf, pPipe)) > 0)
+        sOut.append(acBuf, n);
+    pclose(pPipe);
+    return sOut;
+}
+
+TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
+{
+    struct stat st;
+    if (stat((std::string(TAV_BINARY_DIR) + "/build.ninja").c_str(), &st) != 0)
+        GTEST_SKIP() << "not a Ninja build";
+    std::string const sCommands = commandsOf("play");
+    ASSERT_NE(std::string::npos, sCommands.find("game/app/main.cpp")) << sCommands.substr(0, 2000);
+    for (char const* psNeeded : {"tools/tavmovie.cpp", "tools/tavsynth.cpp", "tools/krfpack.cpp",
+                                 "tools/spritedemo.cpp", "tools/gen_images.py", "common.dat", "quillmark.ogv"}) {
+        EXPECT_NE(std::string::npos, sCommands.find(psNeeded)) << psNeeded;
+    }
+    // No test, fuzz or benchmark source is compiled, and nothing links
+    // GoogleTest or Google Benchmark.
+    std::istringstream lines(sCommands);
+    std::string sLine;
+    int nLines = 0;
+    while (std::getline(lines, sLine)) {
+        ++nLines;
+        for (char const* psForeign : {"/tests/", "/fuzz/", "/bench/", "gtest", "benchmark"})
+            EXPECT_EQ(std::string::npos, sLine.find(psForeign)) << sLine;
+    }
+    EXPECT_GT(nLines, 100);
+    // The whole build does hold tests: the check above can see them.
+    EXPECT_NE(std::string::npos, commandsOf("all").find("/tests/"));
+}
+
+TEST(PlayTarget, RunScriptBuildsOnlyThePlayTargetAndSaysWhereTheLogIs)
+{
+    std::ifstream in(sourceDir() + "/run.sh");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string const sScript = text.str();
+    EXPECT_NE(std::string::npos, sScript.find("build.sh\" --target play "));
+    EXPECT_NE(std::string::npos, sScript.find("Starting A Case in Corvane"));
+    EXPECT_NE(std::string::npos, sScript.find("/Quillmark/TavishChronicles/tav.log"));
+}
+
+} // namespace
