@@ -16,7 +16,14 @@
 #include "game/menus/tavprofiledialogs.h"
 #include "game/story/tavpopups.h"
 #include "game/story/videocutscenemode.h"
+#include "game/menus/tavgameoptions.h"
+#include "game/story/tavingamemenu.h"
 #include "kel/resourcefile.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include <stdlib.h>
 
@@ -401,6 +408,190 @@ TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPage
         }
     }
     EXPECT_EQ(10, nChapters);
+}
+
+// The German game, screen by screen, as a player walks it: every text a
+// screen shows is German (not a key, not the English text of a key whose
+// German differs) and every worded picture it shows has its German version
+// in the German pack.
+class GermanScreens : public ScreenLooks {
+protected:
+    void SetUp() override
+    {
+        ScreenLooks::SetUp();
+        // The English texts, from the source of the English table.
+        std::ifstream in(TAV_TEST_DATA_DIR "/../../data/lang_en/messages.txt");
+        std::string sLine, sKey;
+        while (std::getline(in, sLine)) {
+            size_t i = sLine.find_first_not_of(" \t");
+            if (i == std::string::npos || sLine[i] == '#')
+                continue;
+            size_t j = sLine.find_first_of(" \t", i);
+            std::string sWord = sLine.substr(i, j == std::string::npos ? std::string::npos : j - i);
+            std::string sValue = j == std::string::npos ? "" : sLine.substr(sLine.find_first_not_of(" \t", j));
+            for (size_t n; (n = sValue.find("\\n")) != std::string::npos;)
+                sValue.replace(n, 2, "\n");
+            if (sWord == ".")
+                m_english[sKey] += sValue;
+            else
+                m_english[sKey = sWord] = sValue;
+        }
+        // The worded pictures, each with the packs that hold a version.
+        std::ifstream list(TAV_BINARY_DIR "/data/worded_pictures.txt");
+        while (std::getline(list, sLine)) {
+            std::istringstream words(sLine);
+            std::string sName, sPack;
+            words >> sName;
+            m_worded[sName];
+            while (words >> sPack)
+                m_worded[sName].insert(sPack);
+        }
+    }
+    // The modes from the top down to the main menu, or all of them.
+    std::vector<GameMode*> shown()
+    {
+        std::vector<GameMode*> modes;
+        for (int i = 0; GameMode* pMode = m_pApp->getModeAt(i); ++i) {
+            modes.push_back(pMode);
+            if (dynamic_cast<MainMenu*>(pMode))
+                break;
+        }
+        return modes;
+    }
+    // The screen as it stands, saved as <name>_de, its texts and pictures
+    // checked.
+    void walk(std::string const& sName)
+    {
+        SCOPED_TRACE(sName);
+        shoot(sName + "_de");
+        KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
+        for (GameMode* pMode : shown()) {
+            KEL::List<SpritePtr> lSprites = pMode->getSprites();
+            for (int i = 0; i < lSprites.getLength(); ++i) {
+                SpritePtr p = lSprites.getAt(i);
+                if (!p->isVisible())
+                    continue;
+                if (Label* pLabel = dynamic_cast<Label*>(p.getObject()))
+                    checkText(std::string(pLabel->getText()));
+                if (p->getImage()) {
+                    std::string sImage = std::string(p->getImage()->getName());
+                    size_t nSlash = sImage.find_last_of('/');
+                    if (nSlash != std::string::npos)
+                        sImage = sImage.substr(nSlash + 1);
+                    if (sImage.find('.') == std::string::npos)
+                        sImage += ".png";
+                    ++m_nPictures;
+                    if (m_worded.count(sImage)) {
+                        ++m_nWorded;
+                        EXPECT_TRUE(m_worded[sImage].count("lang_de") && pack.exists(sImage.c_str()))
+                            << sImage << " has words but no German version";
+                    }
+                }
+            }
+        }
+    }
+    void checkText(std::string const& sText)
+    {
+        if (sText.empty())
+            return;
+        ++m_nTexts;
+        // A key: one word with "::", or with "_" and small letters or
+        // digits (the task line's words with letters still to find are
+        // capitals and "_"); the table's own keys are matched below.
+        bool bOneWord = sText.find_first_of(" \n") == std::string::npos;
+        bool bKeyLike = bOneWord && (sText.find("::") != std::string::npos ||
+                                     (sText.find('_') != std::string::npos &&
+                                      sText.find_first_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos));
+        EXPECT_FALSE(bKeyLike) << "the key \"" << sText << "\" shown";
+        std::string sUpper = sText;
+        for (char& c : sUpper)
+            c = (char)toupper((unsigned char)c);
+        for (auto const& entry : m_english) {
+            std::string sKey = entry.first;
+            for (char& c : sKey)
+                c = (char)toupper((unsigned char)c);
+            EXPECT_NE(sKey, sUpper) << "the key \"" << sText << "\" shown";
+            std::string const& sEnglish = entry.second;
+            std::string sGerman = m_pApp->getString(entry.first.c_str());
+            if (sEnglish.size() >= 5 && sEnglish != sGerman && sGerman.find(sEnglish) == std::string::npos) {
+                EXPECT_EQ(std::string::npos, sText.find(sEnglish))
+                    << "English \"" << sEnglish << "\" (" << entry.first << ") in \"" << sText << "\"";
+            }
+        }
+    }
+    std::map<std::string, std::string> m_english;
+    std::map<std::string, std::set<std::string>> m_worded;
+    int m_nTexts = 0, m_nPictures = 0, m_nWorded = 0;
+};
+
+TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
+{
+    // Every worded picture of the game has a German version.
+    ASSERT_GT(m_worded.size(), 40u);
+    KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
+    for (auto const& entry : m_worded)
+        EXPECT_TRUE(entry.second.count("lang_de") && pack.exists(entry.first.c_str()))
+            << entry.first << " has words but no German version";
+
+    startGame({"--lang", "de"});
+    walk("name_dialog");
+    type("Ada");
+    frame();
+    m_pInput->tap(XK_Return);
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    m_pInput->moveInWindow(400, 300);
+    walk("main_menu");
+
+    clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
+    TAVGameOptionsDialog* pOptions = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = top<TAVGameOptionsDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    walk("options");
+    clickOn(pOptions->getOkButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+
+    clickOn(menu()->getButton(MainMenu::ID_CHANGE_PLAYER));
+    TAVSelectProfileDialog* pList = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pList = top<TAVSelectProfileDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    walk("players");
+    clickOn(pList->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+
+    openMap(false);
+    m_pInput->moveInWindow(500, 560);
+    walk("map");
+    clickOn(map()->getNotesButton().getObject());
+    JournalMode* pJournal = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pJournal = top<JournalMode>()) != nullptr; }));
+    m_bRealTime = true;
+    ASSERT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
+    m_pInput->moveInWindow(60, 580);
+    walk("journal");
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+    clickOn(map()->getMenuButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVInGameMenu>() != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    walk("in_game_menu");
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+
+    // The scene and its first tip.
+    Point c = locationCentre(map());
+    moveTo((int)c.x, (int)c.y);
+    m_pInput->click(1);
+    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || top<PlayMode>() != nullptr; }));
+    if (TAVTipMode* pTip = top<TAVTipMode>()) {
+        ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+        walk("scene_tip");
+        dismissTip();
+    }
+    ASSERT_TRUE(framesUntil([&] { return top<PlayMode>() != nullptr; }));
+    m_pInput->moveInWindow(790, 590);
+    walk("scene");
+    printf("German walk: %d texts, %d pictures (%d worded) checked\n", m_nTexts, m_nPictures, m_nWorded);
+    EXPECT_GT(m_nWorded, 10);
 }
 
 } // namespace
