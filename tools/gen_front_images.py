@@ -39,21 +39,22 @@ def panel(size, title):
     return img, d
 
 
-# The options popup, 460 x 420 centred on (400, 300): its left-top corner
-# is (170, 90), so a screen point (x, y) is (x - 170, y - 90) here.
+# The options popup, 460 x 440 centred on (400, 300): its left-top corner
+# is (170, 80), so a screen point (x, y) is (x - 170, y - 80) here. Its OK
+# button (110 x 44 at (343, 457)) stands on the parchment above the edge.
 def options_popup(lang):
-    img, d = panel((460, 420), word("Options", lang))
+    img, d = panel((460, 440), word("Options", lang))
     for y, text in ((179, "Music"), (225, "Sound")):
-        write(d, (40, y - 90 - 2), word(text, lang), 16)
-    write(d, (40, 262 - 90), word("Display", lang), 16, bold=True)
-    write(d, (80, 289 - 90), word("Full screen", lang), 14)
-    write(d, (260, 289 - 90), word("Window", lang), 14)
-    write(d, (40, 330 - 90), word("Play mode", lang), 16, bold=True)
-    write(d, (80, 357 - 90), word("Relaxed", lang), 14)
-    write(d, (260, 357 - 90), word("Timed", lang), 14)
-    write(d, (40, 428 - 90), word("Custom cursor", lang), 16, bold=True)
-    write(d, (265, 425 - 90), word("On", lang), 14)
-    write(d, (344, 425 - 90), word("Off", lang), 14)
+        write(d, (40, y - 80 - 2), word(text, lang), 16)
+    write(d, (40, 262 - 80), word("Display", lang), 16, bold=True)
+    write(d, (80, 289 - 80), word("Full screen", lang), 14)
+    write(d, (260, 289 - 80), word("Window", lang), 14)
+    write(d, (40, 330 - 80), word("Play mode", lang), 16, bold=True)
+    write(d, (80, 357 - 80), word("Relaxed", lang), 14)
+    write(d, (260, 357 - 80), word("Timed", lang), 14)
+    write(d, (40, 428 - 80), word("Custom cursor", lang), 16, bold=True)
+    write(d, (265, 425 - 80), word("On", lang), 14)
+    write(d, (344, 425 - 80), word("Off", lang), 14)
     return img
 
 

@@ -18,6 +18,7 @@
 #include "game/story/videocutscenemode.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/story/tavingamemenu.h"
+#include "kel/error.h"
 #include "kel/resourcefile.h"
 
 #include <fstream>
@@ -113,6 +114,92 @@ protected:
             }
         return ::testing::AssertionSuccess();
     }
+    // The modes from the top down to the main menu, or all of them.
+    std::vector<GameMode*> shown()
+    {
+        std::vector<GameMode*> modes;
+        for (int i = 0; GameMode* pMode = m_pApp->getModeAt(i); ++i) {
+            modes.push_back(pMode);
+            if (dynamic_cast<MainMenu*>(pMode))
+                break;
+        }
+        return modes;
+    }
+    // The opacity of the sprite's picture at the screen point (0 outside).
+    static int alphaAt(SpritePtr const& p, int nX, int nY)
+    {
+        Rect r = p->getBoundingRect();
+        ImagePtr pImage = p->getImage();
+        if (!r.pointInside(nX, nY) || r.getWidth() <= 0 || r.getHeight() <= 0)
+            return 0;
+        int x = (nX - r.left) * pImage->getWidth() / r.getWidth();
+        int y = (nY - r.top) * pImage->getHeight() / r.getHeight();
+        return pImage->getPixel(x, y).a;
+    }
+    // The screen bounds of the drawn pixels of the sprite's picture.
+    static Rect inkOf(SpritePtr const& p)
+    {
+        Rect r = p->getBoundingRect();
+        p->getImage()->prepareForPixelAccess();
+        int nLeft = r.right, nTop = r.bottom, nRight = r.left, nBottom = r.top;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (alphaAt(p, x, y) > 128) {
+                    nLeft = std::min(nLeft, x);
+                    nTop = std::min(nTop, y);
+                    nRight = std::max(nRight, x + 1);
+                    nBottom = std::max(nBottom, y + 1);
+                }
+        return nRight > nLeft ? Rect(nLeft, nTop, nRight, nBottom) : Rect(r.left, r.top, r.left, r.top);
+    }
+    // Some pixel drawn by both texts' pictures.
+    static bool inkOver(SpritePtr const& a, SpritePtr const& b)
+    {
+        Rect ra = a->getBoundingRect(), rb = b->getBoundingRect();
+        b->getImage()->prepareForPixelAccess();
+        for (int y = std::max(ra.top, rb.top); y < std::min(ra.bottom, rb.bottom); ++y)
+            for (int x = std::max(ra.left, rb.left); x < std::min(ra.right, rb.right); ++x)
+                if (alphaAt(a, x, y) > 128 && alphaAt(b, x, y) > 128)
+                    return true;
+        return false;
+    }
+    // What the player sees is whole: no picture's soft shape cut off at its
+    // edge, every text on the screen and none over another text of its
+    // mode; for the top mode and those it draws over.
+    void expectWholeAndApart()
+    {
+        try {
+            expectWholeAndApartOf();
+        } catch (KEL::Exception const& e) {
+            ADD_FAILURE() << e.getMessage();
+        }
+    }
+    void expectWholeAndApartOf()
+    {
+        for (GameMode* pMode : shown()) {
+            std::vector<std::pair<SpritePtr, std::string>> texts;
+            KEL::List<SpritePtr> lSprites = pMode->getSprites();
+            for (int i = 0; i < lSprites.getLength(); ++i) {
+                SpritePtr p = lSprites.getAt(i);
+                if (!p->isVisible() || p->getAlpha() <= 0.0f || !p->getImage())
+                    continue;
+                EXPECT_EQ("", screenlook::cutEdgeOf(p->getImage().getObject()));
+                Label* pLabel = dynamic_cast<Label*>(p.getObject());
+                if (!pLabel || std::string(pLabel->getText()).empty())
+                    continue;
+                std::string sText(pLabel->getText());
+                Rect ink = inkOf(p);
+                EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= 800 && ink.bottom <= 600)
+                    << "\"" << sText << "\" at " << screenlook::describe(ink);
+                for (auto const& other : texts)
+                    EXPECT_FALSE(inkOver(p, other.first))
+                        << "\"" << sText << "\" over \"" << other.second << "\"";
+                texts.emplace_back(p, sText);
+            }
+            if (!(pMode->getFlags() & GameMode::MF_DRAW_BELOW))
+                break;
+        }
+    }
     double m_dLowest = 21.0;
 };
 
@@ -125,6 +212,7 @@ TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksThe
     ASSERT_TRUE(framesUntil([&] { return (pList = top<TAVSelectProfileDialog>()) != nullptr; }));
     m_pInput->moveInWindow(700, 560);
     Shot shot = shoot("players");
+    expectWholeAndApart();
     ASSERT_EQ("Ada", std::string(pList->getRows().getAt(0)->getText()));
     ASSERT_EQ("Bertram", std::string(pList->getRows().getAt(1)->getText()));
     TextLook rows[2];
@@ -156,6 +244,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
     m_pInput->moveInWindow(300, 560);
     CaseSelectionMode* pShelf = shelf();
     Shot shot = shoot("book_popup");
+    expectWholeAndApart();
     Colour page = shot.at(600, 200);
     RadioGroup& modes = pShelf->getPlayModes();
     char const* apsWords[] = {"book_popup_relax", "book_popup_time"};
@@ -201,6 +290,7 @@ TEST_F(ScreenLooks, TheMapsCaseNameReadsAndItsClockKeepsOffTheNotebook)
         MapMode* pMap = map();
         m_pInput->moveInWindow(500, 560);
         Shot shot = shoot(bTimed ? "map_timed" : "map_relaxed");
+        expectWholeAndApart();
         // Both texts on the panel's paper (from x 6 to 134).
         for (LabelPtr pLabel : {pMap->getCaseNameLabel(), pMap->getHintLabel()}) {
             Rect r = boxOf(pLabel.getObject());
@@ -269,6 +359,7 @@ TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
     }));
     m_pInput->moveInWindow(700, 580);
     Shot shot = shoot("score");
+    expectWholeAndApart();
     EXPECT_EQ("02:05", std::string(pScore->getCounters().getAt(0)->getLabel()->getText()));
     Rect panel(260, 40, 680, 560);
     int nOkTop = boxOf(pScore->getOkButton().getObject()).top;
@@ -358,6 +449,7 @@ TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPage
     ASSERT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
     m_pInput->moveInWindow(60, 580);
     Shot shot = shoot("journal");
+    expectWholeAndApart();
     // The spine: the darkest column of the book's middle.
     int nSpine = 440;
     for (int x = 440; x < 510; ++x)
@@ -410,6 +502,90 @@ TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPage
     EXPECT_EQ(10, nChapters);
 }
 
+TEST_F(ScreenLooks, TheMainMenuIsWholeItsTitleAndButtonsRead)
+{
+    startWithPlayer();
+    m_pInput->moveInWindow(400, 300);
+    Shot shot = shoot("main_menu");
+    expectWholeAndApart();
+    struct Area {
+        Rect box;
+        char const* psWhat;
+    } const areas[] = {
+        {Rect(570, 205, 750, 245), "Play"},          {Rect(570, 267, 750, 307), "Options"},
+        {Rect(570, 329, 750, 369), "Credits"},       {Rect(570, 391, 750, 431), "Quit"},
+        {Rect(40, 541, 210, 571), "Change player"}, {Rect(660, 554, 780, 582), "More games"},
+    };
+    for (Area const& area : areas) {
+        SCOPED_TRACE(area.psWhat);
+        EXPECT_TRUE(readable(shot, area.box));
+    }
+    // The greeting with the player's name on its plate.
+    EXPECT_TRUE(readable(shot, grown(boxOf(menu()->getNameLabel().getObject()), 3)));
+}
+
+TEST_F(ScreenLooks, TheOptionsPopupsWordsReadBesideTheirControls)
+{
+    startWithPlayer();
+    clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
+    TAVGameOptionsDialog* pOptions = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = top<TAVGameOptionsDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    Shot shot = shoot("options");
+    expectWholeAndApart();
+    // The popup's words (drawn into its picture, from x 170 and y 90 on
+    // the screen) at the places of their controls.
+    struct Area {
+        Rect box;
+        char const* psWhat;
+    } const areas[] = {
+        {Rect(200, 92, 600, 128), "Options"},     {Rect(205, 172, 290, 194), "Music"},
+        {Rect(205, 218, 290, 240), "Sound"},       {Rect(205, 258, 330, 282), "Display"},
+        {Rect(249, 288, 345, 311), "Full screen"}, {Rect(429, 288, 500, 311), "Window"},
+        {Rect(205, 326, 330, 350), "Play mode"},   {Rect(249, 356, 345, 379), "Relaxed"},
+        {Rect(429, 356, 500, 379), "Timed"},       {Rect(205, 424, 400, 448), "Custom cursor"},
+    };
+    for (Area const& area : areas) {
+        SCOPED_TRACE(area.psWhat);
+        EXPECT_TRUE(readable(shot, area.box));
+    }
+    // The OK button on the popup.
+    EXPECT_TRUE(onGround(shot, boxOf(pOptions->getOkButton().getObject()), shot.at(200, 470)));
+}
+
+TEST_F(ScreenLooks, TheBookshelfIsWholeAndItsTipReads)
+{
+    startWithPlayer();
+    m_bRealTime = true;
+    clickOn(menu()->getButton(MainMenu::ID_PLAY));
+    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+    TAVTipMode* pTip = top<TAVTipMode>();
+    ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+    m_pInput->moveInWindow(790, 590);
+    Shot tipped = shoot("bookshelf_tip");
+    expectWholeAndApart();
+    KEL::List<SpritePtr> lSprites = pTip->getSprites();
+    int nTexts = 0;
+    for (int i = 0; i < lSprites.getLength(); ++i)
+        if (Label* pLabel = dynamic_cast<Label*>(lSprites.getAt(i).getObject()))
+            if (!std::string(pLabel->getText()).empty()) {
+                ++nTexts;
+                EXPECT_TRUE(readable(tipped, grown(pLabel->getContentsBoundingRect(), 4))) << pLabel->getText();
+            }
+    EXPECT_GT(nTexts, 0);
+    closeTip();
+    ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    m_pInput->moveInWindow(790, 590);
+    shoot("bookshelf");
+    expectWholeAndApart();
+    // Every book on the shelf, whole on the screen.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Rect r = shelf()->getBook(i)->getContentsBoundingRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600) << screenlook::describe(r);
+    }
+}
+
 // The German game, screen by screen, as a player walks it: every text a
 // screen shows is German (not a key, not the English text of a key whose
 // German differs) and every worded picture it shows has its German version
@@ -447,23 +623,13 @@ protected:
                 m_worded[sName].insert(sPack);
         }
     }
-    // The modes from the top down to the main menu, or all of them.
-    std::vector<GameMode*> shown()
-    {
-        std::vector<GameMode*> modes;
-        for (int i = 0; GameMode* pMode = m_pApp->getModeAt(i); ++i) {
-            modes.push_back(pMode);
-            if (dynamic_cast<MainMenu*>(pMode))
-                break;
-        }
-        return modes;
-    }
     // The screen as it stands, saved as <name>_de, its texts and pictures
     // checked.
     void walk(std::string const& sName)
     {
         SCOPED_TRACE(sName);
         shoot(sName + "_de");
+        expectWholeAndApart();
         KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
         for (GameMode* pMode : shown()) {
             KEL::List<SpritePtr> lSprites = pMode->getSprites();
