@@ -18,6 +18,8 @@
 #include "game/story/videocutscenemode.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/story/tavingamemenu.h"
+#include "game/launch/tavpzcustomizer.h"
+#include "ho/modes/puzzlemode.h"
 #include "kel/error.h"
 #include "kel/resourcefile.h"
 
@@ -36,6 +38,19 @@ using screenlook::TextLook;
 using screenlook::contrast;
 using screenlook::readableIn;
 using screenlook::textLook;
+
+// A text of a screen's pictures and the box it is drawn in.
+struct Area {
+    Rect box;
+    char const* psWhat;
+};
+
+// The main menu's buttons.
+std::vector<Area> const MAIN_MENU_AREAS = {
+    {Rect(570, 205, 750, 245), "Play"},          {Rect(570, 267, 750, 307), "Options"},
+    {Rect(570, 329, 750, 369), "Credits"},       {Rect(570, 391, 750, 431), "Quit"},
+    {Rect(40, 541, 210, 571), "Change player"}, {Rect(660, 554, 780, 582), "More games"},
+};
 
 class ScreenLooks : public casewindow::CaseWindow {
 protected:
@@ -124,6 +139,33 @@ protected:
                 break;
         }
         return modes;
+    }
+    // Each of the texts reads in its box.
+    void expectAreasRead(Shot const& shot, std::vector<Area> const& areas)
+    {
+        for (Area const& area : areas) {
+            SCOPED_TRACE(area.psWhat);
+            EXPECT_TRUE(readable(shot, area.box));
+        }
+    }
+    // Every text the mode shows reads where its ink lies, and is a text,
+    // not a key; returns how many there are.
+    int expectTextsRead(GameMode* pMode, Shot const& shot)
+    {
+        int nTexts = 0;
+        KEL::List<SpritePtr> lSprites = pMode->getSprites();
+        for (int i = 0; i < lSprites.getLength(); ++i) {
+            Label* pLabel = dynamic_cast<Label*>(lSprites.getAt(i).getObject());
+            if (!pLabel || !pLabel->isVisible() || pLabel->getAlpha() <= 0.0f || std::string(pLabel->getText()).empty())
+                continue;
+            std::string sText(pLabel->getText());
+            SCOPED_TRACE(sText);
+            ++nTexts;
+            EXPECT_EQ(std::string::npos, sText.find("::")) << "a key shown";
+            Rect ink = inkOf(lSprites.getAt(i));
+            EXPECT_TRUE(readable(shot, Rect(ink.left - 3, ink.top - 3, ink.right + 3, ink.bottom + 3)));
+        }
+        return nTexts;
     }
     // The opacity of the sprite's picture at the screen point (0 outside).
     static int alphaAt(SpritePtr const& p, int nX, int nY)
@@ -408,24 +450,13 @@ TEST_F(ScreenLooks, TheGermanGameShowsTheNameDialogAndTheMainMenuInGerman)
     }
     // The name dialog's title and question, and every main-menu button,
     // show other words in German (their pictures come from the German pack).
-    struct Area {
-        int nShot;
-        Rect box;
-        char const* psWhat;
-    } const areas[] = {
-        {0, Rect(220, 182, 580, 218), "New player"},
-        {0, Rect(220, 234, 580, 264), "Please enter your name:"},
-        {1, Rect(570, 205, 750, 245), "Play"},
-        {1, Rect(570, 267, 750, 307), "Options"},
-        {1, Rect(570, 329, 750, 369), "Credits"},
-        {1, Rect(570, 391, 750, 431), "Quit"},
-        {1, Rect(40, 541, 210, 571), "Change player"},
-        {1, Rect(660, 554, 780, 582), "More games"},
-    };
-    for (Area const& area : areas) {
-        SCOPED_TRACE(area.psWhat);
-        EXPECT_TRUE(readable(german[area.nShot], area.box));
-        EXPECT_GT(screenlook::differing(english[area.nShot], area.box, german[area.nShot], area.box), 0.03);
+    std::vector<Area> const dialog = {{Rect(220, 182, 580, 218), "New player"},
+                                      {Rect(220, 234, 580, 264), "Please enter your name:"}};
+    for (int nShot = 0; nShot < 2; ++nShot) {
+        std::vector<Area> const& areas = nShot == 0 ? dialog : MAIN_MENU_AREAS;
+        expectAreasRead(german[nShot], areas);
+        for (Area const& area : areas)
+            EXPECT_GT(screenlook::differing(english[nShot], area.box, german[nShot], area.box), 0.03) << area.psWhat;
     }
     // Every worded picture of these screens is in the German pack.
     KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
@@ -508,18 +539,7 @@ TEST_F(ScreenLooks, TheMainMenuIsWholeItsTitleAndButtonsRead)
     m_pInput->moveInWindow(400, 300);
     Shot shot = shoot("main_menu");
     expectWholeAndApart();
-    struct Area {
-        Rect box;
-        char const* psWhat;
-    } const areas[] = {
-        {Rect(570, 205, 750, 245), "Play"},          {Rect(570, 267, 750, 307), "Options"},
-        {Rect(570, 329, 750, 369), "Credits"},       {Rect(570, 391, 750, 431), "Quit"},
-        {Rect(40, 541, 210, 571), "Change player"}, {Rect(660, 554, 780, 582), "More games"},
-    };
-    for (Area const& area : areas) {
-        SCOPED_TRACE(area.psWhat);
-        EXPECT_TRUE(readable(shot, area.box));
-    }
+    expectAreasRead(shot, MAIN_MENU_AREAS);
     // The greeting with the player's name on its plate.
     EXPECT_TRUE(readable(shot, grown(boxOf(menu()->getNameLabel().getObject()), 3)));
 }
@@ -533,22 +553,15 @@ TEST_F(ScreenLooks, TheOptionsPopupsWordsReadBesideTheirControls)
     m_pInput->moveInWindow(700, 580);
     Shot shot = shoot("options");
     expectWholeAndApart();
-    // The popup's words (drawn into its picture, from x 170 and y 90 on
-    // the screen) at the places of their controls.
-    struct Area {
-        Rect box;
-        char const* psWhat;
-    } const areas[] = {
+    // The popup's words (drawn into its picture) at the places of their
+    // controls.
+    expectAreasRead(shot, {
         {Rect(200, 92, 600, 128), "Options"},     {Rect(205, 172, 290, 194), "Music"},
         {Rect(205, 218, 290, 240), "Sound"},       {Rect(205, 258, 330, 282), "Display"},
         {Rect(249, 288, 345, 311), "Full screen"}, {Rect(429, 288, 500, 311), "Window"},
         {Rect(205, 326, 330, 350), "Play mode"},   {Rect(249, 356, 345, 379), "Relaxed"},
         {Rect(429, 356, 500, 379), "Timed"},       {Rect(205, 424, 400, 448), "Custom cursor"},
-    };
-    for (Area const& area : areas) {
-        SCOPED_TRACE(area.psWhat);
-        EXPECT_TRUE(readable(shot, area.box));
-    }
+    });
     // The OK button on the popup.
     EXPECT_TRUE(onGround(shot, boxOf(pOptions->getOkButton().getObject()), shot.at(200, 470)));
 }
@@ -564,15 +577,7 @@ TEST_F(ScreenLooks, TheBookshelfIsWholeAndItsTipReads)
     m_pInput->moveInWindow(790, 590);
     Shot tipped = shoot("bookshelf_tip");
     expectWholeAndApart();
-    KEL::List<SpritePtr> lSprites = pTip->getSprites();
-    int nTexts = 0;
-    for (int i = 0; i < lSprites.getLength(); ++i)
-        if (Label* pLabel = dynamic_cast<Label*>(lSprites.getAt(i).getObject()))
-            if (!std::string(pLabel->getText()).empty()) {
-                ++nTexts;
-                EXPECT_TRUE(readable(tipped, grown(pLabel->getContentsBoundingRect(), 4))) << pLabel->getText();
-            }
-    EXPECT_GT(nTexts, 0);
+    EXPECT_GT(expectTextsRead(pTip, tipped), 0);
     closeTip();
     ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
     m_pInput->moveInWindow(790, 590);
@@ -584,6 +589,67 @@ TEST_F(ScreenLooks, TheBookshelfIsWholeAndItsTipReads)
         Rect r = shelf()->getBook(i)->getContentsBoundingRect();
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600) << screenlook::describe(r);
     }
+}
+
+// The scene of the first case with its first tip, its task line, and the
+// rose's puzzle in its frame.
+TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
+{
+    startWithPlayer();
+    openMap(false);
+    m_bRealTime = true;
+    Point c = locationCentre(map());
+    moveTo((int)c.x, (int)c.y);
+    m_pInput->click(1);
+    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+    TAVTipMode* pTip = top<TAVTipMode>();
+    ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+    m_pInput->moveInWindow(790, 590);
+    Shot tipped = shoot("scene_tip");
+    expectWholeAndApart();
+    EXPECT_GT(expectTextsRead(pTip, tipped), 0);
+    dismissTip();
+    PlayMode* pScene = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pScene = top<PlayMode>()) != nullptr; }));
+    m_pInput->moveInWindow(790, 590);
+    Shot shot = shoot("scene");
+    expectWholeAndApart();
+    // Every task on the list reads on the panel. (The green mark of a task
+    // the scene highlights, a fixed tint of the game, reads at 1.9 : 1 on
+    // the list's paper: those are left out here.)
+    KEL::List<TAVUILabelPtr> const& lTasks = pScene->getShownLabels();
+    ASSERT_GT(lTasks.getLength(), 3);
+    for (int i = 0; i < lTasks.getLength(); ++i) {
+        LabelPtr pLabel = lTasks.getAt(i)->m_pLabel;
+        if (!pLabel || !pLabel->isVisible() || std::string(pLabel->getText()).empty() ||
+            lTasks.getAt(i)->m_cColor == PlayMode::s_colorHighlight)
+            continue;
+        SCOPED_TRACE(std::string(pLabel->getText()));
+        Rect ink = inkOf(pLabel);
+        EXPECT_GE(ink.left, 4);
+        EXPECT_LE(ink.right, (int)PlayMode::PANEL_RIGHT - 4);
+        EXPECT_TRUE(readable(shot, Rect(ink.left - 2, ink.top - 2, ink.right + 2, ink.bottom + 2)));
+    }
+
+    // The rose's puzzle in its frame.
+    HOItemPtr pRose = pScene->getItem("c01_s01_rose");
+    ASSERT_TRUE(pRose);
+    Point rose;
+    ASSERT_TRUE(innerPointOf(pScene, pRose, &rose));
+    moveTo((int)rose.x, (int)rose.y);
+    m_pInput->click(1);
+    PuzzleMode* pPuzzle = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; }));
+    PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+    ASSERT_TRUE(pFrame);
+    ASSERT_TRUE(framesUntil([&] {
+        return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f;
+    }));
+    m_pInput->moveInWindow(790, 590);
+    Shot framed = shoot("puzzle");
+    expectWholeAndApart();
+    // The frame's texts, each a text and readable.
+    expectTextsRead(pPuzzle, framed);
 }
 
 // The German game, screen by screen, as a player walks it: every text a
