@@ -140,6 +140,30 @@ protected:
         }
         return modes;
     }
+    // The map's notes button: the journal, its pages fully shown.
+    JournalMode* openJournal()
+    {
+        clickOn(map()->getNotesButton().getObject());
+        JournalMode* pJournal = nullptr;
+        EXPECT_TRUE(framesUntil([&] { return (pJournal = top<JournalMode>()) != nullptr; }));
+        if (!pJournal)
+            return nullptr;
+        m_bRealTime = true;
+        EXPECT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
+        m_pInput->moveInWindow(60, 580);
+        return pJournal;
+    }
+    // The tip coming up, fully shown: saved, whole, its texts read.
+    void shootTip(std::string const& sName)
+    {
+        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+        TAVTipMode* pTip = top<TAVTipMode>();
+        ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+        m_pInput->moveInWindow(790, 590);
+        Shot tipped = shoot(sName);
+        expectWholeAndApart();
+        EXPECT_GT(expectTextsRead(pTip, tipped), 0);
+    }
     // Each of the texts reads in its box.
     void expectAreasRead(Shot const& shot, std::vector<Area> const& areas)
     {
@@ -473,12 +497,8 @@ TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPage
 {
     startWithPlayer();
     openMap(false);
-    clickOn(map()->getNotesButton().getObject());
     JournalMode* pJournal = nullptr;
-    ASSERT_TRUE(framesUntil([&] { return (pJournal = top<JournalMode>()) != nullptr; }));
-    m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
-    m_pInput->moveInWindow(60, 580);
+    ASSERT_TRUE(pJournal = openJournal());
     Shot shot = shoot("journal");
     expectWholeAndApart();
     // The spine: the darkest column of the book's middle.
@@ -571,13 +591,7 @@ TEST_F(ScreenLooks, TheBookshelfIsWholeAndItsTipReads)
     startWithPlayer();
     m_bRealTime = true;
     clickOn(menu()->getButton(MainMenu::ID_PLAY));
-    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
-    TAVTipMode* pTip = top<TAVTipMode>();
-    ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
-    m_pInput->moveInWindow(790, 590);
-    Shot tipped = shoot("bookshelf_tip");
-    expectWholeAndApart();
-    EXPECT_GT(expectTextsRead(pTip, tipped), 0);
+    shootTip("bookshelf_tip");
     closeTip();
     ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
     m_pInput->moveInWindow(790, 590);
@@ -601,13 +615,7 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     Point c = locationCentre(map());
     moveTo((int)c.x, (int)c.y);
     m_pInput->click(1);
-    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
-    TAVTipMode* pTip = top<TAVTipMode>();
-    ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
-    m_pInput->moveInWindow(790, 590);
-    Shot tipped = shoot("scene_tip");
-    expectWholeAndApart();
-    EXPECT_GT(expectTextsRead(pTip, tipped), 0);
+    shootTip("scene_tip");
     dismissTip();
     PlayMode* pScene = nullptr;
     ASSERT_TRUE(framesUntil([&] { return (pScene = top<PlayMode>()) != nullptr; }));
@@ -793,12 +801,8 @@ TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
     openMap(false);
     m_pInput->moveInWindow(500, 560);
     walk("map");
-    clickOn(map()->getNotesButton().getObject());
     JournalMode* pJournal = nullptr;
-    ASSERT_TRUE(framesUntil([&] { return (pJournal = top<JournalMode>()) != nullptr; }));
-    m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
-    m_pInput->moveInWindow(60, 580);
+    ASSERT_TRUE(pJournal = openJournal());
     walk("journal");
     m_pInput->tap(XK_Escape);
     ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
