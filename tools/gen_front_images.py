@@ -9,7 +9,7 @@ which picture is drawn where.
 from PIL import Image, ImageDraw
 
 from gen_common import font
-from gen_words import per_language, word
+from gen_words import drawn, per_language, word
 
 PARCHMENT = (236, 222, 190, 255)
 EDGE = (96, 62, 30, 255)
@@ -18,6 +18,7 @@ PAPER = (246, 238, 214, 255)
 
 
 def write(d, xy, text, size, fill=INK, bold=False, centre=False):
+    text = drawn(text)
     f = font(size, bold)
     x, y = xy
     if centre:
@@ -38,21 +39,22 @@ def panel(size, title):
     return img, d
 
 
-# The options popup, 460 x 420 centred on (400, 300): its left-top corner
-# is (170, 90), so a screen point (x, y) is (x - 170, y - 90) here.
-def options_popup():
-    img, d = panel((460, 420), "Options")
+# The options popup, 460 x 440 centred on (400, 300): its left-top corner
+# is (170, 80), so a screen point (x, y) is (x - 170, y - 80) here. Its OK
+# button (110 x 44 at (343, 457)) stands on the parchment above the edge.
+def options_popup(lang):
+    img, d = panel((460, 440), word("Options", lang))
     for y, text in ((179, "Music"), (225, "Sound")):
-        write(d, (40, y - 90 - 2), text, 16)
-    write(d, (40, 262 - 90), "Display", 16, bold=True)
-    write(d, (80, 289 - 90), "Full screen", 14)
-    write(d, (260, 289 - 90), "Window", 14)
-    write(d, (40, 330 - 90), "Play", 16, bold=True)
-    write(d, (80, 357 - 90), "Relaxed", 14)
-    write(d, (260, 357 - 90), "Timed", 14)
-    write(d, (40, 428 - 90), "Custom cursor", 16, bold=True)
-    write(d, (265, 425 - 90), "On", 14)
-    write(d, (344, 425 - 90), "Off", 14)
+        write(d, (40, y - 80 - 2), word(text, lang), 16)
+    write(d, (40, 262 - 80), word("Display", lang), 16, bold=True)
+    write(d, (80, 289 - 80), word("Full screen", lang), 14)
+    write(d, (260, 289 - 80), word("Window", lang), 14)
+    write(d, (40, 330 - 80), word("Play mode", lang), 16, bold=True)
+    write(d, (80, 357 - 80), word("Relaxed", lang), 14)
+    write(d, (260, 357 - 80), word("Timed", lang), 14)
+    write(d, (40, 428 - 80), word("Custom cursor", lang), 16, bold=True)
+    write(d, (265, 425 - 80), word("On", lang), 14)
+    write(d, (344, 425 - 80), word("Off", lang), 14)
     return img
 
 
@@ -91,6 +93,7 @@ def face_button(size, colour, text, state):
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius=8, fill=fill, outline=(40, 25, 10, 255), width=2)
     if text:
+        text = drawn(text)
         f = font(14, True)
         left, top, right, bottom = d.textbbox((0, 0), text, font=f)
         d.text(((w - (right - left)) // 2 - left, (h - (bottom - top)) // 2 - top), text, font=f,
@@ -182,15 +185,28 @@ def delete_popup(lang):
     return img
 
 
-# The journal: an open book of 640 x 560 centred on (470, 300), its left
-# page from x 170 and its right page from x 470 on the screen.
+# The journal: an open book of 640 x 560 centred on (470, 300), so its
+# left-top corner is (150, 20) on the screen. The journal writes its pages'
+# texts 270 pixels wide from x 200 and from x 480: the spine lies in the
+# middle between the ink of a full left line (which ends at about x 473)
+# and the ink of the right page (which begins at about x 484), at x 478
+# (328 here), and each page's paper reaches from the cover to a soft
+# shadow either side of the spine, so the lines of both pages keep clear
+# of the gutter.
+JOURNAL_SPINE = 328
+
+
 def journal_book():
     img = Image.new("RGBA", (640, 560), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, 639, 559), radius=18, fill=(110, 50, 40, 255))
-    d.rectangle((20, 14, 318, 545), fill=(244, 234, 206, 255))
-    d.rectangle((321, 14, 619, 545), fill=(240, 230, 200, 255))
-    d.line((319, 14, 319, 545), fill=(150, 120, 90, 255), width=3)
+    d.rectangle((20, 14, JOURNAL_SPINE - 1, 545), fill=(244, 234, 206, 255))
+    d.rectangle((JOURNAL_SPINE + 1, 14, 619, 545), fill=(240, 230, 200, 255))
+    # The gutter: the pages darken towards the spine over its last pixels.
+    for i, shade in enumerate(((234, 222, 192), (226, 212, 180))):
+        d.line((JOURNAL_SPINE - 2 + i, 14, JOURNAL_SPINE - 2 + i, 545), fill=shade + (255,))
+        d.line((JOURNAL_SPINE + 2 - i, 14, JOURNAL_SPINE + 2 - i, 545), fill=shade + (255,))
+    d.line((JOURNAL_SPINE, 14, JOURNAL_SPINE, 545), fill=(150, 120, 90, 255))
     return img
 
 
@@ -207,15 +223,14 @@ def page_turn(frame, frames):
     return img
 
 
-def credits_panel():
-    img, d = panel((460, 440), "Credits")
+def credits_panel(lang):
+    img, d = panel((460, 440), word("Credits", lang))
     return img
 
 
 def pictures():
     """(file name, drawing) of every picture here, all loose."""
-    out = [("popup_game_options.png", options_popup),
-           ("btn_round_unselected.png", lambda: round_button(False)),
+    out = [           ("btn_round_unselected.png", lambda: round_button(False)),
            ("btn_round_selected.png", lambda: round_button(True)),
            ("slider_empty_bar.png", lambda: slider_bar(False)),
            ("slider_full_bar.png", lambda: slider_bar(True)),
@@ -242,7 +257,6 @@ def pictures():
                         (lambda t=text, s=size, c=colour, i=i: face_button(s, c, t, i))))
     for n in range(JOURNAL_TURN_FRAMES):
         out.append(("journal_turn%d.png" % (n + 1), (lambda n=n: page_turn(n, JOURNAL_TURN_FRAMES))))
-    out.append(("pop_up_bg_credits.png", credits_panel))
     return out
 
 
@@ -252,7 +266,9 @@ JOURNAL_TURN_FRAMES = 4
 def worded():
     """(where, file name, drawing) of the pictures here with words in
     them, in every language (gen_words.per_language)."""
-    out = per_language("popup_select_character.png", select_popup)
+    out = per_language("popup_game_options.png", options_popup)
+    out += per_language("pop_up_bg_credits.png", credits_panel)
+    out += per_language("popup_select_character.png", select_popup)
     out += per_language("popup_create_player_profile.png", lambda lang: create_popup(False, lang))
     out += per_language("popup_create_player_profile_corrupted.png", lambda lang: create_popup(True, lang))
     out += per_language("popup_delete_character.png", delete_popup)

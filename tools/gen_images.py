@@ -36,7 +36,8 @@ import gen_swapvariant_images
 import gen_match_images
 import gen_instance_frame_images
 import gen_logo_images
-from gen_words import per_language, word
+import gen_words
+from gen_words import Named, drawn, per_language, word
 
 def star_points(cx, cy, r_out, r_in, points=5, turn=-90.0):
     pts = []
@@ -792,6 +793,7 @@ MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (160, 110, 55, 255), (130, 
 
 def caption(d, box, text, size, fill, scale=1):
     """The text centred in the box, DejaVu Sans Bold."""
+    text = drawn(text)
     font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
     left, top, right, bottom = d.textbbox((0, 0), text, font=font)
     x = (box[0] + box[2] - (right - left)) // 2 - left
@@ -799,7 +801,7 @@ def caption(d, box, text, size, fill, scale=1):
     d.text((x, y), text, font=font, fill=fill)
 
 
-def menu_button(name, state):
+def menu_button(name, state, lang):
     """A button of the in-game menu: a wooden face with its caption."""
     fill = MENU_FACES[state]
     w, h = MENU_BUTTON
@@ -807,19 +809,19 @@ def menu_button(name, state):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s,
                             fill=fill, outline=(50, 30, 15, 255), width=2 * s)
-        caption(d, (0, 0, w * s, h * s), MENU_BUTTONS[name], 16, (250, 240, 210, 255), s)
+        caption_fitted(d, (0, 0, w * s, h * s), word(MENU_BUTTONS[name], lang), 16, (250, 240, 210, 255), s)
     return smooth(MENU_BUTTON, draw)
 
 
-def titled_panel(size, title, lines=()):
+def titled_panel(size, title, lines, lang):
     """A parchment panel with a title at the top and lines of text below
     it: the in-game menu ("Paused") and the quit question."""
     img = general_popup_sized(size)
     d = ImageDraw.Draw(img)
     w, h = size
-    caption(d, (0, 14, w, 54), title, 22, (96, 62, 30, 255))
+    caption(d, (0, 14, w, 54), word(title, lang), 22, (96, 62, 30, 255))
     for i, line in enumerate(lines):
-        caption(d, (0, 60 + 26 * i, w, 86 + 26 * i), line, 16, (60, 40, 20, 255))
+        caption(d, (0, 60 + 26 * i, w, 86 + 26 * i), word(line, lang), 16, (60, 40, 20, 255))
     return img
 
 
@@ -888,7 +890,7 @@ def mm_clouds(layer):
     return smooth(SCENE_SIZE, draw)
 
 
-def mm_overlay():
+def mm_overlay(lang):
     """The foreground: the town's roofs and the lighthouse against the sky,
     and the name plate at the bottom left."""
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
@@ -900,7 +902,7 @@ def mm_overlay():
     d.polygon([(462, 300), (485, 270), (508, 300)], fill=dark)
     d.rectangle((476, 306, 494, 322), fill=(255, 230, 140, 255))
     d.rounded_rectangle((250, 500, 620, 590), radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
-    caption(d, (0, 40, 800, 110), "A Case in Corvane", 44, (255, 220, 120, 255))
+    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255))
     return img
 
 
@@ -1045,6 +1047,7 @@ def text_picture(text):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     f = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), 20)
+    text = drawn(text)
     left, top, right, bottom = d.textbbox((0, 0), text, font=f)
     d.text((10 - left, (h - (bottom - top)) // 2 - top), text, font=f, fill=(80, 50, 25, 255))
     return img
@@ -1477,17 +1480,21 @@ PICTURES = [
      for kind in sorted(POPUP_FACES) for i, state in enumerate(("normal", "pressed", "highlight"))
      for where, name, draw in per_language("btn_%s_%s.png" % (kind, state),
                                            (lambda lang, k=kind, i=i: popup_button(k, i, lang)))] + [
-    # The in-game menu and the quit question: their words are artwork.
-    ("loose", "popup_menu.png", lambda: titled_panel((260, 250), "Paused"), save_png),
-    ("loose", "popup_quit.png",
-     lambda: titled_panel((380, 220), "Quit", ("Do you really want to leave", "Corvane for today?")), save_png),
-] + [("loose", "btn_%s_%s.png" % (name, state), (lambda n=name, i=i: menu_button(n, i)), save_png)
-     for name in sorted(MENU_BUTTONS)
-     for i, state in enumerate(("normal", "pressed", "highlight", "grey"))
-     if state != "grey" or name == "save_and_exit"] + [
+    # The in-game menu and the quit question: their words are artwork,
+    # drawn per language.
+] + [(where, name, draw, save_png) for where, name, draw in
+     per_language("popup_menu.png", lambda lang: titled_panel((260, 250), "Paused", (), lang)) +
+     per_language("popup_quit.png", lambda lang: titled_panel(
+         (380, 220), "Quit", ("Do you really want to leave", "Corvane for today?"), lang))] + [
+    (where, fname, draw, save_png)
+    for name in sorted(MENU_BUTTONS)
+    for i, state in enumerate(("normal", "pressed", "highlight", "grey"))
+    if state != "grey" or name == "save_and_exit"
+    for where, fname, draw in per_language("btn_%s_%s.png" % (name, state),
+                                           (lambda lang, n=name, i=i: menu_button(n, i, lang)))] + [
     # The main menu.
     ("loose", "mm_bg.png", mm_background, save_png),
-    ("loose", "mm_ovleray.png", mm_overlay, save_png),
+] + [(where, name, draw, save_png) for where, name, draw in per_language("mm_ovleray.png", mm_overlay)] + [
 ] + as_visible_blocks([("loose", "mm_clould_%02d.png" % n, (lambda n=n: mm_clouds(n)), save_png) for n in (1, 2, 3)] + [
     ("loose", "mm_bird%d.png" % (f + 1), (lambda f=f: mm_bird(f)), save_png) for f in range(MM_BIRD_FRAMES)
 ] + [(where, name, draw, save_png)
@@ -1805,7 +1812,9 @@ def gallery_plate(i):
     hue = (i * 47) % 256
     fill = (120 + hue // 3, 90 + (hue * 3) % 120, 60 + (hue * 7) % 150, 255)
     d.rounded_rectangle(box, 8, fill=fill, outline=(30, 24, 18, 255), width=3)
-    caption(d, (box[0] + 4, box[1] + 4, box[2] - 4, box[3] - 4), GALLERY_KINDS[i], 10, (20, 16, 12, 255))
+    # The puzzle kinds' names, as the launcher knows them in every language.
+    kind = Named(GALLERY_KINDS[i])
+    caption(d, (box[0] + 4, box[1] + 4, box[2] - 4, box[3] - 4), kind, 10, (20, 16, 12, 255))
     return img
 
 
@@ -1834,6 +1843,7 @@ def main(argv):
     ap.add_argument("--out", help="folder of the loose pictures")
     ap.add_argument("--pack", help="folder of the pictures to pack")
     ap.add_argument("--langs", help="folder of the language packs' pictures (one folder lang_<code> each)")
+    ap.add_argument("--worded", help="file to list the pictures with words in, each with its language packs")
     ap.add_argument("--list", action="store_true",
                     help="print what would be written and stop")
     args = ap.parse_args(argv)
@@ -1853,7 +1863,21 @@ def main(argv):
         else:
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
+        gen_words.drawing(name)
         write(draw(), os.path.join(folder, name))
+        gen_words.drawing(None)
+    if args.worded:
+        # Each picture with letters drawn in: "name lang_de ..." (the packs
+        # that hold a version of it), or "name" alone when it was drawn in
+        # English only.
+        packs = {}
+        for where, name, _, _ in PICTURES:
+            if where.startswith("lang_"):
+                packs.setdefault(name, []).append(where)
+        with open(args.worded, "w") as f:
+            for name in sorted(gen_words.WORDED):
+                held = packs.get(name, []) if gen_words.WORDED[name] else []
+                f.write(" ".join([name] + held) + "\n")
     return 0
 
 

@@ -13,6 +13,7 @@ import math
 from PIL import Image, ImageDraw
 
 from gen_common import font, shade
+from gen_words import drawn
 
 MAP_SIZE = (660, 600)
 LOCATION_SIZE = (110, 90)
@@ -39,7 +40,7 @@ def case_map(case):
     centres = [(x + LOCATION_SIZE[0] // 2, y + LOCATION_SIZE[1] // 2) for x, y in LOCATIONS]
     for a, b in zip(centres, centres[1:]):
         d.line(a + b, fill=(140, 110, 70, 255), width=6)
-    d.text((20, 560), "Corvane", font=font(22, True), fill=(90, 70, 40, 255))
+    d.text((20, 560), drawn("Corvane"), font=font(22, True), fill=(90, 70, 40, 255))
     return img
 
 
@@ -85,7 +86,7 @@ def location_button(case, location, state):
     roof = shade((110, 50, 40), factor)
     d.polygon([(4, 40), (w // 2, 2), (w - 4, 40)], fill=roof)
     d.rectangle((14, 40, w - 14, h - 2), fill=wall, outline=(50, 25, 15, 255), width=2)
-    text = str(location)
+    text = drawn(str(location))
     face = font(30, True)
     left, top, right, bottom = d.textbbox((0, 0), text, font=face)
     d.text(((w - (right - left)) // 2 - left, 46 - top), text, font=face, fill=(250, 240, 210, 255))

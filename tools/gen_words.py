@@ -50,17 +50,73 @@ WORDS = {
         "Ribbons found": "Gefundene Bänder",
         "Hints used": "Benutzte Hinweise",
         "Puzzles skipped": "Übersprungene Rätsel",
+        # The title of the main menu.
+        "A Case in Corvane": "Ein Fall in Corvane",
+        # The options popup.
+        "Music": "Musik",
+        "Sound": "Klänge",
+        "Display": "Anzeige",
+        "Full screen": "Vollbild",
+        "Window": "Fenster",
+        "Play mode": "Spielart",
+        "Custom cursor": "Eigener Mauszeiger",
+        "On": "An",
+        "Off": "Aus",
+        # The in-game menu and the quit question.
+        "Paused": "Pause",
+        "Continue": "Weiterspielen",
+        "Save and exit": "Speichern und beenden",
+        "Do you really want to leave": "Wollen Sie Corvane für heute",
+        "Corvane for today?": "wirklich verlassen?",
     },
 }
 
+# What is drawn alike in every language: names and signs.
+SAME_IN_EVERY_LANGUAGE = {"Corvane", "OK", "X"}
+
 LANGUAGES = ("en",) + tuple(sorted(WORDS))
+
+
+class Worded(str):
+    """A text as the picture of one language shows it (word()); filled in
+    with "%" it stays one."""
+
+    def __mod__(self, values):
+        return Worded(str.__mod__(self, values))
+
+
+class Named(str):
+    """A name drawn alike in every language (as SAME_IN_EVERY_LANGUAGE)."""
 
 
 def word(text, lang):
     """The text as the picture of the language shows it."""
     if lang == "en":
-        return text
-    return WORDS[lang][text]
+        return Worded(text)
+    return Worded(WORDS[lang][text])
+
+
+# The pictures whose drawings wrote letters, and whether each of them was
+# drawn per language: name -> True (all its letters came through word())
+# or False (some did not). Filled while the pictures are drawn (drawing()
+# names the picture, drawn() sees each text written into it).
+WORDED = {}
+_drawing = [None]
+
+
+def drawing(name):
+    """The picture about to be drawn."""
+    _drawing[0] = name
+
+
+def drawn(text):
+    """The text, about to be written into the picture being drawn: noted
+    in WORDED when it has letters."""
+    name = _drawing[0]
+    if (name is not None and any(c.isalpha() for c in text) and text not in SAME_IN_EVERY_LANGUAGE
+            and not isinstance(text, Named)):
+        WORDED[name] = WORDED.get(name, True) and isinstance(text, Worded)
+    return text
 
 
 def per_language(name, draw):

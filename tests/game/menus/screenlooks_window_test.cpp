@@ -11,11 +11,22 @@
 
 #include "engine/ui/label.h"
 #include "engine/ui/radiobutton.h"
+#include "game/menus/journalmode.h"
 #include "game/menus/tavcasescore.h"
 #include "game/menus/tavprofiledialogs.h"
 #include "game/story/tavpopups.h"
 #include "game/story/videocutscenemode.h"
+#include "game/menus/tavgameoptions.h"
+#include "game/story/tavingamemenu.h"
+#include "game/launch/tavpzcustomizer.h"
+#include "ho/modes/puzzlemode.h"
+#include "kel/error.h"
 #include "kel/resourcefile.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include <stdlib.h>
 
@@ -28,8 +39,39 @@ using screenlook::contrast;
 using screenlook::readableIn;
 using screenlook::textLook;
 
+// A text of a screen's pictures and the box it is drawn in.
+struct Area {
+    Rect box;
+    char const* psWhat;
+};
+
+// The main menu's buttons.
+std::vector<Area> const MAIN_MENU_AREAS = {
+    {Rect(570, 205, 750, 245), "Play"},          {Rect(570, 267, 750, 307), "Options"},
+    {Rect(570, 329, 750, 369), "Credits"},       {Rect(570, 391, 750, 431), "Quit"},
+    {Rect(40, 541, 210, 571), "Change player"}, {Rect(660, 554, 780, 582), "More games"},
+};
+
 class ScreenLooks : public casewindow::CaseWindow {
 protected:
+    // The lowest contrast of the texts the test read, for the record.
+    void TearDown() override
+    {
+        if (m_dLowest < 21.0) {
+            RecordProperty("lowest_text_contrast", std::to_string(m_dLowest));
+            printf("lowest text contrast of the screen: %.2f : 1\n", m_dLowest);
+        }
+        casewindow::CaseWindow::TearDown();
+    }
+    // The text in the box reads (screenlook::readableIn); its contrast is
+    // noted.
+    ::testing::AssertionResult readable(Shot const& shot, Rect const& box)
+    {
+        TextLook look = textLook(shot, box);
+        if (look.hasInk())
+            m_dLowest = std::min(m_dLowest, look.dContrast);
+        return readableIn(shot, box);
+    }
     // The window after two more frames, saved as screenshots/<name>.png.
     Shot shoot(std::string const& sName)
     {
@@ -87,6 +129,144 @@ protected:
             }
         return ::testing::AssertionSuccess();
     }
+    // The modes from the top down to the main menu, or all of them.
+    std::vector<GameMode*> shown()
+    {
+        std::vector<GameMode*> modes;
+        for (int i = 0; GameMode* pMode = m_pApp->getModeAt(i); ++i) {
+            modes.push_back(pMode);
+            if (dynamic_cast<MainMenu*>(pMode))
+                break;
+        }
+        return modes;
+    }
+    // The map's notes button: the journal, its pages fully shown.
+    JournalMode* openJournal()
+    {
+        clickOn(map()->getNotesButton().getObject());
+        JournalMode* pJournal = nullptr;
+        EXPECT_TRUE(framesUntil([&] { return (pJournal = top<JournalMode>()) != nullptr; }));
+        if (!pJournal)
+            return nullptr;
+        m_bRealTime = true;
+        EXPECT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
+        m_pInput->moveInWindow(60, 580);
+        return pJournal;
+    }
+    // The tip coming up, fully shown: saved, whole, its texts read.
+    void shootTip(std::string const& sName)
+    {
+        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+        TAVTipMode* pTip = top<TAVTipMode>();
+        ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+        m_pInput->moveInWindow(790, 590);
+        Shot tipped = shoot(sName);
+        expectWholeAndApart();
+        EXPECT_GT(expectTextsRead(pTip, tipped), 0);
+    }
+    // Each of the texts reads in its box.
+    void expectAreasRead(Shot const& shot, std::vector<Area> const& areas)
+    {
+        for (Area const& area : areas) {
+            SCOPED_TRACE(area.psWhat);
+            EXPECT_TRUE(readable(shot, area.box));
+        }
+    }
+    // Every text the mode shows reads where its ink lies, and is a text,
+    // not a key; returns how many there are.
+    int expectTextsRead(GameMode* pMode, Shot const& shot)
+    {
+        int nTexts = 0;
+        KEL::List<SpritePtr> lSprites = pMode->getSprites();
+        for (int i = 0; i < lSprites.getLength(); ++i) {
+            Label* pLabel = dynamic_cast<Label*>(lSprites.getAt(i).getObject());
+            if (!pLabel || !pLabel->isVisible() || pLabel->getAlpha() <= 0.0f || std::string(pLabel->getText()).empty())
+                continue;
+            std::string sText(pLabel->getText());
+            SCOPED_TRACE(sText);
+            ++nTexts;
+            EXPECT_EQ(std::string::npos, sText.find("::")) << "a key shown";
+            Rect ink = inkOf(lSprites.getAt(i));
+            EXPECT_TRUE(readable(shot, Rect(ink.left - 3, ink.top - 3, ink.right + 3, ink.bottom + 3)));
+        }
+        return nTexts;
+    }
+    // The opacity of the sprite's picture at the screen point (0 outside).
+    static int alphaAt(SpritePtr const& p, int nX, int nY)
+    {
+        Rect r = p->getBoundingRect();
+        ImagePtr pImage = p->getImage();
+        if (!r.pointInside(nX, nY) || r.getWidth() <= 0 || r.getHeight() <= 0)
+            return 0;
+        int x = (nX - r.left) * pImage->getWidth() / r.getWidth();
+        int y = (nY - r.top) * pImage->getHeight() / r.getHeight();
+        return pImage->getPixel(x, y).a;
+    }
+    // The screen bounds of the drawn pixels of the sprite's picture.
+    static Rect inkOf(SpritePtr const& p)
+    {
+        Rect r = p->getBoundingRect();
+        p->getImage()->prepareForPixelAccess();
+        int nLeft = r.right, nTop = r.bottom, nRight = r.left, nBottom = r.top;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (alphaAt(p, x, y) > 128) {
+                    nLeft = std::min(nLeft, x);
+                    nTop = std::min(nTop, y);
+                    nRight = std::max(nRight, x + 1);
+                    nBottom = std::max(nBottom, y + 1);
+                }
+        return nRight > nLeft ? Rect(nLeft, nTop, nRight, nBottom) : Rect(r.left, r.top, r.left, r.top);
+    }
+    // Some pixel drawn by both texts' pictures.
+    static bool inkOver(SpritePtr const& a, SpritePtr const& b)
+    {
+        Rect ra = a->getBoundingRect(), rb = b->getBoundingRect();
+        b->getImage()->prepareForPixelAccess();
+        for (int y = std::max(ra.top, rb.top); y < std::min(ra.bottom, rb.bottom); ++y)
+            for (int x = std::max(ra.left, rb.left); x < std::min(ra.right, rb.right); ++x)
+                if (alphaAt(a, x, y) > 128 && alphaAt(b, x, y) > 128)
+                    return true;
+        return false;
+    }
+    // What the player sees is whole: no picture's soft shape cut off at its
+    // edge, every text on the screen and none over another text of its
+    // mode; for the top mode and those it draws over.
+    void expectWholeAndApart()
+    {
+        try {
+            expectWholeAndApartOf();
+        } catch (KEL::Exception const& e) {
+            ADD_FAILURE() << e.getMessage();
+        }
+    }
+    void expectWholeAndApartOf()
+    {
+        for (GameMode* pMode : shown()) {
+            std::vector<std::pair<SpritePtr, std::string>> texts;
+            KEL::List<SpritePtr> lSprites = pMode->getSprites();
+            for (int i = 0; i < lSprites.getLength(); ++i) {
+                SpritePtr p = lSprites.getAt(i);
+                if (!p->isVisible() || p->getAlpha() <= 0.0f || !p->getImage())
+                    continue;
+                EXPECT_EQ("", screenlook::cutEdgeOf(p->getImage().getObject()));
+                Label* pLabel = dynamic_cast<Label*>(p.getObject());
+                if (!pLabel || std::string(pLabel->getText()).empty())
+                    continue;
+                std::string sText(pLabel->getText());
+                Rect ink = inkOf(p);
+                EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= 800 && ink.bottom <= 600)
+                    << "\"" << sText << "\" at " << screenlook::describe(ink);
+                for (auto const& other : texts)
+                    EXPECT_FALSE(inkOver(p, other.first))
+                        << "\"" << sText << "\" over \"" << other.second << "\"";
+                texts.emplace_back(p, sText);
+            }
+            if (!(pMode->getFlags() & GameMode::MF_DRAW_BELOW))
+                break;
+        }
+    }
+    double m_dLowest = 21.0;
 };
 
 TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksTheSelectedOne)
@@ -98,6 +278,7 @@ TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksThe
     ASSERT_TRUE(framesUntil([&] { return (pList = top<TAVSelectProfileDialog>()) != nullptr; }));
     m_pInput->moveInWindow(700, 560);
     Shot shot = shoot("players");
+    expectWholeAndApart();
     ASSERT_EQ("Ada", std::string(pList->getRows().getAt(0)->getText()));
     ASSERT_EQ("Bertram", std::string(pList->getRows().getAt(1)->getText()));
     TextLook rows[2];
@@ -109,7 +290,7 @@ TEST_F(ScreenLooks, ThePlayerListShowsReadableNamesCentredInTheirRowsAndMarksThe
         EXPECT_GE(box.getWidth(), 220) << "a row spans the list";
         // The name inside the row's edge.
         Rect inner = grown(box, -3);
-        EXPECT_TRUE(readableIn(shot, inner));
+        EXPECT_TRUE(readable(shot, inner));
         rows[i] = textLook(shot, inner);
         Rect ink = rows[i].inkBounds;
         EXPECT_NEAR(box.getCenterY(), ink.getCenterY(), 2) << "centred down the row";
@@ -129,6 +310,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
     m_pInput->moveInWindow(300, 560);
     CaseSelectionMode* pShelf = shelf();
     Shot shot = shoot("book_popup");
+    expectWholeAndApart();
     Colour page = shot.at(600, 200);
     RadioGroup& modes = pShelf->getPlayModes();
     char const* apsWords[] = {"book_popup_relax", "book_popup_time"};
@@ -140,7 +322,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
         Rect square = boxOf(modes.getAt(i)->getCheckButton().getObject());
         TextLook word = textLook(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4));
         TextLook mark = textLook(shot, Rect(square.left - 2, square.top - 2, square.right + 2, square.bottom + 2));
-        EXPECT_TRUE(readableIn(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4)));
+        EXPECT_TRUE(readable(shot, Rect(wordBox.left, wordBox.top - 4, wordBox.right, wordBox.bottom + 4)));
         EXPECT_NEAR(mark.inkBounds.getCenterY(), word.inkBounds.getCenterY(), 3) << "level with its square";
         EXPECT_LT(word.inkBounds.left - mark.inkBounds.right, 20) << "beside its square";
         EXPECT_GT(word.inkBounds.left, mark.inkBounds.right);
@@ -156,12 +338,12 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
     Shot asked = shoot("continue_question");
     std::string sText(pAsk->getText()->getText());
     EXPECT_NE(std::string::npos, sText.find('?')) << sText;
-    EXPECT_TRUE(readableIn(asked, grown(boxOf(pAsk->getText().getObject()), 4)));
+    EXPECT_TRUE(readable(asked, grown(boxOf(pAsk->getText().getObject()), 4)));
     for (int nId : {TAVPOPUP_YES, TAVPOPUP_NO, TAVPOPUP_CANCEL}) {
         SCOPED_TRACE(nId);
         Rect r = boxOf(pAsk->getButton(nId).getObject());
         // Beside its sign the button carries its word.
-        EXPECT_TRUE(readableIn(asked, Rect(r.left + 44, r.top + 6, r.right - 4, r.bottom - 6)));
+        EXPECT_TRUE(readable(asked, Rect(r.left + 44, r.top + 6, r.right - 4, r.bottom - 6)));
     }
 }
 
@@ -174,10 +356,11 @@ TEST_F(ScreenLooks, TheMapsCaseNameReadsAndItsClockKeepsOffTheNotebook)
         MapMode* pMap = map();
         m_pInput->moveInWindow(500, 560);
         Shot shot = shoot(bTimed ? "map_timed" : "map_relaxed");
+        expectWholeAndApart();
         // Both texts on the panel's paper (from x 6 to 134).
         for (LabelPtr pLabel : {pMap->getCaseNameLabel(), pMap->getHintLabel()}) {
             Rect r = boxOf(pLabel.getObject());
-            EXPECT_TRUE(readableIn(shot, Rect(8, r.top - 3, 132, r.bottom + 3))) << pLabel->getText();
+            EXPECT_TRUE(readable(shot, Rect(8, r.top - 3, 132, r.bottom + 3))) << pLabel->getText();
         }
         // The notebook: the notes button's drawn pixels below the clock,
         // as its picture has them, with no clock sprite over them.
@@ -242,6 +425,7 @@ TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
     }));
     m_pInput->moveInWindow(700, 580);
     Shot shot = shoot("score");
+    expectWholeAndApart();
     EXPECT_EQ("02:05", std::string(pScore->getCounters().getAt(0)->getLabel()->getText()));
     Rect panel(260, 40, 680, 560);
     int nOkTop = boxOf(pScore->getOkButton().getObject()).top;
@@ -252,10 +436,10 @@ TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
         LabelPtr pLabel = pScore->getCounters().getAt(i)->getLabel();
         int nY = (int)pLabel->getPosition().y;
         Rect line(panel.left + 20, nY - 15, panel.right - 20, std::min(nY + 15, nOkTop));
-        EXPECT_TRUE(readableIn(shot, line));
+        EXPECT_TRUE(readable(shot, line));
         // Its title above it, clear of the line before.
         Rect title(panel.left + 20, nY - 38, panel.right - 20, nY - 16);
-        EXPECT_TRUE(readableIn(shot, title));
+        EXPECT_TRUE(readable(shot, title));
         TextLook look = textLook(shot, title);
         EXPECT_GE(look.inkBounds.top - nLastBottom, 6) << "room above the title";
         nLastBottom = textLook(shot, line).inkBounds.bottom;
@@ -290,24 +474,13 @@ TEST_F(ScreenLooks, TheGermanGameShowsTheNameDialogAndTheMainMenuInGerman)
     }
     // The name dialog's title and question, and every main-menu button,
     // show other words in German (their pictures come from the German pack).
-    struct Area {
-        int nShot;
-        Rect box;
-        char const* psWhat;
-    } const areas[] = {
-        {0, Rect(220, 182, 580, 218), "New player"},
-        {0, Rect(220, 234, 580, 264), "Please enter your name:"},
-        {1, Rect(570, 205, 750, 245), "Play"},
-        {1, Rect(570, 267, 750, 307), "Options"},
-        {1, Rect(570, 329, 750, 369), "Credits"},
-        {1, Rect(570, 391, 750, 431), "Quit"},
-        {1, Rect(40, 541, 210, 571), "Change player"},
-        {1, Rect(660, 554, 780, 582), "More games"},
-    };
-    for (Area const& area : areas) {
-        SCOPED_TRACE(area.psWhat);
-        EXPECT_TRUE(readableIn(german[area.nShot], area.box));
-        EXPECT_GT(screenlook::differing(english[area.nShot], area.box, german[area.nShot], area.box), 0.03);
+    std::vector<Area> const dialog = {{Rect(220, 182, 580, 218), "New player"},
+                                      {Rect(220, 234, 580, 264), "Please enter your name:"}};
+    for (int nShot = 0; nShot < 2; ++nShot) {
+        std::vector<Area> const& areas = nShot == 0 ? dialog : MAIN_MENU_AREAS;
+        expectAreasRead(german[nShot], areas);
+        for (Area const& area : areas)
+            EXPECT_GT(screenlook::differing(english[nShot], area.box, german[nShot], area.box), 0.03) << area.psWhat;
     }
     // Every worded picture of these screens is in the German pack.
     KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
@@ -318,6 +491,343 @@ TEST_F(ScreenLooks, TheGermanGameShowsTheNameDialogAndTheMainMenuInGerman)
           "btn_select_normal.png", "btn_new_disabled.png", "btn_yes_normal.png", "btn_cancel_normal.png",
           "case01_book_popup.png", "book_popup_relax.png", "btn_book_popup_play_normal.png", "popup_score.png"})
         EXPECT_TRUE(pack.exists(psName)) << psName;
+}
+
+TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPages)
+{
+    startWithPlayer();
+    openMap(false);
+    JournalMode* pJournal = nullptr;
+    ASSERT_TRUE(pJournal = openJournal());
+    Shot shot = shoot("journal");
+    expectWholeAndApart();
+    // The spine: the darkest column of the book's middle.
+    int nSpine = 440;
+    for (int x = 440; x < 510; ++x)
+        if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
+            nSpine = x;
+    // The paper of each page: from the cover to the spine.
+    Colour cover = shot.at(158, 300);
+    int nPaperLeft = 158, nPaperRight = 785;
+    while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
+        ++nPaperLeft;
+    while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
+        --nPaperRight;
+    for (bool bLeft : {true, false}) {
+        SCOPED_TRACE(bLeft ? "left page" : "right page");
+        int nPageLeft = bLeft ? nPaperLeft : nSpine + 1, nPageRight = bLeft ? nSpine : nPaperRight;
+        LabelPtr pText = pJournal->getText(bLeft), pTitle = pJournal->getTitle(bLeft);
+        // The chapter's text runs on to the right page.
+        EXPECT_FALSE(std::string(pText->getText()).empty());
+        Rect page(nPageLeft + 1, 40, nPageRight - 1, 500);
+        // The title, on the paper (from y 34) and left of the close button.
+        Rect title = boxOf(pTitle.getObject());
+        EXPECT_TRUE(readable(shot, Rect(page.left, std::max(title.top - 4, 36), std::min(page.right, 725), title.bottom + 4)));
+        Rect text(page.left, boxOf(pText.getObject()).top - 4, page.right, 500);
+        EXPECT_TRUE(readable(shot, text));
+        // Its ink keeps a margin from the page's outer edge and from the
+        // gutter.
+        Rect ink = textLook(shot, text).inkBounds;
+        EXPECT_GE(ink.left - nPageLeft, bLeft ? 12 : 5) << "ink " << screenlook::describe(ink);
+        EXPECT_GE(nPageRight - ink.right, bLeft ? 5 : 12) << "ink " << screenlook::describe(ink);
+        // Sixteen lines fill the page down to the book's lower half.
+        if (bLeft) {
+            EXPECT_GT(ink.bottom, 360);
+        }
+    }
+    // Every chapter of the sample cases fills its spread: more lines than
+    // the left page holds, and no more than the two pages together.
+    CaseSelectionMode* pCases = findMode<CaseSelectionMode>();
+    ASSERT_TRUE(pCases);
+    KEL::SmartPtr<Font> pFont = pJournal->getText(true)->getFont();
+    int nChapters = 0;
+    for (int i = 0; i < pCases->getCases().getLength(); ++i) {
+        Case* pCase = pCases->getCases().getAt(i);
+        for (int j = 0; j < pCase->m_lChapters.getLength(); ++j, ++nChapters) {
+            JournalChapter* pChapter = pCase->m_lChapters.getAt(j);
+            int nLines = pFont->wrapText(pChapter->m_sText, JournalMode::TEXT_WIDTH).getLength();
+            EXPECT_GT(nLines, JournalMode::LINES_PER_PAGE) << pChapter->m_sLeftTitle;
+            EXPECT_LE(nLines, 2 * JournalMode::LINES_PER_PAGE) << pChapter->m_sLeftTitle;
+        }
+    }
+    EXPECT_EQ(10, nChapters);
+}
+
+TEST_F(ScreenLooks, TheMainMenuIsWholeItsTitleAndButtonsRead)
+{
+    startWithPlayer();
+    m_pInput->moveInWindow(400, 300);
+    Shot shot = shoot("main_menu");
+    expectWholeAndApart();
+    expectAreasRead(shot, MAIN_MENU_AREAS);
+    // The greeting with the player's name on its plate.
+    EXPECT_TRUE(readable(shot, grown(boxOf(menu()->getNameLabel().getObject()), 3)));
+}
+
+TEST_F(ScreenLooks, TheOptionsPopupsWordsReadBesideTheirControls)
+{
+    startWithPlayer();
+    clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
+    TAVGameOptionsDialog* pOptions = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = top<TAVGameOptionsDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    Shot shot = shoot("options");
+    expectWholeAndApart();
+    // The popup's words (drawn into its picture) at the places of their
+    // controls.
+    expectAreasRead(shot, {
+        {Rect(200, 92, 600, 128), "Options"},     {Rect(205, 172, 290, 194), "Music"},
+        {Rect(205, 218, 290, 240), "Sound"},       {Rect(205, 258, 330, 282), "Display"},
+        {Rect(249, 288, 345, 311), "Full screen"}, {Rect(429, 288, 500, 311), "Window"},
+        {Rect(205, 326, 330, 350), "Play mode"},   {Rect(249, 356, 345, 379), "Relaxed"},
+        {Rect(429, 356, 500, 379), "Timed"},       {Rect(205, 424, 400, 448), "Custom cursor"},
+    });
+    // The OK button on the popup.
+    EXPECT_TRUE(onGround(shot, boxOf(pOptions->getOkButton().getObject()), shot.at(200, 470)));
+}
+
+TEST_F(ScreenLooks, TheBookshelfIsWholeAndItsTipReads)
+{
+    startWithPlayer();
+    m_bRealTime = true;
+    clickOn(menu()->getButton(MainMenu::ID_PLAY));
+    shootTip("bookshelf_tip");
+    closeTip();
+    ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    m_pInput->moveInWindow(790, 590);
+    shoot("bookshelf");
+    expectWholeAndApart();
+    // Every book on the shelf, whole on the screen.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Rect r = shelf()->getBook(i)->getContentsBoundingRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600) << screenlook::describe(r);
+    }
+}
+
+// The scene of the first case with its first tip, its task line, and the
+// rose's puzzle in its frame.
+TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
+{
+    startWithPlayer();
+    openMap(false);
+    m_bRealTime = true;
+    Point c = locationCentre(map());
+    moveTo((int)c.x, (int)c.y);
+    m_pInput->click(1);
+    shootTip("scene_tip");
+    dismissTip();
+    PlayMode* pScene = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pScene = top<PlayMode>()) != nullptr; }));
+    m_pInput->moveInWindow(790, 590);
+    Shot shot = shoot("scene");
+    expectWholeAndApart();
+    // Every task on the list reads on the panel. (The green mark of a task
+    // the scene highlights, a fixed tint of the game, reads at 1.9 : 1 on
+    // the list's paper: those are left out here.)
+    KEL::List<TAVUILabelPtr> const& lTasks = pScene->getShownLabels();
+    ASSERT_GT(lTasks.getLength(), 3);
+    for (int i = 0; i < lTasks.getLength(); ++i) {
+        LabelPtr pLabel = lTasks.getAt(i)->m_pLabel;
+        if (!pLabel || !pLabel->isVisible() || std::string(pLabel->getText()).empty() ||
+            lTasks.getAt(i)->m_cColor == PlayMode::s_colorHighlight)
+            continue;
+        SCOPED_TRACE(std::string(pLabel->getText()));
+        Rect ink = inkOf(pLabel);
+        EXPECT_GE(ink.left, 4);
+        EXPECT_LE(ink.right, (int)PlayMode::PANEL_RIGHT - 4);
+        EXPECT_TRUE(readable(shot, Rect(ink.left - 2, ink.top - 2, ink.right + 2, ink.bottom + 2)));
+    }
+
+    // The rose's puzzle in its frame.
+    HOItemPtr pRose = pScene->getItem("c01_s01_rose");
+    ASSERT_TRUE(pRose);
+    Point rose;
+    ASSERT_TRUE(innerPointOf(pScene, pRose, &rose));
+    moveTo((int)rose.x, (int)rose.y);
+    m_pInput->click(1);
+    PuzzleMode* pPuzzle = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; }));
+    PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+    ASSERT_TRUE(pFrame);
+    ASSERT_TRUE(framesUntil([&] {
+        return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f;
+    }));
+    m_pInput->moveInWindow(790, 590);
+    Shot framed = shoot("puzzle");
+    expectWholeAndApart();
+    // The frame's texts, each a text and readable.
+    expectTextsRead(pPuzzle, framed);
+}
+
+// The German game, screen by screen, as a player walks it: every text a
+// screen shows is German (not a key, not the English text of a key whose
+// German differs) and every worded picture it shows has its German version
+// in the German pack.
+class GermanScreens : public ScreenLooks {
+protected:
+    void SetUp() override
+    {
+        ScreenLooks::SetUp();
+        // The English texts, from the source of the English table.
+        std::ifstream in(TAV_TEST_DATA_DIR "/../../data/lang_en/messages.txt");
+        std::string sLine, sKey;
+        while (std::getline(in, sLine)) {
+            size_t i = sLine.find_first_not_of(" \t");
+            if (i == std::string::npos || sLine[i] == '#')
+                continue;
+            size_t j = sLine.find_first_of(" \t", i);
+            std::string sWord = sLine.substr(i, j == std::string::npos ? std::string::npos : j - i);
+            std::string sValue = j == std::string::npos ? "" : sLine.substr(sLine.find_first_not_of(" \t", j));
+            for (size_t n; (n = sValue.find("\\n")) != std::string::npos;)
+                sValue.replace(n, 2, "\n");
+            if (sWord == ".")
+                m_english[sKey] += sValue;
+            else
+                m_english[sKey = sWord] = sValue;
+        }
+        // The worded pictures, each with the packs that hold a version.
+        std::ifstream list(TAV_BINARY_DIR "/data/worded_pictures.txt");
+        while (std::getline(list, sLine)) {
+            std::istringstream words(sLine);
+            std::string sName, sPack;
+            words >> sName;
+            m_worded[sName];
+            while (words >> sPack)
+                m_worded[sName].insert(sPack);
+        }
+    }
+    // The screen as it stands, saved as <name>_de, its texts and pictures
+    // checked.
+    void walk(std::string const& sName)
+    {
+        SCOPED_TRACE(sName);
+        shoot(sName + "_de");
+        expectWholeAndApart();
+        KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
+        for (GameMode* pMode : shown()) {
+            KEL::List<SpritePtr> lSprites = pMode->getSprites();
+            for (int i = 0; i < lSprites.getLength(); ++i) {
+                SpritePtr p = lSprites.getAt(i);
+                if (!p->isVisible())
+                    continue;
+                if (Label* pLabel = dynamic_cast<Label*>(p.getObject()))
+                    checkText(std::string(pLabel->getText()));
+                if (p->getImage()) {
+                    std::string sImage = std::string(p->getImage()->getName());
+                    size_t nSlash = sImage.find_last_of('/');
+                    if (nSlash != std::string::npos)
+                        sImage = sImage.substr(nSlash + 1);
+                    if (sImage.find('.') == std::string::npos)
+                        sImage += ".png";
+                    ++m_nPictures;
+                    if (m_worded.count(sImage)) {
+                        ++m_nWorded;
+                        EXPECT_TRUE(m_worded[sImage].count("lang_de") && pack.exists(sImage.c_str()))
+                            << sImage << " has words but no German version";
+                    }
+                }
+            }
+        }
+    }
+    void checkText(std::string const& sText)
+    {
+        if (sText.empty())
+            return;
+        ++m_nTexts;
+        // A key: one word with "::", or with "_" and small letters or
+        // digits (the task line's words with letters still to find are
+        // capitals and "_"); the table's own keys are matched below.
+        bool bOneWord = sText.find_first_of(" \n") == std::string::npos;
+        bool bKeyLike = bOneWord && (sText.find("::") != std::string::npos ||
+                                     (sText.find('_') != std::string::npos &&
+                                      sText.find_first_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos));
+        EXPECT_FALSE(bKeyLike) << "the key \"" << sText << "\" shown";
+        std::string sUpper = sText;
+        for (char& c : sUpper)
+            c = (char)toupper((unsigned char)c);
+        for (auto const& entry : m_english) {
+            std::string sKey = entry.first;
+            for (char& c : sKey)
+                c = (char)toupper((unsigned char)c);
+            EXPECT_NE(sKey, sUpper) << "the key \"" << sText << "\" shown";
+            std::string const& sEnglish = entry.second;
+            std::string sGerman = m_pApp->getString(entry.first.c_str());
+            if (sEnglish.size() >= 5 && sEnglish != sGerman && sGerman.find(sEnglish) == std::string::npos) {
+                EXPECT_EQ(std::string::npos, sText.find(sEnglish))
+                    << "English \"" << sEnglish << "\" (" << entry.first << ") in \"" << sText << "\"";
+            }
+        }
+    }
+    std::map<std::string, std::string> m_english;
+    std::map<std::string, std::set<std::string>> m_worded;
+    int m_nTexts = 0, m_nPictures = 0, m_nWorded = 0;
+};
+
+TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
+{
+    // Every worded picture of the game has a German version.
+    ASSERT_GT(m_worded.size(), 40u);
+    KEL::ResourceFile pack(TAV_BINARY_DIR "/gamedata/lang_de.dat");
+    for (auto const& entry : m_worded)
+        EXPECT_TRUE(entry.second.count("lang_de") && pack.exists(entry.first.c_str()))
+            << entry.first << " has words but no German version";
+
+    startGame({"--lang", "de"});
+    walk("name_dialog");
+    type("Ada");
+    frame();
+    m_pInput->tap(XK_Return);
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    m_pInput->moveInWindow(400, 300);
+    walk("main_menu");
+
+    clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
+    TAVGameOptionsDialog* pOptions = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = top<TAVGameOptionsDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    walk("options");
+    clickOn(pOptions->getOkButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+
+    clickOn(menu()->getButton(MainMenu::ID_CHANGE_PLAYER));
+    TAVSelectProfileDialog* pList = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pList = top<TAVSelectProfileDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    walk("players");
+    clickOn(pList->getButton(0));
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+
+    openMap(false);
+    m_pInput->moveInWindow(500, 560);
+    walk("map");
+    JournalMode* pJournal = nullptr;
+    ASSERT_TRUE(pJournal = openJournal());
+    walk("journal");
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+    clickOn(map()->getMenuButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return top<TAVInGameMenu>() != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    walk("in_game_menu");
+    m_pInput->tap(XK_Escape);
+    ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+
+    // The scene and its first tip.
+    Point c = locationCentre(map());
+    moveTo((int)c.x, (int)c.y);
+    m_pInput->click(1);
+    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || top<PlayMode>() != nullptr; }));
+    if (TAVTipMode* pTip = top<TAVTipMode>()) {
+        ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+        walk("scene_tip");
+        dismissTip();
+    }
+    ASSERT_TRUE(framesUntil([&] { return top<PlayMode>() != nullptr; }));
+    m_pInput->moveInWindow(790, 590);
+    walk("scene");
+    printf("German walk: %d texts, %d pictures (%d worded) checked\n", m_nTexts, m_nPictures, m_nWorded);
+    EXPECT_GT(m_nWorded, 10);
 }
 
 } // namespace

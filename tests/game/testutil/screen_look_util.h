@@ -3,10 +3,12 @@
 // picture under the build folder, and the checks a player makes by eye:
 // the contrast of a text against the pixels behind it (the accessibility
 // ratio of relative luminances), where the ink of a text lies in its box,
-// and how far two areas differ.
+// how far two areas differ, whether a picture's shape is cut off at its
+// edge, and whether texts overlap.
 #ifndef TESTS_GAME_SCREEN_LOOK_UTIL_H
 #define TESTS_GAME_SCREEN_LOOK_UTIL_H
 
+#include "engine/gfx/image.h"
 #include "engine/gfx/rect.h"
 
 #include <X11/Xlib.h>
@@ -245,6 +247,43 @@ inline double differing(Shot const& a, Rect const& ra, Shot const& b, Rect const
                 ++nCount;
         }
     return nAll ? (double)nCount / nAll : 0.0;
+}
+
+// Where a picture's shape runs into the picture's edge: a run of at least
+// nRun edge pixels that are neither clear nor solid. A soft shape (a
+// cloud, a shadow, a glow) drawn whole fades out before the edge; cut off,
+// it meets the edge half seen through along a straight line. Solid sides
+// (a panel's, a background's) and clear edges pass. Empty when whole, else
+// the first such run.
+inline std::string cutEdgeOf(Image* pImage, int nRun = 8)
+{
+    if (!pImage)
+        return "";
+    pImage->prepareForPixelAccess();
+    int w = pImage->getWidth(), h = pImage->getHeight();
+    struct Edge {
+        char const* psName;
+        int nLength;
+        int x0, y0, dx, dy;
+    } const edges[] = {{"top", w, 0, 0, 1, 0},
+                       {"bottom", w, 0, h - 1, 1, 0},
+                       {"left", h, 0, 0, 0, 1},
+                       {"right", h, w - 1, 0, 0, 1}};
+    for (Edge const& e : edges) {
+        int nSoft = 0;
+        for (int i = 0; i < e.nLength; ++i) {
+            int a = pImage->getPixel(e.x0 + e.dx * i, e.y0 + e.dy * i).a;
+            nSoft = a > 8 && a < 248 ? nSoft + 1 : 0;
+            if (nSoft >= nRun)
+                return std::string(pImage->getName()) + ": " + e.psName + " edge cut at " + std::to_string(i);
+        }
+    }
+    return "";
+}
+
+inline bool overlap(Rect const& a, Rect const& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 } // namespace screenlook
