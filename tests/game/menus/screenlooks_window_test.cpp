@@ -164,6 +164,29 @@ protected:
         expectWholeAndApart();
         EXPECT_GT(expectTextsRead(pTip, tipped), 0);
     }
+    // The texts the mode shows, one after another, each line break a space.
+    static std::string shownText(GameMode* pMode)
+    {
+        std::string sAll;
+        KEL::List<SpritePtr> lSprites = pMode->getSprites();
+        for (int i = 0; i < lSprites.getLength(); ++i) {
+            Label* pLabel = dynamic_cast<Label*>(lSprites.getAt(i).getObject());
+            if (pLabel && pLabel->isVisible() && pLabel->getAlpha() > 0.0f)
+                sAll += std::string(pLabel->getText()) + " ";
+        }
+        std::replace(sAll.begin(), sAll.end(), '\n', ' ');
+        return sAll;
+    }
+    // The scene's first tip, as shown, names the side the task list is
+    // drawn on (the left), not another one.
+    void expectTipNamesTheListsSide(char const* psSide, char const* psWrongSide)
+    {
+        TAVTipMode* pTip = top<TAVTipMode>();
+        ASSERT_TRUE(pTip);
+        std::string sShown = shownText(pTip);
+        EXPECT_NE(std::string::npos, sShown.find(psSide)) << sShown;
+        EXPECT_EQ(std::string::npos, sShown.find(psWrongSide)) << sShown;
+    }
     // Each of the texts reads in its box.
     void expectAreasRead(Shot const& shot, std::vector<Area> const& areas)
     {
@@ -616,6 +639,7 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     moveTo((int)c.x, (int)c.y);
     m_pInput->click(1);
     shootTip("scene_tip");
+    expectTipNamesTheListsSide("at the left", "bottom");
     dismissTip();
     PlayMode* pScene = nullptr;
     ASSERT_TRUE(framesUntil([&] { return (pScene = top<PlayMode>()) != nullptr; }));
@@ -648,14 +672,25 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     m_pInput->click(1);
     PuzzleMode* pPuzzle = nullptr;
     ASSERT_TRUE(framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; }));
-    PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
+    TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
     ASSERT_TRUE(pFrame);
+    // The frame says what to do: its instruction typed out in full on the
+    // panel.
+    std::string sInstruction(m_pApp->getString("rosememory::c01s01_ui_text"));
+    LabelPtr pInstruction = pFrame->getLeftTipLabel();
+    ASSERT_TRUE(pInstruction);
     ASSERT_TRUE(framesUntil([&] {
-        return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f;
-    }));
+        return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f &&
+               std::string(pInstruction->getText()) == sInstruction;
+    })) << "the instruction shows \"" << pInstruction->getText() << "\"";
     m_pInput->moveInWindow(790, 590);
     Shot framed = shoot("puzzle");
     expectWholeAndApart();
+    EXPECT_EQ(std::string::npos, sInstruction.find("_ui_text")) << "a key for an instruction";
+    EXPECT_TRUE(pInstruction->isVisible() && pInstruction->getAlpha() > 0.0f);
+    Rect ink = inkOf(pInstruction);
+    EXPECT_GT(ink.getHeight(), 30) << "lines of words on the panel";
+    EXPECT_TRUE(readable(framed, Rect(ink.left - 3, ink.top - 3, ink.right + 3, ink.bottom + 3)));
     // The frame's texts, each a text and readable.
     expectTextsRead(pPuzzle, framed);
 }
@@ -817,12 +852,13 @@ TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
     Point c = locationCentre(map());
     moveTo((int)c.x, (int)c.y);
     m_pInput->click(1);
-    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || top<PlayMode>() != nullptr; }));
-    if (TAVTipMode* pTip = top<TAVTipMode>()) {
-        ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
-        walk("scene_tip");
-        dismissTip();
-    }
+    // A new player's first scene opens with its first tip.
+    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+    TAVTipMode* pTip = top<TAVTipMode>();
+    ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+    walk("scene_tip");
+    expectTipNamesTheListsSide("links", "unten");
+    dismissTip();
     ASSERT_TRUE(framesUntil([&] { return top<PlayMode>() != nullptr; }));
     m_pInput->moveInWindow(790, 590);
     walk("scene");
