@@ -646,22 +646,24 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     m_pInput->moveInWindow(790, 590);
     Shot shot = shoot("scene");
     expectWholeAndApart();
-    // Every task on the list reads on the panel. (The green mark of a task
-    // the scene highlights, a fixed tint of the game, reads at 1.9 : 1 on
-    // the list's paper: those are left out here.)
+    // Every task on the list reads on the panel, the one the scene
+    // highlights in green among them.
     KEL::List<TAVUILabelPtr> const& lTasks = pScene->getShownLabels();
     ASSERT_GT(lTasks.getLength(), 3);
+    int nHighlighted = 0;
     for (int i = 0; i < lTasks.getLength(); ++i) {
         LabelPtr pLabel = lTasks.getAt(i)->m_pLabel;
-        if (!pLabel || !pLabel->isVisible() || std::string(pLabel->getText()).empty() ||
-            lTasks.getAt(i)->m_cColor == PlayMode::s_colorHighlight)
+        if (!pLabel || !pLabel->isVisible() || std::string(pLabel->getText()).empty())
             continue;
+        if (lTasks.getAt(i)->m_cColor == PlayMode::s_colorHighlight)
+            ++nHighlighted;
         SCOPED_TRACE(std::string(pLabel->getText()));
         Rect ink = inkOf(pLabel);
         EXPECT_GE(ink.left, 4);
         EXPECT_LE(ink.right, (int)PlayMode::PANEL_RIGHT - 4);
         EXPECT_TRUE(readable(shot, Rect(ink.left - 2, ink.top - 2, ink.right + 2, ink.bottom + 2)));
     }
+    EXPECT_GT(nHighlighted, 0) << "the corkscrew's task is highlighted at the start";
 
     // The rose's puzzle in its frame.
     HOItemPtr pRose = pScene->getItem("c01_s01_rose");
