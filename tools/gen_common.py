@@ -127,3 +127,17 @@ def colour_piece(side, colour, wrong):
     if wrong:
         ImageDraw.Draw(img).rectangle((0, side // 2 - 3, side - 1, side // 2 + 2), fill=(0, 0, 0, 255))
     return img
+
+
+def paste_stamps(canvas, stamps):
+    """Pastes each stamp (path, height, angle, centre), in order, centred
+    where it says; returns the canvas."""
+    for path, height, angle, centre in stamps:
+        paste_centred(canvas, stamp(path, height, angle), centre)
+    return canvas
+
+
+def stamp_picture(size, entry):
+    """One stamp (path, height, angle, centre) on a transparent canvas of
+    the size."""
+    return paste_stamps(Image.new("RGBA", size, (0, 0, 0, 0)), [entry])

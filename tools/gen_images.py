@@ -24,7 +24,8 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import as_visible_blocks, canvas_spec, font, frame_picture, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
+from gen_common import (as_visible_blocks, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
+                        stamp_picture, visible_block)
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -618,16 +619,11 @@ def room_background():
         for y in range(340, 357, 8):
             if (x // 20 + y // 8) % 2:
                 d.rectangle((x, y, x + 19, y + 7), fill=(170, 50, 50, 255))
-    for path, height, angle, centre in ROOM_CLUTTER:
-        paste_centred(img, stamp(path, height, angle), centre)
-    return img.convert("RGB")
+    return paste_stamps(img, ROOM_CLUTTER).convert("RGB")
 
 
 def room_object(name):
-    path, height, angle, centre = ROOM_OBJECTS[name]
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    paste_centred(img, stamp(path, height, angle), centre)
-    return img
+    return stamp_picture(ROOM_SIZE, ROOM_OBJECTS[name])
 
 
 # The left panel of the play mode (0 to 139 wide): its background, menu
@@ -1710,10 +1706,7 @@ ROOM_DRAWN_EXTRAS = {
 
 
 def room_stamped_extra(name):
-    path, height, angle, centre = ROOM_STAMPED_EXTRAS[name]
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    paste_centred(img, stamp(path, height, angle), centre)
-    return img
+    return stamp_picture(ROOM_SIZE, ROOM_STAMPED_EXTRAS[name])
 
 
 PICTURES += [("loose", name + "_f.png", (lambda n=name: visible_block(room_stamped_extra(n))), save_png)
