@@ -22,7 +22,8 @@ import sys
 
 from PIL import Image, ImageDraw
 
-from gen_common import canvas_spec, font, paste_centred, save_png, save_text, shade, stamp, visible_block
+from gen_common import (canvas_spec, font, paste_centred, paste_stamps, save_png, save_text, shade, stamp, stamp_picture,
+                        visible_block)
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -569,16 +570,11 @@ def cupboard():
     d.rectangle((20, 20, 619, 579), fill=(86, 58, 36, 255))
     for y in (170, 320, 470):
         d.rectangle((20, y, 619, y + 14), fill=(150, 104, 62, 255))
-    for path, height, angle, centre in CUPBOARD_CLUTTER:
-        paste_centred(img, stamp(path, height, angle), centre)
-    return img.convert("RGB")
+    return paste_stamps(img, CUPBOARD_CLUTTER).convert("RGB")
 
 
 def cupboard_thing(name):
-    path, height, angle, centre = CUPBOARD_THINGS[name]
-    img = Image.new("RGBA", CUPBOARD_SIZE, (0, 0, 0, 0))
-    paste_centred(img, stamp(path, height, angle), centre)
-    return img
+    return stamp_picture(CUPBOARD_SIZE, CUPBOARD_THINGS[name])
 
 
 def puzzle_pictures():
@@ -614,16 +610,11 @@ def room_background(room):
     draw, clutter, _ = ROOMS[room]
     img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 255))
     draw(ImageDraw.Draw(img))
-    for path, height, angle, centre in clutter:
-        paste_centred(img, stamp(path, height, angle), centre)
-    return img.convert("RGB")
+    return paste_stamps(img, clutter).convert("RGB")
 
 
 def room_thing(room, name):
-    path, height, angle, centre = ROOMS[room][2][name]
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    paste_centred(img, stamp(path, height, angle), centre)
-    return img
+    return stamp_picture(ROOM_SIZE, ROOMS[room][2][name])
 
 
 def pictures():

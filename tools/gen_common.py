@@ -108,3 +108,36 @@ def paste_centred(canvas, img, centre):
     y = int(centre[1] - img.height // 2)
     canvas.alpha_composite(img, (max(0, x), max(0, y)),
                            (max(0, -x), max(0, -y)))
+
+
+def frame_picture(size, colour, width):
+    """A frame of the colour, width pixels wide, along the edge of an
+    otherwise transparent picture of the size."""
+    w, h = size
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    ImageDraw.Draw(img).rectangle((0, 0, w - 1, h - 1), outline=colour, width=width)
+    return img
+
+
+def colour_piece(side, colour, wrong):
+    """An opaque square piece of the colour (r, g, b); the wrong one is half
+    as bright, with a black bar 6 pixels high across its middle."""
+    fill = tuple(v // 2 for v in colour) if wrong else colour
+    img = Image.new("RGBA", (side, side), fill + (255,))
+    if wrong:
+        ImageDraw.Draw(img).rectangle((0, side // 2 - 3, side - 1, side // 2 + 2), fill=(0, 0, 0, 255))
+    return img
+
+
+def paste_stamps(canvas, stamps):
+    """Pastes each stamp (path, height, angle, centre), in order, centred
+    where it says; returns the canvas."""
+    for path, height, angle, centre in stamps:
+        paste_centred(canvas, stamp(path, height, angle), centre)
+    return canvas
+
+
+def stamp_picture(size, entry):
+    """One stamp (path, height, angle, centre) on a transparent canvas of
+    the size."""
+    return paste_stamps(Image.new("RGBA", size, (0, 0, 0, 0)), [entry])

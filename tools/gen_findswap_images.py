@@ -7,7 +7,7 @@ back exactly. pictures() lists (file name, drawing) pairs; a drawing of a
 
 from PIL import Image, ImageDraw
 
-from gen_common import canvas_spec, visible_block
+from gen_common import canvas_spec, colour_piece, frame_picture, visible_block
 
 # ---- Group swap: three coloured pieces, their jars and the highlight ring.
 GS_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 60), "blue": (40, 80, 200)}
@@ -37,19 +37,12 @@ def gs_jar(colour, lit):
 def gs_piece(colour, wrong):
     """40 x 40 opaque piece of its colour; the wrong picture is darker with a
     black bar."""
-    c = GS_COLOURS[colour]
-    fill = tuple(v // 2 for v in c) if wrong else c
-    img = Image.new("RGBA", (40, 40), fill + (255,))
-    if wrong:
-        ImageDraw.Draw(img).rectangle((0, 17, 39, 22), fill=(0, 0, 0, 255))
-    return img
+    return colour_piece(40, GS_COLOURS[colour], wrong)
 
 
 def gs_ring():
     """56 x 56 yellow frame around a selected piece."""
-    img = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 55, 55), outline=(250, 220, 40, 255), width=5)
-    return img
+    return frame_picture((56, 56), (250, 220, 40, 255), 5)
 
 
 # ---- The game's hidden-object puzzle: a room of 640 x 600 and its objects,

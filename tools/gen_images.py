@@ -24,7 +24,8 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import as_visible_blocks, canvas_spec, font, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
+from gen_common import (as_visible_blocks, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
+                        stamp_picture, visible_block)
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -403,10 +404,11 @@ def study_background():
     return img
 
 
-def study_object(name):
-    """One object of the study on a transparent canvas of the scene's size."""
-    shape, box, colour = STUDY_OBJECTS[name]
-    img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
+def flat_object(shape, box, colour, size):
+    """An opaque rectangle or ellipse ("rect" or any other shape) filling
+    the box (right and bottom excluded) on a transparent canvas of the
+    size."""
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     # PIL boxes include their last row and column.
     x0, y0, x1, y1 = box
@@ -415,6 +417,12 @@ def study_object(name):
     else:
         d.ellipse((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
     return img
+
+
+def study_object(name):
+    """One object of the study on a transparent canvas of the scene's size."""
+    shape, box, colour = STUDY_OBJECTS[name]
+    return flat_object(shape, box, colour, SCENE_SIZE)
 
 
 # The magnifying-glass scene "c01_s03.hos": a desk top seen from above. A
@@ -444,14 +452,7 @@ def desk_background():
 def desk_object(name):
     """One object of the desk on a transparent canvas of the desk's size."""
     shape, box, colour = DESK_OBJECTS[name]
-    img = Image.new("RGBA", GLASS_SCENE_SIZE, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    x0, y0, x1, y1 = box
-    if shape == "rect":
-        d.rectangle((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
-    else:
-        d.ellipse((x0, y0, x1 - 1, y1 - 1), fill=colour + (255,))
-    return img
+    return flat_object(shape, box, colour, GLASS_SCENE_SIZE)
 
 
 def lens_frame():
@@ -618,16 +619,11 @@ def room_background():
         for y in range(340, 357, 8):
             if (x // 20 + y // 8) % 2:
                 d.rectangle((x, y, x + 19, y + 7), fill=(170, 50, 50, 255))
-    for path, height, angle, centre in ROOM_CLUTTER:
-        paste_centred(img, stamp(path, height, angle), centre)
-    return img.convert("RGB")
+    return paste_stamps(img, ROOM_CLUTTER).convert("RGB")
 
 
 def room_object(name):
-    path, height, angle, centre = ROOM_OBJECTS[name]
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    paste_centred(img, stamp(path, height, angle), centre)
-    return img
+    return stamp_picture(ROOM_SIZE, ROOM_OBJECTS[name])
 
 
 # The left panel of the play mode (0 to 139 wide): its background, menu
@@ -1412,55 +1408,12 @@ PICTURES = [
      for n in range(HINT_FRAMES)] + [
     ("loose", "ui_%s.png" % v, (lambda v=v, i=i: vowel_mark(v, i)), save_png) for i, v in enumerate("aeiouy")
 ] + [
-    # The framework puzzles' sample pieces.
-    ("loose", "lockreel_1_1.png", lambda: reel_slot(1, 1), save_png),
-    ("loose", "lockreel_1_2.png", lambda: reel_slot(1, 2), save_png),
-    ("loose", "lockreel_1_3.png", lambda: reel_slot(1, 3), save_png),
-    ("loose", "lockreel_1_4.png", lambda: reel_slot(1, 4), save_png),
-    ("loose", "lockreel_2_1.png", lambda: reel_slot(2, 1), save_png),
-    ("loose", "lockreel_2_2.png", lambda: reel_slot(2, 2), save_png),
-    ("loose", "lockreel_2_3.png", lambda: reel_slot(2, 3), save_png),
-    ("loose", "lockreel_2_4.png", lambda: reel_slot(2, 4), save_png),
-    ("loose", "lockreel_3_1.png", lambda: reel_slot(3, 1), save_png),
-    ("loose", "lockreel_3_2.png", lambda: reel_slot(3, 2), save_png),
-    ("loose", "lockreel_3_3.png", lambda: reel_slot(3, 3), save_png),
-    ("loose", "lockreel_3_4.png", lambda: reel_slot(3, 4), save_png),
-    ("loose", "lockspin_1_1.png", lambda: reel_spin(1, 1), save_png),
-    ("loose", "lockspin_1_2.png", lambda: reel_spin(1, 2), save_png),
-    ("loose", "lockspin_1_3.png", lambda: reel_spin(1, 3), save_png),
-    ("loose", "lockspin_1_4.png", lambda: reel_spin(1, 4), save_png),
-    ("loose", "lockspin_2_1.png", lambda: reel_spin(2, 1), save_png),
-    ("loose", "lockspin_2_2.png", lambda: reel_spin(2, 2), save_png),
-    ("loose", "lockspin_2_3.png", lambda: reel_spin(2, 3), save_png),
-    ("loose", "lockspin_2_4.png", lambda: reel_spin(2, 4), save_png),
-    ("loose", "lockspin_3_1.png", lambda: reel_spin(3, 1), save_png),
-    ("loose", "lockspin_3_2.png", lambda: reel_spin(3, 2), save_png),
-    ("loose", "lockspin_3_3.png", lambda: reel_spin(3, 3), save_png),
-    ("loose", "lockspin_3_4.png", lambda: reel_spin(3, 4), save_png),
-    ("loose", "lockreel_1_1.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockreel_1_2.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockreel_1_3.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockreel_1_4.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockreel_2_1.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockreel_2_2.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockreel_2_3.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockreel_2_4.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockreel_3_1.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockreel_3_2.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockreel_3_3.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockreel_3_4.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockspin_1_1.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockspin_1_2.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockspin_1_3.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockspin_1_4.spec", lambda: reel_spec(1), save_text),
-    ("loose", "lockspin_2_1.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockspin_2_2.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockspin_2_3.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockspin_2_4.spec", lambda: reel_spec(2), save_text),
-    ("loose", "lockspin_3_1.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockspin_3_2.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockspin_3_3.spec", lambda: reel_spec(3), save_text),
-    ("loose", "lockspin_3_4.spec", lambda: reel_spec(3), save_text),
+    # The framework puzzles' sample pieces: first the lock's reels (three,
+    # of four symbols each), still and spinning, and their side files.
+    ("loose", "%s_%d_%d.png" % (prefix, r, n), (lambda f=f, r=r, n=n: f(r, n)), save_png)
+    for prefix, f in (("lockreel", reel_slot), ("lockspin", reel_spin)) for r in (1, 2, 3) for n in (1, 2, 3, 4)] + [
+    ("loose", "%s_%d_%d.spec" % (prefix, r, n), (lambda r=r: reel_spec(r)), save_text)
+    for prefix in ("lockreel", "lockspin") for r in (1, 2, 3) for n in (1, 2, 3, 4)] + [
     ("loose", "rotatetile.png", lambda: rotate_tile(False), save_png),
     ("loose", "rotatetile_lock.png", lambda: rotate_tile(True), save_png),
     ("loose", "match.png", lambda: match_stick(False, (230, 200, 140)), save_png),
@@ -1579,9 +1532,7 @@ def rp_place_spec(kind, n):
 
 def rp_frame(colour):
     """A 60 x 60 highlight: a frame 6 pixels wide, clear inside."""
-    img = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 59, 59), outline=colour, width=6)
-    return img
+    return frame_picture((60, 60), colour, 6)
 
 
 def rp_background(colour):
@@ -1614,9 +1565,7 @@ def oo_item(kind, variant=""):
 
 def oo_frame(colour):
     """A 96 x 96 frame 8 pixels wide around a clear middle."""
-    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 95, 95), outline=colour, width=8)
-    return img
+    return frame_picture((96, 96), colour, 8)
 
 
 def oo_ring(colour):
@@ -1757,10 +1706,7 @@ ROOM_DRAWN_EXTRAS = {
 
 
 def room_stamped_extra(name):
-    path, height, angle, centre = ROOM_STAMPED_EXTRAS[name]
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    paste_centred(img, stamp(path, height, angle), centre)
-    return img
+    return stamp_picture(ROOM_SIZE, ROOM_STAMPED_EXTRAS[name])
 
 
 PICTURES += [("loose", name + "_f.png", (lambda n=name: visible_block(room_stamped_extra(n))), save_png)

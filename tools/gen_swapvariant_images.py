@@ -7,6 +7,8 @@ starts with its puzzle's prefix: "tt_", "sn_", "fb_" or "by_"."""
 
 from PIL import Image, ImageDraw
 
+from gen_common import colour_piece, frame_picture
+
 COLOURS = {"red": (200, 40, 40), "green": (40, 160, 60), "blue": (40, 80, 200), "yellow": (230, 190, 30)}
 
 
@@ -31,39 +33,26 @@ def tt_tube(colour, wrong):
 
 
 def tt_slot():
-    img = Image.new("RGBA", (50, 40), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 49, 39), outline=(110, 70, 30, 255), width=6)
-    return img
+    return frame_picture((50, 40), (110, 70, 30, 255), 6)
 
 
 def tt_glow():
-    img = Image.new("RGBA", (40, 130), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 39, 129), outline=(250, 240, 150, 255), width=4)
-    return img
+    return frame_picture((40, 130), (250, 240, 150, 255), 4)
 
 
 # ---- Sticky notes: 60 x 60 notes of a colour (the wrong one darker with a
 # black bar), a 70 x 70 glow frame, a 72 x 72 pin-board spot and the counter
 # pictures: k green boxes of four in a 120 x 30 strip.
 def sn_note(colour, wrong):
-    c = COLOURS[colour]
-    fill = tuple(v // 2 for v in c) if wrong else c
-    img = Image.new("RGBA", (60, 60), fill + (255,))
-    if wrong:
-        ImageDraw.Draw(img).rectangle((0, 27, 59, 32), fill=(0, 0, 0, 255))
-    return img
+    return colour_piece(60, COLOURS[colour], wrong)
 
 
 def sn_glow():
-    img = Image.new("RGBA", (70, 70), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 69, 69), outline=(250, 240, 150, 255), width=4)
-    return img
+    return frame_picture((70, 70), (250, 240, 150, 255), 4)
 
 
 def sn_spot():
-    img = Image.new("RGBA", (72, 72), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 71, 71), outline=(90, 60, 30, 255), width=3)
-    return img
+    return frame_picture((72, 72), (90, 60, 30, 255), 3)
 
 
 def sn_count(k):
@@ -89,15 +78,11 @@ def fb_flower(colour, dim):
 
 
 def fb_box():
-    img = Image.new("RGBA", (60, 30), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 59, 29), outline=(120, 80, 40, 255), width=5)
-    return img
+    return frame_picture((60, 30), (120, 80, 40, 255), 5)
 
 
 def fb_ring():
-    img = Image.new("RGBA", (50, 70), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 49, 69), outline=(250, 220, 40, 255), width=4)
-    return img
+    return frame_picture((50, 70), (250, 220, 40, 255), 4)
 
 
 # ---- Buoys: 50 x 70 buoys of a colour: the normal look plain, the correct
@@ -115,9 +100,7 @@ def by_buoy(colour, look):
 
 
 def by_mark():
-    img = Image.new("RGBA", (60, 20), (0, 0, 0, 0))
-    ImageDraw.Draw(img).rectangle((0, 0, 59, 19), outline=(200, 230, 250, 255), width=3)
-    return img
+    return frame_picture((60, 20), (200, 230, 250, 255), 3)
 
 
 def pictures():

@@ -434,6 +434,39 @@ void AnimationLoader::setImage(KEL::String const& sName, KEL::SmartPtr<Image> pI
     m_hImages.setAt(sName, pImage);
 }
 
+template <class Edit>
+void AnimationLoader::editCopies(int nToken, Edit edit)
+{
+    KEL_FUNC();
+    KEL::List<KEL::String> lNames = selectNames(nToken);
+    for (int i = 0; i < lNames.getLength(); ++i) {
+        checkImage(lNames[i]);
+        ImagePtr pCopy = m_hImages.getAt(lNames[i])->clone(false);
+        edit(pCopy.getObject());
+        setImage(lNames[i], pCopy);
+    }
+}
+
+void AnimationLoader::drawOnCopy(bool bOntoSource)
+{
+    KEL_FUNC();
+    KEL::String sTarget = token(1);
+    KEL::String sSource = token(2);
+    checkName(sSource);
+    checkImage(sTarget);
+    checkImage(sSource);
+    ImagePtr pTarget = m_hImages.getAt(sTarget);
+    ImagePtr pSource = m_hImages.getAt(sSource);
+    ImagePtr pBelow = bOntoSource ? pSource : pTarget;
+    ImagePtr pAbove = bOntoSource ? pTarget : pSource;
+    // The keywords measure the image below, which is the canvas of the result.
+    int nX = m_lTokens.getLength() > 3 ? position(token(3), pBelow.getObject(), true) : 0;
+    int nY = m_lTokens.getLength() > 4 ? position(token(4), pBelow.getObject(), false) : 0;
+    ImagePtr pCopy = pBelow->clone(false);
+    pCopy->draw(pAbove.getObject(), nX, nY);
+    setImage(sTarget, pCopy);
+}
+
 void AnimationLoader::checkFrameCount(int nMore)
 {
     KEL_FUNC();
@@ -677,25 +710,13 @@ void AnimationLoader::cmdRemove()
 void AnimationLoader::cmdHFlip()
 {
     KEL_FUNC();
-    KEL::List<KEL::String> lNames = selectNames(1);
-    for (int i = 0; i < lNames.getLength(); ++i) {
-        checkImage(lNames[i]);
-        ImagePtr pCopy = m_hImages.getAt(lNames[i])->clone(false);
-        pCopy->hflip();
-        setImage(lNames[i], pCopy);
-    }
+    editCopies(1, [](Image* pCopy) { pCopy->hflip(); });
 }
 
 void AnimationLoader::cmdVFlip()
 {
     KEL_FUNC();
-    KEL::List<KEL::String> lNames = selectNames(1);
-    for (int i = 0; i < lNames.getLength(); ++i) {
-        checkImage(lNames[i]);
-        ImagePtr pCopy = m_hImages.getAt(lNames[i])->clone(false);
-        pCopy->vflip();
-        setImage(lNames[i], pCopy);
-    }
+    editCopies(1, [](Image* pCopy) { pCopy->vflip(); });
 }
 
 void AnimationLoader::cmdMultiplyAlpha()
@@ -711,13 +732,7 @@ void AnimationLoader::cmdMultiplyAlpha()
         nFactor = 255;
     else if (fFactor > 0.0)
         nFactor = (int)fFactor;
-    KEL::List<KEL::String> lNames = selectNames(2);
-    for (int i = 0; i < lNames.getLength(); ++i) {
-        checkImage(lNames[i]);
-        ImagePtr pCopy = m_hImages.getAt(lNames[i])->clone(false);
-        pCopy->multiplyAlpha((unsigned char)nFactor);
-        setImage(lNames[i], pCopy);
-    }
+    editCopies(2, [&](Image* pCopy) { pCopy->multiplyAlpha((unsigned char)nFactor); });
 }
 
 void AnimationLoader::cmdRemap()
@@ -729,48 +744,19 @@ void AnimationLoader::cmdRemap()
         char c = i < sChannels.getLength() ? sChannels[i] : 0;
         anSource[i] = c == 'r' ? 0 : c == 'g' ? 1 : 2;
     }
-    KEL::List<KEL::String> lNames = selectNames(2);
-    for (int i = 0; i < lNames.getLength(); ++i) {
-        checkImage(lNames[i]);
-        ImagePtr pCopy = m_hImages.getAt(lNames[i])->clone(false);
-        pCopy->remapChannels(anSource[0], anSource[1], anSource[2]);
-        setImage(lNames[i], pCopy);
-    }
+    editCopies(2, [&](Image* pCopy) { pCopy->remapChannels(anSource[0], anSource[1], anSource[2]); });
 }
 
 void AnimationLoader::cmdBlit()
 {
     KEL_FUNC();
-    KEL::String sTarget = token(1);
-    KEL::String sSource = token(2);
-    checkName(sSource);
-    checkImage(sTarget);
-    checkImage(sSource);
-    ImagePtr pTarget = m_hImages.getAt(sTarget);
-    ImagePtr pSource = m_hImages.getAt(sSource);
-    int nX = m_lTokens.getLength() > 3 ? position(token(3), pTarget.getObject(), true) : 0;
-    int nY = m_lTokens.getLength() > 4 ? position(token(4), pTarget.getObject(), false) : 0;
-    ImagePtr pCopy = pTarget->clone(false);
-    pCopy->draw(pSource.getObject(), nX, nY);
-    setImage(sTarget, pCopy);
+    drawOnCopy(false);
 }
 
 void AnimationLoader::cmdRBlit()
 {
     KEL_FUNC();
-    KEL::String sTarget = token(1);
-    KEL::String sSource = token(2);
-    checkName(sSource);
-    checkImage(sTarget);
-    checkImage(sSource);
-    ImagePtr pTarget = m_hImages.getAt(sTarget);
-    ImagePtr pSource = m_hImages.getAt(sSource);
-    // The keywords measure the source, which is the canvas of the result.
-    int nX = m_lTokens.getLength() > 3 ? position(token(3), pSource.getObject(), true) : 0;
-    int nY = m_lTokens.getLength() > 4 ? position(token(4), pSource.getObject(), false) : 0;
-    ImagePtr pCopy = pSource->clone(false);
-    pCopy->draw(pTarget.getObject(), nX, nY);
-    setImage(sTarget, pCopy);
+    drawOnCopy(true);
 }
 
 void AnimationLoader::cmdInsPos()

@@ -121,6 +121,14 @@ private:
     void setImage(KEL::String const& sName, KEL::SmartPtr<Image> pImage);
     // The names a command acts on: every name for "all" (any case).
     KEL::List<KEL::String> selectNames(int nToken);
+    // Each image the name at the token selects ("all": every one) is
+    // replaced by a copy that edit(Image*) changed.
+    template <class Edit>
+    void editCopies(int nToken, Edit edit);
+    // blit (false) and rblit (true): a copy of the target (rblit: of the
+    // source) with the other drawn on it at tokens 3 and 4 (0 without),
+    // stored under the target's name.
+    void drawOnCopy(bool bOntoSource);
     KEL::String token(int nIndex) const { return m_lTokens.getAt(nIndex); }
     // An error of the current command: "AnimationLoader : <what> in <animation>, line <n> : <text>".
     void fail(char const* psWhat, KEL::String const& sText);

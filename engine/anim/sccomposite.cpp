@@ -44,22 +44,19 @@ void SCComposite::add(SpriteController* pController)
     m_lMembers.addTail(pController);
 }
 
+void SCComposite::startFirst(SpritePtr pSprite)
+{
+    if (!m_lMembers.isEmpty())
+        m_lMembers.getHead()->start(pSprite);
+}
+
 // ---------------------------------------------------------------------------
 // SCQueue
-
-SCQueue::SCQueue()
-{
-}
-
-SCQueue::SCQueue(KEL::List<SpriteController*> const& lControllers) : SCComposite(lControllers)
-{
-}
 
 void SCQueue::start(SpritePtr pSprite)
 {
     KEL_FUNC();
-    if (!m_lMembers.isEmpty())
-        m_lMembers.getHead()->start(pSprite);
+    startFirst(pSprite);
 }
 
 bool SCQueue::update(float fSeconds, SpritePtr pSprite)
@@ -72,22 +69,12 @@ bool SCQueue::update(float fSeconds, SpritePtr pSprite)
         return false;
     m_lMembers.remove(0);
     delete pFirst;
-    if (!m_lMembers.isEmpty())
-        m_lMembers.getHead()->start(pSprite);
+    startFirst(pSprite);
     return false;
 }
 
-
 // ---------------------------------------------------------------------------
 // SCSet
-
-SCSet::SCSet()
-{
-}
-
-SCSet::SCSet(KEL::List<SpriteController*> const& lControllers) : SCComposite(lControllers)
-{
-}
 
 void SCSet::start(SpritePtr pSprite)
 {
@@ -112,23 +99,13 @@ bool SCSet::update(float fSeconds, SpritePtr pSprite)
     return m_lMembers.isEmpty();
 }
 
-
 // ---------------------------------------------------------------------------
 // SCLoop
-
-SCLoop::SCLoop() : m_nCurrent(0)
-{
-}
-
-SCLoop::SCLoop(KEL::List<SpriteController*> const& lControllers) : SCComposite(lControllers), m_nCurrent(0)
-{
-}
 
 void SCLoop::start(SpritePtr pSprite)
 {
     KEL_FUNC();
-    if (!m_lMembers.isEmpty())
-        m_lMembers.getHead()->start(pSprite);
+    startFirst(pSprite);
 }
 
 bool SCLoop::update(float fSeconds, SpritePtr pSprite)

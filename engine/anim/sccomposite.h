@@ -13,9 +13,13 @@
 // The members every composite holds (owned, deleted with it) and what the
 // three do alike: add appends a member, finish finishes every member still
 // held, first to last, whatever each answers (members not yet reached are
-// finished without a start), and is done.
+// finished without a start), and is done. The three take over its
+// constructors, which is why they are public; on its own it runs nothing.
 class SCComposite : public SpriteController {
 public:
+    SCComposite();
+    // The list is copied; the controllers in it pass to the composite.
+    explicit SCComposite(KEL::List<SpriteController*> const& lControllers);
     virtual ~SCComposite();
 
     virtual bool finish(SpritePtr pSprite);
@@ -23,13 +27,11 @@ public:
     void add(SpriteController* pController);
 
 protected:
-    SCComposite();
-    // The list is copied; the controllers in it pass to the composite.
-    explicit SCComposite(KEL::List<SpriteController*> const& lControllers);
-
     virtual int getCount();
     // A bad index raises the list's error.
     virtual SpriteController* getAt(int nIndex);
+    // Starts the first member, if there is one.
+    void startFirst(SpritePtr pSprite);
 
     KEL::List<SpriteController*> m_lMembers; // owned
 };
@@ -40,8 +42,7 @@ protected:
 // last member finished; an empty queue is done at its first update.
 class SCQueue : public SCComposite {
 public:
-    SCQueue();
-    explicit SCQueue(KEL::List<SpriteController*> const& lControllers);
+    using SCComposite::SCComposite;
 
     virtual void start(SpritePtr pSprite);
     virtual bool update(float fSeconds, SpritePtr pSprite);
@@ -54,8 +55,7 @@ public:
 // is deleted at once. Done when no member is left.
 class SCSet : public SCComposite {
 public:
-    SCSet();
-    explicit SCSet(KEL::List<SpriteController*> const& lControllers);
+    using SCComposite::SCComposite;
 
     virtual void start(SpritePtr pSprite);
     virtual bool update(float fSeconds, SpritePtr pSprite);
@@ -70,14 +70,13 @@ public:
 // list's index error.
 class SCLoop : public SCComposite {
 public:
-    SCLoop();
-    explicit SCLoop(KEL::List<SpriteController*> const& lControllers);
+    using SCComposite::SCComposite;
 
     virtual void start(SpritePtr pSprite);
     virtual bool update(float fSeconds, SpritePtr pSprite);
 
 private:
-    int32_t m_nCurrent; // the member that runs
+    int32_t m_nCurrent = 0; // the member that runs
 };
 
 #endif // ENGINE_SCCOMPOSITE_H

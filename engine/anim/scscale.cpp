@@ -23,16 +23,12 @@ double clampedAsin(double dRatio)
 // ---------------------------------------------------------------------------
 // SCScale
 
-SCScale::SCScale(float fFrom, float fTo, float fDuration)
-    : m_bPerAxis(false), m_fFromX(fFrom), m_fFromY(fFrom), m_fDX(fTo - fFrom), m_fDY(fTo - fFrom), m_fToX(fTo),
-      m_fToY(fTo)
+SCScale::SCScale(float fFrom, float fTo, float fDuration) : SCScale(fFrom, fTo, fFrom, fTo, fDuration)
 {
-    KEL_FUNC();
-    setTween(fDuration);
 }
 
 SCScale::SCScale(float fFromX, float fToX, float fFromY, float fToY, float fDuration)
-    : m_bPerAxis(true), m_fFromX(fFromX), m_fFromY(fFromY), m_fDX(fToX - fFromX), m_fDY(fToY - fFromY),
+    : m_fFromX(fFromX), m_fFromY(fFromY), m_fDX(fToX - fFromX), m_fDY(fToY - fFromY),
       m_fToX(fToX), m_fToY(fToY)
 {
     KEL_FUNC();
@@ -43,13 +39,11 @@ bool SCScale::apply(SpritePtr pSprite)
 {
     KEL_FUNC();
     if (m_pTimer->isDone()) {
-        pSprite->setScale(m_fToX, m_bPerAxis ? m_fToY : m_fToX);
+        pSprite->setScale(m_fToX, m_fToY);
         return true;
     }
     float p = m_pTimer->getProgress();
-    float fX = m_fDX * p + m_fFromX;
-    float fY = m_bPerAxis ? m_fDY * p + m_fFromY : fX;
-    pSprite->setScale(fX, fY);
+    pSprite->setScale(m_fDX * p + m_fFromX, m_fDY * p + m_fFromY);
     return false;
 }
 

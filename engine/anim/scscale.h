@@ -9,7 +9,8 @@
 class ISpriteMode;
 
 // A linear scale, uniform or per axis (a tween); the end value is written
-// from the stored target.
+// from the stored target. The uniform form is the per-axis one with both
+// axes alike.
 class SCScale : public SpriteController {
 public:
     SCScale(float fFrom, float fTo, float fDuration);
@@ -18,7 +19,6 @@ public:
     virtual bool apply(SpritePtr pSprite);
 
 private:
-    bool m_bPerAxis;
     float m_fFromX;
     float m_fFromY;
     float m_fDX;

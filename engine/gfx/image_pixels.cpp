@@ -33,6 +33,58 @@ private:
     bool m_bLocked;
 };
 
+// Whether test(i) holds for every i from 0 to nCount - 1 (stops at the
+// first that fails).
+template <class Test>
+bool holdsForEach(int nCount, Test test)
+{
+    for (int i = 0; i < nCount; ++i) {
+        if (!test(i))
+            return false;
+    }
+    return true;
+}
+
+// Whether no pixel of a line of nCount stored pixels shows, pixelAt(i)
+// reading the i-th: each is the colour key of an image that has one, else
+// each has alpha 0. The caller holds the lock.
+template <class PixelAt>
+bool isLineClear(Image& image, int nCount, PixelAt pixelAt)
+{
+    if (image.hasColorKey()) {
+        Color key = image.getColorKey();
+        return holdsForEach(nCount, [&](int i) { return pixelAt(i) == key; });
+    }
+    return holdsForEach(nCount, [&](int i) { return pixelAt(i).a == 0; });
+}
+
+// Calls visit(x, y) at every pixel of a block of the size, row by row.
+template <class Visit>
+void forEachPixel(int nWidth, int nHeight, Visit visit)
+{
+    for (int y = 0; y < nHeight; ++y) {
+        for (int x = 0; x < nWidth; ++x)
+            visit(x, y);
+    }
+}
+
+// Unshares the image and, under its lock, hands every stored pixel's colour
+// to edit, storing it back where edit returns true; then tells the image
+// its pixels changed.
+template <class Edit>
+void editPixels(Image& image, Edit edit)
+{
+    image.unshare();
+    PixelLock lock(&image);
+    forEachPixel(image.getPhysWidth(), image.getPhysHeight(), [&](int x, int y) {
+        Color c = image.getPixelRaw(x, y);
+        if (edit(c))
+            image.setPixelRaw(x, y, c);
+    });
+    lock.unlock();
+    image.onPixelsChanged();
+}
+
 } // namespace
 
 Color Image::getPixel(int nX, int nY)
@@ -95,58 +147,26 @@ bool Image::isRowTransparent(int nY, int nThreshold)
 {
     KEL_FUNC();
     PixelLock lock(this);
-    for (int x = 0; x < m_nPhysWidth; ++x) {
-        if (!isPixelTransparent(x, nY, nThreshold))
-            return false;
-    }
-    return true;
+    return holdsForEach(m_nPhysWidth, [&](int x) { return isPixelTransparent(x, nY, nThreshold); });
 }
 
 bool Image::isColumnTransparent(int nX, int nThreshold)
 {
     KEL_FUNC();
     PixelLock lock(this);
-    for (int y = 0; y < m_nPhysHeight; ++y) {
-        if (!isPixelTransparent(nX, y, nThreshold))
-            return false;
-    }
-    return true;
+    return holdsForEach(m_nPhysHeight, [&](int y) { return isPixelTransparent(nX, y, nThreshold); });
 }
 
 bool Image::isRowRangeTransparent(int nY, int nX0, int nX1)
 {
     KEL_FUNC();
-    if (hasColorKey()) {
-        Color key = getColorKey();
-        for (int x = nX0; x < nX1; ++x) {
-            if (getPixelRaw(x, nY) != key)
-                return false;
-        }
-        return true;
-    }
-    for (int x = nX0; x < nX1; ++x) {
-        if (getPixelRaw(x, nY).a > 0)
-            return false;
-    }
-    return true;
+    return isLineClear(*this, nX1 - nX0, [&](int i) { return getPixelRaw(nX0 + i, nY); });
 }
 
 bool Image::isColumnRangeTransparent(int nX, int nY0, int nY1)
 {
     KEL_FUNC();
-    if (hasColorKey()) {
-        Color key = getColorKey();
-        for (int y = nY0; y < nY1; ++y) {
-            if (getPixelRaw(nX, y) != key)
-                return false;
-        }
-        return true;
-    }
-    for (int y = nY0; y < nY1; ++y) {
-        if (getPixelRaw(nX, y).a > 0)
-            return false;
-    }
-    return true;
+    return isLineClear(*this, nY1 - nY0, [&](int i) { return getPixelRaw(nX, nY0 + i); });
 }
 
 bool Image::clipBlit(Image* pSource, int* pSrcX, int* pSrcY, int* pWidth, int* pHeight, int* pDstX, int* pDstY)
@@ -222,36 +242,23 @@ void Image::draw(Image* pSource, int nX, int nY)
 void Image::remapChannels(int nRed, int nGreen, int nBlue)
 {
     KEL_FUNC();
-    unshare();
-    PixelLock lock(this);
-    for (int y = 0; y < m_nPhysHeight; ++y) {
-        for (int x = 0; x < m_nPhysWidth; ++x) {
-            Color c = getPixelRaw(x, y);
-            // Indexes out of 0..2 read the alpha instead of memory beyond
-            // the three channels.
-            setPixelRaw(x, y, Color(c.getChannel(nRed), c.getChannel(nGreen), c.getChannel(nBlue), c.a));
-        }
-    }
-    lock.unlock();
-    onPixelsChanged();
+    editPixels(*this, [&](Color& c) {
+        // Indexes out of 0..2 read the alpha instead of memory beyond the
+        // three channels.
+        c = Color(c.getChannel(nRed), c.getChannel(nGreen), c.getChannel(nBlue), c.a);
+        return true;
+    });
 }
 
 void Image::multiplyColor(Color const& tint)
 {
     KEL_FUNC();
-    unshare();
-    PixelLock lock(this);
-    for (int y = 0; y < m_nPhysHeight; ++y) {
-        for (int x = 0; x < m_nPhysWidth; ++x) {
-            Color c = getPixelRaw(x, y);
-            c.r = (unsigned char)((tint.r * c.r) >> 8);
-            c.g = (unsigned char)((tint.g * c.g) >> 8);
-            c.b = (unsigned char)((tint.b * c.b) >> 8);
-            setPixelRaw(x, y, c);
-        }
-    }
-    lock.unlock();
-    onPixelsChanged();
+    editPixels(*this, [&](Color& c) {
+        c.r = (unsigned char)((tint.r * c.r) >> 8);
+        c.g = (unsigned char)((tint.g * c.g) >> 8);
+        c.b = (unsigned char)((tint.b * c.b) >> 8);
+        return true;
+    });
 }
 
 void Image::multiplyAlpha(unsigned char nFactor)
@@ -259,19 +266,13 @@ void Image::multiplyAlpha(unsigned char nFactor)
     KEL_FUNC();
     if (nFactor == 255)
         return;
-    unshare();
-    PixelLock lock(this);
-    for (int y = 0; y < m_nPhysHeight; ++y) {
-        for (int x = 0; x < m_nPhysWidth; ++x) {
-            Color c = getPixelRaw(x, y);
-            if (c.a == 0)
-                continue;
-            c.a = (unsigned char)((nFactor * c.a) >> 8);
-            setPixelRaw(x, y, c);
-        }
-    }
-    lock.unlock();
-    onPixelsChanged();
+    // Fully clear pixels are left as they are stored.
+    editPixels(*this, [&](Color& c) {
+        if (c.a == 0)
+            return false;
+        c.a = (unsigned char)((nFactor * c.a) >> 8);
+        return true;
+    });
 }
 
 void Image::applyAlphaMask(Image* pMask, int nMode)
@@ -285,17 +286,15 @@ void Image::applyAlphaMask(Image* pMask, int nMode)
     PixelLock maskLock(pMask);
     int nChannel = pMask->hasAlphaChannel() ? 3 : 0;
     if (nMode == 0 || nMode == 1) {
-        for (int y = 0; y < m_nPhysHeight; ++y) {
-            for (int x = 0; x < m_nPhysWidth; ++x) {
-                Color c = getPixelRaw(x, y);
-                unsigned char nMask = pMask->getPixelRaw(x, y).getChannel(nChannel);
-                if (nMode == 0)
-                    c.a = nMask;
-                else
-                    c.a = (unsigned char)((c.a * nMask) >> 8);
-                setPixelRaw(x, y, c);
-            }
-        }
+        forEachPixel(m_nPhysWidth, m_nPhysHeight, [&](int x, int y) {
+            Color c = getPixelRaw(x, y);
+            unsigned char nMask = pMask->getPixelRaw(x, y).getChannel(nChannel);
+            if (nMode == 0)
+                c.a = nMask;
+            else
+                c.a = (unsigned char)((c.a * nMask) >> 8);
+            setPixelRaw(x, y, c);
+        });
     }
     lock.unlock();
     maskLock.unlock();
@@ -311,12 +310,10 @@ ImagePtr Image::createAlphaImage() const
     Image* pThis = const_cast<Image*>(this);
     PixelLock lock(pThis);
     PixelLock alphaLock(pAlpha);
-    for (int y = 0; y < m_nPhysHeight; ++y) {
-        for (int x = 0; x < m_nPhysWidth; ++x) {
-            unsigned char a = pThis->getPixelRaw(x, y).a;
-            pAlpha->setPixelRaw(x, y, Color(a, a, a, 255));
-        }
-    }
+    forEachPixel(m_nPhysWidth, m_nPhysHeight, [&](int x, int y) {
+        unsigned char a = pThis->getPixelRaw(x, y).a;
+        pAlpha->setPixelRaw(x, y, Color(a, a, a, 255));
+    });
     lock.unlock();
     alphaLock.unlock();
     return pAlpha;

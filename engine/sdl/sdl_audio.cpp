@@ -132,30 +132,25 @@ void SDLMusic::setVolume(float fVolume)
 SDLAudioDriver::SDLAudioDriver()
     : m_nFrequency(22050),
       m_nChunkSize(-1),
-      m_fSoundVolume(1.0f),
-      m_fMusicVolume(1.0f),
       m_fTrackVolume(1.0f),
       m_bAllPaused(false),
       m_bMusicPaused(false),
       m_hChannels(97),
       m_pSweepTimer(new Timer(15.0f, 0)),
       m_bLoopMusic(false),
-      m_pSampleLoader(new ResourceLoaderImpl<Sample, SDLSample>(SDLSample::s_apExtensions)),
-      m_pMusicLoader(new ResourceLoaderImpl<Music, SDLMusic>(SDLMusic::s_apExtensions)),
       m_bDisabled(false),
       m_nHighestChannel(0),
       m_bOpen(false)
 {
     KEL_FUNC();
+    setLoaders(new ResourceLoaderImpl<Sample, SDLSample>(SDLSample::s_apExtensions),
+               new ResourceLoaderImpl<Music, SDLMusic>(SDLMusic::s_apExtensions));
 }
 
 SDLAudioDriver::~SDLAudioDriver()
 {
     KEL_FUNC();
-    delete m_pSampleLoader;
-    m_pSampleLoader = nullptr;
-    delete m_pMusicLoader;
-    m_pMusicLoader = nullptr;
+    deleteLoaders();
 }
 
 void SDLAudioDriver::setFrequency(int nFrequency)
@@ -219,16 +214,6 @@ void SDLAudioDriver::setDisabled(bool bDisabled)
     m_bDisabled = bDisabled;
 }
 
-IResourceLoader<Sample>* SDLAudioDriver::getSampleLoader()
-{
-    return m_pSampleLoader;
-}
-
-IResourceLoader<Music>* SDLAudioDriver::getMusicLoader()
-{
-    return m_pMusicLoader;
-}
-
 // ---------------------------------------------------------------------------
 // Driver: samples and channels
 
@@ -258,15 +243,10 @@ int SDLAudioDriver::playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nC
     return nUsed;
 }
 
-float SDLAudioDriver::getSoundVolume()
-{
-    return m_fSoundVolume;
-}
-
 void SDLAudioDriver::setSoundVolume(float fVolume)
 {
     KEL_FUNC();
-    m_fSoundVolume = fVolume;
+    AudioDriverBase::setSoundVolume(fVolume);
     if (m_bOpen)
         Mix_Volume(-1, (int)(128.0 * fVolume));
 }
@@ -365,15 +345,10 @@ void SDLAudioDriver::setMusicPosition(float fSeconds)
         Mix_SetMusicPosition((double)fSeconds);
 }
 
-float SDLAudioDriver::getMusicVolume()
-{
-    return m_fMusicVolume;
-}
-
 void SDLAudioDriver::setMusicVolume(float fVolume)
 {
     KEL_FUNC();
-    m_fMusicVolume = fVolume;
+    AudioDriverBase::setMusicVolume(fVolume);
     float fProduct = m_fTrackVolume * fVolume;
     if (m_bOpen)
         Mix_VolumeMusic((int)(128.0 * fProduct));

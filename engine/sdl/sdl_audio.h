@@ -11,7 +11,7 @@
 #ifndef ENGINE_SDL_SDL_AUDIO_H
 #define ENGINE_SDL_SDL_AUDIO_H
 
-#include "engine/sound/audiodriver.h"
+#include "engine/sound/audiodriverbase.h"
 #include "engine/core/timer.h"
 #include "kel/hash_impl.h"
 #include "kel/list_impl.h"
@@ -77,7 +77,7 @@ private:
     SDL_RWops* m_pReader;                // owned; the mixer reads through it
 };
 
-class SDLAudioDriver : public IAudioDriver {
+class SDLAudioDriver : public AudioDriverBase {
 public:
     enum {
         // Mixer channels allocated at init.
@@ -105,9 +105,8 @@ public:
     virtual int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel);
     virtual void playMusic(KEL::SmartPtr<Music> pMusic, bool bLoop);
     virtual void setMusicPosition(float fSeconds);
-    virtual float getSoundVolume();
+    // The volumes are kept by the base and applied to the open mixer.
     virtual void setSoundVolume(float fVolume);
-    virtual float getMusicVolume();
     virtual void setMusicVolume(float fVolume);
     virtual void setChannelPanning(int nChannel, unsigned char nLeft, unsigned char nRight);
     // The angle counts counter-clockwise from the right (90 straight ahead),
@@ -123,8 +122,6 @@ public:
     virtual void pauseMusic();
     virtual void resumeMusic();
     virtual void pauseAll(bool bPause);
-    virtual IResourceLoader<Sample>* getSampleLoader();
-    virtual IResourceLoader<Music>* getMusicLoader();
     // Restarts looping music that ended, and every 15 seconds of update
     // time lets go of the samples of channels that fell silent.
     virtual void update(float fSeconds);
@@ -137,9 +134,6 @@ public:
     bool hasChannelSample(int nChannel) const { return m_hChannels.hasKey(nChannel); }
 
 private:
-    SDLAudioDriver(SDLAudioDriver const&) = delete;
-    SDLAudioDriver& operator=(SDLAudioDriver const&) = delete;
-
     // The application's audio is enabled and the mixer is open. Every
     // call into the mixer needs the second: a closed mixer has no channels.
     bool isLive() const;
@@ -148,8 +142,6 @@ private:
 
     int32_t m_nFrequency;
     int32_t m_nChunkSize;
-    float m_fSoundVolume;
-    float m_fMusicVolume;
     float m_fTrackVolume;
     bool m_bAllPaused;
     KEL::List<int> m_lPausedChannels;
@@ -158,8 +150,6 @@ private:
     KEL::SmartPtr<Timer> m_pSweepTimer;
     KEL::SmartPtr<Music> m_pCurrentMusic;
     bool m_bLoopMusic;
-    IResourceLoader<Sample>* m_pSampleLoader; // owned
-    IResourceLoader<Music>* m_pMusicLoader;   // owned
     bool m_bDisabled;
     int32_t m_nHighestChannel;
     bool m_bOpen; // between a successful init and shutdown

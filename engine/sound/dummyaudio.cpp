@@ -44,7 +44,6 @@ void DummyMusic::setVolume(float)
 // Driver
 
 DummyAudioDriver::DummyAudioDriver()
-    : m_fSoundVolume(1.0f), m_fMusicVolume(1.0f), m_pSampleLoader(nullptr), m_pMusicLoader(nullptr)
 {
 }
 
@@ -58,19 +57,15 @@ bool DummyAudioDriver::init()
 {
     KEL_FUNC();
     // A second init replaces the loaders instead of leaking them.
-    shutdown();
-    m_pSampleLoader = new ResourceLoaderImpl<Sample, DummySample>(nullptr);
-    m_pMusicLoader = new ResourceLoaderImpl<Music, DummyMusic>(nullptr);
+    setLoaders(new ResourceLoaderImpl<Sample, DummySample>(nullptr),
+               new ResourceLoaderImpl<Music, DummyMusic>(nullptr));
     return true;
 }
 
 void DummyAudioDriver::shutdown()
 {
     KEL_FUNC();
-    delete m_pSampleLoader;
-    m_pSampleLoader = nullptr;
-    delete m_pMusicLoader;
-    m_pMusicLoader = nullptr;
+    deleteLoaders();
 }
 
 void DummyAudioDriver::setDisabled(bool)
@@ -88,26 +83,6 @@ void DummyAudioDriver::playMusic(KEL::SmartPtr<Music>, bool)
 
 void DummyAudioDriver::setMusicPosition(float)
 {
-}
-
-float DummyAudioDriver::getSoundVolume()
-{
-    return m_fSoundVolume;
-}
-
-void DummyAudioDriver::setSoundVolume(float fVolume)
-{
-    m_fSoundVolume = fVolume;
-}
-
-float DummyAudioDriver::getMusicVolume()
-{
-    return m_fMusicVolume;
-}
-
-void DummyAudioDriver::setMusicVolume(float fVolume)
-{
-    m_fMusicVolume = fVolume;
 }
 
 void DummyAudioDriver::setChannelPanning(int, unsigned char, unsigned char)
@@ -159,14 +134,4 @@ void DummyAudioDriver::resumeMusic()
 
 void DummyAudioDriver::pauseAll(bool)
 {
-}
-
-IResourceLoader<Sample>* DummyAudioDriver::getSampleLoader()
-{
-    return m_pSampleLoader;
-}
-
-IResourceLoader<Music>* DummyAudioDriver::getMusicLoader()
-{
-    return m_pMusicLoader;
 }

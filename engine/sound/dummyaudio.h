@@ -2,11 +2,11 @@
 // playback, but keeps the volumes it is given and hands out loaders whose
 // samples and music are empty. The application falls back to it when the
 // real driver cannot open a device, so the rest of the program always has
-// a working IAudioDriver.
+// a working IAudioDriver. The volumes and loaders are kept by the base.
 #ifndef ENGINE_DUMMYAUDIO_H
 #define ENGINE_DUMMYAUDIO_H
 
-#include "engine/sound/audiodriver.h"
+#include "engine/sound/audiodriverbase.h"
 
 class DummySample : public Sample {
 public:
@@ -25,24 +25,20 @@ public:
     virtual void setVolume(float fVolume);
 };
 
-class DummyAudioDriver : public IAudioDriver {
+class DummyAudioDriver : public AudioDriverBase {
 public:
     DummyAudioDriver();
     virtual ~DummyAudioDriver();
 
     // Creates the two loaders; always true.
     virtual bool init();
-    // Deletes the loaders.
+    // Deletes the loaders; they are null before init and after shutdown.
     virtual void shutdown();
     virtual void setDisabled(bool bDisabled);
     // Always -1.
     virtual int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel);
     virtual void playMusic(KEL::SmartPtr<Music> pMusic, bool bLoop);
     virtual void setMusicPosition(float fSeconds);
-    virtual float getSoundVolume();
-    virtual void setSoundVolume(float fVolume);
-    virtual float getMusicVolume();
-    virtual void setMusicVolume(float fVolume);
     virtual void setChannelPanning(int nChannel, unsigned char nLeft, unsigned char nRight);
     virtual void setChannelPosition(int nChannel, float fAngle, float fDistance);
     virtual KEL::String getChannelSampleName(int nChannel);
@@ -55,18 +51,6 @@ public:
     virtual void pauseMusic();
     virtual void resumeMusic();
     virtual void pauseAll(bool bPause);
-    // Null before init and after shutdown.
-    virtual IResourceLoader<Sample>* getSampleLoader();
-    virtual IResourceLoader<Music>* getMusicLoader();
-
-private:
-    DummyAudioDriver(DummyAudioDriver const&) = delete;
-    DummyAudioDriver& operator=(DummyAudioDriver const&) = delete;
-
-    float m_fSoundVolume;
-    float m_fMusicVolume;
-    IResourceLoader<Sample>* m_pSampleLoader; // owned
-    IResourceLoader<Music>* m_pMusicLoader;   // owned
 };
 
 #endif // ENGINE_DUMMYAUDIO_H

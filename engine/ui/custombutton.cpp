@@ -32,37 +32,84 @@ int shownState(int nState)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// CustomButton
+// StateImageButton
 
-CustomButton::CustomButton(int nCallbackId, char const* psNormal, char const* psPushed, char const* psHighlight,
-                           char const* psDisabled)
-    : Button("", nCallbackId)
+template <class ButtonBase>
+StateImageButton<ButtonBase>::StateImageButton(int nCallbackId) : ButtonBase("", nCallbackId)
+{
+}
+
+template <class ButtonBase>
+StateImageButton<ButtonBase>::StateImageButton(int nCallbackId, char const* psNormal, char const* psPushed,
+                                               char const* psHighlight, char const* psDisabled)
+    : ButtonBase("", nCallbackId)
 {
     KEL_FUNC();
     KEL::String const asNames[4] = {psNormal, psPushed, psHighlight, psDisabled};
     loadImages(asNames);
 }
 
-CustomButton::CustomButton(int nCallbackId, ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight,
-                           ImagePtr pDisabled)
-    : Button("", nCallbackId)
+template <class ButtonBase>
+StateImageButton<ButtonBase>::StateImageButton(int nCallbackId, ImagePtr pNormal, ImagePtr pPushed,
+                                               ImagePtr pHighlight, ImagePtr pDisabled)
+    : ButtonBase("", nCallbackId)
 {
     KEL_FUNC();
     setImages(pNormal, pPushed, pHighlight, pDisabled);
 }
 
-CustomButton::CustomButton(int nCallbackId, char const* psBaseName) : Button("", nCallbackId)
+template <class ButtonBase>
+StateImageButton<ButtonBase>::~StateImageButton()
+{
+    for (int nState = BS_DISABLED; nState >= BS_NORMAL; --nState)
+        m_aImages[nState] = ImagePtr();
+}
+
+template <class ButtonBase>
+void StateImageButton<ButtonBase>::loadImages(KEL::String const asNames[4])
+{
+    KEL_FUNC();
+    ImagePtr apImages[4];
+    fetchImages(asNames, apImages);
+    setImages(apImages[BS_NORMAL], apImages[BS_PUSHED], apImages[BS_HIGHLIGHT], apImages[BS_DISABLED]);
+}
+
+template <class ButtonBase>
+void StateImageButton<ButtonBase>::setImages(ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight,
+                                             ImagePtr pDisabled)
+{
+    KEL_FUNC();
+    m_aImages[BS_NORMAL] = pNormal;
+    m_aImages[BS_PUSHED] = pPushed;
+    m_aImages[BS_HIGHLIGHT] = pHighlight;
+    m_aImages[BS_DISABLED] = pDisabled;
+    this->updateImage();
+}
+
+template <class ButtonBase>
+ImagePtr StateImageButton<ButtonBase>::getStateImage(int nState) const
+{
+    return m_aImages[shownState(nState)];
+}
+
+template <class ButtonBase>
+ImagePtr StateImageButton<ButtonBase>::buildImage()
+{
+    return m_aImages[shownState(this->getState())];
+}
+
+template class StateImageButton<Button>;
+template class StateImageButton<ToggleButton>;
+
+// ---------------------------------------------------------------------------
+// CustomButton
+
+CustomButton::CustomButton(int nCallbackId, char const* psBaseName) : StateImageButton<Button>(nCallbackId)
 {
     KEL_FUNC();
     KEL::String asNames[4];
     findStateImageNames(psBaseName, asNames);
     loadImages(asNames);
-}
-
-CustomButton::~CustomButton()
-{
-    for (int nState = BS_DISABLED; nState >= BS_NORMAL; --nState)
-        m_aImages[nState] = ImagePtr();
 }
 
 void CustomButton::findStateImageNames(char const* psBaseName, KEL::String asNames[4])
@@ -92,66 +139,16 @@ void CustomButton::findStateImageNames(char const* psBaseName, KEL::String asNam
     }
 }
 
-void CustomButton::loadImages(KEL::String const asNames[4])
-{
-    KEL_FUNC();
-    ImagePtr apImages[4];
-    fetchImages(asNames, apImages);
-    setImages(apImages[BS_NORMAL], apImages[BS_PUSHED], apImages[BS_HIGHLIGHT], apImages[BS_DISABLED]);
-}
-
-void CustomButton::setImages(ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight, ImagePtr pDisabled)
-{
-    KEL_FUNC();
-    m_aImages[BS_NORMAL] = pNormal;
-    m_aImages[BS_PUSHED] = pPushed;
-    m_aImages[BS_HIGHLIGHT] = pHighlight;
-    m_aImages[BS_DISABLED] = pDisabled;
-    updateImage();
-}
-
-ImagePtr CustomButton::getStateImage(int nState) const
-{
-    return m_aImages[shownState(nState)];
-}
-
-ImagePtr CustomButton::buildImage()
-{
-    return m_aImages[shownState(getState())];
-}
-
 // ---------------------------------------------------------------------------
 // CustomToggleButton
 
-CustomToggleButton::CustomToggleButton(int nCallbackId, ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight,
-                                       ImagePtr pDisabled)
-    : ToggleButton("", nCallbackId)
-{
-    KEL_FUNC();
-    setImages(pNormal, pPushed, pHighlight, pDisabled);
-}
-
-CustomToggleButton::CustomToggleButton(int nCallbackId, char const* psNormal, char const* psPushed,
-                                       char const* psHighlight, char const* psDisabled)
-    : ToggleButton("", nCallbackId)
-{
-    KEL_FUNC();
-    KEL::String const asNames[4] = {psNormal, psPushed, psHighlight, psDisabled};
-    loadImages(asNames);
-}
-
-CustomToggleButton::CustomToggleButton(int nCallbackId, char const* psBaseName) : ToggleButton("", nCallbackId)
+CustomToggleButton::CustomToggleButton(int nCallbackId, char const* psBaseName)
+    : StateImageButton<ToggleButton>(nCallbackId)
 {
     KEL_FUNC();
     KEL::String asNames[4];
     findStateImageNames(psBaseName, asNames);
     loadImages(asNames);
-}
-
-CustomToggleButton::~CustomToggleButton()
-{
-    for (int nState = BS_DISABLED; nState >= BS_NORMAL; --nState)
-        m_aImages[nState] = ImagePtr();
 }
 
 void CustomToggleButton::findStateImageNames(char const* psBaseName, KEL::String asNames[4])
@@ -164,32 +161,4 @@ void CustomToggleButton::findStateImageNames(char const* psBaseName, KEL::String
         KEL::String sName = sBase + s_apsToggleSuffixes[nState];
         asNames[nState] = pPictures->hasImage(sName) ? sName : sNormal;
     }
-}
-
-void CustomToggleButton::loadImages(KEL::String const asNames[4])
-{
-    KEL_FUNC();
-    ImagePtr apImages[4];
-    fetchImages(asNames, apImages);
-    setImages(apImages[BS_NORMAL], apImages[BS_PUSHED], apImages[BS_HIGHLIGHT], apImages[BS_DISABLED]);
-}
-
-void CustomToggleButton::setImages(ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight, ImagePtr pDisabled)
-{
-    KEL_FUNC();
-    m_aImages[BS_NORMAL] = pNormal;
-    m_aImages[BS_PUSHED] = pPushed;
-    m_aImages[BS_HIGHLIGHT] = pHighlight;
-    m_aImages[BS_DISABLED] = pDisabled;
-    updateImage();
-}
-
-ImagePtr CustomToggleButton::getStateImage(int nState) const
-{
-    return m_aImages[shownState(nState)];
-}
-
-ImagePtr CustomToggleButton::buildImage()
-{
-    return m_aImages[shownState(getState())];
 }

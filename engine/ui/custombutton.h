@@ -14,23 +14,43 @@
 
 #include "engine/ui/button.h"
 
-class CustomButton : public Button {
+// The four state images and their use, shared by both buttons: the images
+// are stored in state order, and the sprite shows the one of the current
+// state (the normal image for a state outside 0 to 3). Built for Button
+// and ToggleButton only (custombutton.cpp instantiates those two).
+template <class ButtonBase>
+class StateImageButton : public ButtonBase {
 public:
     // The four state images by name, fetched disabled first.
-    CustomButton(int nCallbackId, char const* psNormal, char const* psPushed, char const* psHighlight,
-                 char const* psDisabled);
-    CustomButton(int nCallbackId, ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight, ImagePtr pDisabled);
-    // The state images found from a base name (see findStateImageNames).
-    CustomButton(int nCallbackId, char const* psBaseName);
-    virtual ~CustomButton();
+    StateImageButton(int nCallbackId, char const* psNormal, char const* psPushed, char const* psHighlight,
+                     char const* psDisabled);
+    StateImageButton(int nCallbackId, ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight, ImagePtr pDisabled);
+    // Lets go of the images disabled first.
+    virtual ~StateImageButton();
 
     // Stores the four images in state order and rebuilds the image.
     void setImages(ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight, ImagePtr pDisabled);
     ImagePtr getStateImage(int nState) const;
 
-    // The image of the current state; a state outside 0 to 3 shows the
-    // normal image.
+    // The image of the current state.
     ImagePtr buildImage() override;
+
+protected:
+    // Without images; the constructor loads them.
+    explicit StateImageButton(int nCallbackId);
+
+    // Fetches the four images by name, disabled first, and stores them.
+    void loadImages(KEL::String const asNames[4]);
+
+    ImagePtr m_aImages[4];
+};
+
+class CustomButton : public StateImageButton<Button> {
+public:
+    // The four state images by name or given directly.
+    using StateImageButton<Button>::StateImageButton;
+    // The state images found from a base name (see findStateImageNames).
+    CustomButton(int nCallbackId, char const* psBaseName);
 
     // The names of the four states for a base name B, in state order. Each
     // state tries its suffixes in order, each first right after B, then
@@ -43,37 +63,16 @@ public:
     // none takes the normal state's name; a normal state with none is the
     // last name it tried, B + "_" (which the image look-up reports).
     static void findStateImageNames(char const* psBaseName, KEL::String asNames[4]);
-
-protected:
-    void loadImages(KEL::String const asNames[4]);
-
-    ImagePtr m_aImages[4];
 };
 
-class CustomToggleButton : public ToggleButton {
+class CustomToggleButton : public StateImageButton<ToggleButton> {
 public:
-    CustomToggleButton(int nCallbackId, ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight,
-                       ImagePtr pDisabled);
-    CustomToggleButton(int nCallbackId, char const* psNormal, char const* psPushed, char const* psHighlight,
-                       char const* psDisabled);
+    using StateImageButton<ToggleButton>::StateImageButton;
     // B + "normal", "pushed", "highlight", "disabled"; a name the
     // application has no image for becomes B + "normal".
     CustomToggleButton(int nCallbackId, char const* psBaseName);
-    virtual ~CustomToggleButton();
-
-    void setImages(ImagePtr pNormal, ImagePtr pPushed, ImagePtr pHighlight, ImagePtr pDisabled);
-    ImagePtr getStateImage(int nState) const;
-
-    // The image of the current state; a state outside 0 to 3 shows the
-    // normal image.
-    ImagePtr buildImage() override;
 
     static void findStateImageNames(char const* psBaseName, KEL::String asNames[4]);
-
-protected:
-    void loadImages(KEL::String const asNames[4]);
-
-    ImagePtr m_aImages[4];
 };
 
 #endif // ENGINE_CUSTOMBUTTON_H
