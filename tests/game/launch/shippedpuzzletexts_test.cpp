@@ -71,14 +71,26 @@ TEST_P(ShippedPuzzleTexts, EveryTextAShippedPuzzleShowsIsInTheLanguagesTableAndI
         // The frame's panel instruction and the hint popup's text.
         for (std::string const& sKey : {puzzle.first + "_ui_text", "tip_" + puzzle.first})
             EXPECT_TRUE(m_pApp->hasString(sKey.c_str())) << sKey;
-        std::string sBackground;
+        // The pictures its background lines name: Background for most
+        // kinds, the centred and offset backgrounds of the hidden-object
+        // kinds (the magnifying glass), and each step's backgrounds of the
+        // pairs removal, which has no Background line of its own.
+        std::set<std::string> backgrounds;
         eachLine(puzzle.second.c_str(), [&](KEL::List<KEL::String>& lTokens) {
-            if (lTokens.size() >= 2 && lTokens.getAt(0).toLower() == "background")
-                sBackground = (char const*)lTokens.getAt(1);
+            if (lTokens.size() < 2)
+                return;
+            KEL::String sKeyword = lTokens.getAt(0).toLower();
+            if (sKeyword == "background" || sKeyword == "centeredbackground" || sKeyword == "offsettedbackground")
+                backgrounds.insert((char const*)lTokens.getAt(1));
+            else if (sKeyword == "stepbackgrounds")
+                for (int i = 1; i < lTokens.size(); ++i)
+                    backgrounds.insert((char const*)lTokens.getAt(i));
         });
-        EXPECT_NE("", sBackground) << puzzle.second;
-        EXPECT_NE("background", sBackground) << puzzle.second << ": the grid test picture";
-        EXPECT_TRUE(m_pApp->hasImage(sBackground.c_str())) << sBackground;
+        EXPECT_FALSE(backgrounds.empty()) << puzzle.second << " has no background";
+        for (std::string const& sBackground : backgrounds) {
+            EXPECT_NE("background", sBackground) << puzzle.second << ": the grid test picture";
+            EXPECT_TRUE(m_pApp->hasImage(sBackground.c_str())) << sBackground;
+        }
     }
 }
 

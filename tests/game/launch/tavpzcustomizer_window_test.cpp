@@ -8,6 +8,7 @@
 #include "game/testutil/frame_test_util.h"
 #include "game/testutil/frame_shot_util.h"
 
+#include "engine/app/methodshortcuts.h"
 #include "engine/gfx/animsprite.h"
 #include "game/story/puzzlehint.h"
 #include "game/story/tavingamemenu.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -497,6 +499,42 @@ TEST_F(GameFrame, TheKitchensRoseMemoryShowsItsInstructionTableButtonsAndHint)
     EXPECT_EQ(std::string(m_pApp->getString("tip_rosememory::c01s01")), std::string(pHint->getText()));
     EXPECT_NE(0u, std::string(pHint->getText()).find("tip_"));
     EXPECT_EQ(1u, modesprites::spritesShowing(pHint, "rosememory_c01s01_hint").size());
+}
+
+// Every instruction and hint of the language packs' puzzles fits its box,
+// the panel's 120 x 250 and the hint popup's 200 x 150, in its font's own
+// size or the next smaller one (a line that fills the box to the pixel
+// costs that step): the frame shrinks a text that does not fit, and a long
+// text or a long word on the narrow panel comes out small.
+TEST_F(GameFrame, EveryPuzzleInstructionAndHintFitsItsBoxNearItsFontsOwnSize)
+{
+    struct Box {
+        char const* psFont;
+        int nWidth, nHeight;
+    };
+    Box const panel = {"TAV::LeftUITip", 120, 250}, popup = {"TAV::HintDialog", 200, 150};
+    for (char const* psPack : {"lang_en", "lang_de"}) {
+        SCOPED_TRACE(psPack);
+        m_pApp->addResourceFile((std::string(TAV_BINARY_DIR "/gamedata/") + psPack + ".dat").c_str(), true);
+        m_pApp->loadStringTable("messages.txt");
+        std::istringstream lines(std::string((char const*)m_pApp->getResource("messages.txt")->toString()));
+        int nTexts = 0;
+        for (std::string sLine; std::getline(lines, sLine);) {
+            std::string sKey = sLine.substr(0, sLine.find_first_of(" \t"));
+            bool bPanel = sKey.size() > 8 && sKey.compare(sKey.size() - 8, 8, "_ui_text") == 0;
+            bool bPopup = sKey.compare(0, 4, "tip_") == 0 && sKey.find("::") != std::string::npos;
+            if (!bPanel && !bPopup)
+                continue;
+            SCOPED_TRACE(sKey);
+            Box const& box = bPanel ? panel : popup;
+            KEL::String sText = m_pApp->getString(sKey.c_str());
+            int nOwn = MethodShortcuts::getFont(box.psFont)->getLineHeight();
+            EXPECT_GE(MethodShortcuts::getFittedFont(box.psFont, box.nWidth, box.nHeight, sText)->getLineHeight(), nOwn - 1)
+                << (char const*)sText;
+            ++nTexts;
+        }
+        EXPECT_GT(nTexts, 50);
+    }
 }
 
 } // namespace
