@@ -56,6 +56,12 @@ ResourceProvider::~ResourceProvider()
 {
 }
 
+String ResourceProvider::find(char const* psName)
+{
+    KEL_FUNC();
+    return exists(psName) ? getPath(psName) : String();
+}
+
 // ---------------------------------------------------------------------------
 // MemoryResourceProvider
 
@@ -218,6 +224,12 @@ List<String> FilesystemResourceProvider::getResourceNames()
 {
     KEL_FUNC();
     return List<String>();
+}
+
+String FilesystemResourceProvider::find(char const* psName)
+{
+    KEL_FUNC();
+    return findFile(getBaseName(psName));
 }
 
 String FilesystemResourceProvider::getPath(char const* psName)

@@ -68,6 +68,9 @@ public:
     virtual List<String> getResourceNames() = 0;
     // The name or file path under which the provider finds the resource.
     virtual String getPath(char const* psName) = 0;
+    // The path getPath gives when exists holds, else the empty string: one
+    // lookup where a provider can answer both at once.
+    virtual String find(char const* psName);
 };
 
 // Resources added in memory, found by their lower-cased names.
@@ -118,6 +121,8 @@ public:
     // The root followed by the file name (the name the file has on disk
     // when only a case-blind match exists).
     virtual String getPath(char const* psName);
+    // The file served for the name, looked up once.
+    virtual String find(char const* psName);
 
     String const& getRoot() const { return m_sRoot; }
 

@@ -126,9 +126,9 @@ KEL::String GameApp::locateResource(char const* psName, KEL::ResourceProvider** 
         KEL::ResourceProvider* pProvider = m_lResourceProviders.getAt(i);
         *pResFile = pProvider;
         for (int j = 0; ppExtensions[j]; ++j) {
-            KEL::String sCandidate = sName + ppExtensions[j];
-            if (pProvider->exists(sCandidate))
-                return pProvider->getPath(sCandidate);
+            KEL::String sPath = pProvider->find(sName + ppExtensions[j]);
+            if (sPath.getLength() > 0)
+                return sPath;
         }
     }
     return KEL::String();
