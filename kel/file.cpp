@@ -176,16 +176,12 @@ bool File::exists(char const* psPath)
     KEL_FUNC();
     if (isEmptyPath(psPath))
         return false;
-    // fopen opens folders too: only a regular file counts (this also keeps
-    // FIFOs, which would block the open, away).
+    // Only a regular file counts (fopen opens folders too, and would block
+    // on a FIFO), and one that can be read.
     struct stat info;
     if (stat(psPath, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    FILE* pFile = fopen(psPath, "rb");
-    if (!pFile)
-        return false;
-    fclose(pFile);
-    return true;
+    return access(psPath, R_OK) == 0;
 }
 
 bool File::isDirectory(char const* psPath)

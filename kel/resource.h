@@ -132,6 +132,11 @@ private:
     String findFile(String const& sBaseName) const;
     // Lists the folder again unless the index still stands for it.
     void refreshIndex() const;
+    // Whether the index still stands for the folder: made from a listing
+    // that could tell later changes, and the folder's time stamp the same.
+    bool indexStands() const;
+    // The folder to list ("." for an empty root).
+    char const* folderPath() const;
 
     String m_sRoot;
     // The case-blind index of the folder: every lower-cased file name with
