@@ -60,7 +60,7 @@ File::File(char const* psPath, int nMode)
         KEL_THROW(FileAccessException, String::format("File::File : can't open file %s (%s) [%d]",
                                                       psPath ? psPath : "", psMode, nError));
     }
-    fseek(m_pFile, 0, SEEK_SET);
+    // None of the modes appends: the file is open at its start.
     m_nMode = nMode;
 }
 
@@ -103,6 +103,11 @@ void File::seek(int nPosition)
 int File::getSize()
 {
     KEL_FUNC();
+    // A file only read from is as long as the system says (without moving
+    // the stream, which would read its buffer again).
+    struct stat info;
+    if (m_nMode == MODE_READ && fstat(fileno(m_pFile), &info) == 0 && S_ISREG(info.st_mode))
+        return (int)info.st_size;
     int nPosition = tell();
     fseek(m_pFile, 0, SEEK_END);
     int nSize = (int)ftell(m_pFile);

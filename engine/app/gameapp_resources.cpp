@@ -416,10 +416,19 @@ void GameApp::purgeUnusedResources()
     purgeUnusedImages();
     if (!m_lEndedModes.isEmpty())
         m_bPurgeAfterEndedModes = true;
-#ifdef __GLIBC__
     // A purge runs when a screen is left for another: what the old screen
-    // freed goes back to the system instead of staying resident in the
-    // allocator's free lists.
+    // freed goes back to the system at the end of the frame, so that the
+    // new screen, loaded meanwhile, first reuses it instead of the system
+    // handing out fresh pages.
+    m_bTrimPending = true;
+}
+
+void GameApp::trimHeap()
+{
+    KEL_FUNC();
+#ifdef __GLIBC__
+    // What is freed goes back to the system instead of staying resident in
+    // the allocator's free lists.
     malloc_trim(0);
 #endif
 }
