@@ -96,10 +96,13 @@ struct World {
     }
 
     // The pictures a load of the scene adds to the image cache, found by
-    // one load.
+    // one load. The load begins with a purge of what nothing holds, which
+    // also drops the animations a previous load left cached and then their
+    // frames: the same purge here first, so the frames the load decodes
+    // again count too.
     std::vector<std::string> decodedBy(std::string const& sScene)
     {
-        pApp->getImageCache().cleanup();
+        pApp->purgeUnusedResources();
         KEL::List<KEL::String> lBefore = pApp->getImageCache().getKeys();
         PlayMode* pPlay = new PlayMode(sScene.c_str());
         pApp->pushMode(pPlay);

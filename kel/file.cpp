@@ -60,7 +60,7 @@ File::File(char const* psPath, int nMode)
         KEL_THROW(FileAccessException, String::format("File::File : can't open file %s (%s) [%d]",
                                                       psPath ? psPath : "", psMode, nError));
     }
-    fseek(m_pFile, 0, SEEK_SET);
+    // None of the modes appends: the file is open at its start.
     m_nMode = nMode;
 }
 
@@ -103,6 +103,11 @@ void File::seek(int nPosition)
 int File::getSize()
 {
     KEL_FUNC();
+    // A file only read from is as long as the system says (without moving
+    // the stream, which would read its buffer again).
+    struct stat info;
+    if (m_nMode == MODE_READ && fstat(fileno(m_pFile), &info) == 0 && S_ISREG(info.st_mode))
+        return (int)info.st_size;
     int nPosition = tell();
     fseek(m_pFile, 0, SEEK_END);
     int nSize = (int)ftell(m_pFile);
@@ -176,16 +181,12 @@ bool File::exists(char const* psPath)
     KEL_FUNC();
     if (isEmptyPath(psPath))
         return false;
-    // fopen opens folders too: only a regular file counts (this also keeps
-    // FIFOs, which would block the open, away).
+    // Only a regular file counts (fopen opens folders too, and would block
+    // on a FIFO), and one that can be read.
     struct stat info;
     if (stat(psPath, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    FILE* pFile = fopen(psPath, "rb");
-    if (!pFile)
-        return false;
-    fclose(pFile);
-    return true;
+    return access(psPath, R_OK) == 0;
 }
 
 bool File::isDirectory(char const* psPath)

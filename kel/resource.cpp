@@ -5,6 +5,7 @@
 #include "kel/file.h"
 #include "kel/memstream.h"
 
+#include <dirent.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -54,6 +55,12 @@ ResourceProvider::ResourceProvider()
 
 ResourceProvider::~ResourceProvider()
 {
+}
+
+String ResourceProvider::find(char const* psName)
+{
+    KEL_FUNC();
+    return exists(psName) ? getPath(psName) : String();
 }
 
 // ---------------------------------------------------------------------------
@@ -133,6 +140,13 @@ String FilesystemResourceProvider::findFile(String const& sBaseName) const
     KEL_FUNC();
     if (sBaseName.getLength() == 0 || sBaseName == "." || sBaseName == "..")
         return String("");
+    std::string sKey(sBaseName.toLower());
+    // An index that still stands for the folder lists every entry in it: a
+    // name it lacks in every case is no file there, which one look at the
+    // folder's time stamp tells (most lookups, of the extensions a picture
+    // may have, miss).
+    if (m_bIndexValid && m_index.find(sKey) == m_index.end() && indexStands())
+        return String("");
     String sExact = m_sRoot + sBaseName;
     if (File::exists(sExact))
         return sExact;
@@ -141,7 +155,7 @@ String FilesystemResourceProvider::findFile(String const& sBaseName) const
     // case. When several do, the first in byte order wins, so the answer
     // does not depend on the order of the listing.
     refreshIndex();
-    auto it = m_index.find(std::string(sBaseName.toLower()));
+    auto it = m_index.find(sKey);
     if (it == m_index.end())
         return String("");
     for (std::string const& sName : it->second) {
@@ -162,15 +176,33 @@ int64_t nanoseconds(struct timespec const& t)
 
 } // namespace
 
+char const* FilesystemResourceProvider::folderPath() const
+{
+    return m_sRoot.getLength() > 0 ? static_cast<char const*>(m_sRoot) : ".";
+}
+
+bool FilesystemResourceProvider::indexStands() const
+{
+    KEL_FUNC();
+    struct stat info;
+    return m_bIndexValid && stat(folderPath(), &info) == 0 && nanoseconds(info.st_mtim) == m_nIndexTime;
+}
+
 void FilesystemResourceProvider::refreshIndex() const
 {
     KEL_FUNC();
-    char const* psFolder = m_sRoot.getLength() > 0 ? static_cast<char const*>(m_sRoot) : ".";
+    char const* psFolder = folderPath();
     struct stat info;
     int64_t nTime = stat(psFolder, &info) == 0 ? nanoseconds(info.st_mtim) : -1;
     if (m_bIndexValid && nTime == m_nIndexTime && nTime >= 0)
         return;
     m_index.clear();
+    // A folder that cannot be listed gives no index to rule names out by.
+    bool bListed = false;
+    if (DIR* pDir = opendir(psFolder)) {
+        bListed = true;
+        closedir(pDir);
+    }
     Directory folder(psFolder);
     List<SmartPtr<DirEntry> > lEntries = folder.getEntries();
     int nEntries = lEntries.getLength();
@@ -191,7 +223,7 @@ void FilesystemResourceProvider::refreshIndex() const
     // changed is used for this lookup only.
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    m_bIndexValid = nTime >= 0 && nanoseconds(now) - nTime >= 2000000000LL;
+    m_bIndexValid = bListed && nTime >= 0 && nanoseconds(now) - nTime >= 2000000000LL;
     m_nIndexTime = nTime;
 }
 
@@ -218,6 +250,12 @@ List<String> FilesystemResourceProvider::getResourceNames()
 {
     KEL_FUNC();
     return List<String>();
+}
+
+String FilesystemResourceProvider::find(char const* psName)
+{
+    KEL_FUNC();
+    return findFile(getBaseName(psName));
 }
 
 String FilesystemResourceProvider::getPath(char const* psName)

@@ -68,6 +68,9 @@ public:
     virtual List<String> getResourceNames() = 0;
     // The name or file path under which the provider finds the resource.
     virtual String getPath(char const* psName) = 0;
+    // The path getPath gives when exists holds, else the empty string: one
+    // lookup where a provider can answer both at once.
+    virtual String find(char const* psName);
 };
 
 // Resources added in memory, found by their lower-cased names.
@@ -118,6 +121,8 @@ public:
     // The root followed by the file name (the name the file has on disk
     // when only a case-blind match exists).
     virtual String getPath(char const* psName);
+    // The file served for the name, looked up once.
+    virtual String find(char const* psName);
 
     String const& getRoot() const { return m_sRoot; }
 
@@ -127,6 +132,11 @@ private:
     String findFile(String const& sBaseName) const;
     // Lists the folder again unless the index still stands for it.
     void refreshIndex() const;
+    // Whether the index still stands for the folder: made from a listing
+    // that could tell later changes, and the folder's time stamp the same.
+    bool indexStands() const;
+    // The folder to list ("." for an empty root).
+    char const* folderPath() const;
 
     String m_sRoot;
     // The case-blind index of the folder: every lower-cased file name with

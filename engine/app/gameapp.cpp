@@ -153,6 +153,7 @@ GameApp::GameApp()
       m_nFrameCount(0),
       m_bRender(true),
       m_bPurgeAfterEndedModes(false),
+      m_bTrimPending(false),
       m_bSkipUpdate(false),
       m_fMaxFrameTime(100.0f),
       m_nLongFramePolicy(0),
@@ -426,6 +427,10 @@ void GameApp::frame(uint32_t& nLast, uint32_t& nNext, bool bNested)
         if (m_bPurgeAfterEndedModes) {
             m_bPurgeAfterEndedModes = false;
             purgeUnusedResources();
+        }
+        if (m_bTrimPending) {
+            m_bTrimPending = false;
+            trimHeap();
         }
     }
     // The warnings queued up to now, in one modal message; frames go on

@@ -427,6 +427,9 @@ public:
     // ends), it runs once more after they are deleted, so that what only
     // they held leaves the caches too.
     void purgeUnusedResources();
+    // Hands the memory freed so far back to the system; a purge has it done
+    // at the end of the frame it runs in.
+    void trimHeap();
     void dumpCacheStats();
     ResCache<Image>& getImageCache() { return m_cImageCache; }
 
@@ -554,6 +557,7 @@ protected:
     int32_t m_nFrameCount;
     bool m_bRender;
     bool m_bPurgeAfterEndedModes; // purge again once the ended modes are deleted
+    bool m_bTrimPending;          // hand freed memory back at the end of the frame
     bool m_bSkipUpdate;
     float m_fMaxFrameTime;
     int32_t m_nLongFramePolicy;

@@ -126,9 +126,9 @@ KEL::String GameApp::locateResource(char const* psName, KEL::ResourceProvider** 
         KEL::ResourceProvider* pProvider = m_lResourceProviders.getAt(i);
         *pResFile = pProvider;
         for (int j = 0; ppExtensions[j]; ++j) {
-            KEL::String sCandidate = sName + ppExtensions[j];
-            if (pProvider->exists(sCandidate))
-                return pProvider->getPath(sCandidate);
+            KEL::String sPath = pProvider->find(sName + ppExtensions[j]);
+            if (sPath.getLength() > 0)
+                return sPath;
         }
     }
     return KEL::String();
@@ -416,10 +416,19 @@ void GameApp::purgeUnusedResources()
     purgeUnusedImages();
     if (!m_lEndedModes.isEmpty())
         m_bPurgeAfterEndedModes = true;
-#ifdef __GLIBC__
     // A purge runs when a screen is left for another: what the old screen
-    // freed goes back to the system instead of staying resident in the
-    // allocator's free lists.
+    // freed goes back to the system at the end of the frame, so that the
+    // new screen, loaded meanwhile, first reuses it instead of the system
+    // handing out fresh pages.
+    m_bTrimPending = true;
+}
+
+void GameApp::trimHeap()
+{
+    KEL_FUNC();
+#ifdef __GLIBC__
+    // What is freed goes back to the system instead of staying resident in
+    // the allocator's free lists.
     malloc_trim(0);
 #endif
 }

@@ -262,6 +262,29 @@ TEST_F(FilesystemResourceProviderTest, CaseBlindIndexFollowsTheFolderTime)
     EXPECT_EQ(m_sRoot + "/Logo.png", std::string(provider.getPath("logo.PNG")));
 }
 
+// find gives what exists and getPath give together, from a folder just
+// changed (no index kept) and from one whose index stands (where a name the
+// index lacks is answered without looking for the file).
+TEST_F(FilesystemResourceProviderTest, FindIsExistsThenGetPath)
+{
+    ASSERT_EQ(0, mkdir((m_sRoot + "/sub").c_str(), 0777));
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    MemoryResourceProvider memory;
+    memory.addResource("Logo.png", new Resource(4, const_cast<char*>("LOGO"), false));
+    for (bool bOld : {false, true}) {
+        if (bOld)
+            setFolderTime(m_sRoot, 1000000);
+        for (KEL::ResourceProvider* pProvider : {(KEL::ResourceProvider*)&provider, (KEL::ResourceProvider*)&memory})
+            for (char const* psName : {"Logo.png", "x/LOGO.PNG", "logo.jpg", "nothing", "sub", "SUB", "", "."}) {
+                std::string sExpected = pProvider->exists(psName) ? std::string(pProvider->getPath(psName)) : "";
+                EXPECT_EQ(sExpected, std::string(pProvider->find(psName))) << psName << (bOld ? " old" : " new");
+                // Twice: the second lookup meets the index the first made.
+                EXPECT_EQ(sExpected, std::string(pProvider->find(psName))) << psName << (bOld ? " old" : " new");
+            }
+    }
+    EXPECT_EQ(m_sRoot + "/Logo.png", std::string(provider.find("logo.PNG")));
+}
+
 // Files made just now (within the tick of the folder's time) are found at
 // once: an index of a folder that changed a moment ago is not kept.
 TEST_F(FilesystemResourceProviderTest, FilesMadeJustNowAreFound)
