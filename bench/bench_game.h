@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "bench/bench_world.h"
@@ -105,6 +106,40 @@ struct MenuWorld {
         g_pProfile->m_pSceneData = nullptr;
         pApp->pushMode(new PlayMode("c01_s01.hos"));
         frame();
+    }
+};
+
+// The world of the play mode's benchmarks: an application on the sample
+// content with its English texts and theme, and a player whose first tip
+// of a scene is already shown (no part of what they time). beforeInit
+// adds to the application before its window opens.
+struct SceneWorld {
+    GameApp* pApp = nullptr;
+    TAVProfile profile;
+    std::string sError;
+
+    explicit SceneWorld(char const* psLog, std::function<void(GameApp*)> const& beforeInit = nullptr)
+    {
+        std::string sData;
+        sError = benchworld::openDisplayAndContent("c01_s01.hos", sData);
+        if (!sError.empty())
+            return;
+        try {
+            GameApp::openLog(psLog);
+            pApp = benchworld::openGLApp(sData, nullptr, beforeInit);
+            benchworld::loadStringsAndTheme(pApp, sData);
+            profile.getTipManager()->setTipShown("TipFirstHO", true);
+            g_pProfile = &profile;
+        } catch (KEL::Exception& e) {
+            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
+        }
+    }
+
+    ~SceneWorld()
+    {
+        delete pApp;
+        g_pProfile = nullptr;
+        GameApp::closeLog();
     }
 };
 

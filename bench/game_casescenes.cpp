@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_world.h"
+#include "bench/bench_game.h"
 
 namespace {
 
@@ -65,35 +65,8 @@ std::vector<std::string> caseScenes()
     return v;
 }
 
-struct World {
-    GameApp* pApp = nullptr;
-    TAVProfile profile;
-    std::string sError;
-
-    World()
-    {
-        std::string sData;
-        sError = benchworld::openDisplayAndContent("c01_s01.hos", sData);
-        if (!sError.empty())
-            return;
-        try {
-            GameApp::openLog("/tmp/bench_game_casescenes.log");
-            pApp = benchworld::openGLApp(sData);
-            benchworld::loadStringsAndTheme(pApp, sData);
-            // The first tip of a scene is no part of its load.
-            profile.getTipManager()->setTipShown("TipFirstHO", true);
-            g_pProfile = &profile;
-        } catch (KEL::Exception& e) {
-            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
-        }
-    }
-
-    ~World()
-    {
-        delete pApp;
-        g_pProfile = nullptr;
-        GameApp::closeLog();
-    }
+struct World : benchgame::SceneWorld {
+    World() : SceneWorld("/tmp/bench_game_casescenes.log") {}
 
     // The pictures a load of the scene adds to the image cache, found by
     // one load. The load begins with a purge of what nothing holds, which

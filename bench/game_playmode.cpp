@@ -43,7 +43,7 @@
 
 #include <string>
 
-#include "bench/bench_world.h"
+#include "bench/bench_game.h"
 
 namespace {
 
@@ -90,41 +90,15 @@ public:
     }
 };
 
-struct World {
-    GameApp* pApp = nullptr;
-    TAVProfile profile;
-    std::string sError;
-
+struct World : benchgame::SceneWorld {
     World()
+        : SceneWorld("/tmp/bench_game_playmode.log", [](GameApp* pNew) {
+              KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider;
+              addScript(pScripts, "engine_room.hos", engineScene());
+              addScript(pScripts, "flight_room.hos", flightScene());
+              pNew->addResourceProvider(pScripts, true);
+          })
     {
-        std::string sData;
-        sError = benchworld::openDisplayAndContent("c01_s01.hos", sData);
-        if (!sError.empty())
-            return;
-        try {
-            GameApp::openLog("/tmp/bench_game_playmode.log");
-            pApp = benchworld::openGLApp(sData, nullptr, [&](GameApp* pNew) {
-                pNew->addResourceFile((sData + "/lang_en.dat").c_str(), true);
-                KEL::MemoryResourceProvider* pScripts = new KEL::MemoryResourceProvider;
-                addScript(pScripts, "engine_room.hos", engineScene());
-                addScript(pScripts, "flight_room.hos", flightScene());
-                pNew->addResourceProvider(pScripts, true);
-            });
-            pApp->reloadTheme("tav.theme");
-            pApp->loadStringTable("messages.txt");
-            // The first tip of the scene is no part of the frames.
-            profile.getTipManager()->setTipShown("TipFirstHO", true);
-            g_pProfile = &profile;
-        } catch (KEL::Exception& e) {
-            sError = std::string("set-up failed: ") + (char const*)e.getMessage();
-        }
-    }
-
-    ~World()
-    {
-        delete pApp;
-        g_pProfile = nullptr;
-        GameApp::closeLog();
     }
 
     // The mode's frames: the pointer over the room, the update, the render.
