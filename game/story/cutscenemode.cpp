@@ -10,6 +10,7 @@
 #include "engine/sound/audiodriver.h"
 #include "engine/ui/custombutton.h"
 #include "kel/callstack.h"
+#include "kel/datanumber.h"
 #include "kel/error.h"
 #include "kel/random.h"
 
@@ -130,7 +131,7 @@ bool CutsceneMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
         KEL::String sCharacter = lTokens.getAt(1);
         KEL_ASSERT(m_hCharacters.hasKey(sCharacter));
         CSCharacter* pCharacter = m_hCharacters.getAt(sCharacter);
-        int nX = KEL::String::toInt(lTokens.getAt(2));
+        int nX = getInt(lTokens, 2);
         float fSeconds = KEL::String::toFloat(lTokens.getAt(3));
         Point from = pCharacter->m_pSprite->getPosition();
         pCharacter->m_pSprite->addController(
@@ -139,10 +140,11 @@ bool CutsceneMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::
     } else if (sCommand == "addcharacter") {
         KEL_ASSERT(lTokens.size() >= 3);
         KEL::String sName = lTokens.getAt(1);
-        int nX = KEL::String::toInt(lTokens.getAt(2));
-        // Within the data number range, so that the layer above it exists.
+        // Within the data number range: the place stays a screen point and
+        // the layer above the character's exists.
+        int nX = getInt(lTokens, 2);
         int nLayer = lTokens.size() > 3 ? getInt(lTokens, 3) : 1;
-        int nY = lTokens.size() > 4 ? KEL::String::toInt(lTokens.getAt(4)) : 0;
+        int nY = lTokens.size() > 4 ? getInt(lTokens, 4) : 0;
         CSCharacter* pCharacter = new CSCharacter(sName, "normal");
         try {
             ImagePtr pImage = getCharacterImage(sName, "normal");
@@ -202,7 +204,8 @@ void CutsceneMode::speak(char const* psSpec)
     KEL_FUNC();
     KEL::List<KEL::String> lSpec = KEL::String(psSpec).trim().split("|");
     KEL_ASSERT(lSpec.size() >= 3);
-    int nX = KEL::String::toInt(lSpec.getAt(0).trim());
+    int nX = KEL::dataInt(lSpec.getAt(0).trim(), -KEL::DATA_NUMBER_LIMIT, KEL::DATA_NUMBER_LIMIT, "Speaker's place",
+                          describeCurrentLine());
     m_pName->setPosition(nX + 25, 427);
     m_pNamePlate->setPosition(nX, 416);
     m_pName->setText(lSpec.getAt(1).trim());
