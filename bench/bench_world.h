@@ -10,6 +10,7 @@
 #include "engine/sdl/sdl_platform.h"
 #include "kel/error.h"
 
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_display.h"
 
@@ -80,6 +82,23 @@ inline void loadStringsAndTheme(GameApp* pApp, std::string const& sData)
     pApp->addResourceFile((sData + "/lang_en.dat").c_str(), true);
     pApp->loadStringTable("messages.txt");
     pApp->reloadTheme("tav.theme");
+}
+
+// Each iteration decodes every file with SDL_image alone (the bare decode
+// a load is measured against); a file that does not decode ends the run.
+inline void decodeEach(benchmark::State& state, std::vector<std::string> const& vFiles)
+{
+    for (auto _ : state) {
+        for (std::string const& sFile : vFiles) {
+            SDL_Surface* pSurface = IMG_Load(sFile.c_str());
+            if (!pSurface) {
+                state.SkipWithError("IMG_Load failed");
+                return;
+            }
+            benchmark::DoNotOptimize(pSurface->pixels);
+            SDL_FreeSurface(pSurface);
+        }
+    }
 }
 
 // One frame: the modes updated by fSeconds, then the render.

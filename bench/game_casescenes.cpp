@@ -167,17 +167,7 @@ void BM_ImgLoad(benchmark::State& state, std::string const& sScene)
                 vFiles.push_back(sBase + psExt);
     }
     state.counters["pictures"] = (double)vFiles.size();
-    for (auto _ : state) {
-        for (std::string const& sFile : vFiles) {
-            SDL_Surface* pSurface = IMG_Load(sFile.c_str());
-            if (!pSurface) {
-                state.SkipWithError("IMG_Load failed");
-                return;
-            }
-            benchmark::DoNotOptimize(pSurface->pixels);
-            SDL_FreeSurface(pSurface);
-        }
-    }
+    benchworld::decodeEach(state, vFiles);
 }
 
 // One pair of benchmarks for every case scene found.

@@ -190,17 +190,7 @@ void BM_ImgLoadPictures(benchmark::State& state)
         state.SkipWithError("a picture file is missing");
         return;
     }
-    for (auto _ : state) {
-        for (std::string const& sFile : vFiles) {
-            SDL_Surface* pSurface = IMG_Load(sFile.c_str());
-            if (!pSurface) {
-                state.SkipWithError("IMG_Load failed");
-                return;
-            }
-            benchmark::DoNotOptimize(pSurface->pixels);
-            SDL_FreeSurface(pSurface);
-        }
-    }
+    benchworld::decodeEach(state, vFiles);
 }
 BENCHMARK(BM_ImgLoadPictures)->Unit(benchmark::kMillisecond);
 
