@@ -159,17 +159,6 @@ protected:
     // What a player gives a tip, a talk page or a popup before answering
     // it: a second and a little more of the game's clock.
     void readPause() { passTime(1.1f); }
-    // Game time passing as fast as the frames go: frames of 50 ms, the
-    // most the application advances in one.
-    void passTime(float fSeconds)
-    {
-        for (int n = (int)(fSeconds * 20.0f + 0.5f); n > 0; --n) {
-            uint32_t nNow = m_pApp->getTicks();
-            uint32_t nLast = nNow - 50, nNext = nNow;
-            m_pApp->frame(nLast, nNext, false);
-        }
-        m_nLastTick = m_pApp->getTicks();
-    }
     // A real click on the middle of a memory piece's cover, then frames
     // until the puzzle's state leaves the one it was in.
     bool turnPiece(PuzzleMemory* pMemory, MemoryPiece* pPiece)

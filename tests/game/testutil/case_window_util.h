@@ -6,6 +6,7 @@
 #define TESTS_GAME_CASE_WINDOW_UTIL_H
 
 #include "game/testutil/game_window_util.h"
+#include "game/testutil/puzzle_hands.h"
 
 #include "game/menus/caseselection.h"
 #include "game/menus/mapmode.h"
@@ -93,10 +94,30 @@ protected:
             }
         }
     }
-    void moveTo(int nX, int nY)
+    void moveTo(int nX, int nY) { ASSERT_TRUE(pointerTo(nX, nY)); }
+    bool pointerTo(int nX, int nY)
     {
         m_pInput->moveInWindow(nX, nY);
-        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
+        return framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
+    }
+    // Game time passing as fast as the frames go: frames of 50 ms, the
+    // most the application advances in one.
+    void passTime(float fSeconds)
+    {
+        for (int n = (int)(fSeconds * 20.0f + 0.5f); n > 0; --n) {
+            uint32_t nNow = m_pApp->getTicks();
+            uint32_t nLast = nNow - 50, nNext = nNow;
+            m_pApp->frame(nLast, nNext, false);
+        }
+        m_nLastTick = m_pApp->getTicks();
+    }
+    // This fixture's input and frames for a puzzle solver.
+    puzzlehands::Hands hands()
+    {
+        return puzzlehands::Hands(
+            m_pApp, m_pInput.get(), [this] { frame(); },
+            [this](std::function<bool()> const& condition) { return framesUntil(condition); },
+            [this](int nX, int nY) { return pointerTo(nX, nY); }, [this](float fSeconds) { passTime(fSeconds); });
     }
     // The middle of the location button's place on the map.
     Point locationCentre(MapMode* pMap)

@@ -8,6 +8,7 @@
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/mode_sprites_util.h"
+#include "game/testutil/puzzle_hands.h"
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
@@ -170,6 +171,17 @@ protected:
                 return true;
         }
         return m_pApp->getTopMode() == pScene;
+    }
+
+    // This fixture's input and frames for a puzzle solver: frames of 50 ms
+    // on the test's clock.
+    puzzlehands::Hands hands()
+    {
+        return puzzlehands::Hands(
+            m_pApp, m_pInput.get(), [this] { tick(); },
+            [this](std::function<bool()> const& condition) { return ticksUntil(condition); },
+            [this](int nX, int nY) { return moveTo(nX, nY); },
+            [this](float fSeconds) { ticks((int)(fSeconds * 20.0f + 0.5f)); });
     }
 
     ClockedPlatform* m_pClock = nullptr;
