@@ -1,0 +1,96 @@
+// The shipped case scenes in the play mode on a clock the test moves, with
+// each plate's puzzle started by a real click on the plate and solved by
+// the tests' puzzle solvers through real X input in its frame.
+// Include "engine/testutil/sdl_test_util.h" first.
+#ifndef TESTS_GAME_PLATE_SOLVE_UTIL_H
+#define TESTS_GAME_PLATE_SOLVE_UTIL_H
+
+#include "game/testutil/clocked_window_util.h"
+#include "game/testutil/puzzle_solvers.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace platesolve {
+
+// A scene of the sample content and the plate that starts a puzzle in it.
+struct Plate {
+    char const* psScene;
+    char const* psItem;
+};
+
+class PlateSolveFixture : public clockedwindow::TimedPlayerFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithTimedPlayer("/tmp/platesolve_test_XXXXXX")); }
+
+    // The scene in the play mode, the tips and talks it opens with closed;
+    // null (with a failure) when it is not on top then.
+    PlayMode* openScene(char const* psScene)
+    {
+        PlayMode* pScene = new PlayMode(psScene);
+        showMode(pScene);
+        tick();
+        if (!closeTipsAndTalks() || m_pApp->getTopMode() != pScene) {
+            ADD_FAILURE() << psScene << " is not on top";
+            return nullptr;
+        }
+        return pScene;
+    }
+
+    // The plate's puzzle started with a click and stepped by the solvers
+    // until it ends and the scene is back on top: the puzzle's result
+    // (RESULT_SOLVED when the solver solved it), or -1 with a failure.
+    int solveFromPlate(PlayMode* pScene, char const* psItem, int nMostSteps = 2000)
+    {
+        PuzzleMode* pPuzzle = startFromItem(pScene, psItem);
+        if (!pPuzzle) {
+            ADD_FAILURE() << "no puzzle came from " << psItem;
+            return -1;
+        }
+        return solveOnTop(pScene, pPuzzle, nMostSteps);
+    }
+    // The same for a puzzle already on top.
+    int solveOnTop(PlayMode* pScene, PuzzleMode* pPuzzle, int nMostSteps = 2000)
+    {
+        puzzlehands::Hands hands = this->hands();
+        int nResult = PuzzleMode::RESULT_RUNNING;
+        std::string sName = (char const*)pPuzzle->getName();
+        // (Compared as the mode it was: the puzzle is deleted once it ends.)
+        GameMode* pMode = pPuzzle;
+        for (int nStep = 0; nStep < nMostSteps && m_pApp->getTopMode() != pScene; ++nStep) {
+            GameMode* pTop = m_pApp->getTopMode();
+            if (pTop != pMode) {
+                // A talk or tip over the puzzle is read and closed; the
+                // puzzle leaving goes on by frames.
+                if (dynamic_cast<TAVTipMode*>(pTop) || dynamic_cast<TalkDialog*>(pTop))
+                    closeTipsAndTalks();
+                else
+                    tick();
+                continue;
+            }
+            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING) {
+                nResult = pPuzzle->getResult();
+                tick();
+                continue;
+            }
+            if (pPuzzle->isEnding()) {
+                tick();
+                continue;
+            }
+            if (!puzzlesolvers::step(hands, pPuzzle)) {
+                ADD_FAILURE() << "no solver knows " << sName << " (" << typeid(*pPuzzle).name() << ")";
+                return -1;
+            }
+        }
+        if (m_pApp->getTopMode() != pScene) {
+            ADD_FAILURE() << sName << " did not end; on top: " << typeid(*m_pApp->getTopMode()).name();
+            return -1;
+        }
+        return nResult;
+    }
+};
+
+} // namespace platesolve
+
+#endif // TESTS_GAME_PLATE_SOLVE_UTIL_H
