@@ -23,7 +23,7 @@ import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
-from gen_common import paste_centred, save_png, save_text, shade, smooth, stamp
+from gen_common import canvas_spec, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
 
 F = "food/"
 H = "household/"
@@ -151,6 +151,66 @@ def mooring_mark():
         d.ellipse((0, 0, 60 * s - 1, 20 * s - 1), fill=(70, 60, 50, 255))
         d.ellipse((6 * s, 4 * s, 54 * s, 16 * s), fill=(230, 120, 40, 255))
     return smooth((60, 20), draw)
+
+
+# ---- The keeper's radar (c02_s01_radar): the bay on his chart of 800 x
+# 450, the boats in the tray below it and their berths on it (each on a
+# canvas of the chart's size, stored as its block with a side file), the
+# berths' marks per layout, the boat held in the hand and the timer's bar.
+CHART_SIZE = (800, 450)
+CHART_BOATS = {
+    # name: (stamp, tray box, berth box or None for a decoy)
+    "a1": ("vehicles/ship/cartoon/tugboat.png", (40, 380, 100, 410), (180, 110, 240, 140)),
+    "a2": ("vehicles/ship/chineseJunk.png", (140, 380, 200, 410), (500, 200, 560, 230)),
+    "a3": ("vehicles/ship/walnutBoat.png", (240, 380, 300, 410), None),
+    "b1": ("vehicles/ship/chineseJunk.png", (40, 380, 100, 410), (320, 70, 380, 100)),
+    "b2": ("vehicles/ship/cartoon/tugboat.png", (140, 380, 200, 410), (580, 290, 640, 320)),
+    "b3": ("vehicles/ship/walnutBoat.png", (240, 380, 300, 410), None),
+}
+
+
+def chart():
+    img = Image.new("RGBA", CHART_SIZE, (40, 80, 110, 255))
+    d = ImageDraw.Draw(img)
+    d.polygon([(0, 0), (260, 0), (180, 60), (60, 90), (0, 80)], fill=(190, 170, 120, 255))
+    d.polygon([(640, 0), (799, 0), (799, 160), (720, 120)], fill=(190, 170, 120, 255))
+    for r in (90, 170, 250):
+        d.ellipse((400 - r, 180 - r, 400 + r, 180 + r), outline=(90, 150, 180, 255), width=2)
+    d.rectangle((0, 360, 799, 449), fill=(110, 74, 44, 255))
+    d.line((0, 360, 799, 360), fill=(70, 46, 26, 255), width=4)
+    paste_centred(img, stamp("town/cartoon/docks.png", 60, 0), (720, 60))
+    return img
+
+
+def boat(name, berthed):
+    path, tray, berth = CHART_BOATS[name]
+    l, t, r, b = berth if berthed else tray
+    img = Image.new("RGBA", CHART_SIZE, (0, 0, 0, 0))
+    img.alpha_composite(tile((r - l + 1, b - t + 1), (236, 226, 196), (90, 60, 30), 4), (l, t))
+    paste_centred(img, fitted(path, (r - l - 6, b - t - 4)), ((l + r) // 2, (t + b) // 2))
+    return img
+
+
+def berth_marks(layout):
+    img = Image.new("RGBA", CHART_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for name, (_, _, berth) in CHART_BOATS.items():
+        if name[0] == layout and berth:
+            l, t, r, b = berth
+            d.rectangle((l - 4, t - 4, r + 4, b + 4), outline=(250, 200, 60, 255), width=3)
+    return img
+
+
+def held_boat():
+    img = tile((64, 34), (250, 240, 200), (200, 160, 60), 4)
+    paste_centred(img, fitted("vehicles/ship/cartoon/tugboat.png", (56, 26)), (32, 17))
+    return img
+
+
+def brass_bar():
+    img = Image.new("RGBA", (24, 200), (200, 160, 60, 255))
+    ImageDraw.Draw(img).rectangle((0, 0, 23, 199), outline=(120, 90, 30, 255), width=3)
+    return img
 
 
 # ---- The keeper's strongbox (c02_s01_lock): three reels of four sea
@@ -319,6 +379,56 @@ def moss_mark(side):
     bar = {"top": (30, 2, 89, 9), "bottom": (30, 110, 89, 117),
            "left": (2, 30, 9, 89), "right": (110, 30, 117, 89)}[side]
     ImageDraw.Draw(img).rounded_rectangle(bar, 3, fill=(120, 220, 60, 255), outline=(40, 90, 20, 255))
+    return img
+
+
+# ---- The prints in the cobbles (c04_s01_pawprints): two stretches of the
+# square's stones of 400 x 300 with the faint prints to find, the found
+# print of 48 x 48 placed by its side file, and the lamps over the counter
+# band.
+COBBLES = {
+    "c04_cobbles1": (((170, 160, 146), (140, 130, 118)), [(80, 90), (300, 70), (200, 200)]),
+    "c04_cobbles2": (((150, 140, 126), (120, 112, 100)), [(100, 190), (310, 180)]),
+}
+PRINT = S + "shapes/pawprint.png"
+
+
+def cobbles(name):
+    (light, dark), spots = COBBLES[name]
+    img = Image.new("RGBA", (400, 300), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 399, 249), fill=dark + (255,))
+    for y in range(0, 250, 25):
+        for x in range((y // 25) % 2 * 15, 400, 30):
+            d.ellipse((x + 1, y + 1, x + 28, y + 23), fill=light + (255,), outline=dark + (255,))
+    faint = dimmed(fitted(PRINT, (40, 40), 20), 0.7)
+    faint.putalpha(faint.getchannel("A").point(lambda a: a * 2 // 5))
+    for centre in spots:
+        paste_centred(img, faint, centre)
+    d.rectangle((0, 250, 399, 299), fill=(70, 50, 34, 235))
+    return img
+
+
+def found_print():
+    img = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    mark = fitted(PRINT, (40, 40), 20)
+    tint = Image.new("RGBA", mark.size, (230, 60, 40, 255))
+    paste_centred(img, Image.composite(tint, Image.new("RGBA", mark.size, (0, 0, 0, 0)), mark.getchannel("A")),
+                  (24, 24))
+    return img
+
+
+def found_print_spec(name, index):
+    cx, cy = COBBLES[name][1][index]
+    return ("# Print %d of %s: its 48 x 48 square in the stage's canvas.\n"
+            "vcanvas 400 300 %d %d\n" % (index + 1, name, cx - 24, cy - 24))
+
+
+def street_lamp(index):
+    img = Image.new("RGBA", (400, 300), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    x = 300 + index * 30
+    d.ellipse((x, 262, x + 20, 282), fill=(250, 220, 90, 255), outline=(120, 90, 30, 255), width=2)
     return img
 
 
@@ -646,6 +756,18 @@ def pictures():
                 add("%s_%d_%d" % (prefix, r, n), lambda n=n, sp=spinning: reel_window(n, sp))
                 out.append(("%s_%d_%d.spec" % (prefix, r, n), lambda r=r: reel_spec(r), save_text))
     add("c02_strongbox_open", strongbox_open)
+    add("c02_chart", chart)
+    add("c02_chart_bar", brass_bar)
+    add("c02_chart_held", held_boat)
+    for layout in ("a", "b"):
+        add("c02_chart_berths_" + layout, lambda lo=layout: berth_marks(lo))
+    for name in sorted(CHART_BOATS):
+        for suffix, berthed in (("tray", False), ("berth", True)):
+            if berthed and not CHART_BOATS[name][2]:
+                continue
+            picture = "c02_boat_%s_%s" % (name, suffix)
+            out.append((picture + ".png", lambda n=name, b=berthed: visible_block(boat(n, b)), save_png))
+            out.append((picture + ".spec", lambda n=name, b=berthed: canvas_spec(boat(n, b)), save_text))
     for suffix, horizontal, colour in (("", False, (236, 222, 190)), ("_h", True, (236, 222, 190)),
                                        ("_ok", False, (80, 200, 90)), ("_h_ok", True, (80, 200, 90)),
                                        ("_bad", False, (200, 90, 80)), ("_h_bad", True, (200, 90, 80))):
@@ -689,6 +811,13 @@ def pictures():
     for colour in sorted(FLOWERS):
         add("c04_flower_%s" % colour, lambda c=colour: stall_flower(c, False))
         add("c04_flower_%s_dim" % colour, lambda c=colour: stall_flower(c, True))
+    for name in sorted(COBBLES):
+        add(name, lambda n=name: cobbles(n))
+        for i in range(len(COBBLES[name][1])):
+            add("%s_print%d" % (name, i + 1), found_print)
+            out.append(("%s_print%d.spec" % (name, i + 1), lambda n=name, i=i: found_print_spec(n, i), save_text))
+    for i in range(3):
+        add("c04_cobbles_lamp%d" % (i + 1), lambda i=i: street_lamp(i))
     for kind in sorted(GLOVE_THINGS):
         for n in (0, 1):
             add("c04_gloves_%s%d" % (kind, n + 1), lambda k=kind, n=n: glove_tile(k, n))
