@@ -207,6 +207,14 @@ def held_boat():
     return img
 
 
+def lamp_beam(frame_index):
+    """A frame of the lighthouse beam going round the chart."""
+    img = Image.new("RGBA", CHART_SIZE, (0, 0, 0, 0))
+    ImageDraw.Draw(img).pieslice((240, 20, 560, 340), frame_index * 90, frame_index * 90 + 24,
+                                 fill=(250, 230, 140, 110))
+    return img
+
+
 def brass_bar():
     img = Image.new("RGBA", (24, 200), (200, 160, 60, 255))
     ImageDraw.Draw(img).rectangle((0, 0, 23, 199), outline=(120, 90, 30, 255), width=3)
@@ -759,6 +767,8 @@ def pictures():
     add("c02_chart", chart)
     add("c02_chart_bar", brass_bar)
     add("c02_chart_held", held_boat)
+    for f in range(4):
+        add("c02_chart_beam%d" % f, lambda f=f: lamp_beam(f))
     for layout in ("a", "b"):
         add("c02_chart_berths_" + layout, lambda lo=layout: berth_marks(lo))
     for name in sorted(CHART_BOATS):
