@@ -27,6 +27,7 @@ namespace {
 using platesolve::Plate;
 
 Plate const s_plates[] = {
+    {"c01_s03.hos", "o_pz_notes"},   // stickynote
     {"c04_s02.hos", "m_pz_menorah"}, // memory%candlestick
     {"c05_s01.hos", "s_pz_note"},    // stickynote
     {"c05_s01.hos", "s_pz_cigars"},  // cigarsmemory
