@@ -69,7 +69,10 @@ protected:
                     tick();
                 continue;
             }
-            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING) {
+            // A puzzle put aside and resumed plays on with its result
+            // still "later" (only solving or skipping changes it again).
+            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING &&
+                pPuzzle->getResult() != PuzzleMode::RESULT_LATER) {
                 nResult = pPuzzle->getResult();
                 tick();
                 continue;

@@ -31,11 +31,13 @@ namespace solvemarket {
 namespace detail {
 
 // The puzzle still on top and playing (a finished puzzle is deleted soon
-// after it ends, so a wait looks at this first).
+// after it ends, so a wait looks at this first). A puzzle put aside and
+// resumed plays on with its result still "later".
 inline bool playing(puzzlehands::Hands& hands, PuzzleMode* pPuzzle)
 {
-    return hands.app()->getTopMode() == pPuzzle && pPuzzle->getResult() == PuzzleMode::RESULT_RUNNING &&
-           !pPuzzle->isEnding();
+    int nResult = pPuzzle->getResult();
+    return hands.app()->getTopMode() == pPuzzle &&
+           (nResult == PuzzleMode::RESULT_RUNNING || nResult == PuzzleMode::RESULT_LATER) && !pPuzzle->isEnding();
 }
 
 // Frames until the condition holds or the puzzle stops playing.
