@@ -87,8 +87,8 @@ protected:
                     tick();
                 continue;
             }
-            // (A puzzle put aside before keeps its result RESULT_LATER when
-            // it comes back and runs again.)
+            // A puzzle put aside and resumed plays on with its result
+            // still "later" (only solving or skipping changes it again).
             if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING &&
                 pPuzzle->getResult() != PuzzleMode::RESULT_LATER) {
                 nResult = pPuzzle->getResult();

@@ -1,0 +1,81 @@
+// Every shipped definition of the market's kinds of puzzles (pair matching,
+// flower box, pattern match, headline, grid rotate, klotski, differences)
+// solved through real X input: its case scene opened in the play mode on a
+// clock the test moves, its plate clicked, and the puzzle played by the
+// tests' solvers in its frame until it reports itself solved and the scene
+// is back on top; and the same from the state a puzzle was put aside in.
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/plate_solve_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// A plate, and how many steps the solver takes before the puzzle is put
+// aside (fewer than it needs to solve it).
+struct MarketPlate {
+    platesolve::Plate plate;
+    int nStepsBeforeAside;
+};
+
+void PrintTo(MarketPlate const& c, std::ostream* pOut)
+{
+    *pOut << c.plate.psScene << " " << c.plate.psItem;
+}
+
+MarketPlate const s_aPlates[] = {
+    {{"c04_s01.hos", "m_pz_glove"}, 2},     // pair matching
+    {{"c04_s01.hos", "m_pz_daffodil"}, 1},  // flower box
+    {{"c04_s01.hos", "m_pz_pawprint"}, 2},  // pattern match
+    {{"c04_s01.hos", "m_pz_newspaper"}, 2}, // headline
+    {{"c04_s02.hos", "m_pz_plan"}, 2},      // grid rotate, square grid
+    {{"c04_s02.hos", "m_pz_bricks"}, 1},    // klotski
+    {{"c04_s02.hos", "m_pz_townhall"}, 2},  // differences
+    {{"c05_s02.hos", "s_pz_chest"}, 2},     // grid rotate, hexagonal grid
+};
+
+class SolveMarket : public platesolve::PlateSolveFixture,
+                    public ::testing::WithParamInterface<MarketPlate> {};
+
+TEST_P(SolveMarket, PlateSolvedThroughInput)
+{
+    platesolve::Plate const& plate = GetParam().plate;
+    PlayMode* pScene = openScene(plate.psScene);
+    ASSERT_TRUE(pScene);
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem)) << plate.psScene << " " << plate.psItem;
+}
+
+// Put aside after the solver's first moves and started again from its
+// plate, the puzzle is solved from the state it was left in.
+TEST_P(SolveMarket, PutAsideAfterMovesAndSolvedOnReturn)
+{
+    platesolve::Plate const& plate = GetParam().plate;
+    PlayMode* pScene = openScene(plate.psScene);
+    ASSERT_TRUE(pScene);
+    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    ASSERT_TRUE(pPuzzle) << plate.psItem;
+    puzzlehands::Hands hands = this->hands();
+    for (int nStep = 0; nStep < GetParam().nStepsBeforeAside; ++nStep)
+        ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
+    ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pPuzzle->getResult()) << "solved before it was put aside";
+    ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
+    ASSERT_EQ(PuzzleMode::RESULT_LATER, pPuzzle->getResult()) << "kept with the scene's mini-game host";
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem)) << plate.psScene << " " << plate.psItem;
+}
+
+std::string plateName(::testing::TestParamInfo<MarketPlate> const& info)
+{
+    std::string sName = std::string(info.param.plate.psScene).substr(0, 7) + "_" + info.param.plate.psItem;
+    for (char& c : sName)
+        if (!isalnum((unsigned char)c))
+            c = '_';
+    return sName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SolveMarket, ::testing::ValuesIn(s_aPlates), plateName);
+
+} // namespace
