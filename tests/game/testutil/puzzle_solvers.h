@@ -16,12 +16,14 @@ namespace puzzlesolvers {
 // may be the whole of it): the caller steps until the puzzle's result is
 // no longer RESULT_RUNNING (RESULT_LATER on a puzzle put aside before and
 // back on top is running too). False when no solver knows the puzzle.
-// (The study's kinds are asked first: their classes derive from the rose
-// memory, the group swap and the scene puzzles of the other families.)
+// (Derived kinds are asked before their bases: the study's classes derive
+// from the rose memory, the group swap and the scene puzzles of the other
+// families, the market's flower box and the harbour's buoys from the
+// cellar's group swap.)
 inline bool step(puzzlehands::Hands& hands, PuzzleMode* pPuzzle)
 {
-    return solvestudy::step(hands, pPuzzle) || solveharbour::step(hands, pPuzzle) ||
-           solvecellar::step(hands, pPuzzle) || solvemarket::step(hands, pPuzzle);
+    return solvestudy::step(hands, pPuzzle) || solvemarket::step(hands, pPuzzle) ||
+           solveharbour::step(hands, pPuzzle) || solvecellar::step(hands, pPuzzle);
 }
 
 } // namespace puzzlesolvers
