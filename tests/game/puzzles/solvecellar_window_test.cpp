@@ -2,7 +2,8 @@
 // each case scene opened in the play mode in a real window, its plate
 // clicked, and the puzzle it starts solved by real X clicks on what the
 // puzzle draws, on a clock the test moves, until the scene is back on top
-// and its plate gone.
+// and its plate gone; the same after a move and a pause (the puzzle put
+// aside and started again).
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/plate_solve_util.h"
 
@@ -38,6 +39,27 @@ TEST_P(SolveCellar, ThePlatesPuzzleIsSolvedThroughItsInput)
     HOItemPtr pPlate = pScene->getItem(plate.psItem);
     ASSERT_TRUE(notNULL(pPlate));
     EXPECT_FALSE(pScene->hasSprite(pPlate->pSprite)) << plate.psItem;
+}
+
+// A move made, the puzzle put aside through its frame and started again
+// from its plate: the solver goes on from where it stands.
+TEST_P(SolveCellar, APuzzlePutAsideAfterAMoveIsSolvedWhenResumed)
+{
+    platesolve::Plate const& plate = GetParam();
+    PlayMode* pScene = openScene(plate.psScene);
+    ASSERT_NE(nullptr, pScene);
+    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    ASSERT_NE(nullptr, pPuzzle);
+    puzzlehands::Hands hands = this->hands();
+    ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
+    if (m_pApp->getTopMode() == pPuzzle && pPuzzle->getResult() == PuzzleMode::RESULT_RUNNING) {
+        ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
+        ticks(10);
+        EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem));
+    } else {
+        // One move solved it all.
+        EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveOnTop(pScene, pPuzzle));
+    }
 }
 
 std::string plateName(::testing::TestParamInfo<platesolve::Plate> const& info)

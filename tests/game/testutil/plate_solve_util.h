@@ -69,7 +69,10 @@ protected:
                     tick();
                 continue;
             }
-            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING) {
+            // (A puzzle resumed after Solve later keeps that result while
+            // it is played again.)
+            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING &&
+                pPuzzle->getResult() != PuzzleMode::RESULT_LATER) {
                 nResult = pPuzzle->getResult();
                 tick();
                 continue;

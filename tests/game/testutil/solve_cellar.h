@@ -27,6 +27,13 @@ namespace solvecellar {
 
 namespace detail {
 
+// The puzzle has its result: solved or skipped. (A puzzle resumed after
+// Solve later keeps that result while it is played again.)
+inline bool over(PuzzleMode* pPuzzle)
+{
+    return pPuzzle->getResult() == PuzzleMode::RESULT_SOLVED || pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED;
+}
+
 // A window point inside the area where `means` holds and no input sprite
 // of the puzzle (a button of its frame) lies: of those, the one nearest
 // their middle, so that a click there is well inside the piece. False when
@@ -194,7 +201,7 @@ inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
         return true;
     };
     if (!settled() || pSwap->isSolvedReported()) {
-        hands.until([&] { return settled() || pSwap->getResult() != PuzzleMode::RESULT_RUNNING; });
+        hands.until([&] { return settled() || over(pSwap); });
         hands.frame();
         return true;
     }
@@ -236,7 +243,7 @@ inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
                     pItem = items[k];
                     pOther = pGroup->m_lItems.getAt(places[k]);
                 }
-            if (!pItem || pSwap->getResult() != PuzzleMode::RESULT_RUNNING)
+            if (!pItem || over(pSwap))
                 break;
             SwapItemPtr pSelected = pGroup->m_pSelected;
             if (pSelected && pSelected != pItem && pSelected != pOther) {
@@ -254,7 +261,7 @@ inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
             int nTo = pGroup->m_lItems.indexOf(pOther);
             if (!clickItem(pOther, [&] { return !settled() || pGroup->m_lItems.indexOf(pOther) != nTo; }))
                 return true;
-            hands.until([&] { return settled() || pSwap->getResult() != PuzzleMode::RESULT_RUNNING; });
+            hands.until([&] { return settled() || over(pSwap); });
         }
         return true;
     }
@@ -307,7 +314,7 @@ inline bool stepRemovePairs(puzzlehands::Hands& hands, PuzzleRemovePairs* pPairs
 {
     auto playing = [&] { return pPairs->getState() == PuzzleRemovePairs::STATE_PLAYING; };
     if (!playing()) {
-        hands.until([&] { return playing() || pPairs->getResult() != PuzzleMode::RESULT_RUNNING; });
+        hands.until([&] { return playing() || over(pPairs); });
         hands.frame();
         return true;
     }
@@ -385,10 +392,11 @@ inline bool stepRemovePairs(puzzlehands::Hands& hands, PuzzleRemovePairs* pPairs
         if (bLast)
             break;
     }
-    hands.until([&] { return playing() || pPairs->getResult() != PuzzleMode::RESULT_RUNNING; });
+    hands.until([&] { return playing() || over(pPairs); });
     // The last match of the last step: the cards' frame lights the card
-    // left and the ending waits for a click on it.
-    bool bLastStep = pPairs->getStepNumber() == pPairs->getSteps().getLength();
+    // left and the ending waits for a click on it. (The puzzle may have
+    // gone on to its next step meanwhile.)
+    bool bLastStep = pStep == pPairs->getSteps().getTail();
     bool bCleared = true;
     for (int i = 0; i < lRemaining.getLength(); ++i)
         if (matchable(lRemaining.getAt(i)))
