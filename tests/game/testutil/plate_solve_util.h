@@ -69,7 +69,9 @@ protected:
                     tick();
                 continue;
             }
-            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING) {
+            // (A puzzle put aside and taken up again keeps the result
+            // "later" while it runs.)
+            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING && pPuzzle->getResult() != PuzzleMode::RESULT_LATER) {
                 nResult = pPuzzle->getResult();
                 tick();
                 continue;
