@@ -20,6 +20,21 @@ struct Plate {
     char const* psItem;
 };
 
+// The play mode with the last result its puzzle reported to it (the frame
+// relays it when the puzzle finishes): a puzzle that ends in the frame it
+// is solved in is gone before its own result can be read.
+class ResultPlayMode : public PlayMode {
+public:
+    explicit ResultPlayMode(char const* psFile) : PlayMode(psFile) {}
+    void onCallback(int nId, void* pData) override
+    {
+        if (nId >= PuzzleMode::RESULT_SOLVED && nId <= PuzzleMode::RESULT_SKIPPED)
+            m_nLastResult = nId;
+        PlayMode::onCallback(nId, pData);
+    }
+    int m_nLastResult = PuzzleMode::RESULT_RUNNING;
+};
+
 class PlateSolveFixture : public clockedwindow::TimedPlayerFixture {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithTimedPlayer("/tmp/platesolve_test_XXXXXX")); }
@@ -28,7 +43,7 @@ protected:
     // null (with a failure) when it is not on top then.
     PlayMode* openScene(char const* psScene)
     {
-        PlayMode* pScene = new PlayMode(psScene);
+        PlayMode* pScene = new ResultPlayMode(psScene);
         showMode(pScene);
         tick();
         if (!closeTipsAndTalks() || m_pApp->getTopMode() != pScene) {
@@ -56,6 +71,9 @@ protected:
         puzzlehands::Hands hands = this->hands();
         int nResult = PuzzleMode::RESULT_RUNNING;
         std::string sName = (char const*)pPuzzle->getName();
+        ResultPlayMode* pResults = dynamic_cast<ResultPlayMode*>(pScene);
+        if (pResults)
+            pResults->m_nLastResult = PuzzleMode::RESULT_RUNNING;
         // (Compared as the mode it was: the puzzle is deleted once it ends.)
         GameMode* pMode = pPuzzle;
         for (int nStep = 0; nStep < nMostSteps && m_pApp->getTopMode() != pScene; ++nStep) {
@@ -69,9 +87,10 @@ protected:
                     tick();
                 continue;
             }
-            // (A puzzle put aside and taken up again keeps the result
-            // "later" while it runs.)
-            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING && pPuzzle->getResult() != PuzzleMode::RESULT_LATER) {
+            // (A puzzle put aside before keeps its result RESULT_LATER when
+            // it comes back and runs again.)
+            if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING &&
+                pPuzzle->getResult() != PuzzleMode::RESULT_LATER) {
                 nResult = pPuzzle->getResult();
                 tick();
                 continue;
@@ -89,6 +108,8 @@ protected:
             ADD_FAILURE() << sName << " did not end; on top: " << typeid(*m_pApp->getTopMode()).name();
             return -1;
         }
+        if (nResult == PuzzleMode::RESULT_RUNNING && pResults)
+            nResult = pResults->m_nLastResult;
         return nResult;
     }
 };

@@ -14,11 +14,14 @@ namespace puzzlesolvers {
 
 // One step toward solving the puzzle on top through its own input (a step
 // may be the whole of it): the caller steps until the puzzle's result is
-// no longer RESULT_RUNNING. False when no solver knows the puzzle.
+// no longer RESULT_RUNNING (RESULT_LATER on a puzzle put aside before and
+// back on top is running too). False when no solver knows the puzzle.
+// (The study's kinds are asked first: their classes derive from the rose
+// memory, the group swap and the scene puzzles of the other families.)
 inline bool step(puzzlehands::Hands& hands, PuzzleMode* pPuzzle)
 {
-    return solveharbour::step(hands, pPuzzle) || solvecellar::step(hands, pPuzzle) ||
-           solvemarket::step(hands, pPuzzle) || solvestudy::step(hands, pPuzzle);
+    return solvestudy::step(hands, pPuzzle) || solveharbour::step(hands, pPuzzle) ||
+           solvecellar::step(hands, pPuzzle) || solvemarket::step(hands, pPuzzle);
 }
 
 } // namespace puzzlesolvers
