@@ -595,7 +595,7 @@ protected:
     // ---- Puzzles
 
     // The plate of the scene below that started the puzzle.
-    bool plateOfPuzzle(PuzzleMode* pPuzzle, Plate* pPlate)
+    bool plateOfPuzzle(PuzzleMode* pPuzzle, Plate* pPlate, HOItemPtr* ppItem)
     {
         PlayMode* pScene = findMode<PlayMode>();
         if (!pScene)
@@ -604,8 +604,10 @@ protected:
         HOItemList lItems = pScene->getFindList();
         for (int i = 0; i < lItems.getLength(); ++i)
             if (plateOf(lItems.getAt(i), pPlate) &&
-                KEL::String((pPlate->sType + "::" + pPlate->sInstance).c_str()).toLower() == sName)
+                KEL::String((pPlate->sType + "::" + pPlate->sInstance).c_str()).toLower() == sName) {
+                *ppItem = lItems.getAt(i);
                 return true;
+            }
         return false;
     }
     // Whether the mode is still on the stack (compared as the mode it
@@ -633,6 +635,9 @@ protected:
         default:
             if (m_bNoSolver)
                 break;
+            // Solved, the plate is not left to start it again.
+            EXPECT_TRUE(m_pPlateItem && m_pPlateItem->nState != HOItem::STATE_POSTPONED)
+                << m_puzzlePlate.sDefinition << " was not solved";
             m_kindsSolved.insert(engineOf(m_puzzlePlate.sType));
             if (m_puzzlePlate.sDefinition == m_plan.sPutAside)
                 ++m_nPutAsideSolved;
@@ -648,7 +653,8 @@ protected:
         if (m_pPuzzleMet != pPuzzle) {
             m_pPuzzleMet = pPuzzle;
             m_bNoSolver = false;
-            EXPECT_TRUE(plateOfPuzzle(pPuzzle, &m_puzzlePlate))
+            m_pPlateItem = HOItemPtr();
+            EXPECT_TRUE(plateOfPuzzle(pPuzzle, &m_puzzlePlate, &m_pPlateItem))
                 << "no plate of the scene starts " << (char const*)pPuzzle->getName();
             std::string const& sDefinition = m_puzzlePlate.sDefinition;
             m_nPuzzleAction = sDefinition == m_plan.sPutAside && m_nVisit == 0 ? PUZZLE_PUT_ASIDE
@@ -657,7 +663,10 @@ protected:
         }
         PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
         ASSERT_TRUE(pFrame);
-        if (pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING || pPuzzle->isEnding()) {
+        // (A puzzle put aside and taken up again keeps the result "later"
+        // while it runs.)
+        int nResult = pPuzzle->getResult();
+        if ((nResult != PuzzleMode::RESULT_RUNNING && nResult != PuzzleMode::RESULT_LATER) || pPuzzle->isEnding()) {
             EXPECT_TRUE(m_nPuzzleAction != PUZZLE_SOLVE || m_bNoSolver ||
                         pPuzzle->getResult() == PuzzleMode::RESULT_SOLVED)
                 << (char const*)pPuzzle->getName() << " ended with " << pPuzzle->getResult();
@@ -749,6 +758,7 @@ protected:
     // The puzzle met last and what the walk does with it.
     GameMode* m_pPuzzleMet = nullptr;
     Plate m_puzzlePlate;
+    HOItemPtr m_pPlateItem;
     int m_nPuzzleAction = PUZZLE_SOLVE;
     bool m_bNoSolver = false;
 };
