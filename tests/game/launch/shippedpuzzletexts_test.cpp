@@ -1,7 +1,9 @@
 // The puzzles the game's cases start, read from the shipped case list and
 // its scenes: every text such a puzzle can show (its instruction on the
 // frame's panel, its hint popup) is in the string table of each language,
-// and each lies on a background drawn for it, not on the test picture.
+// and each lies on a background drawn for it, not on the test picture; and
+// no case puzzle draws with the pictures of the puzzle gallery's sample
+// definitions.
 #include "engine/testutil/surface_test_util.h"
 
 #include "game/menus/caselist.h"
@@ -19,7 +21,7 @@ using namespace surfacetest;
 namespace {
 
 class ShippedPuzzleTexts : public SurfaceFixture, public ::testing::WithParamInterface<char const*> {
-protected:
+public:
     // The lines of a resource as token lists, each handed to the step.
     template <class Step>
     void eachLine(char const* psResource, Step const& step)
@@ -54,6 +56,9 @@ protected:
             });
         return puzzles;
     }
+
+protected:
+    using SurfaceFixture::m_pApp;
 };
 
 TEST_P(ShippedPuzzleTexts, EveryTextAShippedPuzzleShowsIsInTheLanguagesTableAndItHasItsOwnBackground)
@@ -92,6 +97,67 @@ TEST_P(ShippedPuzzleTexts, EveryTextAShippedPuzzleShowsIsInTheLanguagesTableAndI
             EXPECT_TRUE(m_pApp->hasImage(sBackground.c_str())) << sBackground;
         }
     }
+}
+
+// The pictures a definition names: the words after each line's keyword
+// that are pictures of the content; a name pattern with "%d" in it (the
+// reels of a lock, the tabs of a folder) by its first picture.
+std::set<std::string> namedPictures(ShippedPuzzleTexts& fixture, ImageApp* pApp, std::string const& sDefinition)
+{
+    std::set<std::string> pictures;
+    fixture.eachLine(sDefinition.c_str(), [&](KEL::List<KEL::String>& lTokens) {
+        for (int i = 1; i < lTokens.size(); ++i) {
+            std::string sWord = (char const*)lTokens.getAt(i);
+            std::string sFirst = sWord;
+            for (size_t at; (at = sFirst.find("%d")) != std::string::npos;)
+                sFirst.replace(at, 2, "1");
+            if (pApp->hasImage(sFirst.c_str()))
+                pictures.insert(sWord);
+        }
+    });
+    return pictures;
+}
+
+TEST_P(ShippedPuzzleTexts, NoCasePuzzleDrawsWithTheGallerysSamplePictures)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    m_pApp->addResourceFile((gamedata() + "/" + GetParam() + ".dat").c_str(), true);
+    m_pApp->loadStringTable("nontranslated.txt");
+    m_pApp->loadStringTable("messages.txt");
+    std::set<std::string> caseDefinitions;
+    for (auto const& puzzle : shippedPuzzles())
+        caseDefinitions.insert(puzzle.second);
+    // The gallery's sample definitions: those of its plates no case starts.
+    std::set<std::string> samplePictures;
+    eachLine("puzzle_gallery.hos", [&](KEL::List<KEL::String>& lTokens) {
+        if (lTokens.size() >= 5 && lTokens.getAt(0).toLower() == "do" &&
+            lTokens.getAt(1).toLower() == "startminigame" && !caseDefinitions.count((char const*)lTokens.getAt(4)))
+            for (std::string const& s : namedPictures(*this, m_pApp, (char const*)lTokens.getAt(4)))
+                samplePictures.insert(s);
+    });
+    ASSERT_GT(samplePictures.size(), 100u);
+    // The case definitions that still draw with some sample pictures of
+    // their kind: the keeper's wireless set, the market's newspaper with its
+    // words in each language, the professor's desk under the glass, and
+    // the kitchen's rose memory (whose cards the gallery's memories share).
+    std::set<std::string> const stillSampled = {"c02_s02_tv.pzl", "c04_s01_newspaper.pzl", "c05_s01_lens.pzl",
+                                                "rose_memory.pzl"};
+    std::set<std::string> sampled;
+    for (std::string const& sDefinition : caseDefinitions) {
+        SCOPED_TRACE(sDefinition);
+        std::set<std::string> pictures = namedPictures(*this, m_pApp, sDefinition);
+        EXPECT_FALSE(pictures.empty());
+        std::string sShared;
+        for (std::string const& s : pictures)
+            if (samplePictures.count(s))
+                sShared += " " + s;
+        if (!sShared.empty())
+            sampled.insert(sDefinition);
+        if (!stillSampled.count(sDefinition)) {
+            EXPECT_EQ("", sShared) << "the case definition names sample pictures";
+        }
+    }
+    EXPECT_EQ(stillSampled, sampled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedPuzzleTexts, ::testing::Values("lang_en", "lang_de"));

@@ -1,0 +1,907 @@
+#!/usr/bin/python3
+"""The pieces of the puzzles that the scenes of cases 2 to 5 start, drawn
+for their rooms from Debian's tuxpaint-stamps-default.
+
+    gen_case_puzzles.py --out GAMEDATA [--list]
+
+Each puzzle of a case room has pictures of its own: the keeper's buoys,
+reels and matches, the cellar's spice jars, lock, bottles, buttons and
+standing stones, the market's flowers, gloves, bricks, cards, site plan
+and notice board, the study's notes, cards, cabinet, chest and lamps.
+Each picture keeps the size its puzzle's layout is made for (a piece that
+a puzzle places on a grid is as large as the grid's cell), and every piece
+is drawn whole inside its canvas.
+
+The puzzles' pictures are a family of their own, drawn by their own build
+step, so a change here draws only these pictures again. Deterministic like
+the other generators: fixed stamps, sizes, angles and places.
+"""
+
+import argparse
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageOps
+
+from gen_common import canvas_spec, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
+
+F = "food/"
+H = "household/"
+A = "animals/"
+S = "symbols/"
+P = "plants/flowers/"
+
+
+def fitted(path, box, angle=0):
+    """The stamp scaled to fit whole inside a box (w, h)."""
+    img = stamp(path, box[1], angle)
+    if img.width > box[0]:
+        img = img.resize((box[0], max(1, round(img.height * box[0] / img.width))), Image.LANCZOS)
+    return img
+
+
+def tile(size, fill, outline, radius=6, width=2):
+    """An opaque rounded tile: its corners filled with the outline colour
+    so that the whole canvas stays opaque."""
+    w, h = size
+
+    def draw(d, s):
+        d.rectangle((0, 0, w * s - 1, h * s - 1), fill=shade(outline, 1.0))
+        d.rounded_rectangle((width * s, width * s, (w - width) * s - 1, (h - width) * s - 1), radius * s,
+                            fill=fill + (255,))
+    return smooth(size, draw)
+
+
+def on_tile(size, fill, outline, path, margin=8, angle=0):
+    img = tile(size, fill, outline)
+    paste_centred(img, fitted(path, (size[0] - 2 * margin, size[1] - 2 * margin), angle),
+                  (size[0] // 2, size[1] // 2))
+    return img
+
+
+def dimmed(img, factor=0.5):
+    """The picture darker, its alpha kept."""
+    r, g, b, a = img.split()
+    rgb = Image.merge("RGB", (r, g, b)).point(lambda v: int(v * factor))
+    return Image.merge("RGBA", rgb.split() + (a,))
+
+
+def lit(img, add=60):
+    r, g, b, a = img.split()
+    rgb = Image.merge("RGB", (r, g, b)).point(lambda v: min(255, v + add))
+    return Image.merge("RGBA", rgb.split() + (a,))
+
+
+def bar_across(img):
+    """The wrong look of a piece: a dark bar across its middle."""
+    img = img.copy()
+    w, h = img.size
+    ImageDraw.Draw(img).rectangle((0, h // 2 - 3, w - 1, h // 2 + 2), fill=(20, 20, 20, 255))
+    return img
+
+
+def frame(size, colour, width, radius=0):
+    """A frame of the colour along the edge of a clear canvas."""
+    w, h = size
+
+    def draw(d, s):
+        d.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius * s, outline=colour + (255,), width=width * s)
+    return smooth(size, draw)
+
+
+def board(size, fill, line, step, stamps=()):
+    """An opaque board: planks or stones of the room, a dark edge and a few
+    stamps (path, height, centre) laid on it."""
+    w, h = size
+    img = Image.new("RGBA", size, fill + (255,))
+    d = ImageDraw.Draw(img)
+    for y in range(0, h, step):
+        d.line((0, y, w - 1, y), fill=line + (255,), width=2)
+    d.rectangle((0, 0, w - 1, h - 1), outline=shade(line, 0.6), width=6)
+    for path, height, centre in stamps:
+        paste_centred(img, stamp(path, height, 0), centre)
+    return img
+
+
+def overlay(size, pairs):
+    """A clear canvas with pictures (img, (x, y)) pasted on it."""
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    for part, at in pairs:
+        img.alpha_composite(part, at)
+    return img
+
+
+# ---- The keeper's buoys (c02_s01_buoys): 50 x 70 buoys of four colours,
+# each normal, selected (lighter with a white rim) and correct (a green
+# rim); their marks are floats on the bay.
+BUOY_COLOURS = {"blue": (50, 90, 200), "yellow": (230, 200, 40), "red": (210, 50, 40), "green": (40, 150, 70)}
+
+
+def buoy(colour, look):
+    c = BUOY_COLOURS[colour]
+
+    def draw(d, s):
+        d.rectangle((0, 0, 50 * s - 1, 70 * s - 1), fill=(30, 70, 120, 255))
+        d.line((24 * s, 4 * s, 24 * s, 20 * s), fill=(60, 60, 60, 255), width=3 * s)
+        d.ellipse((18 * s, 2 * s, 30 * s, 12 * s), fill=(250, 240, 160, 255))
+        d.polygon([(25 * s, 16 * s), (44 * s, 58 * s), (6 * s, 58 * s)], fill=c + (255,))
+        d.rectangle((10 * s, 36 * s, 40 * s, 44 * s), fill=(245, 245, 240, 255))
+        d.ellipse((2 * s, 54 * s, 48 * s, 68 * s), fill=shade(c, 0.6))
+        if look != "normal":
+            rim = (255, 255, 255) if look == "selected" else (60, 230, 80)
+            d.rectangle((0, 0, 50 * s - 1, 70 * s - 1), outline=rim + (255,), width=4 * s)
+    img = smooth((50, 70), draw)
+    return lit(img, 40) if look == "selected" else img
+
+
+def bay():
+    """The bay off the keeper's rock: the sea, the rock with the lighthouse
+    and gulls."""
+    img = board((600, 400), (40, 100, 150), (30, 80, 130), 22)
+    d = ImageDraw.Draw(img)
+    d.polygon([(440, 399), (520, 300), (600, 290), (600, 399)], fill=(90, 80, 70, 255))
+    paste_centred(img, stamp("vehicles/ship/cartoon/tugboat.png", 60, 0), (520, 270))
+    for centre in ((80, 40), (300, 30)):
+        paste_centred(img, stamp(A + "birds/silver-gull.png", 30, 0), centre)
+    return img
+
+
+def mooring_mark():
+    def draw(d, s):
+        d.ellipse((0, 0, 60 * s - 1, 20 * s - 1), fill=(70, 60, 50, 255))
+        d.ellipse((6 * s, 4 * s, 54 * s, 16 * s), fill=(230, 120, 40, 255))
+    return smooth((60, 20), draw)
+
+
+# ---- The keeper's radar (c02_s01_radar): the bay on his chart of 800 x
+# 450, the boats in the tray below it and their berths on it (each on a
+# canvas of the chart's size, stored as its block with a side file), the
+# berths' marks per layout, the boat held in the hand and the timer's bar.
+CHART_SIZE = (800, 450)
+CHART_BOATS = {
+    # name: (stamp, tray box, berth box or None for a decoy)
+    "a1": ("vehicles/ship/cartoon/tugboat.png", (40, 380, 100, 410), (180, 110, 240, 140)),
+    "a2": ("vehicles/ship/chineseJunk.png", (140, 380, 200, 410), (500, 200, 560, 230)),
+    "a3": ("vehicles/ship/walnutBoat.png", (240, 380, 300, 410), None),
+    "b1": ("vehicles/ship/chineseJunk.png", (40, 380, 100, 410), (320, 70, 380, 100)),
+    "b2": ("vehicles/ship/cartoon/tugboat.png", (140, 380, 200, 410), (580, 290, 640, 320)),
+    "b3": ("vehicles/ship/walnutBoat.png", (240, 380, 300, 410), None),
+}
+
+
+def chart():
+    img = Image.new("RGBA", CHART_SIZE, (40, 80, 110, 255))
+    d = ImageDraw.Draw(img)
+    d.polygon([(0, 0), (260, 0), (180, 60), (60, 90), (0, 80)], fill=(190, 170, 120, 255))
+    d.polygon([(640, 0), (799, 0), (799, 160), (720, 120)], fill=(190, 170, 120, 255))
+    for r in (90, 170, 250):
+        d.ellipse((400 - r, 180 - r, 400 + r, 180 + r), outline=(90, 150, 180, 255), width=2)
+    d.rectangle((0, 360, 799, 449), fill=(110, 74, 44, 255))
+    d.line((0, 360, 799, 360), fill=(70, 46, 26, 255), width=4)
+    paste_centred(img, stamp("town/cartoon/docks.png", 60, 0), (720, 60))
+    return img
+
+
+def boat(name, berthed):
+    path, tray, berth = CHART_BOATS[name]
+    l, t, r, b = berth if berthed else tray
+    img = Image.new("RGBA", CHART_SIZE, (0, 0, 0, 0))
+    img.alpha_composite(tile((r - l + 1, b - t + 1), (236, 226, 196), (90, 60, 30), 4), (l, t))
+    paste_centred(img, fitted(path, (r - l - 6, b - t - 4)), ((l + r) // 2, (t + b) // 2))
+    return img
+
+
+def berth_marks(layout):
+    img = Image.new("RGBA", CHART_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for name, (_, _, berth) in CHART_BOATS.items():
+        if name[0] == layout and berth:
+            l, t, r, b = berth
+            d.rectangle((l - 4, t - 4, r + 4, b + 4), outline=(250, 200, 60, 255), width=3)
+    return img
+
+
+def held_boat():
+    img = tile((64, 34), (250, 240, 200), (200, 160, 60), 4)
+    paste_centred(img, fitted("vehicles/ship/cartoon/tugboat.png", (56, 26)), (32, 17))
+    return img
+
+
+def lamp_beam(frame_index):
+    """A frame of the lighthouse beam going round the chart."""
+    img = Image.new("RGBA", CHART_SIZE, (0, 0, 0, 0))
+    ImageDraw.Draw(img).pieslice((240, 20, 560, 340), frame_index * 90, frame_index * 90 + 24,
+                                 fill=(250, 230, 140, 110))
+    return img
+
+
+def brass_bar():
+    img = Image.new("RGBA", (24, 200), (200, 160, 60, 255))
+    ImageDraw.Draw(img).rectangle((0, 0, 23, 199), outline=(120, 90, 30, 255), width=3)
+    return img
+
+
+# ---- The keeper's strongbox (c02_s01_lock): three reels of four sea
+# things, each window 48 x 64 placed in the lock's 168 x 64 canvas; the
+# spinning look is the thing blurred upward; the open box at the end.
+REEL_THINGS = [A + "fish/clownfish.png", A + "birds/silver-gull.png", "vehicles/ship/cartoon/tugboat.png",
+               A + "shellfish/abalone.png"]
+REEL_FILLS = [(240, 200, 60), (210, 60, 50), (60, 110, 210), (80, 170, 90)]
+
+
+def reel_window(n, spinning):
+    img = on_tile((48, 64), REEL_FILLS[n - 1], (50, 40, 30), REEL_THINGS[n - 1], 6)
+    if spinning:
+        img = img.resize((48, 16), Image.BOX).resize((48, 64), Image.BILINEAR)
+    return img
+
+
+def reel_spec(reel):
+    return ("# A window of reel %d of the keeper's strongbox, placed in the lock's canvas.\n"
+            "vcanvas 168 64 %d 0\n" % (reel, (reel - 1) * 60))
+
+
+def strongbox_open():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((8, 50, 88, 90), fill=(50, 50, 56, 255), outline=(170, 150, 60, 255), width=3)
+    d.polygon([(8, 50), (88, 50), (80, 14), (16, 14)], fill=(70, 70, 78, 255), outline=(170, 150, 60, 255))
+    paste_centred(img, stamp(S + "money/euro/coins/100.png", 22, 0), (36, 56))
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 22, 0), (60, 58))
+    return img
+
+
+# ---- The keeper's matches (c02_s02_matchstick): long pale matches with a
+# blue head, standing 10 x 60 or lying 60 x 10, and the chance markers.
+def keeper_match(horizontal, colour):
+    size = (60, 10) if horizontal else (10, 60)
+    img = Image.new("RGBA", size, colour + (255,))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, size[0] - 1, size[1] - 1), outline=shade(colour, 0.6), width=1)
+    head = (48, 0, 59, 9) if horizontal else (0, 0, 9, 11)
+    d.rectangle(head, fill=(40, 60, 160, 255))
+    return img
+
+
+def chance_marker(used):
+    def draw(d, s):
+        d.rectangle((0, 0, 24 * s - 1, 24 * s - 1), fill=(70, 50, 30, 255))
+        d.ellipse((4 * s, 4 * s, 20 * s, 20 * s), fill=(60, 60, 64, 255) if used else (250, 200, 60, 255))
+    return smooth((24, 24), draw)
+
+
+# ---- The innkeeper's spice jars (c03_s01_jars): jars of 64 with a lid of
+# their colour and a spice on their label, 40 x 40 spice tokens, a ring.
+SPICES = {"red": ((200, 50, 40), F + "vegetables/chilepepper.png"),
+          "green": ((60, 150, 60), "plants/mushrooms/cep.png"),
+          "blue": ((60, 90, 190), F + "nuts/almond.png")}
+
+
+def spice_jar(colour, glowing):
+    c, path = SPICES[colour]
+    img = Image.new("RGBA", (64, 64), (60, 40, 30, 255))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((8, 14, 56, 62), 8, fill=(200, 220, 210, 255), outline=(90, 110, 100, 255), width=2)
+    d.rectangle((12, 4, 52, 16), fill=c + (255,))
+    d.rectangle((14, 26, 50, 54), fill=(240, 230, 200, 255))
+    paste_centred(img, fitted(path, (30, 24)), (32, 40))
+    return lit(img, 50) if glowing else img
+
+
+def spice_piece(colour, wrong):
+    c, path = SPICES[colour]
+    img = on_tile((40, 40), shade(c, 1.3)[:3], c, path, 5)
+    return bar_across(dimmed(img)) if wrong else img
+
+
+def cellar_shelf_board(size):
+    return board(size, (112, 78, 60), (80, 54, 42), 30,
+                 [(H + "dishes/pitcher_small.png", 50, (size[0] - 40, 40)),
+                  (F + "vegetables/garlic.png", 30, (30, size[1] - 30))])
+
+
+# ---- The cellar door's lock (c03_s01_lock): an iron plate of 400 x 160
+# with the three wheels' seats, ship's wheels of 96 with a red pointer, the
+# open plate.
+def iron_plate(opened):
+    img = Image.new("RGBA", (400, 160), (70, 70, 76, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 399, 159), outline=(40, 40, 44, 255), width=6)
+    for x in (14, 386):
+        for y in (14, 146):
+            d.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(150, 140, 120, 255))
+    for cx in (80, 200, 320):
+        d.ellipse((cx - 52, 28, cx + 52, 132), fill=(40, 36, 34, 255))
+    if opened:
+        d.rectangle((160, 60, 240, 100), fill=(200, 180, 70, 255))
+        d.rectangle((186, 20, 214, 60), fill=(150, 140, 120, 255))
+    return img
+
+
+def door_wheel():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    paste_centred(img, fitted("vehicles/7spoke256.png", (90, 90)), (48, 48))
+    ImageDraw.Draw(img).polygon([(48, 0), (58, 20), (38, 20)], fill=(220, 40, 40, 255))
+    return img
+
+
+# ---- The innkeeper's bottles (c03_s02_bottles): bottles of 30 x 120 of
+# coloured glass with a cork and a label, a rack of 560 x 360.
+BOTTLES = {"red": (170, 40, 40), "green": (40, 120, 50), "blue": (40, 70, 170), "yellow": (210, 180, 40)}
+
+
+def bottle(colour, wrong):
+    c = BOTTLES[colour]
+
+    def draw(d, s):
+        d.rectangle((11 * s, 0, 19 * s, 12 * s), fill=(170, 120, 70, 255))
+        d.rectangle((10 * s, 12 * s, 20 * s, 34 * s), fill=c + (255,))
+        d.rounded_rectangle((1 * s, 30 * s, 29 * s, 119 * s), 8 * s, fill=c + (255,))
+        d.rectangle((4 * s, 60 * s, 26 * s, 84 * s), fill=(240, 230, 200, 255))
+        d.rectangle((8 * s, 68 * s, 22 * s, 76 * s), fill=shade(c, 0.7))
+    img = smooth((30, 120), draw)
+    return bar_across(dimmed(img)) if wrong else img
+
+
+def bottle_slot():
+    img = Image.new("RGBA", (50, 40), (70, 46, 28, 255))
+    ImageDraw.Draw(img).ellipse((8, 8, 42, 32), fill=(30, 20, 14, 255))
+    return img
+
+
+# ---- The box of buttons (c03_s02_buttons): buttons of 60 in colours,
+# selected lighter; frames of the highlights.
+BUTTON_COLOURS = {"red": (200, 50, 40), "blue": (50, 90, 200), "green": (50, 160, 70), "white": (235, 235, 225),
+                  "brown": (130, 80, 40)}
+
+
+def coat_button(colour, selected=False):
+    img = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    b = fitted("clothes/button.png", (52, 52))
+    tint = Image.new("RGBA", b.size, BUTTON_COLOURS[colour] + (255,))
+    b = Image.composite(Image.blend(b, tint, 0.6), Image.new("RGBA", b.size, (0, 0, 0, 0)), b.getchannel("A"))
+    paste_centred(img, b, (30, 30))
+    return lit(img, 60) if selected else img
+
+
+# ---- The standing stones (c03_s02_stones): nine pieces of 120 of the
+# moor with the stones, each a ninth of one picture; edge marks of moss.
+def moor():
+    img = Image.new("RGBA", (360, 360), (150, 190, 220, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 200, 359, 359), fill=(90, 130, 60, 255))
+    paste_centred(img, stamp("town/monuments/cartoon/magic_stones.png", 200, 0), (180, 200))
+    paste_centred(img, stamp("space/moon/moon_crescent.png", 50, 0), (300, 50))
+    return img
+
+
+def stone_piece(n):
+    x, y = (n % 3) * 120, (n // 3) * 120
+    img = moor().crop((x, y, x + 120, y + 120))
+    ImageDraw.Draw(img).rectangle((0, 0, 119, 119), outline=(60, 50, 40, 255), width=2)
+    return img
+
+
+def moss_mark(side):
+    img = Image.new("RGBA", (120, 120), (0, 0, 0, 0))
+    bar = {"top": (30, 2, 89, 9), "bottom": (30, 110, 89, 117),
+           "left": (2, 30, 9, 89), "right": (110, 30, 117, 89)}[side]
+    ImageDraw.Draw(img).rounded_rectangle(bar, 3, fill=(120, 220, 60, 255), outline=(40, 90, 20, 255))
+    return img
+
+
+# ---- The prints in the cobbles (c04_s01_pawprints): two stretches of the
+# square's stones of 400 x 300 with the faint prints to find, the found
+# print of 48 x 48 placed by its side file, and the lamps over the counter
+# band.
+COBBLES = {
+    "c04_cobbles1": (((170, 160, 146), (140, 130, 118)), [(80, 90), (300, 70), (200, 200)]),
+    "c04_cobbles2": (((150, 140, 126), (120, 112, 100)), [(100, 190), (310, 180)]),
+}
+PRINT = S + "shapes/pawprint.png"
+
+
+def cobbles(name):
+    (light, dark), spots = COBBLES[name]
+    img = Image.new("RGBA", (400, 300), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 399, 249), fill=dark + (255,))
+    for y in range(0, 250, 25):
+        for x in range((y // 25) % 2 * 15, 400, 30):
+            d.ellipse((x + 1, y + 1, x + 28, y + 23), fill=light + (255,), outline=dark + (255,))
+    faint = dimmed(fitted(PRINT, (40, 40), 20), 0.7)
+    faint.putalpha(faint.getchannel("A").point(lambda a: a * 2 // 5))
+    for centre in spots:
+        paste_centred(img, faint, centre)
+    d.rectangle((0, 250, 399, 299), fill=(70, 50, 34, 235))
+    return img
+
+
+def found_print():
+    img = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    mark = fitted(PRINT, (40, 40), 20)
+    tint = Image.new("RGBA", mark.size, (230, 60, 40, 255))
+    paste_centred(img, Image.composite(tint, Image.new("RGBA", mark.size, (0, 0, 0, 0)), mark.getchannel("A")),
+                  (24, 24))
+    return img
+
+
+def found_print_spec(name, index):
+    cx, cy = COBBLES[name][1][index]
+    return ("# Print %d of %s: its 48 x 48 square in the stage's canvas.\n"
+            "vcanvas 400 300 %d %d\n" % (index + 1, name, cx - 24, cy - 24))
+
+
+def street_lamp(index):
+    img = Image.new("RGBA", (400, 300), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    x = 300 + index * 30
+    d.ellipse((x, 262, x + 20, 282), fill=(250, 220, 90, 255), outline=(120, 90, 30, 255), width=2)
+    return img
+
+
+# ---- The flower stall's box (c04_s01_flowerbox): flowers of 40 x 60 (dim
+# while their group is incomplete), terracotta boxes, a ring.
+FLOWERS = {"red": P + "anemone_red.png", "blue": P + "iris.png"}
+
+
+def stall_flower(colour, dim):
+    img = Image.new("RGBA", (40, 60), (0, 0, 0, 0))
+    paste_centred(img, fitted(FLOWERS[colour], (38, 58)), (20, 30))
+    return dimmed(img, 0.45) if dim else img
+
+
+def flower_box():
+    img = Image.new("RGBA", (60, 30), (180, 90, 50, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 59, 29), outline=(110, 50, 30, 255), width=3)
+    d.rectangle((4, 3, 55, 8), fill=(80, 60, 40, 255))
+    return img
+
+
+def market_board(size):
+    return board(size, (150, 140, 126), (120, 112, 100), 20,
+                 [(F + "vegetables/lettuce.png", 40, (40, 40)), (F + "fruit/apple_red.png", 24, (size[0] - 30, 30))])
+
+
+# ---- The glove seller's pairs (c04_s01_gloves): tiles of 70 of six things
+# of the market in two colours each, marks and the level boards.
+GLOVE_THINGS = {"disc": "clothes/t_glove.png", "square": "clothes/t_sock.png", "triangle": "clothes/t_scarf.png",
+                "diamond": "clothes/hats/tophat.png", "cross": "clothes/t_baseballcap.png",
+                "ring": "clothes/button.png"}
+GLOVE_TINTS = [(220, 60, 50), (50, 110, 220)]
+
+
+def glove_tile(kind, n):
+    img = tile((70, 70), (245, 240, 225), (120, 100, 80), 8)
+    thing = fitted(GLOVE_THINGS[kind], (50, 50))
+    tint = Image.new("RGBA", thing.size, GLOVE_TINTS[n] + (255,))
+    thing = Image.composite(Image.blend(thing, tint, 0.55), Image.new("RGBA", thing.size, (0, 0, 0, 0)),
+                            thing.getchannel("A"))
+    paste_centred(img, thing, (35, 35))
+    return img
+
+
+def glove_mark(good):
+    img = Image.new("RGBA", (70, 70), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if good:
+        d.line((14, 38, 30, 54, 58, 16), fill=(40, 200, 60, 255), width=8)
+    else:
+        d.line((14, 14, 56, 56), fill=(220, 40, 40, 255), width=8)
+        d.line((56, 14, 14, 56), fill=(220, 40, 40, 255), width=8)
+    return img
+
+
+def glove_level(n):
+    img = board((400, 340), (190, 130, 110), (160, 100, 80), 34)
+    for i in range(n):
+        paste_centred(img, stamp("clothes/t_glove.png", 20, 0), (20 + 26 * i, 322))
+    return img
+
+
+# ---- The loose bricks (c04_s02_bricks): bricks of the market wall in
+# cells of 64, the parcel to bring out, the wall as the board.
+BRICKS = {"c04_brick_goal": ((2, 1), (190, 150, 100)), "c04_brick_home": ((2, 1), (240, 210, 120)),
+          "c04_brick_h": ((2, 1), (170, 70, 50)), "c04_brick_v": ((1, 2), (150, 60, 44)),
+          "c04_brick_b": ((1, 1), (190, 90, 60))}
+
+
+def brick(name):
+    (w, h), colour = BRICKS[name]
+    img = Image.new("RGBA", (w * 64, h * 64), colour + (255,))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w * 64 - 1, h * 64 - 1), outline=(60, 40, 30, 255), width=3)
+    if name in ("c04_brick_goal", "c04_brick_home"):
+        d.line((w * 32, 0, w * 32, h * 64 - 1), fill=(150, 40, 40, 255), width=4)
+        d.line((0, h * 32, w * 64 - 1, h * 32), fill=(150, 40, 40, 255), width=4)
+    else:
+        for y in range(16, h * 64, 22):
+            d.line((6, y, w * 64 - 7, y), fill=shade(colour, 0.8), width=2)
+    return img
+
+
+WALL = ["11111111", "10000001", "10000022", "10000001", "10000001", "11111111"]
+
+
+def brick_wall():
+    img = Image.new("RGBA", (512, 384), (0, 0, 0, 255))
+    d = ImageDraw.Draw(img)
+    colours = {"1": (120, 60, 44), "0": (200, 190, 176), "2": (240, 220, 150)}
+    for r, row in enumerate(WALL):
+        for c, v in enumerate(row):
+            box = (c * 64, r * 64, c * 64 + 63, r * 64 + 63)
+            d.rectangle(box, fill=colours[v] + (255,), outline=(90, 80, 70, 255), width=1)
+    return img
+
+
+# ---- The cards' backs (the memories of the market and the study), 64 x 64.
+def card_back(fill, line, path):
+    img = tile((64, 64), fill, line, 8)
+    paste_centred(img, fitted(path, (40, 40)), (32, 32))
+    return img
+
+
+# ---- The turning tiles: the market's site plan (streets that meet) and the
+# study's chest (brass arrows), 64 x 64, pointing up when upright.
+def plan_tile(locked):
+    img = Image.new("RGBA", (64, 64), (220, 200, 150, 255) if not locked else (180, 210, 150, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((24, 0, 39, 44), fill=(110, 100, 90, 255))
+    d.polygon([(32, 2), (44, 18), (20, 18)], fill=(200, 40, 40, 255))
+    d.rectangle((0, 0, 63, 63), outline=(120, 100, 70, 255), width=2)
+    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 18, 0), (32, 54))
+    return img
+
+
+def chest_tile(locked):
+    img = Image.new("RGBA", (64, 64), (40, 120, 110, 255) if not locked else (60, 150, 70, 255))
+    d = ImageDraw.Draw(img)
+    d.polygon([(32, 4), (52, 28), (12, 28)], fill=(220, 190, 90, 255))
+    d.rectangle((26, 28, 37, 58), fill=(220, 190, 90, 255))
+    d.rectangle((0, 0, 63, 63), outline=(30, 60, 56, 255), width=3)
+    return img
+
+
+# ---- The notice board of the town hall (c04_s02_townhall): 716 x 442 of
+# wood around the two posters' places.
+def notice_board():
+    img = Image.new("RGBA", (716, 442), (120, 80, 46, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(0, 442, 26):
+        d.line((0, y, 715, y), fill=(96, 62, 36, 255), width=2)
+    d.rectangle((0, 0, 715, 441), outline=(60, 36, 20, 255), width=8)
+    for x, y in ((18, 15), (376, 15)):
+        d.rectangle((x - 4, y - 4, x + 347, y + 415), fill=(230, 220, 190, 255))
+        for px, py in ((x + 4, y + 4), (x + 336, y + 4)):
+            d.ellipse((px - 4, py - 4, px + 4, py + 4), fill=(200, 40, 40, 255))
+    return img
+
+
+# ---- The professor's sticky notes (c05_s01_notes): notes of 60 in four
+# colours with a day's line, the board of his week, the counter.
+NOTES = {"red": (240, 120, 110), "green": (150, 220, 120), "blue": (130, 170, 240), "yellow": (250, 230, 100)}
+
+
+def study_note(colour, wrong):
+    c = NOTES[colour]
+    img = Image.new("RGBA", (60, 60), c + (255,))
+    d = ImageDraw.Draw(img)
+    d.polygon([(44, 59), (59, 44), (59, 59)], fill=shade(c, 0.75))
+    for y in (16, 28, 40):
+        d.line((8, y, 48, y), fill=(80, 70, 90, 255), width=2)
+    paste_centred(img, fitted(H + "arttools/pen_dryerase.png", (20, 14), 30), (46, 12))
+    return bar_across(dimmed(img)) if wrong else img
+
+
+def note_spot():
+    img = Image.new("RGBA", (72, 72), (200, 180, 140, 255))
+    ImageDraw.Draw(img).rectangle((0, 0, 71, 71), outline=(110, 80, 50, 255), width=3)
+    return img
+
+
+def note_counter(k):
+    img = Image.new("RGBA", (120, 30), (86, 52, 30, 255))
+    d = ImageDraw.Draw(img)
+    for i in range(4):
+        box = (4 + i * 29, 4, 28 + i * 29, 25)
+        d.rectangle(box, fill=(250, 230, 100, 255) if i < k else (140, 110, 80, 255))
+    return img
+
+
+def study_board(size):
+    return board(size, (86, 52, 30), (60, 36, 20), 40,
+                 [(S + "chess/w_6_pawn.png", 30, (30, 30)), ("space/moon/moon_crescent.png", 30, (size[0] - 30, 30))])
+
+
+# ---- The professor's visiting cards (c05_s02_bizcards): the two halves of
+# three cards, each of 60 with a chess piece's half on it, lying about the
+# study (placed on the screen by their side files); then his pens and ink.
+BIZCARD_PLACES = {
+    ("king", 1): (100, 120), ("king", 2): (520, 380),
+    ("queen", 1): (300, 140), ("queen", 2): (160, 400),
+    ("knight", 1): (600, 160), ("knight", 2): (380, 300),
+}
+BIZCARD_PIECES = {"king": S + "chess/w_1_king.png", "queen": S + "chess/b_2_queen.png",
+                  "knight": S + "chess/w_4_knight.png"}
+
+
+def bizcard_half(kind, n):
+    whole = Image.new("RGBA", (120, 60), (246, 244, 236, 255))
+    d = ImageDraw.Draw(whole)
+    d.rectangle((0, 0, 119, 59), outline=(120, 110, 90, 255), width=2)
+    d.line((8, 48, 112, 48), fill=(90, 90, 120, 255), width=2)
+    paste_centred(whole, fitted(BIZCARD_PIECES[kind], (60, 44)), (60, 24))
+    img = whole.crop(((n - 1) * 60, 0, n * 60, 60))
+    ImageDraw.Draw(img).line((59 if n == 1 else 0, 0, 59 if n == 1 else 0, 59), fill=(150, 140, 120, 255), width=2)
+    return img
+
+
+def bizcard_spec(kind, n):
+    x, y = BIZCARD_PLACES[(kind, n)]
+    return ("# Half %d of the professor's %s card, placed on the screen.\n"
+            "vcanvas 800 600 %d %d\n" % (n, kind, x, y))
+
+
+def bizcard_thing(kind):
+    path = H + "arttools/pen_dryerase.png" if kind == "pen" else H + "arttools/highlighter.png"
+    return on_tile((60, 60), (230, 214, 180) if kind == "pen" else (200, 220, 240), (100, 70, 40), path, 8,
+                   30 if kind == "pen" else -30)
+
+
+# ---- The professor's cabinet (c05_s02_cabinet): his things on tiles of
+# 64, the odd one turned the other way, the marked one with a red seal.
+CABINET_THINGS = {"globe": "space/planets/3_earth.png", "clock": S + "clockface.png",
+                  "violin": "hobbies/music/string/violin.png", "binoculars": "hobbies/binoculars.png"}
+
+
+def cabinet_thing(kind, variant=""):
+    img = tile((64, 64), (230, 214, 180), (100, 70, 40), 6)
+    thing = fitted(CABINET_THINGS[kind], (46, 46))
+    if "odd" in variant:
+        thing = ImageOps.flip(thing)
+    paste_centred(img, thing, (32, 32))
+    if "dot" in variant:
+        ImageDraw.Draw(img).ellipse((44, 44, 58, 58), fill=(200, 30, 30, 255))
+    return img
+
+
+def cabinet_room():
+    img = board((800, 600), (70, 46, 30), (50, 32, 20), 60)
+    paste_centred(img, stamp("hobbies/music/string/cello.png", 200, -10), (90, 380))
+    paste_centred(img, stamp("plants/flowers/iris.png", 80, 0), (720, 500))
+    return img
+
+
+def cabinet_cover():
+    img = Image.new("RGBA", (800, 100), (100, 70, 40, 255))
+    d = ImageDraw.Draw(img)
+    for x in range(0, 800, 50):
+        d.line((x, 0, x, 99), fill=(70, 46, 26, 255), width=3)
+    return img
+
+
+# ---- The professor's lamps (c05_s02_lamps): eight lamps of 100, lit with
+# a warm glow or dark; his green folder with its tabs.
+LAMPS = ["seasonal/christmas/lamp.png", H + "Lightbulb.png", "seasonal/candle.png", "seasonal/christmas/xmas_tp_bulb.png",
+         "seasonal/hanukkah/holiday_candle.png", "seasonal/christmas/lamp.png", H + "Lightbulb.png",
+         "seasonal/candle.png"]
+LAMP_GLOWS = [(80, 200, 80), (230, 90, 40), (250, 220, 60), (90, 140, 230), (200, 90, 200), (250, 150, 40),
+              (200, 200, 200), (60, 200, 200)]
+
+
+def lamp(n, on):
+    img = Image.new("RGBA", (100, 100), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((6, 6, 94, 94), fill=(LAMP_GLOWS[n - 1] + (255,)) if on else (60, 56, 52, 255))
+    thing = fitted(LAMPS[n - 1], (70, 70), 0 if n < 6 else 10)
+    paste_centred(img, thing if on else dimmed(thing, 0.45), (50, 50))
+    return img
+
+
+STUDY_FOLDER = (600, 520)
+TAB_STRIP, TAB_WIDTH, TAB_STEP = 40, 68, 73
+FOLDER_FILL, TAB_BEHIND = (90, 130, 100), (56, 90, 66)
+
+
+def tab_rect(n):
+    x = 8 + TAB_STEP * (n - 1)
+    return (x, 0, x + TAB_WIDTH - 1, TAB_STRIP - 1)
+
+
+def study_folder():
+    img = Image.new("RGBA", STUDY_FOLDER, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, TAB_STRIP, 599, 519), fill=FOLDER_FILL + (255,), outline=(30, 50, 36, 255), width=4)
+    d.rectangle((20, TAB_STRIP + 20, 579, 499), outline=(200, 190, 150, 255), width=2)
+    return img
+
+
+def study_tabs(front):
+    img = Image.new("RGBA", (STUDY_FOLDER[0], TAB_STRIP + 2), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for n in range(1, 9):
+        x0, y0, x1, y1 = tab_rect(n)
+        d.rounded_rectangle((x0, y0 + (0 if n == front else 6), x1, y1 + (2 if n == front else 0)), 6,
+                            fill=(FOLDER_FILL if n == front else TAB_BEHIND) + (255,))
+        d.ellipse((x0 + 26, 12, x0 + 42, 28), fill=LAMP_GLOWS[n - 1] + (255,))
+    return img
+
+
+def tab_spot(n):
+    img = Image.new("RGBA", (STUDY_FOLDER[0], TAB_STRIP), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rectangle(tab_rect(n), fill=(255, 0, 255, 255))
+    return img
+
+
+def lamp_mark(colour):
+    def draw(d, s):
+        d.ellipse((0, 0, 16 * s - 1, 16 * s - 1), fill=colour + (255,), outline=(30, 30, 30, 255), width=s)
+    return smooth((16, 16), draw)
+
+
+def study_popup():
+    img = Image.new("RGBA", (300, 200), (240, 230, 200, 255))
+    ImageDraw.Draw(img).rectangle((0, 0, 299, 199), outline=(90, 130, 100, 255), width=6)
+    return img
+
+
+def pictures():
+    """(file name, drawing, writer) of every picture of the case puzzles."""
+    out = []
+
+    def add(name, draw):
+        out.append((name + ".png", draw, save_png))
+    # the keeper's room
+    for colour in sorted(BUOY_COLOURS):
+        for look in ("normal", "selected", "correct"):
+            add("c02_buoy_%s_%s" % (colour, look), lambda c=colour, lk=look: buoy(c, lk))
+    add("c02_bay", bay)
+    add("c02_bay_mark", mooring_mark)
+    for r in (1, 2, 3):
+        for n in (1, 2, 3, 4):
+            for prefix, spinning in (("c02_reel", False), ("c02_reelspin", True)):
+                add("%s_%d_%d" % (prefix, r, n), lambda n=n, sp=spinning: reel_window(n, sp))
+                out.append(("%s_%d_%d.spec" % (prefix, r, n), lambda r=r: reel_spec(r), save_text))
+    add("c02_strongbox_open", strongbox_open)
+    add("c02_chart", chart)
+    add("c02_chart_bar", brass_bar)
+    add("c02_chart_held", held_boat)
+    for f in range(4):
+        add("c02_chart_beam%d" % f, lambda f=f: lamp_beam(f))
+    for layout in ("a", "b"):
+        add("c02_chart_berths_" + layout, lambda lo=layout: berth_marks(lo))
+    for name in sorted(CHART_BOATS):
+        for suffix, berthed in (("tray", False), ("berth", True)):
+            if berthed and not CHART_BOATS[name][2]:
+                continue
+            picture = "c02_boat_%s_%s" % (name, suffix)
+            out.append((picture + ".png", lambda n=name, b=berthed: visible_block(boat(n, b)), save_png))
+            out.append((picture + ".spec", lambda n=name, b=berthed: canvas_spec(boat(n, b)), save_text))
+    for suffix, horizontal, colour in (("", False, (236, 222, 190)), ("_h", True, (236, 222, 190)),
+                                       ("_ok", False, (80, 200, 90)), ("_h_ok", True, (80, 200, 90)),
+                                       ("_bad", False, (200, 90, 80)), ("_h_bad", True, (200, 90, 80))):
+        add("c02_match" + suffix, lambda h=horizontal, c=colour: keeper_match(h, c))
+    add("c02_chance_free", lambda: chance_marker(False))
+    add("c02_chance_used", lambda: chance_marker(True))
+    # the inn's cellar
+    add("c03_jars_board", lambda: cellar_shelf_board((560, 300)))
+    add("c03_jars_ring", lambda: frame((56, 56), (250, 230, 120), 5, 10))
+    for colour in sorted(SPICES):
+        add("c03_jar_%s" % colour, lambda c=colour: spice_jar(c, False))
+        add("c03_jar_%s_lit" % colour, lambda c=colour: spice_jar(c, True))
+        add("c03_spice_%s" % colour, lambda c=colour: spice_piece(c, False))
+        add("c03_spice_%s_wrong" % colour, lambda c=colour: spice_piece(c, True))
+    add("c03_ledger_marker", lambda: frame((100, 280), (250, 220, 90), 6))
+    add("c03_door_plate", lambda: iron_plate(False))
+    add("c03_door_open", lambda: iron_plate(True))
+    add("c03_door_wheel", door_wheel)
+    add("c03_rack", lambda: cellar_shelf_board((560, 360)))
+    add("c03_rack_glow", lambda: frame((40, 130), (250, 230, 120), 4, 8))
+    add("c03_rack_slot", bottle_slot)
+    for colour in sorted(BOTTLES):
+        add("c03_bottle_%s" % colour, lambda c=colour: bottle(c, False))
+        add("c03_bottle_%s_wrong" % colour, lambda c=colour: bottle(c, True))
+    for colour in sorted(BUTTON_COLOURS):
+        add("c03_button_%s" % colour, lambda c=colour: coat_button(c))
+        add("c03_button_%s_sel" % colour, lambda c=colour: coat_button(c, True))
+    for name, colour in (("sel", (255, 255, 255)), ("ok", (40, 200, 40)), ("bad", (220, 30, 30))):
+        add("c03_button_hl_%s" % name, lambda c=colour: frame((60, 60), c, 6, 12))
+    for n in range(9):
+        add("c03_stones%d" % (n + 1), lambda n=n: stone_piece(n))
+    for side in ("top", "bottom", "left", "right"):
+        add("c03_stones_mark_%s" % side, lambda s=side: moss_mark(s))
+    add("c03_stones_highlight", lambda: frame((120, 120), (250, 240, 200), 8))
+    add("c03_stones_frame_off", lambda: frame((120, 120), (90, 80, 60), 3))
+    add("c03_stones_frame_active", lambda: frame((120, 120), (250, 200, 60), 5))
+    # the market
+    add("c04_stall_board", lambda: market_board((560, 300)))
+    add("c04_stall_box", flower_box)
+    add("c04_stall_ring", lambda: frame((50, 70), (255, 250, 200), 4, 8))
+    for colour in sorted(FLOWERS):
+        add("c04_flower_%s" % colour, lambda c=colour: stall_flower(c, False))
+        add("c04_flower_%s_dim" % colour, lambda c=colour: stall_flower(c, True))
+    for name in sorted(COBBLES):
+        add(name, lambda n=name: cobbles(n))
+        for i in range(len(COBBLES[name][1])):
+            add("%s_print%d" % (name, i + 1), found_print)
+            out.append(("%s_print%d.spec" % (name, i + 1), lambda n=name, i=i: found_print_spec(n, i), save_text))
+    for i in range(3):
+        add("c04_cobbles_lamp%d" % (i + 1), lambda i=i: street_lamp(i))
+    for kind in sorted(GLOVE_THINGS):
+        for n in (0, 1):
+            add("c04_gloves_%s%d" % (kind, n + 1), lambda k=kind, n=n: glove_tile(k, n))
+    add("c04_gloves_highlight", lambda: frame((86, 86), (255, 240, 120), 6, 10))
+    add("c04_gloves_correct", lambda: glove_mark(True))
+    add("c04_gloves_incorrect", lambda: glove_mark(False))
+    for level in (1, 2, 3):
+        add("c04_gloves_level%d" % level, lambda lv=level: glove_level(lv))
+    for name in sorted(BRICKS):
+        add(name, lambda n=name: brick(n))
+    add("c04_brick_wall", brick_wall)
+    add("c04_card_back", lambda: card_back((200, 60, 50), (120, 30, 30), "town/flags/redflag.png"))
+    add("c04_card_back_open", lambda: lit(card_back((200, 60, 50), (120, 30, 30), "town/flags/redflag.png")))
+    add("c04_card_matched", lambda: frame((64, 64), (60, 220, 80), 5, 8))
+    add("c04_plan_tile", lambda: plan_tile(False))
+    add("c04_plan_tile_lock", lambda: plan_tile(True))
+    add("c04_posters_frame", notice_board)
+    # the professor's study
+    add("c05_notes_board", lambda: study_board((560, 360)))
+    add("c05_notes_glow", lambda: frame((70, 70), (250, 240, 160), 5, 6))
+    add("c05_notes_spot", note_spot)
+    for k in range(5):
+        add("c05_notes_count%02d" % k, lambda k=k: note_counter(k))
+    for colour in sorted(NOTES):
+        add("c05_note_%s" % colour, lambda c=colour: study_note(c, False))
+        add("c05_note_%s_wrong" % colour, lambda c=colour: study_note(c, True))
+    add("c05_card_back", lambda: card_back((90, 40, 30), (50, 20, 14), S + "chess/b_5_rook.png"))
+    for kind in sorted(CABINET_THINGS):
+        for variant in ("", "_odd", "_dot"):
+            add("c05_cabinet_%s%s" % (kind, variant), lambda k=kind, v=variant: cabinet_thing(k, v))
+    add("c05_cabinet_bg", cabinet_room)
+    add("c05_cabinet_cover", cabinet_cover)
+    for name, colour in (("", (230, 214, 180)), ("_ok", (40, 200, 40)), ("_bad", (220, 30, 30))):
+        add("c05_cabinet_frame" + name, lambda c=colour: frame((96, 96), c, 6, 8))
+    for name, colour in (("sel", (255, 255, 255)), ("ok", (40, 200, 40)), ("bad", (220, 30, 30))):
+        add("c05_cabinet_hl_" + name, lambda c=colour: frame((110, 110), c, 5, 55))
+    for (kind, n), place in sorted(BIZCARD_PLACES.items()):
+        name = "c05_bizcard_%s_%d" % (kind, n)
+        add(name, lambda k=kind, n=n: bizcard_half(k, n))
+        out.append((name + ".spec", lambda k=kind, n=n: bizcard_spec(k, n), save_text))
+    for kind in ("pen", "ink"):
+        add("c05_bizcard_%s" % kind, lambda k=kind: bizcard_thing(k))
+    for name, colour in (("sel", (255, 255, 255)), ("ok", (40, 200, 40)), ("bad", (220, 30, 30))):
+        add("c05_bizcard_hl_" + name, lambda c=colour: frame((60, 60), c, 6, 4))
+    add("c05_chest_tile", lambda: chest_tile(False))
+    add("c05_chest_tile_lock", lambda: chest_tile(True))
+    for n in range(1, 9):
+        add("c05_lamp_%d_on" % n, lambda n=n: lamp(n, True))
+        add("c05_lamp_%d_off" % n, lambda n=n: lamp(n, False))
+        add("c05_lamps_tab_%d" % n, lambda n=n: study_tabs(n))
+        add("c05_lamps_tabspot_%d" % n, lambda n=n: tab_spot(n))
+    add("c05_lamps_folder", study_folder)
+    add("c05_lamps_popup", study_popup)
+    for name, colour in (("green", (40, 220, 60)), ("red", (230, 40, 40)), ("grey", (110, 110, 110))):
+        add("c05_lamps_mark_" + name, lambda c=colour: lamp_mark(c))
+    return out
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", help="folder of the pictures")
+    ap.add_argument("--list", action="store_true", help="print what would be written and stop")
+    args = ap.parse_args(argv)
+    if args.list:
+        for name, _, _ in pictures():
+            print(name)
+        return 0
+    if not args.out:
+        ap.error("--out is required")
+    os.makedirs(args.out, exist_ok=True)
+    for name, draw, write in pictures():
+        write(draw(), os.path.join(args.out, name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
