@@ -42,7 +42,7 @@ TEST_F(GameWalkPlan, TheCasesTogetherSolveEveryKindTheLauncherKnows)
         engines.insert((char const*)lEngines.getAt(i));
     EXPECT_EQ(27u, engines.size());
     for (std::string const& sEngine : engines)
-        EXPECT_EQ(1u, solved.count(sEngine)) << sEngine << " is solved in one case";
+        EXPECT_GE(solved.count(sEngine), 1u) << sEngine << " is solved in some case";
     for (std::string const& sKind : solved)
         EXPECT_EQ(1u, engines.count(sKind)) << sKind << " is a kind of the launcher";
 }

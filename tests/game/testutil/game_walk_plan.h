@@ -2,8 +2,8 @@
 // the one puzzle definition put aside in the case's first visit and solved
 // in its next (the next visit's scene plates it again), the one skipped,
 // and the puzzle kinds (the launcher's engine names) solved through their
-// own input; every puzzle the case meets besides those is solved too. The
-// cases' solved kinds together are every kind the launcher knows.
+// own input (every puzzle the case meets besides those two). The cases'
+// solved kinds together are every kind the launcher knows.
 #ifndef TESTS_GAME_GAME_WALK_PLAN_H
 #define TESTS_GAME_GAME_WALK_PLAN_H
 
@@ -29,7 +29,7 @@ inline std::vector<CasePlan> const& plans()
         {{"c01_s01.hos", "c01_s02.hos", "c01_s03.hos"},
          "rose_memory.pzl",
          "c01_s03_lock.pzl",
-         {"rosememory", "jigsaw", "stickynote"}},
+         {"rosememory", "stripsort", "gridrotate", "jigsaw", "stickynote"}},
         {{"c02_s01.hos", "c02_s02.hos"},
          "c02_s01_radar.pzl",
          "c02_s02_lobster.pzl",
