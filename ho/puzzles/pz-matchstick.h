@@ -102,6 +102,7 @@ public:
     int getChanceCount() const { return m_lChances.getLength(); }
     PuzzleChance* getChance(int nIndex) const { return m_lChances.getAt(nIndex); }
     PuzzleFigure* getFigure(int nIndex) const { return m_lFigures.getAt(nIndex); }
+    int getFigureCount() const { return m_lFigures.getLength(); }
     bool isInputEnabled() const { return m_bInputEnabled; }
     Point getPlacesOffset() const { return m_ptPlacesOffset; }
     void setSounds(KEL::SmartPtr<SoundSample> const& pPickUp, KEL::SmartPtr<SoundSample> const& pSnap,
