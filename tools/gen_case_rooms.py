@@ -27,7 +27,7 @@ import sys
 from PIL import Image, ImageDraw
 
 from gen_common import (canvas_spec, colour_piece, font, frame_picture, paste_centred, paste_stamps, save_png, save_text,
-                        shade, stamp, stamp_picture, visible_block)
+                        shade, stamp, stamp_picture, strip_marker, visible_block)
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -393,13 +393,21 @@ ROOMS = {
 }
 
 
-def chest(centre, size, wood, band):
-    """A chest with a lid, iron bands and a lock plate."""
+def room_drawing(centre, size):
+    """A clear canvas of the room's size to draw a thing on: the canvas, its
+    drawing context and the thing's box (left, top, right, bottom) of the
+    size around the centre."""
     img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
     cx, cy = centre
     w, h = size
-    x0, y0, x1, y1 = cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2
+    return img, ImageDraw.Draw(img), (cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2)
+
+
+def chest(centre, size, wood, band):
+    """A chest with a lid, iron bands and a lock plate."""
+    img, d, (x0, y0, x1, y1) = room_drawing(centre, size)
+    cx = centre[0]
+    w, h = size
     d.rounded_rectangle((x0, y0, x1, y0 + h // 3), 6, fill=shade(wood, 1.15), outline=shade(wood, 0.5), width=2)
     d.rectangle((x0, y0 + h // 3, x1, y1), fill=wood + (255,), outline=shade(wood, 0.5), width=2)
     for x in (x0 + w // 5, x1 - w // 5):
@@ -425,14 +433,11 @@ def sack(centre, size, cloth):
 
 def parcel(centre, size, paper):
     """A parcel tied with string."""
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
+    img, d, (x0, y0, x1, y1) = room_drawing(centre, size)
     cx, cy = centre
-    w, h = size
-    d.rectangle((cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2), fill=paper + (255,), outline=shade(paper, 0.6),
-                width=2)
-    d.line((cx, cy - h // 2, cx, cy + h // 2), fill=(150, 40, 40, 255), width=3)
-    d.line((cx - w // 2, cy, cx + w // 2, cy), fill=(150, 40, 40, 255), width=3)
+    d.rectangle((x0, y0, x1, y1), fill=paper + (255,), outline=shade(paper, 0.6), width=2)
+    d.line((cx, y0, cx, y1), fill=(150, 40, 40, 255), width=3)
+    d.line((x0, cy, x1, cy), fill=(150, 40, 40, 255), width=3)
     return img
 
 
@@ -474,11 +479,8 @@ DRAWN = {
 
 def postcard(centre, size):
     """A postcard of the harbour pinned on a board: sky, sea and a sail."""
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
+    img, d, (x0, y0, x1, y1) = room_drawing(centre, size)
     cx, cy = centre
-    w, h = size
-    x0, y0, x1, y1 = cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2
     d.rectangle((x0, y0, x1, y1), fill=(250, 250, 244, 255), outline=(120, 110, 90, 255))
     d.rectangle((x0 + 3, y0 + 3, x1 - 3, cy), fill=(150, 200, 235, 255))
     d.rectangle((x0 + 3, cy, x1 - 3, y1 - 3), fill=(40, 90, 150, 255))
@@ -489,10 +491,8 @@ def postcard(centre, size):
 
 def notepad(centre, side):
     """A pad of yellow notes with a red pin."""
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    cx, cy = centre
-    x0, y0 = cx - side // 2, cy - side // 2
+    img, d, (x0, y0, _, _) = room_drawing(centre, (side, side))
+    cx = centre[0]
     d.rectangle((x0 + 3, y0 + 3, x0 + side + 3, y0 + side + 3), fill=(200, 170, 40, 255))
     d.rectangle((x0, y0, x0 + side, y0 + side), fill=(250, 226, 80, 255), outline=(180, 150, 30, 255))
     for y in range(y0 + 9, y0 + side - 3, 6):
@@ -503,11 +503,7 @@ def notepad(centre, side):
 
 def recipe_card(centre, size):
     """A recipe card tucked on the kitchen wall: cream with red rules."""
-    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    cx, cy = centre
-    w, h = size
-    x0, y0, x1, y1 = cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2
+    img, d, (x0, y0, x1, y1) = room_drawing(centre, size)
     d.rectangle((x0, y0, x1, y1), fill=(246, 236, 206, 255), outline=(150, 110, 70, 255), width=2)
     d.rectangle((x0 + 2, y0 + 2, x1 - 2, y0 + 6), fill=(180, 50, 50, 255))
     for y in range(y0 + 10, y1 - 2, 5):
@@ -773,15 +769,6 @@ def recipe_page():
     return img
 
 
-def recipe_marker():
-    img = Image.new("RGBA", (STRIP_W, STRIP_H), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    red = (220, 60, 50, 255)
-    d.rectangle((0, 3, STRIP_W - 1, STRIP_MARGIN - 5), fill=red)
-    d.rectangle((0, STRIP_H - STRIP_MARGIN + 4, STRIP_W - 1, STRIP_H - 4), fill=red)
-    return img
-
-
 # The kitchen's cracked wall tiles (the grid-rotation puzzle of the second
 # visit): a 192 x 192 picture of a teapot on blue and white tiles cut into
 # nine tiles of 64, each locked look framed in green.
@@ -940,7 +927,8 @@ def puzzle_pictures():
     for i in range(4):
         out.append(("c01_recipe%d.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, False), save_png))
         out.append(("c01_recipe%d_done.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, True), save_png))
-    out.append(("c01_recipe_marker.png", recipe_marker, save_png))
+    out.append(("c01_recipe_marker.png", lambda: strip_marker((STRIP_W, STRIP_H), STRIP_MARGIN, (220, 60, 50, 255)),
+                save_png))
     for i in range(9):
         out.append(("c01_tile%d.png" % (i + 1), lambda i=i: kitchen_tile(i, False), save_png))
         out.append(("c01_tile%d_lock.png" % (i + 1), lambda i=i: kitchen_tile(i, True), save_png))

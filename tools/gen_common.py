@@ -141,3 +141,15 @@ def stamp_picture(size, entry):
     """One stamp (path, height, angle, centre) on a transparent canvas of
     the size."""
     return paste_stamps(Image.new("RGBA", size, (0, 0, 0, 0)), [entry])
+
+
+def strip_marker(size, margin, colour):
+    """A strip-sorting puzzle's pick-up marker: bars of the colour in the
+    clear bands (margin high) above and below a strip, nothing over the
+    strip's paper."""
+    w, h = size
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 2, w - 1, margin - 4), fill=colour)
+    d.rectangle((0, h - margin + 3, w - 1, h - 3), fill=colour)
+    return img

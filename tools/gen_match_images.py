@@ -14,7 +14,7 @@ import math
 
 from PIL import Image, ImageDraw
 
-from gen_common import smooth
+from gen_common import smooth, strip_marker
 
 
 # ---- Strip sorting: a receipt of 400 x 240 cut into four strips of 100.
@@ -53,17 +53,6 @@ def strip(index, solved):
     if solved:
         d = ImageDraw.Draw(img)
         d.rectangle((0, STRIP_MARGIN, STRIP_W - 1, STRIP_H - STRIP_MARGIN - 1), outline=(30, 160, 60, 255), width=4)
-    return img
-
-
-def strip_marker():
-    """The pick-up marker: golden bars in the clear bands above and below a
-    strip, nothing over the paper."""
-    img = Image.new("RGBA", (STRIP_W, STRIP_H), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    gold = (255, 210, 40, 255)
-    d.rectangle((0, 2, STRIP_W - 1, STRIP_MARGIN - 4), fill=gold)
-    d.rectangle((0, STRIP_H - STRIP_MARGIN + 3, STRIP_W - 1, STRIP_H - 3), fill=gold)
     return img
 
 
@@ -214,7 +203,7 @@ def pictures():
     for i in range(STRIP_COUNT):
         out.append(("stripsort_receipt%d.png" % (i + 1), (lambda i=i: strip(i, False))))
         out.append(("stripsort_receipt%d_done.png" % (i + 1), (lambda i=i: strip(i, True))))
-    out.append(("stripsort_marker.png", strip_marker))
+    out.append(("stripsort_marker.png", lambda: strip_marker((STRIP_W, STRIP_H), STRIP_MARGIN, (255, 210, 40, 255))))
     for name in sorted(PM_STAGES):
         out.append((name + ".png", (lambda n=name: pm_wall(n))))
         for i in range(len(PM_STAGES[name][1])):
