@@ -17,13 +17,12 @@ step, so a change here draws only these pictures again. Deterministic like
 the other generators: fixed stamps, sizes, angles and places.
 """
 
-import argparse
-import os
 import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
-from gen_common import canvas_spec, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
+from gen_common import (canvas_spec, family_main, paste_centred, save_png, save_text, shade, smooth, stamp,
+                        visible_block)
 
 F = "food/"
 H = "household/"
@@ -887,20 +886,7 @@ def pictures():
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", help="folder of the pictures")
-    ap.add_argument("--list", action="store_true", help="print what would be written and stop")
-    args = ap.parse_args(argv)
-    if args.list:
-        for name, _, _ in pictures():
-            print(name)
-        return 0
-    if not args.out:
-        ap.error("--out is required")
-    os.makedirs(args.out, exist_ok=True)
-    for name, draw, write in pictures():
-        write(draw(), os.path.join(args.out, name))
-    return 0
+    return family_main(argv, __doc__, lambda: [("loose",) + entry for entry in pictures()])
 
 
 if __name__ == "__main__":
