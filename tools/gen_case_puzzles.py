@@ -1,29 +1,34 @@
 #!/usr/bin/python3
-"""The pieces of the puzzles that the scenes of cases 2 to 5 start, drawn
-for their rooms from Debian's tuxpaint-stamps-default.
+"""The pieces of the puzzles that the case scenes start, drawn for their
+rooms from Debian's tuxpaint-stamps-default.
 
-    gen_case_puzzles.py --out GAMEDATA [--list]
+    gen_case_puzzles.py --out GAMEDATA --langs LANGSTAGE [--worded FILE] [--list]
 
-Each puzzle of a case room has pictures of its own: the keeper's buoys,
-reels and matches, the cellar's spice jars, lock, bottles, buttons and
-standing stones, the market's flowers, gloves, bricks, cards, site plan
-and notice board, the study's notes, cards, cabinet, chest and lamps.
-Each picture keeps the size its puzzle's layout is made for (a piece that
-a puzzle places on a grid is as large as the grid's cell), and every piece
-is drawn whole inside its canvas.
+Each puzzle of a case room has pictures of its own: the kitchen's rose
+memory cards, the keeper's buoys, reels, matches and wireless set, the
+cellar's spice jars, lock, bottles, buttons and standing stones, the
+market's flowers, gloves, bricks, cards, site plan, notice board and
+newspaper, the study's notes, cards, cabinet, chest, lamps and the desk
+under the professor's magnifying glass. Each picture keeps the size its
+puzzle's layout is made for (a piece that a puzzle places on a grid is as
+large as the grid's cell), and every piece is drawn whole inside its
+canvas. The newspaper's pictures have words: English ones go into
+GAMEDATA, those of every other language into LANGSTAGE/lang_<code>, the
+staging folder of its language pack (gen_words.py holds the words).
 
 The puzzles' pictures are a family of their own, drawn by their own build
 step, so a change here draws only these pictures again. Deterministic like
 the other generators: fixed stamps, sizes, angles and places.
 """
 
-import argparse
-import os
+import math
 import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
-from gen_common import canvas_spec, paste_centred, save_png, save_text, shade, smooth, stamp, visible_block
+from gen_common import (canvas_spec, family_main, font, paste_centred, save_png, save_text, shade, smooth, stamp,
+                        visible_block)
+from gen_words import drawn, per_language, word
 
 F = "food/"
 H = "household/"
@@ -482,14 +487,17 @@ def glove_tile(kind, n):
     return img
 
 
-def glove_mark(good):
-    img = Image.new("RGBA", (70, 70), (0, 0, 0, 0))
+def tick_or_cross(side, good, ground=(0, 0, 0, 0), width=8):
+    """A green tick or a red cross on a square of the side (the glove
+    seller's of 70 the measure), on the ground colour."""
+    img = Image.new("RGBA", (side, side), ground)
     d = ImageDraw.Draw(img)
+    at = [round(v * side / 70) for v in (14, 38, 30, 54, 58, 16, 56)]
     if good:
-        d.line((14, 38, 30, 54, 58, 16), fill=(40, 200, 60, 255), width=8)
+        d.line(tuple(at[:6]), fill=(40, 200, 60, 255), width=width)
     else:
-        d.line((14, 14, 56, 56), fill=(220, 40, 40, 255), width=8)
-        d.line((56, 14, 14, 56), fill=(220, 40, 40, 255), width=8)
+        d.line((at[0], at[0], at[6], at[6]), fill=(220, 40, 40, 255), width=width)
+        d.line((at[6], at[0], at[0], at[6]), fill=(220, 40, 40, 255), width=width)
     return img
 
 
@@ -746,12 +754,335 @@ def study_popup():
     return img
 
 
+# ---- The kitchen's rose memory (rose_memory): cards of 64 with rounded
+# clear corners, the kitchen's things on cream faces under a red and white
+# tea towel.
+ROSE_CARDS = {"teapot": H + "dishes/teapot.png", "mug": H + "dishes/mug.png", "tomato": F + "vegetables/tomato.png",
+              "rose": P + "rose.png", "pitcher": H + "dishes/pitcher_small.png"}
+
+
+def rose_card(kind):
+    img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    if kind == "cover":
+        def draw(d, s):
+            d.rounded_rectangle((s, s, 63 * s - 1, 63 * s - 1), 8 * s, fill=(246, 240, 232, 255))
+            for i in range(4, 64, 14):
+                d.rectangle((i * s, s, (i + 6) * s, 63 * s - 1), fill=(200, 50, 50, 150))
+                d.rectangle((s, i * s, 63 * s - 1, (i + 6) * s), fill=(200, 50, 50, 150))
+            d.rounded_rectangle((s, s, 63 * s - 1, 63 * s - 1), 8 * s, outline=(120, 30, 30, 255), width=2 * s)
+        cover = smooth((64, 64), draw)
+        # The stripes stay inside the card's rounded corners.
+        mask = smooth((64, 64), lambda d, s: d.rounded_rectangle((s, s, 63 * s - 1, 63 * s - 1), 8 * s,
+                                                                  fill=(255, 255, 255, 255)))
+        img.paste(cover, (0, 0), mask.getchannel("A"))
+        return img
+
+    def face(d, s):
+        d.rounded_rectangle((s, s, 63 * s - 1, 63 * s - 1), 8 * s, fill=(244, 236, 214, 255), outline=(110, 80, 50, 255),
+                            width=2 * s)
+    img = smooth((64, 64), face)
+    paste_centred(img, fitted(ROSE_CARDS[kind], (46, 44)), (32, 32))
+    return img
+
+
+# ---- The keeper's wireless set (c02_s02_tv): two pictures of 160 x 120,
+# each in three strips of 40 placed in its canvas by a side file: the
+# lighthouse at night and the keeper's tug in the bay; the dull look is
+# the strip faded to grey; a bakelite knob with its pointer at three
+# angles, and the set's crackle over both pictures.
+TV_SIZE, TV_STRIP = (160, 120), 40
+
+
+def wireless_picture(name):
+    img = Image.new("RGBA", TV_SIZE, (0, 0, 0, 255))
+    d = ImageDraw.Draw(img)
+    if name == "a":
+        d.rectangle((0, 0, 159, 84), fill=(20, 30, 70, 255))
+        d.rectangle((0, 84, 159, 119), fill=(20, 60, 90, 255))
+        paste_centred(img, stamp("space/moon/moon_crescent.png", 22, 0), (28, 20))
+        d.polygon([(80, 14), (150, 0), (150, 36)], fill=(250, 230, 140, 255))
+        d.polygon([(70, 92), (76, 18), (86, 18), (92, 92)], fill=(240, 240, 236, 255))
+        for y in (36, 60):
+            d.polygon([(74 - (y - 18) // 20, y), (88 + (y - 18) // 20, y), (89 + (y - 18) // 20, y + 10),
+                       (73 - (y - 18) // 20, y + 10)], fill=(200, 40, 40, 255))
+        d.rectangle((74, 8, 88, 18), fill=(250, 230, 140, 255), outline=(60, 60, 60, 255))
+        d.polygon([(50, 119), (64, 90), (100, 90), (116, 119)], fill=(80, 72, 64, 255))
+    else:
+        d.rectangle((0, 0, 159, 70), fill=(150, 200, 230, 255))
+        d.rectangle((0, 70, 159, 119), fill=(40, 100, 150, 255))
+        for y in (84, 100, 114):
+            d.line((0, y, 159, y), fill=(90, 150, 200, 255), width=2)
+        paste_centred(img, stamp("vehicles/ship/cartoon/tugboat.png", 50, 0), (80, 72))
+        paste_centred(img, stamp(A + "birds/silver-gull.png", 20, 0), (30, 18))
+        paste_centred(img, stamp(A + "birds/silver-gull.png", 16, 0), (130, 30))
+    return img
+
+
+def wireless_strip(name, index, dulled):
+    img = wireless_picture(name).crop((0, index * TV_STRIP, TV_SIZE[0], (index + 1) * TV_STRIP))
+    if dulled:
+        grey = ImageOps.grayscale(img.convert("RGB")).convert("RGBA")
+        img = Image.blend(img, grey, 0.8).point(lambda v: v * 3 // 5)
+        img.putalpha(255)
+    return img
+
+
+def wireless_strip_spec(index):
+    return ("# Strip %d of a picture of the keeper's wireless set, placed in the picture's canvas.\n"
+            "vcanvas %d %d 0 %d\n" % (index + 1, TV_SIZE[0], TV_SIZE[1], index * TV_STRIP))
+
+
+def wireless_knob():
+    def draw(d, s):
+        d.ellipse((0, 0, 48 * s - 1, 48 * s - 1), fill=(50, 30, 20, 255), outline=(20, 12, 8, 255), width=2 * s)
+        for i in range(12):
+            a = math.radians(i * 30)
+            d.line((24 * s + 20 * s * math.cos(a), 24 * s + 20 * s * math.sin(a),
+                    24 * s + 23 * s * math.cos(a), 24 * s + 23 * s * math.sin(a)), fill=(120, 80, 50, 255), width=2 * s)
+        d.ellipse((8 * s, 8 * s, 40 * s - 1, 40 * s - 1), fill=(80, 50, 30, 255))
+    return smooth((48, 48), draw)
+
+
+def wireless_pointer(n):
+    end = [(24, 6), (40, 32), (8, 32)][n]
+
+    def draw(d, s):
+        d.line((24 * s, 24 * s, end[0] * s, end[1] * s), fill=(236, 210, 150, 255), width=4 * s)
+        d.ellipse((20 * s, 20 * s, 28 * s, 28 * s), fill=(236, 210, 150, 255))
+    return smooth((48, 48), draw)
+
+
+def wireless_crackle(frame_index):
+    """Warm speckles of the set's valve glow over a clear canvas, from a
+    fixed hash."""
+    img = Image.new("RGBA", (460, 120), (0, 0, 0, 0))
+    px = img.load()
+    for y in range(0, 120, 2):
+        for x in range(0, 460, 2):
+            h = ((x * 19349663) ^ (y * 73856093) ^ ((frame_index + 7) * 83492791)) * 2654435761 & 0xFFFFFFFF
+            if h % 9 == 0:
+                v = 110 + (h >> 8) % 140
+                px[x, y] = (v, v * 9 // 10, v * 7 // 10, 120)
+    return img
+
+
+# ---- The market's newspaper (c04_s01_newspaper): the front page of 500 x
+# 200 with the paper's name, its headline of two words each cut in two,
+# the article, and the market's trestle under them; the words are drawn in
+# every language.
+PAPER_SIZE = (500, 200)
+PAPER_WORDS = [((30, 60, 230, 140), "THIEF", (90, 20, 20)), ((270, 60, 470, 140), "SEEN", (20, 30, 80))]
+PAPER_INK = (30, 26, 22)
+
+
+def text_in(d, box, text, size, fill, bold=True):
+    """The text (as the picture's language shows it) centred in the box, at
+    the size or smaller until it fits across it."""
+    text = drawn(text)
+    while True:
+        f = font(size, bold)
+        left, top, right, bottom = d.textbbox((0, 0), text, font=f)
+        if size <= 8 or (right - left <= box[2] - box[0] - 8 and bottom - top <= box[3] - box[1] - 4):
+            break
+        size -= 1
+    d.text(((box[0] + box[2] - (right - left)) // 2 - left, (box[1] + box[3] - (bottom - top)) // 2 - top), text,
+           font=f, fill=fill)
+
+
+def front_page(lang):
+    img = Image.new("RGBA", PAPER_SIZE, (238, 232, 214, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 499, 199), outline=(90, 84, 70, 255), width=3)
+    text_in(d, (10, 6, 490, 44), word("The Corvane Herald", lang), 30, PAPER_INK)
+    d.line((10, 48, 489, 48), fill=PAPER_INK + (255,), width=2)
+    d.line((10, 52, 489, 52), fill=PAPER_INK + (255,), width=1)
+    for y in range(152, 192, 8):
+        d.line((30, y, 470, y), fill=(150, 144, 130, 255), width=2)
+    return img
+
+
+def paper_word(n, part, lang):
+    """Word n of the headline on the page's canvas: part 0 the whole word,
+    1 its left half, 2 its right half, each half on its own scrap of the
+    page."""
+    (l, t, r, b), text, ink = PAPER_WORDS[n]
+    whole = Image.new("RGBA", PAPER_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(whole)
+    d.rectangle((l, t, r, b), fill=(246, 242, 228, 255), outline=(170, 160, 140, 255))
+    text_in(d, (l, t, r, b), word(text, lang), 64, ink + (255,))
+    m = (l + r) // 2
+    if part == 1:
+        whole.paste((0, 0, 0, 0), (m, 0, PAPER_SIZE[0], PAPER_SIZE[1]))
+    elif part == 2:
+        whole.paste((0, 0, 0, 0), (0, 0, m, PAPER_SIZE[1]))
+    return whole
+
+
+def paper_word_spec(n, part):
+    """The side file of a half word: its scrap is the same box in every
+    language."""
+    (l, t, r, _), _, _ = PAPER_WORDS[n]
+    return ("# Half %d of word %d of the market's newspaper, placed on its page.\n"
+            "vcanvas %d %d %d %d\n" % (part, n + 1, PAPER_SIZE[0], PAPER_SIZE[1], l if part == 1 else (l + r) // 2, t))
+
+
+def paper_article(lang):
+    img = Image.new("RGBA", (300, 200), (244, 240, 226, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 299, 199), outline=(90, 84, 70, 255), width=2)
+    text_in(d, (10, 8, 290, 40), word("At the fish stall at dawn", lang), 20, PAPER_INK)
+    for i, line in enumerate(("A man in a grey coat", "took the keeper's letters", "and ran to the harbour.")):
+        text_in(d, (10, 52 + 34 * i, 290, 84 + 34 * i), word(line, lang), 18, (60, 54, 46), False)
+    paste_centred(img, fitted(A + "fish/stripedfish.png", (60, 24)), (150, 184))
+    return img
+
+
+def trestle():
+    img = board((600, 400), (150, 110, 70), (120, 84, 52), 40)
+    paste_centred(img, stamp(F + "fruit/apple_red.png", 34, 0), (40, 40))
+    paste_centred(img, stamp(F + "fruit/pear.png", 40, 10), (560, 44))
+    paste_centred(img, stamp(F + "vegetables/carrot.png", 40, -30), (560, 360))
+    return img.convert("RGB")
+
+
+def paper_button(fill):
+    img = tile((80, 30), fill, (60, 40, 24), 6)
+    ImageDraw.Draw(img).polygon([(32, 7), (52, 15), (32, 23)], fill=(250, 246, 230, 255))
+    return img
+
+
+def paper_check(checked):
+    img = tile((40, 40), (246, 242, 228), (90, 84, 70), 4)
+    if checked:
+        ImageDraw.Draw(img).line((8, 20, 17, 30, 32, 9), fill=(40, 140, 60, 255), width=5)
+    return img
+
+
+SEAL_FRAMES = 6
+
+
+def paper_seal(n):
+    """Frame n of the red ink seal pressed on the page when a headline is
+    whole (c04_paper_seal.anim): its ring drawn round, then the quill in it."""
+    def draw(d, s):
+        if n > 0:
+            d.arc((8 * s, 8 * s, 152 * s, 152 * s), -90, -90 + 360 * min(n, SEAL_FRAMES - 2) // (SEAL_FRAMES - 2),
+                  fill=(190, 30, 30, 220), width=10 * s)
+        if n == SEAL_FRAMES - 1:
+            d.ellipse((26 * s, 26 * s, 134 * s, 134 * s), outline=(190, 30, 30, 200), width=4 * s)
+            d.polygon([(104 * s, 40 * s), (112 * s, 52 * s), (64 * s, 116 * s), (52 * s, 120 * s), (56 * s, 108 * s)],
+                      fill=(190, 30, 30, 220))
+    img = smooth((160, 160), draw)
+    if n == 0:
+        ImageDraw.Draw(img).ellipse((76, 4, 84, 12), fill=(190, 30, 30, 220))
+    return img
+
+
+# ---- The professor's desk under his magnifying glass (c05_s01_lens): the
+# desk top of 1600 x 1200 (the glass shows it at half size), his quill,
+# ink pot and postage stamp among his papers, each on a canvas of the
+# desk's size stored as its block with a side file, and the glass's
+# engraved brass ring of 140 (radii 60 to 70).
+LENS_DESK = (1600, 1200)
+
+
+def lens_desk():
+    img = board(LENS_DESK, (104, 64, 38), (84, 50, 30), 100)
+    d = ImageDraw.Draw(img)
+    d.rectangle((200, 200, 1399, 999), fill=(46, 84, 58, 255), outline=(190, 160, 80, 255), width=8)
+    d.polygon([(880, 420), (1300, 380), (1330, 700), (900, 740)], fill=(236, 230, 212, 255))
+    for i in range(8):
+        y = 450 + i * 34
+        d.line((920, y + 2, 1290, y - 12), fill=(120, 120, 150, 255), width=4)
+    d.rectangle((240, 860, 620, 960), fill=(120, 40, 36, 255), outline=(60, 20, 16, 255), width=6)
+    d.rectangle((240, 890, 620, 900), fill=(210, 180, 90, 255))
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 70, 0), (1250, 880))
+    paste_centred(img, stamp(H + "key.png", 90, 40), (520, 300))
+    paste_centred(img, stamp(H + "arttools/pen_dryerase.png", 120, 60), (980, 250))
+    return img.convert("RGB")
+
+
+def lens_quill():
+    img = Image.new("RGBA", LENS_DESK, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.polygon([(320, 500), (352, 540), (346, 700), (326, 760), (306, 700), (296, 540)], fill=(236, 234, 224, 255),
+              outline=(150, 146, 136, 255))
+    for y in range(540, 700, 16):
+        d.line((322, y, 300, y + 14), fill=(180, 176, 166, 255), width=2)
+        d.line((324, y, 346, y + 14), fill=(180, 176, 166, 255), width=2)
+    d.line((322, 520, 326, 770), fill=(120, 100, 70, 255), width=4)
+    d.polygon([(322, 770), (330, 770), (326, 790)], fill=(30, 30, 40, 255))
+    return img
+
+
+def lens_inkpot():
+    img = Image.new("RGBA", LENS_DESK, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((700, 600, 800, 700), fill=(24, 24, 60, 255), outline=(10, 10, 30, 255), width=4)
+    d.ellipse((726, 626, 774, 674), fill=(60, 60, 110, 255))
+    d.ellipse((736, 636, 764, 664), fill=(10, 10, 24, 255))
+    d.arc((712, 612, 760, 660), 200, 260, fill=(160, 160, 210, 255), width=4)
+    return img
+
+
+def lens_stamp():
+    img = Image.new("RGBA", LENS_DESK, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((1100, 300, 1180, 380), fill=(250, 246, 236, 255))
+    for i in range(1100, 1181, 10):
+        for edge in ((i - 3, 297, i + 3, 303), (i - 3, 377, i + 3, 383), (1097, i - 800 - 3, 1103, i - 800 + 3),
+                     (1177, i - 800 - 3, 1183, i - 800 + 3)):
+            d.ellipse(edge, fill=(0, 0, 0, 0))
+    d.rectangle((1108, 308, 1172, 372), fill=(190, 40, 60, 255))
+    paste_centred(img, fitted(P + "rose.png", (44, 50)), (1140, 340))
+    return img
+
+
+LENS_THINGS = {"c05_lens_quill": lens_quill, "c05_lens_inkpot": lens_inkpot, "c05_lens_stamp": lens_stamp}
+
+
+def lens_ring():
+    def draw(d, s):
+        d.ellipse((0, 0, 140 * s - 1, 140 * s - 1), fill=(150, 110, 40, 255))
+        d.ellipse((3 * s, 3 * s, 137 * s - 1, 137 * s - 1), fill=(206, 166, 76, 255))
+        for i in range(24):
+            a = math.radians(i * 15)
+            d.line((70 * s + 62 * s * math.cos(a), 70 * s + 62 * s * math.sin(a),
+                    70 * s + 67 * s * math.cos(a), 70 * s + 67 * s * math.sin(a)), fill=(120, 84, 24, 255), width=s)
+        d.ellipse((10 * s, 10 * s, 130 * s - 1, 130 * s - 1), fill=(0, 0, 0, 0))
+    return smooth((140, 140), draw)
+
+
+def worded_pictures():
+    """(where, file name, drawing, writer) of the pictures with words in,
+    each drawn in every language."""
+    out = []
+
+    def add(name, draw):
+        out.extend((where, name, d, save_png) for where, name, d in per_language(name, draw))
+    add("c04_paper.png", front_page)
+    add("c04_paper_article.png", paper_article)
+    for n in range(len(PAPER_WORDS)):
+        add("c04_paper_word%d.png" % (n + 1), lambda lang, n=n: paper_word(n, 0, lang))
+        for part, half in ((1, "a"), (2, "b")):
+            add("c04_paper_word%d_%s.png" % (n + 1, half),
+                lambda lang, n=n, p=part: visible_block(paper_word(n, p, lang)))
+            # The halves lie on scraps of one size in every language: one
+            # side file places them.
+            out.append(("loose", "c04_paper_word%d_%s.spec" % (n + 1, half),
+                        lambda n=n, p=part: paper_word_spec(n, p), save_text))
+    return out
+
+
 def pictures():
     """(file name, drawing, writer) of every picture of the case puzzles."""
     out = []
 
     def add(name, draw):
         out.append((name + ".png", draw, save_png))
+    # the kitchen
+    for kind in ["cover"] + sorted(ROSE_CARDS):
+        add("c01_rose_" + kind, lambda k=kind: rose_card(k))
     # the keeper's room
     for colour in sorted(BUOY_COLOURS):
         for look in ("normal", "selected", "correct"):
@@ -782,6 +1113,17 @@ def pictures():
                                        ("_ok", False, (80, 200, 90)), ("_h_ok", True, (80, 200, 90)),
                                        ("_bad", False, (200, 90, 80)), ("_h_bad", True, (200, 90, 80))):
         add("c02_match" + suffix, lambda h=horizontal, c=colour: keeper_match(h, c))
+    for name in ("a", "b"):
+        for i in range(3):
+            for suffix, dulled in (("", False), ("_dull", True)):
+                picture = "c02_tv_%s_%d%s" % (name, i + 1, suffix)
+                add(picture, lambda n=name, i=i, dl=dulled: wireless_strip(n, i, dl))
+                out.append((picture + ".spec", lambda i=i: wireless_strip_spec(i), save_text))
+    add("c02_tv_knob", wireless_knob)
+    for n in range(3):
+        add("c02_tv_knob_%d" % (n + 1), lambda n=n: wireless_pointer(n))
+    for f in range(4):
+        add("c02_tv_static_%d" % (f + 1), lambda f=f: wireless_crackle(f))
     add("c02_chance_free", lambda: chance_marker(False))
     add("c02_chance_used", lambda: chance_marker(True))
     # the inn's cellar
@@ -832,8 +1174,8 @@ def pictures():
         for n in (0, 1):
             add("c04_gloves_%s%d" % (kind, n + 1), lambda k=kind, n=n: glove_tile(k, n))
     add("c04_gloves_highlight", lambda: frame((86, 86), (255, 240, 120), 6, 10))
-    add("c04_gloves_correct", lambda: glove_mark(True))
-    add("c04_gloves_incorrect", lambda: glove_mark(False))
+    add("c04_gloves_correct", lambda: tick_or_cross(70, True))
+    add("c04_gloves_incorrect", lambda: tick_or_cross(70, False))
     for level in (1, 2, 3):
         add("c04_gloves_level%d" % level, lambda lv=level: glove_level(lv))
     for name in sorted(BRICKS):
@@ -845,6 +1187,15 @@ def pictures():
     add("c04_plan_tile", lambda: plan_tile(False))
     add("c04_plan_tile_lock", lambda: plan_tile(True))
     add("c04_posters_frame", notice_board)
+    add("c04_paper_board", trestle)
+    for n in range(SEAL_FRAMES):
+        add("c04_paper_seal%02d" % n, lambda n=n: paper_seal(n))
+    add("c04_paper_check", lambda: paper_check(False))
+    add("c04_paper_checked", lambda: paper_check(True))
+    add("c04_paper_tick", lambda: tick_or_cross(20, True, (246, 242, 228, 255), 3))
+    add("c04_paper_cross", lambda: tick_or_cross(20, False, (246, 242, 228, 255), 3))
+    for state, fill in (("up", (150, 60, 40)), ("dn", (110, 40, 26)), ("o", (190, 90, 60))):
+        add("c04_paper_next_" + state, lambda f=fill: paper_button(f))
     # the professor's study
     add("c05_notes_board", lambda: study_board((560, 360)))
     add("c05_notes_glow", lambda: frame((70, 70), (250, 240, 160), 5, 6))
@@ -854,6 +1205,11 @@ def pictures():
     for colour in sorted(NOTES):
         add("c05_note_%s" % colour, lambda c=colour: study_note(c, False))
         add("c05_note_%s_wrong" % colour, lambda c=colour: study_note(c, True))
+    add("c05_lens_desk", lens_desk)
+    add("c05_lensframe", lens_ring)
+    for name, draw in sorted(LENS_THINGS.items()):
+        out.append((name + "_f.png", lambda d=draw: visible_block(d()), save_png))
+        out.append((name + "_f.spec", lambda d=draw: canvas_spec(d()), save_text))
     add("c05_card_back", lambda: card_back((90, 40, 30), (50, 20, 14), S + "chess/b_5_rook.png"))
     for kind in sorted(CABINET_THINGS):
         for variant in ("", "_odd", "_dot"):
@@ -887,20 +1243,7 @@ def pictures():
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", help="folder of the pictures")
-    ap.add_argument("--list", action="store_true", help="print what would be written and stop")
-    args = ap.parse_args(argv)
-    if args.list:
-        for name, _, _ in pictures():
-            print(name)
-        return 0
-    if not args.out:
-        ap.error("--out is required")
-    os.makedirs(args.out, exist_ok=True)
-    for name, draw, write in pictures():
-        write(draw(), os.path.join(args.out, name))
-    return 0
+    return family_main(argv, __doc__, lambda: [("loose",) + entry for entry in pictures()] + worded_pictures())
 
 
 if __name__ == "__main__":

@@ -20,14 +20,12 @@ change here draws only these pictures again. Deterministic like the other
 generators: fixed stamps, sizes, angles and places.
 """
 
-import argparse
-import os
 import sys
 
 from PIL import Image, ImageDraw
 
-from gen_common import (canvas_spec, colour_piece, font, frame_picture, paste_centred, paste_stamps, save_png, save_text,
-                        shade, stamp, stamp_picture, strip_marker, visible_block)
+from gen_common import (canvas_spec, colour_piece, family_main, font, frame_picture, paste_centred, paste_stamps,
+                        save_png, save_text, shade, stamp, stamp_picture, strip_marker, visible_block)
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -995,20 +993,7 @@ def pictures():
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", help="folder of the pictures")
-    ap.add_argument("--list", action="store_true", help="print what would be written and stop")
-    args = ap.parse_args(argv)
-    if args.list:
-        for name, _, _ in pictures():
-            print(name)
-        return 0
-    if not args.out:
-        ap.error("--out is required")
-    os.makedirs(args.out, exist_ok=True)
-    for name, draw, write in pictures():
-        write(draw(), os.path.join(args.out, name))
-    return 0
+    return family_main(argv, __doc__, lambda: [("loose",) + entry for entry in pictures()])
 
 
 if __name__ == "__main__":

@@ -3,11 +3,13 @@ writers, colour shading, the DejaVu faces and the side file of a picture
 stored as its visible block of a larger canvas. Imported by gen_images.py
 and its modules."""
 
+import argparse
 import os
 
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_fontimage
+import gen_words
 
 # The case scenes' objects are stamps of Debian's tuxpaint-stamps-default,
 # read from the system while the pictures are drawn, never kept in the tree.
@@ -153,3 +155,51 @@ def strip_marker(size, margin, colour):
     d.rectangle((0, 2, w - 1, margin - 4), fill=colour)
     d.rectangle((0, h - margin + 3, w - 1, h - 3), fill=colour)
     return img
+
+
+def family_main(argv, doc, pictures):
+    """The command line of a generator module that draws a family of
+    pictures by a build step of its own:
+
+        gen_<family>.py --out GAMEDATA [--langs LANGSTAGE] [--worded FILE] [--list]
+
+    pictures() gives (where, file name, drawing, writer) of each file the
+    family writes: "loose" ones into GAMEDATA, "lang_<code>" ones (pictures
+    with words of that language) into LANGSTAGE/lang_<code>, the staging
+    folder of that language's pack. --worded lists the family's pictures
+    with words in, each with the language packs that hold a version of it;
+    --list prints "where name" of each file and stops."""
+    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
+    ap.add_argument("--out", help="folder of the loose pictures")
+    ap.add_argument("--langs", help="folder of the language packs' pictures (one folder lang_<code> each)")
+    ap.add_argument("--worded", help="file to list the pictures with words in, each with its language packs")
+    ap.add_argument("--list", action="store_true", help="print what would be written and stop")
+    args = ap.parse_args(argv)
+    entries = pictures()
+    if args.list:
+        for where, name, _, _ in entries:
+            print(where, name)
+        return 0
+    if not args.out:
+        ap.error("--out is required")
+    if not args.langs and any(where != "loose" for where, _, _, _ in entries):
+        ap.error("--langs is required: some pictures have words of other languages")
+    os.makedirs(args.out, exist_ok=True)
+    packs = {}
+    for where, name, draw, write in entries:
+        folder = args.out
+        if where != "loose":
+            folder = os.path.join(args.langs, where)
+            os.makedirs(folder, exist_ok=True)
+            packs.setdefault(name, []).append(where)
+        gen_words.drawing(name)
+        write(draw(), os.path.join(folder, name))
+        gen_words.drawing(None)
+    if args.worded:
+        # "name lang_de ..." for a picture drawn in every language, "name"
+        # alone for one drawn with English words only.
+        with open(args.worded, "w") as f:
+            for name in sorted(gen_words.WORDED):
+                held = packs.get(name, []) if gen_words.WORDED[name] else []
+                f.write(" ".join([name] + held) + "\n")
+    return 0

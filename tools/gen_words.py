@@ -68,6 +68,14 @@ WORDS = {
         "Save and exit": "Speichern und beenden",
         "Do you really want to leave": "Wollen Sie Corvane für heute",
         "Corvane for today?": "wirklich verlassen?",
+        # The market's newspaper.
+        "The Corvane Herald": "Der Corvaner Bote",
+        "THIEF": "DIEB",
+        "SEEN": "GESEHEN",
+        "At the fish stall at dawn": "Am Fischstand im Morgengrauen",
+        "A man in a grey coat": "Ein Mann im grauen Mantel",
+        "took the keeper's letters": "nahm die Briefe des Wärters",
+        "and ran to the harbour.": "und lief zum Hafen.",
     },
 }
 

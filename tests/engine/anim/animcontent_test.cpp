@@ -94,10 +94,11 @@ TEST_F(AnimContentTest, EveryShippedScriptLoads)
 {
     SKIP_WITHOUT_SAMPLE_CONTENT();
     std::vector<std::string> scripts = shippedScripts();
-    EXPECT_EQ((std::vector<std::string>{"coffeesteam.anim", "help_arrow.anim", "hint_reload.anim", "journal.anim",
-                                        "journal_bw.anim", "lobster_open.anim", "lobster_tray_open.anim",
-                                        "mm_birds.anim", "pz_brushstroke.anim", "rdr_sweep.anim", "smoke.anim",
-                                        "typing.anim", "walk.anim", "walk_shadow.anim"}),
+    EXPECT_EQ((std::vector<std::string>{"c02_chart_beam.anim", "c04_paper_seal.anim", "coffeesteam.anim",
+                                        "help_arrow.anim", "hint_reload.anim", "journal.anim", "journal_bw.anim",
+                                        "lobster_open.anim", "lobster_tray_open.anim", "mm_birds.anim",
+                                        "pz_brushstroke.anim", "rdr_sweep.anim", "smoke.anim", "typing.anim",
+                                        "walk.anim", "walk_shadow.anim"}),
               scripts);
     for (std::string const& sName : scripts) {
         SCOPED_TRACE(sName);

@@ -1,18 +1,23 @@
 // The puzzles the game's cases start, read from the shipped case list and
 // its scenes: every text such a puzzle can show (its instruction on the
 // frame's panel, its hint popup) is in the string table of each language,
-// and each lies on a background drawn for it, not on the test picture; and
-// no case puzzle draws with the pictures of the puzzle gallery's sample
-// definitions.
+// and each lies on a background drawn for it, not on the test picture; no
+// case puzzle draws with the pictures of the puzzle gallery's sample
+// definitions; and the pictures with words in are drawn in each language.
 #include "engine/testutil/surface_test_util.h"
 
 #include "game/menus/caselist.h"
 #include "kel/resource.h"
+#include "kel/resourcefile.h"
 #include "kel/tokenfilereader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -136,13 +141,6 @@ TEST_P(ShippedPuzzleTexts, NoCasePuzzleDrawsWithTheGallerysSamplePictures)
                 samplePictures.insert(s);
     });
     ASSERT_GT(samplePictures.size(), 100u);
-    // The case definitions that still draw with some sample pictures of
-    // their kind: the keeper's wireless set, the market's newspaper with its
-    // words in each language, the professor's desk under the glass, and
-    // the kitchen's rose memory (whose cards the gallery's memories share).
-    std::set<std::string> const stillSampled = {"c02_s02_tv.pzl", "c04_s01_newspaper.pzl", "c05_s01_lens.pzl",
-                                                "rose_memory.pzl"};
-    std::set<std::string> sampled;
     for (std::string const& sDefinition : caseDefinitions) {
         SCOPED_TRACE(sDefinition);
         std::set<std::string> pictures = namedPictures(*this, m_pApp, sDefinition);
@@ -151,13 +149,54 @@ TEST_P(ShippedPuzzleTexts, NoCasePuzzleDrawsWithTheGallerysSamplePictures)
         for (std::string const& s : pictures)
             if (samplePictures.count(s))
                 sShared += " " + s;
-        if (!sShared.empty())
-            sampled.insert(sDefinition);
-        if (!stillSampled.count(sDefinition)) {
-            EXPECT_EQ("", sShared) << "the case definition names sample pictures";
+        EXPECT_EQ("", sShared) << "the case definition names sample pictures";
+    }
+}
+
+// Every picture with words in that a case puzzle names is drawn in each
+// language: the language's pack holds its own version of it (English, the
+// working folder's), as the generators' lists of worded pictures say.
+TEST_P(ShippedPuzzleTexts, EveryWordedPictureOfACasePuzzleIsDrawnInTheLanguage)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    std::string const sLanguage = GetParam();
+    m_pApp->addResourceFile((gamedata() + "/" + sLanguage + ".dat").c_str(), true);
+    // Each worded picture with the language packs that hold a version.
+    std::map<std::string, std::set<std::string> > worded;
+    for (char const* psList : {"worded_pictures.txt", "worded_case_rooms.txt", "worded_case_puzzles.txt"}) {
+        std::ifstream list(std::string(TAV_BINARY_DIR) + "/data/" + psList);
+        ASSERT_TRUE(list.good()) << psList;
+        std::string sLine, sName, sPack;
+        while (std::getline(list, sLine)) {
+            std::istringstream words(sLine);
+            words >> sName;
+            worded[sName];
+            while (words >> sPack)
+                worded[sName].insert(sPack);
         }
     }
-    EXPECT_EQ(stillSampled, sampled);
+    KEL::ResourceFile pack((gamedata() + "/" + sLanguage + ".dat").c_str());
+    std::set<std::string> caseDefinitions;
+    for (auto const& puzzle : shippedPuzzles())
+        caseDefinitions.insert(puzzle.second);
+    int nWorded = 0;
+    for (std::string const& sDefinition : caseDefinitions)
+        for (std::string const& sPicture : namedPictures(*this, m_pApp, sDefinition)) {
+            std::string sFile = sPicture + ".png";
+            if (!worded.count(sFile))
+                continue;
+            SCOPED_TRACE(sDefinition + ": " + sFile);
+            ++nWorded;
+            if (sLanguage == "lang_en") {
+                EXPECT_EQ(0, access((gamedata() + "/" + sFile).c_str(), R_OK));
+            } else {
+                EXPECT_TRUE(worded[sFile].count(sLanguage)) << "its words were not drawn per language";
+                EXPECT_TRUE(pack.exists(sFile.c_str())) << "no version in the language's pack";
+            }
+        }
+    // The market's newspaper: its page, four half words, two words and the
+    // article.
+    EXPECT_GE(nWorded, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedPuzzleTexts, ::testing::Values("lang_en", "lang_de"));

@@ -215,20 +215,20 @@ TEST_F(Memories, TheRoseMemoryIsPlayedToItsWin)
 {
     Roses* pRoses = start<Roses>("Roses", "roses", "rose_memory.pzl");
     ASSERT_NE(nullptr, pRoses);
-    std::vector<MemoryPiece*> suns = pRoses->named("mem_sun");
-    ASSERT_TRUE(turn(pRoses, suns[0], suns[1]));
+    std::vector<MemoryPiece*> teapots = pRoses->named("c01_rose_teapot");
+    ASSERT_TRUE(turn(pRoses, teapots[0], teapots[1]));
     ASSERT_TRUE(framesUntil([&] { return pRoses->getState() != PuzzleMemory::STATE_TWO_UP; }, 200));
-    EXPECT_TRUE(suns[0]->m_bMatched && suns[1]->m_bMatched);
-    EXPECT_EQ(nullptr, pRoses->pieceAt((int)middle(suns[0]).x, (int)middle(suns[0]).y));
+    EXPECT_TRUE(teapots[0]->m_bMatched && teapots[1]->m_bMatched);
+    EXPECT_EQ(nullptr, pRoses->pieceAt((int)middle(teapots[0]).x, (int)middle(teapots[0]).y));
     for (int i = 0; i < 5; ++i)
         frame(50);
-    EXPECT_NEAR(0.5f, suns[0]->m_pFaceSprite->getAlpha(), 0.12f) << "half of a half-second fade";
-    EXPECT_TRUE(suns[1]->m_pFaceSprite->isVisible());
+    EXPECT_NEAR(0.5f, teapots[0]->m_pFaceSprite->getAlpha(), 0.12f) << "half of a half-second fade";
+    EXPECT_TRUE(teapots[1]->m_pFaceSprite->isVisible());
     for (int i = 0; i < 6; ++i)
         frame(50);
-    EXPECT_FLOAT_EQ(0.0f, suns[0]->m_pFaceSprite->getAlpha());
+    EXPECT_FLOAT_EQ(0.0f, teapots[0]->m_pFaceSprite->getAlpha());
 
-    for (char const* psName : {"mem_leaf", "mem_drop", "mem_rose"}) {
+    for (char const* psName : {"c01_rose_mug", "c01_rose_tomato", "c01_rose_rose"}) {
         std::vector<MemoryPiece*> pair = pRoses->named(psName);
         ASSERT_TRUE(turn(pRoses, pair[0], pair[1])) << psName;
         int nSelects = pRoses->m_pSelect->m_nPlays;
