@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""The rooms of cases 2 to 5, drawn from Debian's tuxpaint-stamps-default.
+"""The case rooms beyond the kitchen's first visit, drawn from Debian's
+tuxpaint-stamps-default: the harbour office of case 1, the rooms of cases 2
+to 5, and what the kitchen's second visit lists.
 
     gen_case_rooms.py --out GAMEDATA [--list]
 
@@ -7,9 +9,11 @@ Each room is a 660 x 600 background right of the play mode's left panel
 (walls, furniture and clutter stamps drawn in), and one picture per thing a
 scene of the room lists: the objects to find, the held items and what they
 are used on, the letters, the ribbons and the plates that start the room's
-puzzles. Each of those is a stamp (or a small drawing) placed on a
-transparent canvas of the room's size and stored as the block of its
-visible pixels with a ".spec" side file that puts it back in its place.
+puzzles (the kitchen's background is tools/gen_images.py's: only the
+things of its second visit are drawn here). Each of those is a stamp (or a
+small drawing) placed on a transparent canvas of the room's size and stored
+as the block of its visible pixels with a ".spec" side file that puts it
+back in its place.
 
 The rooms are a family of their own, drawn by their own build step, so a
 change here draws only these pictures again. Deterministic like the other
@@ -22,8 +26,8 @@ import sys
 
 from PIL import Image, ImageDraw
 
-from gen_common import (canvas_spec, font, paste_centred, paste_stamps, save_png, save_text, shade, stamp, stamp_picture,
-                        visible_block)
+from gen_common import (canvas_spec, colour_piece, font, frame_picture, paste_centred, paste_stamps, save_png, save_text,
+                        shade, stamp, stamp_picture, visible_block)
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -149,6 +153,38 @@ def study_room(d):
     d.rectangle((250, 330, 640, 350), fill=(100, 60, 34, 255))
     d.rectangle((270, 350, 620, 440), fill=(86, 52, 30, 255))
     d.rectangle((300, 340, 420, 348), fill=(40, 90, 60, 255))
+
+
+def office_room(d):
+    """The harbour office: blue-grey panelling, a wide window on the
+    harbour, shelves of ledgers on the left, a notice board on the right,
+    the clerk's counter and a tiled floor."""
+    w = ROOM_SIZE[0]
+    d.rectangle((0, 0, w - 1, 400), fill=(150, 170, 180, 255))
+    for x in range(0, w, 40):
+        d.line((x, 230, x, 400), fill=(120, 140, 152, 255), width=2)
+    d.rectangle((0, 224, w - 1, 232), fill=(96, 70, 46, 255))
+    # the window: sky over the sea
+    d.rectangle((210, 20, 450, 200), fill=(70, 50, 36, 255))
+    d.rectangle((220, 30, 440, 190), fill=(170, 206, 230, 255))
+    d.rectangle((220, 130, 440, 190), fill=(50, 100, 150, 255))
+    d.line((330, 30, 330, 190), fill=(70, 50, 36, 255), width=4)
+    # shelves of ledgers on the left
+    for y in (150, 260):
+        shelf(d, (10, y, 200, y + 10), (110, 74, 44))
+        for i, x in enumerate(range(150, 196, 9)):
+            colour = [(120, 40, 40), (40, 70, 120), (60, 100, 60)][i % 3]
+            d.rectangle((x, y - 44 + (i % 2) * 4, x + 7, y - 1), fill=colour + (255,))
+    # the notice board on the right and a shelf under it
+    d.rectangle((470, 30, 640, 200), fill=(180, 140, 90, 255), outline=(100, 70, 40, 255), width=5)
+    shelf(d, (460, 260, 650, 270), (110, 74, 44))
+    # the floor and the counter
+    d.rectangle((0, 400, w - 1, 599), fill=(170, 160, 140, 255))
+    for y in range(400, 600, 40):
+        for x in range((y // 40) % 2 * 40, w, 80):
+            d.rectangle((x, y, x + 39, y + 39), fill=(130, 120, 104, 255))
+    d.rectangle((130, 366, 550, 450), fill=(96, 64, 40, 255), outline=(60, 40, 24, 255), width=3)
+    shelf(d, (120, 350, 560, 366), (140, 100, 62))
 
 
 # Each room: its furniture, the clutter drawn into it (stamp, height, angle,
@@ -323,6 +359,37 @@ ROOMS = {
         "s_ribbon2": (BOW, 24, -20, (140, 370)),
         "s_pz_bulb": ("seasonal/christmas/xmas_tp_bulb.png", 30, 0, (440, 250)),
     }),
+    "c01_office": (office_room, [
+        ("town/houses/cartoon/tower_round.png", 60, 0, (240, 110)),
+        ("vehicles/ship/chineseJunk.png", 36, 0, (270, 166)),
+        ("town/cartoon/docks.png", 44, 0, (410, 166)),
+        (A + "birds/seagull.png", 26, 0, (300, 56)),
+        ("town/usps_mailbox.png", 90, 0, (50, 470)),
+        (H + "garbagecan.png", 70, 0, (620, 540)),
+        ("clothes/t_jacket.png", 100, 0, (620, 330)),
+        ("clothes/hats/green_fedora.png", 34, 0, (170, 132)),
+        ("sports/trophy_cup.png", 40, 0, (40, 236)),
+        (H + "dishes/mug.png", 30, 0, (300, 334)),
+        (H + "tools/toolbox.png", 60, 0, (420, 560)),
+        (S + "money/00_symbols/gbp_1_pound.png", 30, 0, (520, 120)),
+    ], {
+        "o_boat": ("vehicles/ship/walnutBoat.png", 40, 0, (100, 236)),
+        "o_globe": ("space/planets/3_earth.png", 36, 0, (520, 240)),
+        "o_clock": (S + "clockface.png", 44, 0, (330, 262)),
+        "o_flag": ("town/flags/blue-and-yellowflag.png", 40, 0, (600, 238)),
+        "o_coin1": (S + "money/euro/coins/010.png", 16, 0, (200, 344)),
+        "o_coin2": (S + "money/euro/coins/020.png", 18, 0, (500, 580)),
+        "o_coin3": (S + "money/euro/coins/005.png", 14, 0, (80, 138)),
+        "o_pen": (H + "arttools/pen_dryerase.png", 30, 70, (430, 340)),
+        "o_binoculars": ("hobbies/binoculars.png", 28, -10, (580, 70)),
+        "o_shell": (A + "shellfish/abalone.png", 24, 0, (160, 342)),
+        "o_penguin": (A + "birds/little-penguin.png", 40, 0, (250, 560)),
+        "o_cap": ("clothes/t_baseballcap.png", 26, 10, (480, 244)),
+        "o_dolphin": (A + "mammals/aquatic/dolphin.png", 30, 15, (340, 164)),
+        "o_scissors": (H + "arttools/scissors_small_closed.png", 20, 60, (520, 470)),
+        "o_letter_o": (LETTER % "o", 20, 0, (590, 420)),
+        "o_ribbon": (BOW, 24, 10, (40, 40)),
+    }),
 }
 
 
@@ -395,6 +462,91 @@ DRAWN = {
     "m_crate": ("c04_market", lambda: chest((160, 410), (80, 50), (176, 130, 80), (110, 76, 44))),
     "s_drawer": ("c05_study", lambda: chest((300, 400), (80, 44), (86, 52, 30), (200, 170, 60))),
     "s_box": ("c05_study", lambda: chest((560, 500), (70, 46), (40, 70, 110), (200, 200, 210))),
+    "o_parcel": ("c01_office", lambda: parcel((200, 560), (60, 40), (200, 160, 110))),
+    "o_pz_strongbox": ("c01_office", lambda: chest((330, 410), (50, 34), (60, 64, 72), (190, 170, 70))),
+    "o_pz_postcard": ("c01_office", lambda: postcard((510, 150), (40, 28))),
+    "o_pz_notes": ("c01_office", lambda: notepad((600, 160), 26)),
+    "c01_s01_pz_recipe": ("kitchen", lambda: recipe_card((100, 240), (36, 26))),
+    "c01_s02_breadbin": ("kitchen", lambda: chest((520, 156), (52, 40), (170, 60, 50), (230, 220, 200))),
+    "c01_s02_pz_tiles": ("kitchen", lambda: tile_plate((440, 250), 18)),
+}
+
+
+def postcard(centre, size):
+    """A postcard of the harbour pinned on a board: sky, sea and a sail."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    w, h = size
+    x0, y0, x1, y1 = cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2
+    d.rectangle((x0, y0, x1, y1), fill=(250, 250, 244, 255), outline=(120, 110, 90, 255))
+    d.rectangle((x0 + 3, y0 + 3, x1 - 3, cy), fill=(150, 200, 235, 255))
+    d.rectangle((x0 + 3, cy, x1 - 3, y1 - 3), fill=(40, 90, 150, 255))
+    d.polygon([(cx - 2, cy - 9), (cx - 2, cy + 2), (cx + 8, cy + 2)], fill=(255, 255, 255, 255))
+    d.ellipse((cx - 2, y0 - 3, cx + 2, y0 + 1), fill=(200, 30, 30, 255))
+    return img
+
+
+def notepad(centre, side):
+    """A pad of yellow notes with a red pin."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    x0, y0 = cx - side // 2, cy - side // 2
+    d.rectangle((x0 + 3, y0 + 3, x0 + side + 3, y0 + side + 3), fill=(200, 170, 40, 255))
+    d.rectangle((x0, y0, x0 + side, y0 + side), fill=(250, 226, 80, 255), outline=(180, 150, 30, 255))
+    for y in range(y0 + 9, y0 + side - 3, 6):
+        d.line((x0 + 4, y, x0 + side - 4, y), fill=(120, 110, 90, 255), width=1)
+    d.ellipse((cx - 3, y0 - 2, cx + 3, y0 + 4), fill=(200, 30, 30, 255))
+    return img
+
+
+def recipe_card(centre, size):
+    """A recipe card tucked on the kitchen wall: cream with red rules."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    w, h = size
+    x0, y0, x1, y1 = cx - w // 2, cy - h // 2, cx + w // 2, cy + h // 2
+    d.rectangle((x0, y0, x1, y1), fill=(246, 236, 206, 255), outline=(150, 110, 70, 255), width=2)
+    d.rectangle((x0 + 2, y0 + 2, x1 - 2, y0 + 6), fill=(180, 50, 50, 255))
+    for y in range(y0 + 10, y1 - 2, 5):
+        d.line((x0 + 4, y, x1 - 4, y), fill=(90, 90, 140, 255), width=1)
+    return img
+
+
+def tile_plate(centre, half):
+    """Four blue and white tiles set in the kitchen wall."""
+    img = Image.new("RGBA", ROOM_SIZE, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy = centre
+    for i, (x, y) in enumerate(((cx - half, cy - half), (cx, cy - half), (cx - half, cy), (cx, cy))):
+        d.rectangle((x, y, x + half - 1, y + half - 1), fill=(240, 244, 250, 255), outline=(60, 90, 160, 255), width=2)
+        d.ellipse((x + 5, y + 5, x + half - 6, y + half - 6), outline=(40, 70, 160, 255), width=2)
+    return img
+
+
+# What the kitchen's second visit lists: stamps placed on the kitchen of
+# tools/gen_images.py (its shelves' tops at y 100 and 180, the table's at
+# 340, the floor from 380), among the clutter drawn into its background:
+# id -> (stamp, height, angle, centre).
+KITCHEN_SECOND_VISIT = {
+    "r2_mouse": (A + "mammals/rodents/mouse.png", 24, 0, (150, 578)),
+    "r2_pear": (F + "fruit/pear.png", 30, 10, (480, 322)),
+    "r2_cake": (F + "dessert/cartoon/pink_cake.png", 36, 0, (370, 162)),
+    "r2_pot": (H + "dishes/cartoon/pasta_pot.png", 36, 0, (120, 82)),
+    "r2_nutcracker": (H + "dishes/utensils/nutcracker.png", 44, -10, (320, 78)),
+    "r2_squirrel": (A + "mammals/rodents/squirrel.png", 40, 0, (210, 556)),
+    "r2_chilli": (F + "vegetables/chilepepper.png", 26, 50, (290, 330)),
+    "r2_mushroom": (F + "vegetables/mushroom.png", 24, 0, (596, 330)),
+    "r2_brush": (H + "tools/paintbrush_large.png", 50, 60, (480, 440)),
+    "r2_tape": (H + "tools/measuring_tape.png", 28, 0, (100, 166)),
+    "r2_strawberry1": (F + "fruit/strawberry.png", 18, 0, (200, 332)),
+    "r2_strawberry2": (F + "fruit/strawberry.png", 16, 30, (500, 90)),
+    "r2_strawberry3": (F + "fruit/strawberry.png", 16, -20, (340, 590)),
+    "c01_s02_key": (H + "key.png", 24, -20, (250, 420)),
+    "c01_s02_letter_e": (LETTER % "e", 22, 12, (390, 560)),
+    "c01_s02_ribbon": (BOW, 26, 15, (60, 60)),
 }
 
 
@@ -466,9 +618,11 @@ def ledger_page():
     return img
 
 
-def ledger_strip(index, solved):
+def page_strip(page, index, solved):
+    """Strip index of a 400-wide page on a 100 x 280 canvas with clear bands
+    above and below; the solved look adds a green frame."""
     img = Image.new("RGBA", (STRIP_W, STRIP_H), (0, 0, 0, 0))
-    img.paste(ledger_page().crop((index * STRIP_W, 0, (index + 1) * STRIP_W, STRIP_H - 2 * STRIP_MARGIN)),
+    img.paste(page().crop((index * STRIP_W, 0, (index + 1) * STRIP_W, STRIP_H - 2 * STRIP_MARGIN)),
               (0, STRIP_MARGIN))
     if solved:
         ImageDraw.Draw(img).rectangle((0, STRIP_MARGIN, STRIP_W - 1, STRIP_H - STRIP_MARGIN - 1),
@@ -495,24 +649,27 @@ def lobster_picture():
     return img
 
 
-def lobster_piece(index, highlight=False):
+def picture_piece(picture, index, highlight=False):
+    """Piece index (row by row) of a four-piece picture, lighter as the
+    highlight, with its white corner mark."""
     x, y = (index % 2) * LOBSTER_PIECE[0], (index // 2) * LOBSTER_PIECE[1]
-    img = lobster_picture().crop((x, y, x + LOBSTER_PIECE[0], y + LOBSTER_PIECE[1]))
+    img = picture().crop((x, y, x + LOBSTER_PIECE[0], y + LOBSTER_PIECE[1]))
     if highlight:
         img = Image.eval(img.convert("RGB"), lambda v: min(255, v + 40)).convert("RGBA")
     ImageDraw.Draw(img).rectangle((4, 4, 11, 11), fill=(255, 255, 255, 255))
     return img
 
 
-def lobster_spec(index):
+def piece_spec(what, index):
     x, y = (index % 2) * LOBSTER_PIECE[0], (index // 2) * LOBSTER_PIECE[1]
-    return ("# A piece of the lobster crate's picture: its place in the picture.\n"
-            "vcanvas %d %d %d %d\n" % (LOBSTER_SIZE[0], LOBSTER_SIZE[1], x, y))
+    return ("# A piece of %s: its place in the picture.\n"
+            "vcanvas %d %d %d %d\n" % (what, LOBSTER_SIZE[0], LOBSTER_SIZE[1], x, y))
 
 
-def lobster_end():
+def picture_end(picture):
+    """The finished picture inside a white frame."""
     img = Image.new("RGBA", LOBSTER_SIZE, (255, 255, 255, 255))
-    img.paste(lobster_picture().crop((4, 4, 196, 146)), (4, 4))
+    img.paste(picture().crop((4, 4, 196, 146)), (4, 4))
     return img
 
 
@@ -577,6 +734,186 @@ def cupboard_thing(name):
     return stamp_picture(CUPBOARD_SIZE, CUPBOARD_THINGS[name])
 
 
+# The kitchen's puzzles play over a close look at its wallpaper and table,
+# darkened.
+def kitchen_backdrop():
+    img = Image.new("RGBA", (800, 600), (196, 176, 140, 255))
+    d = ImageDraw.Draw(img)
+    for x in range(0, 800, 40):
+        d.rectangle((x, 0, x + 19, 439), fill=(186, 160, 124, 255))
+    d.rectangle((0, 440, 799, 599), fill=(140, 96, 58, 255))
+    for x in range(0, 800, 40):
+        for y in range(440, 600, 20):
+            if (x // 40 + y // 20) % 2:
+                d.rectangle((x, y, x + 39, y + 19), fill=(170, 50, 50, 255))
+    return Image.eval(img.convert("RGB"), lambda v: v * 3 // 5)
+
+
+# The kitchen's recipe card (the strip-sorting puzzle of the first visit):
+# what the apple cake takes, a row of stamps and counts on ruled paper, cut
+# into four strips like the ledger page; its pick-up marker is red.
+RECIPE_ROWS = [(F + "fruit/apple_red.png", 4), (F + "fruit/lemon.png", 1), (F + "nuts/walnut.png", 12),
+               (F + "fruit/cartoon/cherries.png", 20), (F + "fruit/strawberry.png", 8), (F + "spices/ginger.png", 2)]
+
+
+def recipe_page():
+    w, h = STRIP_W * 4, STRIP_H - 2 * STRIP_MARGIN
+    img = Image.new("RGBA", (w, h), (248, 240, 214, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, 30), fill=(180, 60, 50, 255))
+    paste_centred(img, stamp(F + "dessert/cartoon/birthday_cake.png", 26, 0), (200, 15))
+    for i, (path, count) in enumerate(RECIPE_ROWS):
+        y = 40 + i * 32
+        d.line((0, y + 28, w - 1, y + 28), fill=(150, 170, 200, 255), width=1)
+        paste_centred(img, stamp(path, 24, 0), (40, y + 14))
+        for x in range(110, 220, 12):
+            d.ellipse((x, y + 13, x + 3, y + 16), fill=(120, 110, 90, 255))
+        d.text((250, y + 4), "%d" % count, font=font(18, True), fill=(60, 40, 120, 255))
+        d.line((330, y + 16, 340, y + 24, 370, y + 4), fill=(40, 130, 60, 255), width=3)
+    return img
+
+
+def recipe_marker():
+    img = Image.new("RGBA", (STRIP_W, STRIP_H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    red = (220, 60, 50, 255)
+    d.rectangle((0, 3, STRIP_W - 1, STRIP_MARGIN - 5), fill=red)
+    d.rectangle((0, STRIP_H - STRIP_MARGIN + 4, STRIP_W - 1, STRIP_H - 4), fill=red)
+    return img
+
+
+# The kitchen's cracked wall tiles (the grid-rotation puzzle of the second
+# visit): a 192 x 192 picture of a teapot on blue and white tiles cut into
+# nine tiles of 64, each locked look framed in green.
+TILE = 64
+
+
+def tiles_picture():
+    img = Image.new("RGBA", (TILE * 3, TILE * 3), (240, 244, 250, 255))
+    d = ImageDraw.Draw(img)
+    for x in range(0, TILE * 3, 32):
+        for y in range(0, TILE * 3, 32):
+            d.ellipse((x + 4, y + 4, x + 27, y + 27), outline=(150, 170, 220, 255), width=2)
+    paste_centred(img, stamp(H + "dishes/teapot.png", 150, 0), (96, 100))
+    d.rectangle((0, 0, TILE * 3 - 1, 11), fill=(40, 70, 160, 255))
+    return img
+
+
+def kitchen_tile(index, locked):
+    x, y = (index % 3) * TILE, (index // 3) * TILE
+    img = tiles_picture().crop((x, y, x + TILE, y + TILE))
+    ImageDraw.Draw(img).rectangle((0, 0, TILE - 1, TILE - 1), outline=(30, 160, 60, 255) if locked else
+                                  (60, 90, 160, 255), width=3 if locked else 1)
+    return img
+
+
+# The harbour office's strongbox (the lock): three reels of four signal
+# flags, 48 x 64 each, placed in the lock's 168 x 64 canvas 60 pixels apart;
+# dots at the foot count the reel. Turning, a reel shows a blur of blue.
+def signal_flag(position):
+    img = Image.new("RGBA", (48, 64), (230, 226, 214, 255))
+    d = ImageDraw.Draw(img)
+    box = (6, 10, 41, 45)
+    if position == 1:
+        d.rectangle(box, fill=(255, 255, 255, 255))
+        d.rectangle((6, 10, 23, 45), fill=(200, 30, 30, 255))
+    elif position == 2:
+        d.rectangle(box, fill=(30, 60, 170, 255))
+        d.rectangle((6, 24, 41, 31), fill=(255, 255, 255, 255))
+        d.rectangle((20, 10, 27, 45), fill=(255, 255, 255, 255))
+    elif position == 3:
+        d.rectangle(box, fill=(240, 200, 30, 255))
+        for i in range(4):
+            for j in range(4):
+                if (i + j) % 2:
+                    d.rectangle((6 + i * 9, 10 + j * 9, 14 + i * 9, 18 + j * 9), fill=(20, 20, 20, 255))
+    else:
+        d.rectangle(box, fill=(30, 60, 170, 255))
+        d.rectangle((16, 20, 31, 35), fill=(255, 255, 255, 255))
+    d.rectangle(box, outline=(60, 50, 40, 255), width=1)
+    return img
+
+
+def office_reel(reel, position):
+    img = signal_flag(position)
+    d = ImageDraw.Draw(img)
+    for i in range(reel):
+        d.ellipse((8 + i * 12, 52, 15 + i * 12, 59), fill=(90, 60, 30, 255))
+    return img
+
+
+def office_spin(reel, position):
+    img = Image.new("RGBA", (48, 64), (120, 140, 170, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(position * 4, 64, 16):
+        d.rectangle((0, y, 47, y + 5), fill=(200, 210, 226, 255))
+    return img
+
+
+def office_reel_spec(reel):
+    return ("# A window of reel %d of the harbour office's strongbox, placed in the lock's canvas.\n"
+            "vcanvas 168 64 %d 0\n" % (reel, (reel - 1) * 60))
+
+
+def office_lock_open():
+    img = Image.new("RGBA", (168, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((10, 40, 157, 95), fill=(60, 64, 72, 255), outline=(30, 30, 36, 255), width=3)
+    d.polygon([(10, 40), (157, 40), (140, 4), (27, 4)], fill=(90, 96, 108, 255), outline=(30, 30, 36, 255))
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 30, 0), (60, 60))
+    paste_centred(img, stamp(S + "money/euro/coins/100.png", 30, 0), (100, 64))
+    return img
+
+
+# The harbour postcard (the plain jigsaw): a 200 x 150 view of the harbour,
+# the lighthouse and a tug, cut into four pieces of 100 x 75 with a white
+# corner mark each, like the lobster crate's picture.
+def postcard_picture():
+    img = Image.new("RGBA", LOBSTER_SIZE, (160, 206, 236, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 80, 199, 149), fill=(40, 90, 150, 255))
+    for y in range(90, 150, 14):
+        d.line((0, y, 199, y + 3), fill=(70, 120, 180, 255), width=2)
+    paste_centred(img, stamp("town/houses/cartoon/tower_round.png", 90, 0), (50, 50))
+    paste_centred(img, stamp("vehicles/ship/cartoon/tugboat.png", 60, 0), (140, 100))
+    paste_centred(img, stamp(A + "birds/seagull.png", 24, 0), (150, 24))
+    return img
+
+
+# The harbour master's notes (the sticky notes): four notes, each with the
+# number of a berth, to pin under the berths of a 560 x 360 board; the
+# berths' numbers stand over the four spots (125 apart from 40, 150 on the
+# board) in the order 3, 1, 4, 2. A wrong note is darker with a black bar.
+NOTE_COLOURS = [(240, 120, 110), (130, 200, 120), (120, 170, 240), (250, 220, 90)]
+BERTH_ORDER = [3, 1, 4, 2]
+
+
+def notes_board():
+    img = Image.new("RGBA", (560, 360), (120, 150, 170, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, 559, 359), outline=(50, 60, 70, 255), width=6)
+    d.rectangle((20, 250, 539, 340), fill=(40, 90, 150, 255))
+    for i, berth in enumerate(BERTH_ORDER):
+        cx = 76 + i * 125
+        d.rectangle((cx - 30, 250, cx + 30, 300), fill=(130, 100, 70, 255))
+        paste_centred(img, stamp(S + "math/%d.png" % berth, 40, 0), (cx, 110))
+    return img.convert("RGB")
+
+
+def office_note(berth, wrong):
+    img = colour_piece(60, NOTE_COLOURS[berth - 1], wrong)
+    paste_centred(img, stamp(S + "math/%d.png" % berth, 36, 0), (30, 30))
+    return img
+
+
+def notes_count(k):
+    img = Image.new("RGBA", (120, 30), (220, 226, 232, 255))
+    d = ImageDraw.Draw(img)
+    for i in range(4):
+        d.ellipse((6 + i * 29, 4, 28 + i * 29, 26), fill=(40, 90, 150, 255) if i < k else (170, 180, 190, 255))
+    return img
+
+
 def puzzle_pictures():
     """(file name, drawing, writer) of the pictures the rooms' puzzles draw
     for themselves."""
@@ -587,18 +924,48 @@ def puzzle_pictures():
         for i, path in enumerate(faces):
             out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
     for i in range(4):
-        out.append(("c03_ledger%d.png" % (i + 1), lambda i=i: ledger_strip(i, False), save_png))
-        out.append(("c03_ledger%d_done.png" % (i + 1), lambda i=i: ledger_strip(i, True), save_png))
+        out.append(("c03_ledger%d.png" % (i + 1), lambda i=i: page_strip(ledger_page, i, False), save_png))
+        out.append(("c03_ledger%d_done.png" % (i + 1), lambda i=i: page_strip(ledger_page, i, True), save_png))
         name = "c02_lobster_pc%d" % (i + 1)
-        out.append((name + ".png", lambda i=i: lobster_piece(i), save_png))
-        out.append((name + ".spec", lambda i=i: lobster_spec(i), save_text))
-        out.append((name + "_h.png", lambda i=i: lobster_piece(i, True), save_png))
-        out.append((name + "_h.spec", lambda i=i: lobster_spec(i), save_text))
-    out.append(("c02_lobster_end.png", lobster_end, save_png))
+        out.append((name + ".png", lambda i=i: picture_piece(lobster_picture, i), save_png))
+        out.append((name + ".spec", lambda i=i: piece_spec("the lobster crate's picture", i), save_text))
+        out.append((name + "_h.png", lambda i=i: picture_piece(lobster_picture, i, True), save_png))
+        out.append((name + "_h.spec", lambda i=i: piece_spec("the lobster crate's picture", i), save_text))
+    out.append(("c02_lobster_end.png", lambda: picture_end(lobster_picture), save_png))
     out.append(("c04_posters_left.png", lambda: poster(False), save_png))
     out.append(("c04_posters_right.png", lambda: poster(True), save_png))
     for n in range(len(POSTER_DIFFERENCES)):
         out.append(("c04_posters_diff%d.png" % (n + 1), lambda n=n: poster_overlay(n), save_png))
+    out.append(("c01_kitchen_pz.png", kitchen_backdrop, save_png))
+    for i in range(4):
+        out.append(("c01_recipe%d.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, False), save_png))
+        out.append(("c01_recipe%d_done.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, True), save_png))
+    out.append(("c01_recipe_marker.png", recipe_marker, save_png))
+    for i in range(9):
+        out.append(("c01_tile%d.png" % (i + 1), lambda i=i: kitchen_tile(i, False), save_png))
+        out.append(("c01_tile%d_lock.png" % (i + 1), lambda i=i: kitchen_tile(i, True), save_png))
+    for r in (1, 2, 3):
+        for n in (1, 2, 3, 4):
+            for prefix, draw in (("c01_office_reel", office_reel), ("c01_office_spin", office_spin)):
+                name = "%s_%d_%d" % (prefix, r, n)
+                out.append((name + ".png", lambda f=draw, r=r, n=n: f(r, n), save_png))
+                out.append((name + ".spec", lambda r=r: office_reel_spec(r), save_text))
+    out.append(("c01_office_lock_open.png", office_lock_open, save_png))
+    for i in range(4):
+        name = "c01_postcard_pc%d" % (i + 1)
+        out.append((name + ".png", lambda i=i: picture_piece(postcard_picture, i), save_png))
+        out.append((name + ".spec", lambda i=i: piece_spec("the harbour postcard", i), save_text))
+        out.append((name + "_h.png", lambda i=i: picture_piece(postcard_picture, i, True), save_png))
+        out.append((name + "_h.spec", lambda i=i: piece_spec("the harbour postcard", i), save_text))
+    out.append(("c01_postcard_end.png", lambda: picture_end(postcard_picture), save_png))
+    out.append(("c01_notes_board.png", notes_board, save_png))
+    out.append(("c01_notes_spot.png", lambda: frame_picture((72, 72), (240, 240, 230, 255), 3), save_png))
+    out.append(("c01_notes_glow.png", lambda: frame_picture((70, 70), (255, 200, 60, 255), 4), save_png))
+    for k in range(5):
+        out.append(("c01_notes_count%02d.png" % k, lambda k=k: notes_count(k), save_png))
+    for berth in range(1, 5):
+        out.append(("c01_note%d.png" % berth, lambda b=berth: office_note(b, False), save_png))
+        out.append(("c01_note%d_wrong.png" % berth, lambda b=berth: office_note(b, True), save_png))
     out.append(("c03_cupboard.png", cupboard, save_png))
     for name in sorted(CUPBOARD_THINGS):
         out.append((name + "_f.png", lambda n=name: visible_block(cupboard_thing(n)), save_png))
@@ -617,6 +984,10 @@ def room_thing(room, name):
     return stamp_picture(ROOM_SIZE, ROOMS[room][2][name])
 
 
+def kitchen_thing(name):
+    return stamp_picture(ROOM_SIZE, KITCHEN_SECOND_VISIT[name])
+
+
 def pictures():
     """(file name, drawing, writer) of every picture of the rooms."""
     out = []
@@ -625,6 +996,9 @@ def pictures():
         for name in sorted(ROOMS[room][2]):
             out.append((name + "_f.png", lambda r=room, n=name: visible_block(room_thing(r, n)), save_png))
             out.append((name + "_f.spec", lambda r=room, n=name: canvas_spec(room_thing(r, n)), save_text))
+    for name in sorted(KITCHEN_SECOND_VISIT):
+        out.append((name + "_f.png", lambda n=name: visible_block(kitchen_thing(n)), save_png))
+        out.append((name + "_f.spec", lambda n=name: canvas_spec(kitchen_thing(n)), save_text))
     out += puzzle_pictures()
     for name, (_, draw) in sorted(DRAWN.items()):
         out.append((name + "_f.png", lambda d=draw: visible_block(d()), save_png))

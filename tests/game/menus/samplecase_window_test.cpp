@@ -1,13 +1,16 @@
 // The sample game's first case played as a player plays it, in the game's
 // window with real X events only: from the main menu through Play, the
 // first book in relaxed play, its movies (skipped with Escape), its map's
-// three locations into the kitchen scene, each time the rose's puzzle
-// started from the scene (put aside through its frame, then solved by
-// the tests' puzzle solver turning its pairs, then skipped), every object
-// found with a click, the held items used on the bottles, the talks and
-// the cutscene paged through and the complete popup closed, to the case's
-// score popup. Each tip, talk page, cutscene line and popup is read for a
-// second of the game's clock before it is answered, as a player reads it.
+// three locations into their scenes (the kitchen, the kitchen again with
+// another task list, the harbour office), in each a puzzle started from
+// its plate (the rose's put aside through its frame in the first visit and
+// solved by the tests' puzzle solver turning its pairs in the second, the
+// office's strongbox skipped), every object found with a click, the held
+// items used on what they open, the talks and the cutscene paged through
+// and the complete popup closed, to the case's score popup. Each tip, talk
+// page, cutscene line and popup is read for a second of the game's clock
+// before it is answered, as a player reads it. The other plates of a scene
+// are no tasks and are left alone.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/puzzle_solvers.h"
@@ -20,6 +23,8 @@
 #include "game/story/videocutscenemode.h"
 #include "ho/modes/puzzlecustomizer.h"
 #include "ho/modes/puzzlemode.h"
+#include "kel/resource.h"
+#include "kel/tokenfilereader.h"
 
 #include <X11/keysym.h>
 
@@ -41,45 +46,72 @@ protected:
     int m_nSkipped = 0;
     int m_nTalkPages = 0;
     int m_nCutsceneClicks = 0;
-    // This visit of the scene: the rose clicked, the clicks on each object.
-    bool m_bRoseClicked = false;
+    // This visit of the scene: its plate clicked, the clicks on each
+    // object, what each held item is used on.
+    bool m_bPlateClicked = false;
     int m_nCompletedVisit = 0; // the visit whose complete popup came last
-    std::vector<std::string> m_roses;  // the rose as each visit ended
+    std::vector<std::string> m_plates; // the visit's plate as each visit ended
+    std::vector<std::string> m_scenes; // the scene of each visit
     std::map<std::string, int> m_clicks;
+    std::map<std::string, std::string> m_usedOn;
     std::string m_sClicked; // the objects clicked, in order
 
     bool shown(SpritePtr pSprite) { return pSprite && pSprite->isVisible() && pSprite->getAlpha() >= 1.0f; }
 
-    // The held item's use: the object a click with it in the hand means.
-    static char const* usedOn(HOItemPtr pHeld)
+    // The plate whose puzzle the visit starts: the rose in both visits of
+    // the kitchen, the strongbox's lock in the harbour office.
+    char const* plate() const { return m_nLocations <= 2 ? "c01_s01_rose" : "o_pz_strongbox"; }
+    // What each held item of the scene is used on, read from its script:
+    // the item of the group whose action is "UsedWith:<held item>".
+    void readUses(PlayMode* pScene)
     {
-        if (pHeld->sId == "c01_s01_corkscrew")
-            return "c01_s01_bottle_unopened_01";
-        if (pHeld->sId == "c01_s01_tweezers")
-            return "c01_s01_bottle_unopened_02";
-        return nullptr;
+        m_usedOn.clear();
+        KEL::String sText = m_pApp->getResource(pScene->getSceneFile())->toString();
+        KEL::TokenFileReader reader((char const*)sText);
+        std::string sItem;
+        while (!reader.atEnd()) {
+            reader.nextLine();
+            KEL::List<KEL::String>& lTokens = reader.getTokens();
+            if (lTokens.size() < 2)
+                continue;
+            KEL::String sWord = lTokens.getAt(0).toLower();
+            std::string sArg = (char const*)lTokens.getAt(1);
+            if (sWord == "item")
+                sItem = sArg;
+            else if (sWord == "action" && sArg.compare(0, 9, "UsedWith:") == 0)
+                m_usedOn[sArg.substr(9)] = sItem;
+        }
+        EXPECT_FALSE(m_usedOn.empty()) << pScene->getSceneFile() << " uses no held item";
+    }
+    bool isUsedOn(HOItemPtr pItem) const
+    {
+        for (auto const& use : m_usedOn)
+            if (use.second == (char const*)pItem->sId)
+                return true;
+        return false;
     }
     // The next object of the scene a player would click, or null.
     HOItemPtr nextObject(PlayMode* pScene)
     {
-        if (!m_bRoseClicked)
-            return pScene->getItem("c01_s01_rose");
+        if (!m_bPlateClicked)
+            return pScene->getItem(plate());
         if (HOItemPtr pHeld = pScene->getSelectedItem()) {
-            char const* psTarget = usedOn(pHeld);
-            EXPECT_TRUE(psTarget) << pHeld->sId;
-            return psTarget ? pScene->getItem(psTarget) : HOItemPtr();
+            auto use = m_usedOn.find((char const*)pHeld->sId);
+            EXPECT_TRUE(use != m_usedOn.end()) << pHeld->sId;
+            return use != m_usedOn.end() ? pScene->getItem(use->second.c_str()) : HOItemPtr();
         }
-        // The scene's own objects (the held items, the letter, the ribbon)
-        // first, then the room's.
+        // The scene's own objects (the held items, the letter, the ribbon:
+        // groups other than the task line's "HO_*") first, then the room's.
         HOItemList lItems = pScene->getFindList();
         for (int nPass = 0; nPass < 2; ++nPass)
             for (int i = 0; i < lItems.getLength(); ++i) {
                 HOItemPtr pItem = lItems.getAt(i);
                 if (pItem->nClass != HOItem::CLASS_HIDDENOBJECT || pItem->nState != HOItem::STATE_INSCENE)
                     continue;
-                if (strstr((char const*)pItem->sId, "bottle_unopened"))
+                if (isUsedOn(pItem))
                     continue; // found only with the held items
-                if ((strncmp((char const*)pItem->sId, "c01_s01_", 8) == 0) == (nPass == 0))
+                bool bTask = pItem->pGroup && strncmp((char const*)pItem->pGroup->sName, "HO_", 3) == 0;
+                if (bTask == (nPass == 1))
                     return pItem;
             }
         return HOItemPtr();
@@ -92,10 +124,10 @@ protected:
             if (m_nCompletedVisit != m_nLocations) {
                 m_nCompletedVisit = m_nLocations;
                 ++m_nScenesCompleted;
-                HOItemPtr pRose = pScene->getItem("c01_s01_rose");
-                m_roses.push_back(!pScene->hasSprite(pRose->pSprite) ? "gone"
-                                  : pRose->nState == HOItem::STATE_POSTPONED ? "put aside"
-                                                                            : "on the wall");
+                HOItemPtr pPlate = pScene->getItem(plate());
+                m_plates.push_back(!pScene->hasSprite(pPlate->pSprite) ? "gone"
+                                   : pPlate->nState == HOItem::STATE_POSTPONED ? "put aside"
+                                                                               : "in the room");
             }
             // (Read while its sound plays; the sound's end may close it
             // first.)
@@ -124,8 +156,8 @@ protected:
         HOItemPtr pHeld = pScene->getSelectedItem();
         moveTo((int)p.x, (int)p.y);
         m_pInput->click(1);
-        if (sId == "c01_s01_rose")
-            m_bRoseClicked = true;
+        if (sId == plate())
+            m_bPlateClicked = true;
         m_sClicked += " " + sId + (pHeld ? "(with " + std::string((char const*)pHeld->sId) + ")" : "");
         framesUntil(
             [&] {
@@ -160,8 +192,9 @@ protected:
     // What a player gives a tip, a talk page or a popup before answering
     // it: a second and a little more of the game's clock.
     void readPause() { passTime(1.1f); }
-    // The rose's puzzle: the first visit puts it aside, the second turns
-    // its pairs, the third skips it once the skip button works.
+    // The visit's puzzle: the first visit puts the rose's aside, the second
+    // turns its pairs, the third skips the strongbox's lock once the skip
+    // button works.
     void puzzleStep(PuzzleMode* pPuzzle)
     {
         PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
@@ -220,8 +253,9 @@ protected:
             m_pInput->click(1);
             if (framesUntil([&] { return m_pApp->getTopMode() != pMap; }, 5000)) {
                 ++m_nLocations;
-                m_bRoseClicked = false;
+                m_bPlateClicked = false;
                 m_clicks.clear();
+                m_usedOn.clear();
             }
         } else if (TAVTipMode* pTip = top<TAVTipMode>()) {
             if (pTip->getButton() && shown(pTip->getButton().getObject())) {
@@ -255,6 +289,10 @@ protected:
         } else if (PuzzleMode* pPuzzle = top<PuzzleMode>()) {
             puzzleStep(pPuzzle);
         } else if (PlayMode* pScene = top<PlayMode>()) {
+            if (m_scenes.size() < (size_t)m_nLocations) {
+                m_scenes.push_back((char const*)pScene->getSceneFile());
+                readUses(pScene);
+            }
             sceneStep(pScene);
         } else {
             frame();
@@ -274,7 +312,7 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     EXPECT_FALSE(shelf()->getPlayModes().getAt(1)->isChecked()) << "relaxed";
     playCase(0);
 
-    // Through the movie and the first location into the scene; the rose
+    // Through the movie and the first location into the kitchen; the rose
     // first, its puzzle put aside through its frame, then every object of
     // the room to find.
     auto roomDone = [&] {
@@ -300,8 +338,8 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
         << where();
     EXPECT_EQ(0, pScene->getTaskLabels().getLength()) << where();
 
-    // On through the second movie and the other two visits of the scene
-    // to the score.
+    // On through the second movie, the kitchen's second visit and the
+    // harbour office to the score.
     for (int nStep = 0; nStep < 120000 && !top<TAVCaseScore>(); ++nStep) {
         ASSERT_NO_FATAL_FAILURE(step()) << "on " << typeid(*m_pApp->getTopMode()).name();
     }
@@ -313,10 +351,13 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     EXPECT_EQ(3, m_nPuzzles);
     EXPECT_EQ(1, m_nSolved);
     EXPECT_EQ(1, m_nSkipped);
-    EXPECT_EQ((std::vector<std::string>{"put aside", "gone", "gone"}), m_roses) << "put aside, solved, skipped";
+    EXPECT_EQ((std::vector<std::string>{"c01_s01.hos", "c01_s02.hos", "c01_s03.hos"}), m_scenes);
+    EXPECT_EQ((std::vector<std::string>{"put aside", "gone", "gone"}), m_plates)
+        << "the rose put aside, then solved; the strongbox skipped";
 
     // The case's numbers count up: a letter and a ribbon in each visit, no
-    // hint, the one skip, whose 1800 s are in the time.
+    // hint, the one skip of the seven plates (the rose's counted in both
+    // visits of the kitchen), whose 1800 s are in the time.
     TAVCaseSaveData* pRecord = g_pProfile->getCurrentCase().getObject();
     EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
     EXPECT_TRUE(pRecord->m_bSolved);
@@ -332,7 +373,7 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     EXPECT_EQ(KEL::String("3 of 3"), pScore->getLabel(2)->getText()) << "keys";
     EXPECT_EQ(KEL::String("3 of 3"), pScore->getLabel(3)->getText()) << "ribbons";
     EXPECT_EQ(KEL::String("0"), pScore->getLabel(4)->getText()) << "hints";
-    EXPECT_EQ(KEL::String("1 of 3"), pScore->getLabel(5)->getText()) << "skips of the three visits' puzzles";
+    EXPECT_EQ(KEL::String("1 of 7"), pScore->getLabel(5)->getText()) << "skips of the three visits' puzzles";
     EXPECT_TRUE(g_pProfile->m_lCases.getAt(1)->m_bOpen) << "the next case";
 
     // Its OK closes it, and the map goes with it.

@@ -6,8 +6,11 @@
 // layer over its centre, and the scene's hit test at one of its drawn
 // points gives the item), so that the scene can be finished; and every
 // plate of a case scene starts its puzzle from its own definition, in the
-// frame its kind asks for, and puts it aside through the frame. Between
-// them the case scenes start every kind of puzzle the launcher knows.
+// frame its kind asks for, and puts it aside through the frame; a
+// definition is started by one plate of a scene, and by more than one scene
+// only when they are visits of one room (the same case and background).
+// Between them the case scenes start every kind of puzzle the launcher
+// knows.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/clocked_window_util.h"
 
@@ -23,6 +26,7 @@
 #include <algorithm>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -82,11 +86,12 @@ protected:
     }
 
     // What the script names, each checked against the content; the plates'
-    // "startminigame" lines (item, kind, definition) are returned.
+    // "startminigame" lines (item, kind, definition) are returned, and the
+    // scene's background is kept where asked.
     struct Plate {
         std::string sItem, sKind, sInstance, sFile;
     };
-    std::vector<Plate> checkNames(std::string const& sScene)
+    std::vector<Plate> checkNames(std::string const& sScene, std::string* psBackground = nullptr)
     {
         std::ifstream in(gamedata() + "/" + sScene);
         EXPECT_TRUE(in) << sScene;
@@ -104,7 +109,9 @@ protected:
             if (w.empty() || w[0][0] == '#')
                 continue;
             std::string sWord = lower(w[0]);
-            if (sWord == "group") {
+            if (sWord == "background" && w.size() > 1 && psBackground) {
+                *psBackground = w[1];
+            } else if (sWord == "group") {
                 checkGroup();
                 sGroup = w.size() > 1 ? w[1] : "";
                 bTask = true;
@@ -180,7 +187,7 @@ protected:
 TEST_F(ShippedScenes, EverySceneNamesWhatExistsAndEveryThingItListsCanBeClicked)
 {
     std::vector<std::string> scenes = caseScenes();
-    ASSERT_GE(scenes.size(), 9u) << "the kitchen and the rooms of cases 2 to 5";
+    ASSERT_GE(scenes.size(), 11u) << "the kitchen twice, the harbour office and the rooms of cases 2 to 5 twice each";
     scenes.push_back("puzzle_gallery.hos");
     try {
         for (std::string const& sScene : scenes) {
@@ -203,12 +210,18 @@ TEST_F(ShippedScenes, EverySceneNamesWhatExistsAndEveryThingItListsCanBeClicked)
 
 TEST_F(ShippedScenes, TheCaseScenesStartEveryKindOfPuzzleFromItsOwnDefinitionInItsFrame)
 {
-    std::set<std::string> kinds, files;
+    std::set<std::string> kinds;
+    // Each definition's room: the case (the scene name's "cNN") and the
+    // background of the first scene that starts it.
+    std::map<std::string, std::string> rooms;
     std::string const plain = typeid(TAVPuzzleModeCustomizer).name();
     try {
         for (std::string const& sScene : caseScenes()) {
             SCOPED_TRACE(sScene);
-            std::vector<Plate> plates = checkNames(sScene);
+            std::string sBackground;
+            std::vector<Plate> plates = checkNames(sScene, &sBackground);
+            std::string const sRoom = sScene.substr(0, 3) + " " + sBackground;
+            std::set<std::string> files;
             if (plates.empty())
                 continue;
             ShippedScene* pScene = new ShippedScene(sScene.c_str());
@@ -217,7 +230,9 @@ TEST_F(ShippedScenes, TheCaseScenesStartEveryKindOfPuzzleFromItsOwnDefinitionInI
             ASSERT_TRUE(closeTipsAndTalks());
             for (Plate const& plate : plates) {
                 SCOPED_TRACE(plate.sItem);
-                EXPECT_TRUE(files.insert(plate.sFile).second) << plate.sFile << " is started by one plate only";
+                EXPECT_TRUE(files.insert(plate.sFile).second) << plate.sFile << " is started by one plate of the scene";
+                EXPECT_EQ(sRoom, rooms.insert({plate.sFile, sRoom}).first->second)
+                    << plate.sFile << " is started only by the visits of one room";
                 PuzzleMode* pPuzzle = startFromItem(pScene, plate.sItem.c_str());
                 ASSERT_TRUE(pPuzzle) << typeid(*m_pApp->getTopMode()).name();
                 EXPECT_EQ(plate.sKind + "::" + plate.sInstance, std::string(pPuzzle->getName()));
