@@ -125,14 +125,16 @@ def rd_overlay(n):
 # ---- Radar: the sea of 800 x 450, the timer bar, two layouts of buoys and
 # ships (trays and places on canvases of the sea's size) and the sweep.
 RDR_SIZE = (800, 450)
+# The trays lie right of the puzzle frame's left panel (140 pixels wide),
+# which would hide them.
 RDR_SHIPS = {
     # name: (tray box, place box or None for a decoy)
-    "a1": ((40, 380, 100, 410), (200, 100, 260, 130)),
-    "a2": ((140, 380, 200, 410), (480, 220, 540, 250)),
-    "a3": ((240, 380, 300, 410), None),
-    "b1": ((40, 380, 100, 410), (300, 60, 360, 90)),
-    "b2": ((140, 380, 200, 410), (560, 300, 620, 330)),
-    "b3": ((240, 380, 300, 410), None),
+    "a1": ((180, 380, 240, 410), (200, 100, 260, 130)),
+    "a2": ((280, 380, 340, 410), (480, 220, 540, 250)),
+    "a3": ((380, 380, 440, 410), None),
+    "b1": ((180, 380, 240, 410), (300, 60, 360, 90)),
+    "b2": ((280, 380, 340, 410), (560, 300, 620, 330)),
+    "b3": ((380, 380, 440, 410), None),
 }
 
 

@@ -4,15 +4,16 @@
 // three locations into their scenes (the kitchen, the kitchen again with
 // another task list, the harbour office), in each a puzzle started from
 // its plate (the rose's put aside through its frame in the first visit and
-// solved by turning its pairs in the second, the office's strongbox
-// skipped), every object found with a click, the held items used on what
-// they open, the talks and the cutscene paged through and the complete
-// popup closed, to the case's score popup. Each tip, talk page, cutscene
-// line and popup is read for a second of the game's clock before it is
-// answered, as a player reads it. The other plates of a scene are no
-// tasks and are left alone.
+// solved by the tests' puzzle solver turning its pairs in the second, the
+// office's strongbox skipped), every object found with a click, the held
+// items used on what they open, the talks and the cutscene paged through
+// and the complete popup closed, to the case's score popup. Each tip, talk
+// page, cutscene line and popup is read for a second of the game's clock
+// before it is answered, as a player reads it. The other plates of a scene
+// are no tasks and are left alone.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
+#include "game/testutil/puzzle_solvers.h"
 
 #include "game/menus/tavcasescore.h"
 #include "game/puzzles/pz-rosememory.h"
@@ -191,16 +192,6 @@ protected:
     // What a player gives a tip, a talk page or a popup before answering
     // it: a second and a little more of the game's clock.
     void readPause() { passTime(1.1f); }
-    // A real click on the middle of a memory piece's cover, then frames
-    // until the puzzle's state leaves the one it was in.
-    bool turnPiece(PuzzleMemory* pMemory, MemoryPiece* pPiece)
-    {
-        int nState = pMemory->getState();
-        Point c = pPiece->m_pCoverSprite->getBoundingRect().getCenter();
-        moveTo((int)c.x, (int)c.y);
-        m_pInput->click(1);
-        return framesUntil([&] { return pMemory->getState() != nState; }, 3000);
-    }
     // The visit's puzzle: the first visit puts the rose's aside, the second
     // turns its pairs, the third skips the strongbox's lock once the skip
     // button works.
@@ -227,33 +218,13 @@ protected:
             clickOn(pFrame->getSolveLaterButton().getObject());
             ended(nullptr);
         } else if (m_nLocations == 2) {
-            PuzzleRoseMemory* pRoses = dynamic_cast<PuzzleRoseMemory*>(pPuzzle);
-            ASSERT_TRUE(pRoses) << typeid(*pPuzzle).name();
-            if (pRoses->getState() != PuzzleMemory::STATE_IDLE) {
-                frame();
-                return;
-            }
-            // An unmatched piece and its twin.
-            KEL::List<MemoryPiece*> const& lPieces = pRoses->getPieces();
-            for (int i = 0; i < lPieces.getLength(); ++i) {
-                MemoryPiece* a = lPieces.getAt(i);
-                if (a->m_bMatched || a == pRoses->getLastPiece())
-                    continue;
-                for (int j = i + 1; j < lPieces.getLength(); ++j) {
-                    MemoryPiece* b = lPieces.getAt(j);
-                    if (b->m_bMatched || b->m_sName != a->m_sName)
-                        continue;
-                    SCOPED_TRACE((char const*)a->m_sName);
-                    ASSERT_TRUE(turnPiece(pRoses, a));
-                    ASSERT_EQ(PuzzleMemory::STATE_ONE_UP, pRoses->getState());
-                    ASSERT_TRUE(turnPiece(pRoses, b));
-                    ASSERT_TRUE(framesUntil([&] { return a->m_bMatched && b->m_bMatched; }));
-                    if (pRoses->allPairsFound())
-                        ended(&m_nSolved);
-                    return;
-                }
-            }
-            frame();
+            ASSERT_TRUE(dynamic_cast<PuzzleRoseMemory*>(pPuzzle)) << typeid(*pPuzzle).name();
+            // The tests' solver turns a pair a step (the puzzle taken up
+            // again keeps its result "later" until it is solved).
+            puzzlehands::Hands hands = this->hands();
+            ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
+            if (pPuzzle->getResult() == PuzzleMode::RESULT_SOLVED)
+                ended(&m_nSolved);
         } else if (!pFrame->getSkipButton()->isEnabled()) {
             passTime(1.0f);
         } else {

@@ -8,12 +8,24 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/plate_solve_util.h"
 
+#include "game/launch/tavpzcustomizer.h"
 #include "game/puzzles/pz-rosememory.h"
 #include "ho/puzzles/pz-jigsaw.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+namespace platesolve {
+
+// A plate in a test's name and messages: its scene and item.
+void PrintTo(Plate const& plate, std::ostream* pOut)
+{
+    *pOut << plate.psScene << " " << plate.psItem;
+}
+
+} // namespace platesolve
 
 namespace {
 
@@ -26,12 +38,22 @@ TEST_P(SolveHarbour, ThePlatesPuzzleIsSolvedThroughItsInput)
     platesolve::Plate plate = GetParam();
     PlayMode* pScene = openScene(plate.psScene);
     ASSERT_TRUE(pScene);
-    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem));
+    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    ASSERT_TRUE(pPuzzle);
+    // A jigsaw scatters its pieces where the player sees them: right of the
+    // frame's panel.
+    TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+    ASSERT_TRUE(pFrame && pFrame->getPanelBackground());
+    if (PuzzleJigsaw* pJigsaw = dynamic_cast<PuzzleJigsaw*>(pPuzzle)) {
+        EXPECT_GE(pJigsaw->getStartArea().left, pFrame->getPanelBackground()->getBoundingRect().right);
+    }
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveOnTop(pScene, pPuzzle));
 }
 
 platesolve::Plate const s_aPlates[] = {
-    {"c01_s01.hos", "c01_s01_rose"},  {"c02_s01.hos", "k_pz_strongbox"}, {"c02_s01.hos", "k_pz_docks"},
-    {"c02_s01.hos", "k_pz_junk"},     {"c02_s02.hos", "k_pz_matchbox"},  {"c02_s02.hos", "k_pz_lobster"},
+    {"c01_s01.hos", "c01_s01_rose"},   {"c01_s02.hos", "c01_s01_rose"},   {"c01_s03.hos", "o_pz_strongbox"},
+    {"c01_s03.hos", "o_pz_postcard"},  {"c02_s01.hos", "k_pz_strongbox"}, {"c02_s01.hos", "k_pz_docks"},
+    {"c02_s01.hos", "k_pz_junk"},      {"c02_s02.hos", "k_pz_matchbox"},  {"c02_s02.hos", "k_pz_lobster"},
     {"c02_s02.hos", "k_pz_radio"},
 };
 

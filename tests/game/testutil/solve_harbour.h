@@ -9,6 +9,8 @@
 
 #include "game/testutil/puzzle_hands.h"
 
+#include "engine/ui/control.h"
+#include "game/launch/tavpzcustomizer.h"
 #include "game/puzzles/pz-buoys.h"
 #include "game/puzzles/pz-radar.h"
 #include "game/puzzles/pz-rosememory.h"
@@ -42,12 +44,32 @@ inline bool over(PuzzleMode* pPuzzle)
     return nResult == PuzzleMode::RESULT_SOLVED || nResult == PuzzleMode::RESULT_SKIPPED || pPuzzle->isEnding();
 }
 
-// A window point of the rectangle (inside the screen) where the test holds,
-// preferably one with the test holding a few pixels around it too, the
-// nearest such to the middle of all points where it holds; false when it
-// holds nowhere.
+// Whether the puzzle's frame covers the window point: its panel or a
+// button (which would take a press there).
+inline bool frameCovers(PuzzleMode* pPuzzle, Point const& p)
+{
+    if (TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer())) {
+        SpritePtr pPanel = pFrame->getPanelBackground();
+        if (pPanel && pPanel->isVisible() && pPuzzle->hasSprite(pPanel) && pPanel->pointInsideOpaque(p, 0))
+            return true;
+    }
+    KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
+    for (int i = 0; i < lSprites.getLength(); ++i) {
+        SpritePtr const& pSprite = lSprites.getAt(i);
+        if (dynamic_cast<Control*>(pSprite.getObject()) && pSprite->isVisible() && pSprite->pointInsideImage(p))
+            return true;
+    }
+    return false;
+}
+
+// A window point of the rectangle (inside the screen, off the frame of the
+// puzzle on top) where the test holds, preferably one with the test holding
+// a few pixels around it too, the nearest such to the middle of all points
+// where it holds; false when it holds nowhere.
 inline bool pointWhere(Rect const& area, std::function<bool(Point const&)> const& test, Point* pAt)
 {
+    PuzzleMode* pPuzzle = dynamic_cast<PuzzleMode*>(GameApp::getInstance()->getTopMode());
+    auto holds = [&](Point const& p) { return test(p) && !(pPuzzle && frameCovers(pPuzzle, p)); };
     GameApp* pApp = GameApp::getInstance();
     int nLeft = std::max(area.left, 0), nTop = std::max(area.top, 0);
     int nRight = std::min(area.right, pApp->getScreenWidth()), nBottom = std::min(area.bottom, pApp->getScreenHeight());
@@ -57,7 +79,7 @@ inline bool pointWhere(Rect const& area, std::function<bool(Point const&)> const
     for (int y = nTop; y < nBottom; y += nStep)
         for (int x = nLeft; x < nRight; x += nStep) {
             Point p((float)x, (float)y);
-            if (test(p)) {
+            if (holds(p)) {
                 found.push_back(p);
                 fSumX += p.x;
                 fSumY += p.y;
@@ -70,8 +92,8 @@ inline bool pointWhere(Rect const& area, std::function<bool(Point const&)> const
     float fBest = -1.0f;
     bool bBestInner = false;
     for (Point const& p : found) {
-        bool bInner = test(p + Point(d, 0.0f)) && test(p - Point(d, 0.0f)) && test(p + Point(0.0f, d)) &&
-                      test(p - Point(0.0f, d));
+        bool bInner = holds(p + Point(d, 0.0f)) && holds(p - Point(d, 0.0f)) && holds(p + Point(0.0f, d)) &&
+                      holds(p - Point(0.0f, d));
         float fDistance = (p - middle).getLengthSquared();
         if ((bInner && !bBestInner) || (bInner == bBestInner && (fBest < 0.0f || fDistance < fBest))) {
             fBest = fDistance;
