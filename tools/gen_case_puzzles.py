@@ -162,15 +162,17 @@ def mooring_mark():
 # 450, the boats in the tray below it and their berths on it (each on a
 # canvas of the chart's size, stored as its block with a side file), the
 # berths' marks per layout, the boat held in the hand and the timer's bar.
+# The tray lies right of the puzzle frame's left panel (140 pixels wide),
+# which would hide its first boat.
 CHART_SIZE = (800, 450)
 CHART_BOATS = {
     # name: (stamp, tray box, berth box or None for a decoy)
-    "a1": ("vehicles/ship/cartoon/tugboat.png", (40, 380, 100, 410), (180, 110, 240, 140)),
-    "a2": ("vehicles/ship/chineseJunk.png", (140, 380, 200, 410), (500, 200, 560, 230)),
-    "a3": ("vehicles/ship/walnutBoat.png", (240, 380, 300, 410), None),
-    "b1": ("vehicles/ship/chineseJunk.png", (40, 380, 100, 410), (320, 70, 380, 100)),
-    "b2": ("vehicles/ship/cartoon/tugboat.png", (140, 380, 200, 410), (580, 290, 640, 320)),
-    "b3": ("vehicles/ship/walnutBoat.png", (240, 380, 300, 410), None),
+    "a1": ("vehicles/ship/cartoon/tugboat.png", (180, 380, 240, 410), (180, 110, 240, 140)),
+    "a2": ("vehicles/ship/chineseJunk.png", (280, 380, 340, 410), (500, 200, 560, 230)),
+    "a3": ("vehicles/ship/walnutBoat.png", (380, 380, 440, 410), None),
+    "b1": ("vehicles/ship/chineseJunk.png", (180, 380, 240, 410), (320, 70, 380, 100)),
+    "b2": ("vehicles/ship/cartoon/tugboat.png", (280, 380, 340, 410), (580, 290, 640, 320)),
+    "b3": ("vehicles/ship/walnutBoat.png", (380, 380, 440, 410), None),
 }
 
 
