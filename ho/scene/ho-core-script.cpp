@@ -381,6 +381,8 @@ void HiddenObjectCore::createItemSprite(HOItemPtr pItem)
 {
     KEL_FUNC();
     GameApp* pApp = GameApp::getInstance();
+    // The item's pictures and their side files are looked up as one.
+    GameApp::LookupRun run(pApp);
     switch (pItem->nClass) {
     case HOItem::CLASS_INVENTORY:
         pItem->pAnimSprite = nullptr;
