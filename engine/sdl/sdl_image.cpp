@@ -65,8 +65,8 @@ void blendRows32(unsigned char const* pSrcRow, int nSrcPitch, SDL_PixelFormat co
             int g = sg;
             int b = sb;
             int nTotal = 255;
-            // A solid pixel covers what is under it: the sums give its own
-            // colour, opaque.
+            // A solid pixel covers what is under it, and over a clear one a
+            // pixel stays as it is: the sums give its own colour and alpha.
             if (sa < 255) {
                 Uint32 nDst;
                 memcpy(&nDst, pDstRow + 4 * i, 4);
@@ -74,9 +74,11 @@ void blendRows32(unsigned char const* pSrcRow, int nSrcPitch, SDL_PixelFormat co
                 if (nDstWeight > 255 - sa)
                     nDstWeight = 255 - sa;
                 nTotal = sa + nDstWeight;
-                r = (sr * sa + channel(nDst, df.Rmask, df.Rshift) * nDstWeight) / nTotal;
-                g = (sg * sa + channel(nDst, df.Gmask, df.Gshift) * nDstWeight) / nTotal;
-                b = (sb * sa + channel(nDst, df.Bmask, df.Bshift) * nDstWeight) / nTotal;
+                if (nDstWeight > 0) {
+                    r = (sr * sa + channel(nDst, df.Rmask, df.Rshift) * nDstWeight) / nTotal;
+                    g = (sg * sa + channel(nDst, df.Gmask, df.Gshift) * nDstWeight) / nTotal;
+                    b = (sb * sa + channel(nDst, df.Bmask, df.Bshift) * nDstWeight) / nTotal;
+                }
             }
             Uint32 nOut = ((Uint32)r << df.Rshift) | ((Uint32)g << df.Gshift) | ((Uint32)b << df.Bshift) |
                           ((Uint32)nTotal << df.Ashift);

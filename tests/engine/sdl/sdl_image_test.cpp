@@ -277,6 +277,8 @@ TEST_F(SDLImageTest, CompositingWeighsTheTargetByWhatTheSourceLeaves)
         // Target weight 50 stays: total 178, each quotient truncated.
         {Color(255, 0, 0, 128), Color(0, 0, 255, 50), Color(183, 0, 71, 178)},
         {Color(90, 90, 90, 10), Color(0, 0, 0, 0), Color(90, 90, 90, 10)},
+        // A clear target's colour counts for nothing.
+        {Color(120, 60, 30, 200), Color(200, 100, 50, 0), Color(120, 60, 30, 200)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(text(c.source) + " over " + text(c.target));
