@@ -118,6 +118,12 @@ String MemoryResourceProvider::getPath(char const* psName)
     return String(psName);
 }
 
+String MemoryResourceProvider::find(char const* psName)
+{
+    KEL_FUNC();
+    return m_hResources.hasKey(String(psName).toLower()) ? String(psName) : String();
+}
+
 void MemoryResourceProvider::addResource(char const* psName, Resource* pResource)
 {
     KEL_FUNC();
@@ -162,21 +168,6 @@ String FilesystemResourceProvider::findFile(String const& sBaseName) const
     KEL_FUNC();
     if (sBaseName.getLength() == 0 || sBaseName == "." || sBaseName == "..")
         return String("");
-    if (!m_bInRun)
-        return lookFor(sBaseName);
-    // In a run each name is looked for once.
-    std::string sName(sBaseName);
-    auto it = m_runAnswers.find(sName);
-    if (it != m_runAnswers.end())
-        return it->second;
-    String sFound = lookFor(sBaseName);
-    m_runAnswers.emplace(sName, sFound);
-    return sFound;
-}
-
-String FilesystemResourceProvider::lookFor(String const& sBaseName) const
-{
-    KEL_FUNC();
     std::string sKey(sBaseName.toLower());
     // An index that still stands for the folder lists every entry in it: a
     // name it lacks in every case is no file there, which one look at the
@@ -184,6 +175,21 @@ String FilesystemResourceProvider::lookFor(String const& sBaseName) const
     // may have, miss).
     if (m_index.find(sKey) == m_index.end() && indexStands())
         return String("");
+    if (!m_bInRun)
+        return lookFor(sBaseName, sKey);
+    // In a run each name is looked for once.
+    std::string sName(sBaseName);
+    auto it = m_runAnswers.find(sName);
+    if (it != m_runAnswers.end())
+        return it->second;
+    String sFound = lookFor(sBaseName, sKey);
+    m_runAnswers.emplace(sName, sFound);
+    return sFound;
+}
+
+String FilesystemResourceProvider::lookFor(String const& sBaseName, std::string const& sKey) const
+{
+    KEL_FUNC();
     String sExact = m_sRoot + sBaseName;
     if (File::exists(sExact))
         return sExact;

@@ -76,11 +76,12 @@ public:
     virtual Resource* getFoundResource(String const& sFound);
 
     // A run of lookups, such as a picture and its side files: from
-    // beginLookupRun to endLookupRun the provider may answer every lookup
-    // as its source stood at its first lookup of the run, the same name the
-    // same answer. Nothing that changes the source should happen inside a
-    // run. The caller pairs the calls; a second begin without an end
-    // continues the run.
+    // beginLookupRun to endLookupRun the provider may answer from what it
+    // saw of its source in the run instead of looking again (the same name
+    // the same answer, a name its first look ruled out still missing).
+    // Nothing that changes the source should happen inside a run. The
+    // caller pairs the calls; a second begin without an end continues the
+    // run.
     virtual void beginLookupRun();
     virtual void endLookupRun();
 };
@@ -99,6 +100,8 @@ public:
     virtual List<String> getResourceNames();
     // The name unchanged.
     virtual String getPath(char const* psName);
+    // The name when it is stored, with one look at the table.
+    virtual String find(char const* psName);
 
     // Stores the resource under the lower-cased name, taking a reference; a
     // resource already stored under that name is released.
@@ -149,8 +152,9 @@ private:
     // The path of the file served for a base name, or the empty string when
     // there is none (in a run, the answer the run already gave).
     String findFile(String const& sBaseName) const;
-    // The same looked for in the folder.
-    String lookFor(String const& sBaseName) const;
+    // The same looked for in the folder (sKey: the name lower-cased), when
+    // the index does not rule it out.
+    String lookFor(String const& sBaseName, std::string const& sKey) const;
     // Lists the folder again unless the index still stands for it (in a
     // run, looks at the folder once).
     void refreshIndex() const;
