@@ -550,6 +550,8 @@ KEL::SmartPtr<Animation> GameApp::getAnimation(char const* psScript, char const*
     } else {
         if (m_hAnimationPreloads.hasKey(sKey))
             m_hAnimationPreloads.removeKey(sKey);
+        // The script and its frames are looked up as one.
+        LookupRun run(this);
         KEL::SmartPtr<AnimationLoader> pLoader(new AnimationLoader());
         pLoader->setParams(lParams);
         pAnimation = pLoader->load(psScript);
