@@ -180,8 +180,9 @@ private:
 
     // The run of lookups under way: whether there is one, what the check
     // of the index against the folder gave in it (-1 before the first),
-    // whether the folder was listed in it, and the answer given for each
-    // base name in it.
+    // whether the folder was looked at for a listing in it, and the answer
+    // for each base name the run had to look for in the folder (names the
+    // index rules out are not kept).
     bool m_bInRun;
     mutable int m_nRunIndexStands;
     mutable bool m_bRunListed;
