@@ -6,9 +6,12 @@
 #include "kel/memstream.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -63,6 +66,20 @@ String ResourceProvider::find(char const* psName)
     return exists(psName) ? getPath(psName) : String();
 }
 
+Resource* ResourceProvider::getFoundResource(String const& sFound)
+{
+    KEL_FUNC();
+    return getResource(sFound);
+}
+
+void ResourceProvider::beginLookupRun()
+{
+}
+
+void ResourceProvider::endLookupRun()
+{
+}
+
 // ---------------------------------------------------------------------------
 // MemoryResourceProvider
 
@@ -101,6 +118,12 @@ String MemoryResourceProvider::getPath(char const* psName)
     return String(psName);
 }
 
+String MemoryResourceProvider::find(char const* psName)
+{
+    KEL_FUNC();
+    return m_hResources.hasKey(String(psName).toLower()) ? String(psName) : String();
+}
+
 void MemoryResourceProvider::addResource(char const* psName, Resource* pResource)
 {
     KEL_FUNC();
@@ -111,7 +134,12 @@ void MemoryResourceProvider::addResource(char const* psName, Resource* pResource
 // FilesystemResourceProvider
 
 FilesystemResourceProvider::FilesystemResourceProvider(char const* psRoot)
-    : m_sRoot(psRoot), m_bIndexValid(false), m_nIndexTime(0)
+    : m_sRoot(psRoot),
+      m_bIndexValid(false),
+      m_nIndexTime(0),
+      m_bInRun(false),
+      m_nRunIndexStands(-1),
+      m_bRunListed(false)
 {
     KEL_FUNC();
     int nLength = m_sRoot.getLength();
@@ -145,8 +173,23 @@ String FilesystemResourceProvider::findFile(String const& sBaseName) const
     // name it lacks in every case is no file there, which one look at the
     // folder's time stamp tells (most lookups, of the extensions a picture
     // may have, miss).
-    if (m_bIndexValid && m_index.find(sKey) == m_index.end() && indexStands())
+    if (m_index.find(sKey) == m_index.end() && indexStands())
         return String("");
+    if (!m_bInRun)
+        return lookFor(sBaseName, sKey);
+    // In a run each name is looked for once.
+    std::string sName(sBaseName);
+    auto it = m_runAnswers.find(sName);
+    if (it != m_runAnswers.end())
+        return it->second;
+    String sFound = lookFor(sBaseName, sKey);
+    m_runAnswers.emplace(sName, sFound);
+    return sFound;
+}
+
+String FilesystemResourceProvider::lookFor(String const& sBaseName, std::string const& sKey) const
+{
+    KEL_FUNC();
     String sExact = m_sRoot + sBaseName;
     if (File::exists(sExact))
         return sExact;
@@ -184,18 +227,31 @@ char const* FilesystemResourceProvider::folderPath() const
 bool FilesystemResourceProvider::indexStands() const
 {
     KEL_FUNC();
+    if (m_bInRun && m_nRunIndexStands >= 0)
+        return m_nRunIndexStands > 0;
     struct stat info;
-    return m_bIndexValid && stat(folderPath(), &info) == 0 && nanoseconds(info.st_mtim) == m_nIndexTime;
+    bool bStands = m_bIndexValid && stat(folderPath(), &info) == 0 && nanoseconds(info.st_mtim) == m_nIndexTime;
+    if (m_bInRun)
+        m_nRunIndexStands = bStands ? 1 : 0;
+    return bStands;
 }
 
 void FilesystemResourceProvider::refreshIndex() const
 {
     KEL_FUNC();
+    // The index checked or made in the run stands for the whole run.
+    if (m_bInRun && m_bRunListed)
+        return;
     char const* psFolder = folderPath();
     struct stat info;
     int64_t nTime = stat(psFolder, &info) == 0 ? nanoseconds(info.st_mtim) : -1;
-    if (m_bIndexValid && nTime == m_nIndexTime && nTime >= 0)
+    if (m_bInRun)
+        m_bRunListed = true;
+    if (m_bIndexValid && nTime == m_nIndexTime && nTime >= 0) {
+        if (m_bInRun)
+            m_nRunIndexStands = 1;
         return;
+    }
     m_index.clear();
     // A folder that cannot be listed gives no index to rule names out by.
     bool bListed = false;
@@ -225,6 +281,9 @@ void FilesystemResourceProvider::refreshIndex() const
     clock_gettime(CLOCK_REALTIME, &now);
     m_bIndexValid = bListed && nTime >= 0 && nanoseconds(now) - nTime >= 2000000000LL;
     m_nIndexTime = nTime;
+    // A listing made in the run stands for the run, kept or not.
+    if (m_bInRun)
+        m_nRunIndexStands = bListed && nTime >= 0 ? 1 : 0;
 }
 
 bool FilesystemResourceProvider::exists(char const* psName)
@@ -236,7 +295,44 @@ bool FilesystemResourceProvider::exists(char const* psName)
 Resource* FilesystemResourceProvider::getResource(char const* psName)
 {
     KEL_FUNC();
-    String sPath = getPath(psName);
+    return readFile(getPath(psName));
+}
+
+Resource* FilesystemResourceProvider::getFoundResource(String const& sFound)
+{
+    KEL_FUNC();
+    // What find gives is the root and the name on disk, which getPath would
+    // give again.
+    return readFile(sFound);
+}
+
+Resource* FilesystemResourceProvider::readFile(String const& sPath) const
+{
+    KEL_FUNC();
+    // A regular file read at once through one descriptor (without blocking
+    // on a FIFO, which is no regular file).
+    int nFile = open(sPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFile >= 0) {
+        struct stat info;
+        if (fstat(nFile, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 && info.st_size <= INT_MAX) {
+            int nSize = (int)info.st_size;
+            unsigned char* pData = new unsigned char[nSize > 0 ? nSize : 1];
+            int nRead = 0;
+            while (nRead < nSize) {
+                ssize_t n = ::read(nFile, pData + nRead, (size_t)(nSize - nRead));
+                if (n <= 0)
+                    break;
+                nRead += (int)n;
+            }
+            if (nRead == nSize) {
+                close(nFile);
+                return new Resource(nSize, pData, true);
+            }
+            delete[] pData;
+        }
+        close(nFile);
+    }
+    // Anything else goes through File, which names what is wrong.
     File file(sPath, File::MODE_READ);
     int nSize = file.getSize();
     if (nSize < 0)
@@ -244,6 +340,26 @@ Resource* FilesystemResourceProvider::getResource(char const* psName)
     unsigned char* pData = new unsigned char[nSize > 0 ? nSize : 1];
     file.read(nSize, pData);
     return new Resource(nSize, pData, true);
+}
+
+void FilesystemResourceProvider::beginLookupRun()
+{
+    KEL_FUNC();
+    if (m_bInRun)
+        return;
+    m_bInRun = true;
+    m_nRunIndexStands = -1;
+    m_bRunListed = false;
+    m_runAnswers.clear();
+}
+
+void FilesystemResourceProvider::endLookupRun()
+{
+    KEL_FUNC();
+    m_bInRun = false;
+    m_nRunIndexStands = -1;
+    m_bRunListed = false;
+    m_runAnswers.clear();
 }
 
 List<String> FilesystemResourceProvider::getResourceNames()

@@ -17,8 +17,8 @@
 
 #include <stdint.h>
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace KEL {
@@ -71,6 +71,19 @@ public:
     // The path getPath gives when exists holds, else the empty string: one
     // lookup where a provider can answer both at once.
     virtual String find(char const* psName);
+    // The resource at a path find has just given: getResource of it, which
+    // a provider may serve without looking the name up again.
+    virtual Resource* getFoundResource(String const& sFound);
+
+    // A run of lookups, such as a picture and its side files: from
+    // beginLookupRun to endLookupRun the provider may answer from what it
+    // saw of its source in the run instead of looking again (the same name
+    // the same answer, a name its first look ruled out still missing).
+    // Nothing that changes the source should happen inside a run. The
+    // caller pairs the calls; a second begin without an end continues the
+    // run.
+    virtual void beginLookupRun();
+    virtual void endLookupRun();
 };
 
 // Resources added in memory, found by their lower-cased names.
@@ -87,6 +100,8 @@ public:
     virtual List<String> getResourceNames();
     // The name unchanged.
     virtual String getPath(char const* psName);
+    // The name when it is stored, with one look at the table.
+    virtual String find(char const* psName);
 
     // Stores the resource under the lower-cased name, taking a reference; a
     // resource already stored under that name is released.
@@ -123,20 +138,35 @@ public:
     virtual String getPath(char const* psName);
     // The file served for the name, looked up once.
     virtual String find(char const* psName);
+    // Reads the file find gave without looking for it again.
+    virtual Resource* getFoundResource(String const& sFound);
+
+    // Within a run the folder's listing is checked against the folder at
+    // most once, and each name is looked for once.
+    virtual void beginLookupRun();
+    virtual void endLookupRun();
 
     String const& getRoot() const { return m_sRoot; }
 
 private:
     // The path of the file served for a base name, or the empty string when
-    // there is none.
+    // there is none (in a run, the answer the run already gave).
     String findFile(String const& sBaseName) const;
-    // Lists the folder again unless the index still stands for it.
+    // The same looked for in the folder (sKey: the name lower-cased), when
+    // the index does not rule it out.
+    String lookFor(String const& sBaseName, std::string const& sKey) const;
+    // Lists the folder again unless the index still stands for it (in a
+    // run, looks at the folder once).
     void refreshIndex() const;
     // Whether the index still stands for the folder: made from a listing
     // that could tell later changes, and the folder's time stamp the same.
+    // In a run: what the run's first look at the folder found (a listing
+    // made in the run stands for it).
     bool indexStands() const;
     // The folder to list ("." for an empty root).
     char const* folderPath() const;
+    // The whole file at the path, owned by the caller.
+    Resource* readFile(String const& sPath) const;
 
     String m_sRoot;
     // The case-blind index of the folder: every lower-cased file name with
@@ -144,9 +174,19 @@ private:
     // when first needed and again whenever the folder's modification time
     // differs from the one it was made at, or when that time was too recent
     // to tell a later change within the same tick.
-    mutable std::map<std::string, std::vector<std::string> > m_index;
+    mutable std::unordered_map<std::string, std::vector<std::string> > m_index;
     mutable bool m_bIndexValid;
     mutable int64_t m_nIndexTime; // nanoseconds
+
+    // The run of lookups under way: whether there is one, what the check
+    // of the index against the folder gave in it (-1 before the first),
+    // whether the folder was looked at for a listing in it, and the answer
+    // for each base name the run had to look for in the folder (names the
+    // index rules out are not kept).
+    bool m_bInRun;
+    mutable int m_nRunIndexStands;
+    mutable bool m_bRunListed;
+    mutable std::unordered_map<std::string, String> m_runAnswers;
 };
 
 } // namespace KEL

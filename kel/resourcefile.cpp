@@ -464,6 +464,12 @@ String ResourceFile::getPath(char const* psName)
     return String(psName);
 }
 
+String ResourceFile::find(char const* psName)
+{
+    KEL_FUNC();
+    return m_hEntries.hasKey(String(psName).toLower()) ? String(psName) : String();
+}
+
 List<ResourceFileEntry*>* ResourceFile::getEntries()
 {
     KEL_FUNC();

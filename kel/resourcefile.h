@@ -76,6 +76,8 @@ public:
     virtual List<String> getResourceNames();
     // The name unchanged.
     virtual String getPath(char const* psName);
+    // The name when the pack holds it, with one look at the index.
+    virtual String find(char const* psName);
 
     // A new list, owned by the caller, of every entry (the entries stay
     // owned by the archive).

@@ -390,6 +390,21 @@ public:
     KEL::SmartPtr<KEL::Resource> getResource(char const* psName);
     KEL::List<KEL::String> getResourceNames();
     void dumpResourceNames();
+    // A run of lookups over every provider (KEL::ResourceProvider's
+    // beginLookupRun), such as an image with its side files. Runs nest; the
+    // outermost end ends it. LookupRun opens one for its lifetime.
+    void beginLookupRun();
+    void endLookupRun();
+    class LookupRun {
+    public:
+        explicit LookupRun(GameApp* pApp) : m_pApp(pApp) { m_pApp->beginLookupRun(); }
+        ~LookupRun() { m_pApp->endLookupRun(); }
+        LookupRun(LookupRun const&) = delete;
+        LookupRun& operator=(LookupRun const&) = delete;
+
+    private:
+        GameApp* m_pApp;
+    };
 
     // ---- Resource caches
     // A missing image raises FatalErrorException "[image] <name>" above
@@ -535,6 +550,7 @@ protected:
     KEL::List<GameMode*> m_lEndedModes;                  // deleted at the end of the frame
     bool m_bAudioEnabled;
     KEL::List<KEL::ResourceProvider*> m_lResourceProviders; // owned
+    int32_t m_nLookupRuns = 0;                           // runs of lookups open
     ResCache<Image> m_cImageCache;
     ResCache<Sample> m_cSampleCache;
     ResCache<Music> m_cMusicCache;

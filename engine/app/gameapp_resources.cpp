@@ -73,6 +73,9 @@ void GameApp::addResourceProvider(KEL::ResourceProvider* pProvider, bool bAtHead
         m_lResourceProviders.addHead(pProvider);
     else
         m_lResourceProviders.addTail(pProvider);
+    // A provider added inside a run joins it.
+    if (m_nLookupRuns > 0)
+        pProvider->beginLookupRun();
     loadAliases(pProvider);
 }
 
@@ -155,7 +158,7 @@ KEL::SmartPtr<KEL::Resource> GameApp::getResource(char const* psName)
     if (sPath.getLength() > 0) {
         // Folders and packs hand over a new resource, the memory provider
         // one it keeps: the smart pointer is right for both.
-        KEL::SmartPtr<KEL::Resource> pResource(pProvider->getResource(sPath));
+        KEL::SmartPtr<KEL::Resource> pResource(pProvider->getFoundResource(sPath));
         if (pResource)
             return pResource;
     }
@@ -169,6 +172,24 @@ KEL::List<KEL::String> GameApp::getResourceNames()
     for (int i = 0; i < m_lResourceProviders.getLength(); ++i)
         lNames.append(m_lResourceProviders.getAt(i)->getResourceNames());
     return lNames;
+}
+
+void GameApp::beginLookupRun()
+{
+    KEL_FUNC();
+    if (m_nLookupRuns++ > 0)
+        return;
+    for (int i = 0; i < m_lResourceProviders.getLength(); ++i)
+        m_lResourceProviders.getAt(i)->beginLookupRun();
+}
+
+void GameApp::endLookupRun()
+{
+    KEL_FUNC();
+    if (m_nLookupRuns <= 0 || --m_nLookupRuns > 0)
+        return;
+    for (int i = 0; i < m_lResourceProviders.getLength(); ++i)
+        m_lResourceProviders.getAt(i)->endLookupRun();
 }
 
 void GameApp::dumpResourceNames()
@@ -193,6 +214,8 @@ KEL::SmartPtr<Image> GameApp::getImage(char const* psName)
         sKey = pAlias->value;
 
     try {
+        // The picture and its side files are looked up as one.
+        LookupRun run(this);
         return m_cImageCache.get(sKey);
     } catch (KEL::Exception& e) {
         KEL::String sMessage = missingResourceMessage("[image] ", psName, e);
@@ -243,6 +266,7 @@ KEL::SmartPtr<Image> GameApp::loadImage(char const* psName, bool bDisplayFormat)
     KEL_ASSERT(m_pPlatform != NULL);
     ImageFactory* pFactory = m_pPlatform->getImageFactory();
     KEL_ASSERT(pFactory != NULL);
+    LookupRun run(this);
     KEL::SmartPtr<Image> pImage(pFactory->load(psName, bDisplayFormat));
     KEL_ASSERT(pImage);
     addImage(psName, pImage, false);
@@ -252,6 +276,7 @@ KEL::SmartPtr<Image> GameApp::loadImage(char const* psName, bool bDisplayFormat)
 bool GameApp::hasImage(char const* psName)
 {
     KEL_FUNC();
+    LookupRun run(this);
     KEL::String sKey = KEL::String(psName).toLower();
     if (KEL::Hash<KEL::String, KEL::String>::Node* pAlias = m_hImageAliases.findNode(sKey))
         sKey = pAlias->value;
@@ -525,6 +550,8 @@ KEL::SmartPtr<Animation> GameApp::getAnimation(char const* psScript, char const*
     } else {
         if (m_hAnimationPreloads.hasKey(sKey))
             m_hAnimationPreloads.removeKey(sKey);
+        // The script and its frames are looked up as one.
+        LookupRun run(this);
         KEL::SmartPtr<AnimationLoader> pLoader(new AnimationLoader());
         pLoader->setParams(lParams);
         pAnimation = pLoader->load(psScript);

@@ -29,6 +29,64 @@ void swapBytes(unsigned char* pA, unsigned char* pB, unsigned char* pBuffer, int
     memcpy(pB, pBuffer, (size_t)nBytes);
 }
 
+// Whether pixels of the format are 32-bit words with 8 bits in each of red,
+// green, blue and alpha: read and written as they stand, without the general
+// conversion of each channel.
+bool isPlainRGBA32(SDL_PixelFormat const* pFormat)
+{
+    return pFormat && pFormat->BytesPerPixel == 4 && !pFormat->palette && pFormat->Amask != 0 &&
+           pFormat->Rloss == 0 && pFormat->Gloss == 0 && pFormat->Bloss == 0 && pFormat->Aloss == 0;
+}
+
+// One channel of a packed pixel.
+inline int channel(Uint32 nPixel, Uint32 nMask, Uint8 nShift)
+{
+    return (int)((nPixel & nMask) >> nShift);
+}
+
+// blendBlit over rows of 32-bit pixels of those formats: the same sums as
+// the general loop, pixel by pixel.
+void blendRows32(unsigned char const* pSrcRow, int nSrcPitch, SDL_PixelFormat const* pSrcFormat,
+                 unsigned char* pDstRow, int nDstPitch, SDL_PixelFormat const* pDstFormat, int nWidth, int nHeight)
+{
+    SDL_PixelFormat const& sf = *pSrcFormat;
+    SDL_PixelFormat const& df = *pDstFormat;
+    for (int j = 0; j < nHeight; ++j, pSrcRow += nSrcPitch, pDstRow += nDstPitch) {
+        for (int i = 0; i < nWidth; ++i) {
+            Uint32 nSrc;
+            memcpy(&nSrc, pSrcRow + 4 * i, 4);
+            int sa = channel(nSrc, sf.Amask, sf.Ashift);
+            if (sa == 0)
+                continue;
+            int sr = channel(nSrc, sf.Rmask, sf.Rshift);
+            int sg = channel(nSrc, sf.Gmask, sf.Gshift);
+            int sb = channel(nSrc, sf.Bmask, sf.Bshift);
+            int r = sr;
+            int g = sg;
+            int b = sb;
+            int nTotal = 255;
+            // A solid pixel covers what is under it, and over a clear one a
+            // pixel stays as it is: the sums give its own colour and alpha.
+            if (sa < 255) {
+                Uint32 nDst;
+                memcpy(&nDst, pDstRow + 4 * i, 4);
+                int nDstWeight = channel(nDst, df.Amask, df.Ashift);
+                if (nDstWeight > 255 - sa)
+                    nDstWeight = 255 - sa;
+                nTotal = sa + nDstWeight;
+                if (nDstWeight > 0) {
+                    r = (sr * sa + channel(nDst, df.Rmask, df.Rshift) * nDstWeight) / nTotal;
+                    g = (sg * sa + channel(nDst, df.Gmask, df.Gshift) * nDstWeight) / nTotal;
+                    b = (sb * sa + channel(nDst, df.Bmask, df.Bshift) * nDstWeight) / nTotal;
+                }
+            }
+            Uint32 nOut = ((Uint32)r << df.Rshift) | ((Uint32)g << df.Gshift) | ((Uint32)b << df.Bshift) |
+                          ((Uint32)nTotal << df.Ashift);
+            memcpy(pDstRow + 4 * i, &nOut, 4);
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -413,21 +471,28 @@ void SDLImage::blendBlit(Image* pSource, int nSrcX, int nSrcY, int nWidth, int n
         return;
     lock();
     pSrc->lock();
-    for (int j = 0; j < nHeight; ++j) {
-        for (int i = 0; i < nWidth; ++i) {
-            Color s = pSrc->getPixelRaw(nSrcX + i, nSrcY + j);
-            if (s.a == 0)
-                continue;
-            Color d = getPixelRaw(nDstX + i, nDstY + j);
-            int nDstWeight = d.a;
-            if (nDstWeight > 255 - s.a)
-                nDstWeight = 255 - s.a;
-            int nTotal = s.a + nDstWeight;
-            int r = (s.r * s.a + d.r * nDstWeight) / nTotal;
-            int g = (s.g * s.a + d.g * nDstWeight) / nTotal;
-            int b = (s.b * s.a + d.b * nDstWeight) / nTotal;
-            setPixelRaw(nDstX + i, nDstY + j,
-                        Color((unsigned char)r, (unsigned char)g, (unsigned char)b, (unsigned char)nTotal));
+    SDL_PixelFormat const* pSrcFormat = pSrc->m_pSurface ? pSrc->m_pSurface->getFormat() : nullptr;
+    SDL_PixelFormat const* pDstFormat = m_pSurface ? m_pSurface->getFormat() : nullptr;
+    if (m_pPixels && pSrc->m_pPixels && isPlainRGBA32(pSrcFormat) && isPlainRGBA32(pDstFormat)) {
+        blendRows32(pSrc->m_pPixels + 4 * nSrcX + pSrc->m_nPitch * nSrcY, pSrc->m_nPitch, pSrcFormat,
+                    m_pPixels + 4 * nDstX + m_nPitch * nDstY, m_nPitch, pDstFormat, nWidth, nHeight);
+    } else {
+        for (int j = 0; j < nHeight; ++j) {
+            for (int i = 0; i < nWidth; ++i) {
+                Color s = pSrc->getPixelRaw(nSrcX + i, nSrcY + j);
+                if (s.a == 0)
+                    continue;
+                Color d = getPixelRaw(nDstX + i, nDstY + j);
+                int nDstWeight = d.a;
+                if (nDstWeight > 255 - s.a)
+                    nDstWeight = 255 - s.a;
+                int nTotal = s.a + nDstWeight;
+                int r = (s.r * s.a + d.r * nDstWeight) / nTotal;
+                int g = (s.g * s.a + d.g * nDstWeight) / nTotal;
+                int b = (s.b * s.a + d.b * nDstWeight) / nTotal;
+                setPixelRaw(nDstX + i, nDstY + j,
+                            Color((unsigned char)r, (unsigned char)g, (unsigned char)b, (unsigned char)nTotal));
+            }
         }
     }
     unlock();

@@ -29,6 +29,8 @@ enum { BG_PLAIN, BG_CENTERED, BG_OFFSETTED };
 void HiddenObjectCore::loadScene(char const* psName)
 {
     KEL_FUNC();
+    // The scene's script, pictures and side files are looked up as one.
+    GameApp::LookupRun run(GameApp::getInstance());
     m_nPoolSize = -1;
     HOLoadCtx* pCtx = createLoadContext();
     try {
@@ -381,6 +383,8 @@ void HiddenObjectCore::createItemSprite(HOItemPtr pItem)
 {
     KEL_FUNC();
     GameApp* pApp = GameApp::getInstance();
+    // The item's pictures and their side files are looked up as one.
+    GameApp::LookupRun run(pApp);
     switch (pItem->nClass) {
     case HOItem::CLASS_INVENTORY:
         pItem->pAnimSprite = nullptr;

@@ -298,6 +298,68 @@ TEST_F(FilesystemResourceProviderTest, FilesMadeJustNowAreFound)
     }
 }
 
+// A run of lookups answers as the folder stood at its first look, a name
+// the run has answered the same way again; the next lookup after the run
+// looks at the folder anew. A run begun again goes on; one end ends it.
+TEST_F(FilesystemResourceProviderTest, ARunAnswersAsTheFolderStoodAtItsFirstLook)
+{
+    for (bool bOld : {true, false}) {
+        SCOPED_TRACE(bOld ? "index kept" : "folder changed a moment ago");
+        std::string sRoot = m_sRoot + (bOld ? "/old" : "/new");
+        ASSERT_EQ(0, mkdir(sRoot.c_str(), 0777));
+        writeFile(sRoot + "/Logo.png", "LOGO");
+        if (bOld)
+            setFolderTime(sRoot, 1000000);
+        FilesystemResourceProvider provider(sRoot.c_str());
+        EXPECT_FALSE(provider.exists("early.png")) << "an index made before the run";
+
+        provider.beginLookupRun();
+        EXPECT_EQ(sRoot + "/Logo.png", std::string(provider.find("logo.PNG")));
+        provider.beginLookupRun(); // continues the run
+        EXPECT_EQ("", std::string(provider.find("logo.jpg")));
+        writeFile(sRoot + "/Logo.jpg", "JPG");
+        writeFile(sRoot + "/Other.png", "OTHER");
+        ASSERT_EQ(0, unlink((sRoot + "/Logo.png").c_str()));
+        setFolderTime(sRoot, 2000000);
+        // The names answered, a name the run's listing lacks in any case,
+        // and a name it lacks looked for exactly.
+        EXPECT_EQ(sRoot + "/Logo.png", std::string(provider.find("logo.PNG")));
+        EXPECT_EQ("", std::string(provider.find("logo.jpg")));
+        EXPECT_FALSE(provider.exists("other.png"));
+        EXPECT_FALSE(provider.exists("Other.png"));
+        provider.endLookupRun();
+
+        EXPECT_EQ("", std::string(provider.find("logo.PNG")));
+        EXPECT_EQ(sRoot + "/Logo.jpg", std::string(provider.find("logo.jpg")));
+        EXPECT_EQ("OTHER", bytesOf(*SmartPtr<Resource>(provider.getResource("other.png"))));
+        provider.endLookupRun();
+        EXPECT_TRUE(provider.exists("Other.png"));
+    }
+}
+
+// What find gives is read without a second lookup, the name on disk
+// included; what is no regular file fails as before, without waiting on a
+// pipe.
+TEST_F(FilesystemResourceProviderTest, FoundResourcesAreReadFromThePathFound)
+{
+    FilesystemResourceProvider provider(m_sRoot.c_str());
+    KEL::String sFound = provider.find("images/LOGO.PNG");
+    ASSERT_EQ(m_sRoot + "/Logo.png", std::string(sFound));
+    EXPECT_EQ("LOGO", bytesOf(*SmartPtr<Resource>(provider.getFoundResource(sFound))));
+    writeFile(m_sRoot + "/Empty.txt", "");
+    EXPECT_EQ("", bytesOf(*SmartPtr<Resource>(provider.getFoundResource(provider.find("empty.txt")))));
+
+    ASSERT_EQ(0, mkfifo((m_sRoot + "/pipe").c_str(), 0666));
+    ASSERT_EQ(0, mkdir((m_sRoot + "/sub").c_str(), 0777));
+    for (char const* psName : {"pipe", "sub"}) {
+        EXPECT_FALSE(provider.exists(psName)) << psName;
+        EXPECT_KEL_THROW(provider.getResource(psName), "FileAccessException",
+                         "File::File : '" + m_sRoot + "/" + psName + "' does not exist");
+        EXPECT_KEL_THROW(provider.getFoundResource((m_sRoot + "/" + psName).c_str()), "FileAccessException",
+                         "File::File : '" + m_sRoot + "/" + psName + "' does not exist");
+    }
+}
+
 TEST_F(FilesystemResourceProviderTest, EmptyRootMeansTheWorkingFolder)
 {
     char aSaved[4096];

@@ -333,6 +333,65 @@ TEST_F(ResourcesTest, NamesOfAllProvidersAndTheirDump)
               logText());
 }
 
+// Inside a run of lookups the providers answer in their order as outside
+// it (a pack before a folder or after it as registered), each folder as it
+// stood at its first look in the run; the outermost end ends the run, and
+// a provider added during a run joins it.
+TEST_F(ResourcesTest, ARunKeepsTheOrderAndEachFolderAsItFirstStood)
+{
+    std::string sRoot = folder("root", {{"rootonly.txt", "r"}, {"packed.txt", "root"}, {"lang.txt", "root"}});
+    std::string sCut = folder("cutscenes", {{"cut.txt", "cutscenes"}});
+    m_pApp->addResourceFolder(sRoot.c_str(), false);
+    m_pApp->addResourceFile(pack("common.dat", {{"packed.txt", "common"}, {"common.txt", "c"}}).c_str(), false);
+    m_pApp->addResourceFile(pack("lang.dat", {{"lang.txt", "lang"}, {"cut.txt", "lang"}}).c_str(), true);
+    m_pApp->addResourceFolder(sCut.c_str(), true);
+    m_pApp->addResourceProvider(memoryProvider({{"builtin.txt", "memory"}, {"rootonly.txt", "memory"}}), true);
+    char const* aText[] = {".png", ".txt", nullptr};
+
+    for (bool bInRun : {false, true}) {
+        SCOPED_TRACE(bInRun ? "in a run" : "outside a run");
+        if (bInRun)
+            m_pApp->beginLookupRun();
+        EXPECT_EQ("memory", content("rootonly.txt"));
+        EXPECT_EQ("cutscenes", content("cut.txt")) << "the folder at the head before the pack";
+        EXPECT_EQ("lang", content("lang.txt")) << "the pack at the head before the folder";
+        EXPECT_EQ("root", content("packed.txt")) << "the folder before the pack at the tail";
+        EXPECT_EQ("c", content("common.txt"));
+        EXPECT_EQ(sCut + "/cut.txt", std::string((char const*)m_pApp->findResource("cut", aText)));
+        EXPECT_EQ("common.txt", std::string((char const*)m_pApp->findResource("common", aText)));
+        EXPECT_FALSE(m_pApp->hasResource("late.txt"));
+    }
+    // Files added in the run are not seen in it, nor one that now comes
+    // first; a run begun inside it ends without ending it.
+    writeFile(sRoot + "/late.txt", "late");
+    writeFile(sCut + "/lang.txt", "cutscenes");
+    m_pApp->beginLookupRun();
+    m_pApp->endLookupRun();
+    EXPECT_FALSE(m_pApp->hasResource("late.txt"));
+    EXPECT_EQ("lang", content("lang.txt"));
+    // A folder added in the run joins it from its first look.
+    std::string sExtra = folder("extra", {{"extra.txt", "extra"}});
+    m_pApp->addResourceFolder(sExtra.c_str(), true);
+    EXPECT_EQ("extra", content("extra.txt"));
+    writeFile(sExtra + "/extra2.txt", "extra2");
+    EXPECT_FALSE(m_pApp->hasResource("extra2.txt"));
+    m_pApp->endLookupRun();
+
+    EXPECT_EQ("late", content("late.txt"));
+    EXPECT_EQ("cutscenes", content("lang.txt"));
+    EXPECT_EQ("extra2", content("extra2.txt"));
+    m_pApp->endLookupRun(); // an end without a run changes nothing
+
+    // LookupRun holds a run for its lifetime.
+    {
+        GameApp::LookupRun run(m_pApp);
+        EXPECT_FALSE(m_pApp->hasResource("later.txt"));
+        writeFile(sRoot + "/later.txt", "later");
+        EXPECT_FALSE(m_pApp->hasResource("later.txt"));
+    }
+    EXPECT_TRUE(m_pApp->hasResource("later.txt"));
+}
+
 TEST_F(ResourcesTest, NamesThatLookLikeFormatsStayText)
 {
     m_pApp->addResourceProvider(memoryProvider({{"%s%n%d.txt", "1"}}), false);

@@ -277,6 +277,8 @@ TEST_F(SDLImageTest, CompositingWeighsTheTargetByWhatTheSourceLeaves)
         // Target weight 50 stays: total 178, each quotient truncated.
         {Color(255, 0, 0, 128), Color(0, 0, 255, 50), Color(183, 0, 71, 178)},
         {Color(90, 90, 90, 10), Color(0, 0, 0, 0), Color(90, 90, 90, 10)},
+        // A clear target's colour counts for nothing.
+        {Color(120, 60, 30, 200), Color(200, 100, 50, 0), Color(120, 60, 30, 200)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(text(c.source) + " over " + text(c.target));
@@ -286,6 +288,50 @@ TEST_F(SDLImageTest, CompositingWeighsTheTargetByWhatTheSourceLeaves)
         EXPECT_EQ(text(c.result), text(pTarget->getPixel(1, 0)));
         EXPECT_EQ(text(c.target), text(pTarget->getPixel(0, 0)));
     }
+
+    // The same sums whatever order the four channels have in the 32-bit
+    // pixels of either picture: every case at once, one per column of a
+    // source drawn one column off the target's left edge (its first two
+    // columns solid), each column of the target the case's target colour.
+    PixelFormatInfo const argb = {32, (int32_t)0xFF000000u, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    PixelFormatInfo const rgba = {32, 0x000000FF, (int32_t)0xFF000000u, 0x00FF0000, 0x0000FF00};
+    PixelFormatInfo const abgr = {32, (int32_t)0xFF000000u, 0x000000FF, 0x0000FF00, 0x00FF0000};
+    int const nCases = (int)(sizeof(cases) / sizeof(cases[0]));
+    int const nOff = 2; // source columns left of the target
+    for (PixelFormatInfo const& sourceFormat : {argb, rgba, abgr}) {
+        for (PixelFormatInfo const& targetFormat : {argb, rgba, abgr}) {
+            SCOPED_TRACE(std::to_string(sourceFormat.m_nRedMask) + " onto " + std::to_string(targetFormat.m_nRedMask));
+            // Source column nOff + i holds case i's source, every row alike.
+            ImagePtr pSource = painted(nOff + nCases, nCases, true, [&](int x, int) {
+                return x < nOff ? Color(1, 1, 1, 255) : cases[x - nOff].source;
+            })->convertToFormat(sourceFormat);
+            ImagePtr pTarget = painted(nCases + 1, nCases + 1, true, [&](int x, int y) {
+                return x == 0 || y == 0 ? Color(7, 8, 9, 10) : cases[x - 1].target;
+            })->convertToFormat(targetFormat);
+            ASSERT_EQ(sourceFormat.m_nRedMask, pSource->getPixelFormat().m_nRedMask);
+            ASSERT_EQ(targetFormat.m_nRedMask, pTarget->getPixelFormat().m_nRedMask);
+            pTarget->draw(pSource, 1 - nOff, 1);
+            for (int y = 0; y <= nCases; ++y)
+                for (int x = 0; x <= nCases; ++x) {
+                    Color expected = y == 0 ? Color(7, 8, 9, 10) : x == 0 ? Color(1, 1, 1, 255) : cases[x - 1].result;
+                    EXPECT_EQ(text(expected), text(pTarget->getPixel(x, y))) << x << ", " << y;
+                }
+        }
+    }
+
+    // A picture of 4 bits a channel is blended channel by channel, the
+    // target's alpha counted as it reads back.
+    PixelFormatInfo const argb4444 = {16, 0xF000, 0x0F00, 0x00F0, 0x000F};
+    ImagePtr pSource = uniform(1, 1, true, Color(255, 0, 0, 136))->convertToFormat(argb4444);
+    ImagePtr pTarget = uniform(1, 1, true, Color(0, 0, 255, 255));
+    ASSERT_EQ(16, pSource->getPixelFormat().m_nBPP);
+    Color read = pSource->getPixel(0, 0);
+    pTarget->draw(pSource, 0, 0);
+    int nWeight = 255 - read.a;
+    Color result = pTarget->getPixel(0, 0);
+    EXPECT_EQ(255, result.a);
+    EXPECT_EQ((read.r * read.a) / 255, result.r);
+    EXPECT_EQ(nWeight, result.b);
 }
 
 TEST_F(SDLImageTest, FlipsMirrorTheStoredPixels)
