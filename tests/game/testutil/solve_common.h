@@ -27,10 +27,11 @@ namespace solvecommon {
 // The puzzle still on top and playing: running, or put aside before and
 // taken up again (it keeps its result "later" while it plays on), and not
 // ending. A finished puzzle is deleted soon after it ends, so the top of
-// the stack is looked at first.
+// the stack is looked at first (the mode on top seen as a puzzle: the
+// pointer to a puzzle that may be gone is only compared, never followed).
 inline bool playing(GameApp* pApp, PuzzleMode* pPuzzle)
 {
-    if (pApp->getTopMode() != static_cast<GameMode*>(pPuzzle))
+    if (dynamic_cast<PuzzleMode*>(pApp->getTopMode()) != pPuzzle)
         return false;
     int nResult = pPuzzle->getResult();
     return (nResult == PuzzleMode::RESULT_RUNNING || nResult == PuzzleMode::RESULT_LATER) && !pPuzzle->isEnding();
