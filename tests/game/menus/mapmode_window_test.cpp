@@ -114,17 +114,7 @@ protected:
     SavedCase saved(int nCase)
     {
         SavedCase result;
-        KEL::Hash<KEL::String, KEL::String> hTable(97);
-        {
-            KEL::File file((m_sFolder + "/tav.dat").c_str(), KEL::File::MODE_READ);
-            EXPECT_TRUE(GameApp::readConfigTable(&file, hTable));
-        }
-        if (!hTable.hasKey(ProfileManager::PROFILES_KEY))
-            return result;
-        {
-            TAVProfileManager manager;
-            manager.decodeProfiles(hTable.getAt(ProfileManager::PROFILES_KEY));
-            TAVProfile* pProfile = static_cast<TAVProfile*>(manager.getProfile("ada"));
+        readSavedProfile("ada", [&](TAVProfile* pProfile) {
             TAVCaseSaveData* pRecord = pProfile->m_lCases.getAt(nCase).getObject();
             result.nNode = pRecord->m_nMapNode;
             result.bOpen = pRecord->m_bOpen;
@@ -134,10 +124,7 @@ protected:
             result.bScene = pRecord->m_pSceneData && pRecord->m_pSceneData->bValid;
             result.nLabels = pRecord->m_pSceneData ? pRecord->m_pSceneData->m_lLabels.getLength() : -1;
             result.fClock = pRecord->m_fClock;
-        }
-        // The reading manager wrote its copy on its way out: the game's own
-        // records again.
-        g_pPM->save();
+        });
         return result;
     }
     // Finds every object of the scene with real clicks, the vowels first.

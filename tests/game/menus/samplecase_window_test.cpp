@@ -12,21 +12,11 @@
 // before it is answered, as a player reads it. The other plates of a scene
 // are no tasks and are left alone.
 #include "engine/testutil/sdl_test_util.h"
-#include "game/testutil/case_window_util.h"
-#include "game/testutil/puzzle_solvers.h"
+#include "game/testutil/game_walk_util.h"
 
-#include "game/menus/tavcasescore.h"
 #include "game/puzzles/pz-rosememory.h"
-#include "game/story/cutscenemode.h"
-#include "game/story/talkdialog.h"
-#include "game/story/tavpopups.h"
-#include "game/story/videocutscenemode.h"
-#include "ho/modes/puzzlecustomizer.h"
-#include "ho/modes/puzzlemode.h"
 #include "kel/resource.h"
 #include "kel/tokenfilereader.h"
-
-#include <X11/keysym.h>
 
 #include <map>
 #include <string>
@@ -35,35 +25,24 @@
 
 namespace {
 
-class SampleCase : public casewindow::CaseWindow {
+// The whole game's walk, with this walk's own choices: one plate a visit,
+// the held items' uses read from the scene's script, the scene's own
+// objects before the task line's.
+class SampleCase : public gamewalk::GameWalk {
 protected:
-    // What the walk through the case met.
-    int m_nMovies = 0;
-    int m_nLocations = 0;
-    int m_nScenesCompleted = 0;
     int m_nPuzzles = 0; // ended or put aside
-    int m_nSolved = 0;
-    int m_nSkipped = 0;
-    int m_nTalkPages = 0;
-    int m_nCutsceneClicks = 0;
-    // This visit of the scene: its plate clicked, the clicks on each
-    // object, what each held item is used on.
-    bool m_bPlateClicked = false;
-    int m_nCompletedVisit = 0; // the visit whose complete popup came last
     std::vector<std::string> m_plates; // the visit's plate as each visit ended
-    std::vector<std::string> m_scenes; // the scene of each visit
-    std::map<std::string, int> m_clicks;
-    std::map<std::string, std::string> m_usedOn;
-    std::string m_sClicked; // the objects clicked, in order
+    std::map<std::string, std::string> m_usedOn; // what each held item is used on
 
-    bool shown(SpritePtr pSprite) { return pSprite && pSprite->isVisible() && pSprite->getAlpha() >= 1.0f; }
-
+    // The map's locations entered so far.
+    int locations() const { return m_nVisit + 1; }
     // The plate whose puzzle the visit starts: the rose in both visits of
     // the kitchen, the strongbox's lock in the harbour office.
-    char const* plate() const { return m_nLocations <= 2 ? "c01_s01_rose" : "o_pz_strongbox"; }
+    char const* plate() const { return locations() <= 2 ? "c01_s01_rose" : "o_pz_strongbox"; }
+    bool plateClicked() const { return m_clicks.count(plate()) != 0; }
     // What each held item of the scene is used on, read from its script:
     // the item of the group whose action is "UsedWith:<held item>".
-    void readUses(PlayMode* pScene)
+    void sceneEntered(PlayMode* pScene) override
     {
         m_usedOn.clear();
         KEL::String sText = m_pApp->getResource(pScene->getSceneFile())->toString();
@@ -83,6 +62,13 @@ protected:
         }
         EXPECT_FALSE(m_usedOn.empty()) << pScene->getSceneFile() << " uses no held item";
     }
+    void sceneCompleted(PlayMode* pScene) override
+    {
+        HOItemPtr pPlate = pScene->getItem(plate());
+        m_plates.push_back(!pScene->hasSprite(pPlate->pSprite)               ? "gone"
+                           : pPlate->nState == HOItem::STATE_POSTPONED ? "put aside"
+                                                                       : "in the room");
+    }
     bool isUsedOn(HOItemPtr pItem) const
     {
         for (auto const& use : m_usedOn)
@@ -91,9 +77,9 @@ protected:
         return false;
     }
     // The next object of the scene a player would click, or null.
-    HOItemPtr nextObject(PlayMode* pScene)
+    HOItemPtr nextObject(PlayMode* pScene) override
     {
-        if (!m_bPlateClicked)
+        if (!plateClicked())
             return pScene->getItem(plate());
         if (HOItemPtr pHeld = pScene->getSelectedItem()) {
             auto use = m_usedOn.find((char const*)pHeld->sId);
@@ -116,86 +102,10 @@ protected:
             }
         return HOItemPtr();
     }
-    // One step of the scene: its complete popup's OK, or a click on the
-    // next object once the finds before it have landed.
-    void sceneStep(PlayMode* pScene)
-    {
-        if (pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject())) {
-            if (m_nCompletedVisit != m_nLocations) {
-                m_nCompletedVisit = m_nLocations;
-                ++m_nScenesCompleted;
-                HOItemPtr pPlate = pScene->getItem(plate());
-                m_plates.push_back(!pScene->hasSprite(pPlate->pSprite) ? "gone"
-                                   : pPlate->nState == HOItem::STATE_POSTPONED ? "put aside"
-                                                                               : "in the room");
-            }
-            // (Read while its sound plays; the sound's end may close it
-            // first.)
-            readPause();
-            if (top<PlayMode>() != pScene || !pScene->getCompleteButton() ||
-                !shown(pScene->getCompleteButton().getObject()))
-                return;
-            clickOn(pScene->getCompleteButton().getObject());
-            framesUntil([&] { return top<PlayMode>() != pScene || pScene->getCompleteState() == 2; });
-            return;
-        }
-        if (pScene->getCompleteState() != 0 || pScene->isLeaving()) {
-            frame();
-            return;
-        }
-        HOItemPtr pItem = nextObject(pScene);
-        if (!pItem) {
-            frame();
-            return;
-        }
-        std::string sId = (char const*)pItem->sId;
-        SCOPED_TRACE(sId);
-        ASSERT_LT(++m_clicks[sId], 4) << "the object does not take its clicks";
-        Point p;
-        ASSERT_TRUE(innerPointOf(pScene, pItem, &p));
-        HOItemPtr pHeld = pScene->getSelectedItem();
-        moveTo((int)p.x, (int)p.y);
-        m_pInput->click(1);
-        if (sId == plate())
-            m_bPlateClicked = true;
-        m_sClicked += " " + sId + (pHeld ? "(with " + std::string((char const*)pHeld->sId) + ")" : "");
-        framesUntil(
-            [&] {
-                return top<PlayMode>() != pScene || pItem->nState != HOItem::STATE_INSCENE ||
-                       pScene->getSelectedItem() != pHeld;
-            },
-            5000);
-        // What the find starts (a tip, a talk) comes up before the next click.
-        for (int i = 0; i < 10; ++i)
-            frame();
-    }
-    // What the walk met, and the scene's state, for a failure's message.
-    std::string where()
-    {
-        std::string s = "movies " + std::to_string(m_nMovies) + " locations " + std::to_string(m_nLocations) +
-                        " scenes " + std::to_string(m_nScenesCompleted) + " puzzles " + std::to_string(m_nPuzzles);
-        s += "; clicked" + m_sClicked + ";";
-        if (PlayMode* pScene = top<PlayMode>()) {
-            s += " pending " + std::to_string(pScene->getPendingFound()) + " complete " +
-                 std::to_string(pScene->getCompleteState());
-            for (int i = 0; i < pScene->getTaskLabels().getLength(); ++i)
-                s += std::string(" task ") + (char const*)pScene->getTaskLabels().getAt(i)->m_pLabel->getText();
-            if (pScene->getSelectedItem())
-                s += std::string(" holding ") + (char const*)pScene->getSelectedItem()->sId;
-            HOItemList lItems = pScene->getFindList();
-            for (int i = 0; i < lItems.getLength(); ++i)
-                s += std::string(" ") + (char const*)lItems.getAt(i)->sId + ":" +
-                     std::to_string(lItems.getAt(i)->nState) + "/" + std::to_string(lItems.getAt(i)->nClass);
-        }
-        return s;
-    }
-    // What a player gives a tip, a talk page or a popup before answering
-    // it: a second and a little more of the game's clock.
-    void readPause() { passTime(1.1f); }
     // The visit's puzzle: the first visit puts the rose's aside, the second
     // turns its pairs, the third skips the strongbox's lock once the skip
     // button works.
-    void puzzleStep(PuzzleMode* pPuzzle)
+    void puzzleStep(PuzzleMode* pPuzzle) override
     {
         PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
         ASSERT_TRUE(pFrame);
@@ -214,10 +124,10 @@ protected:
                     ++*pnCount;
             }
         };
-        if (m_nLocations <= 1) {
+        if (locations() <= 1) {
             clickOn(pFrame->getSolveLaterButton().getObject());
             ended(nullptr);
-        } else if (m_nLocations == 2) {
+        } else if (locations() == 2) {
             ASSERT_TRUE(dynamic_cast<PuzzleRoseMemory*>(pPuzzle)) << typeid(*pPuzzle).name();
             // The tests' solver turns a pair a step (the puzzle taken up
             // again keeps its result "later" until it is solved).
@@ -225,77 +135,11 @@ protected:
             ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
             if (pPuzzle->getResult() == PuzzleMode::RESULT_SOLVED)
                 ended(&m_nSolved);
-        } else if (!pFrame->getSkipButton()->isEnabled()) {
-            passTime(1.0f);
         } else {
-            clickOn(pFrame->getSkipButton().getObject());
-            ASSERT_TRUE(framesUntil([&] { return top<TAVConfirmSkipPuzzle>() != nullptr; }));
-            ASSERT_NO_FATAL_FAILURE(step());
-            ended(&m_nSkipped);
-        }
-    }
-    // One step of whatever is on top.
-    void step()
-    {
-        GameMode* pTop = m_pApp->getTopMode();
-        if (top<VideoCutsceneMode>()) {
-            frame();
-            m_pInput->tap(XK_Escape);
-            ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pTop; }));
-            ++m_nMovies;
-        } else if (MapMode* pMap = map()) {
-            if (!pMap->getLocationButton() || !shown(pMap->getLocationButton().getObject())) {
-                frame();
-                return;
-            }
-            Point c = locationCentre(pMap);
-            moveTo((int)c.x, (int)c.y);
-            m_pInput->click(1);
-            if (framesUntil([&] { return m_pApp->getTopMode() != pMap; }, 5000)) {
-                ++m_nLocations;
-                m_bPlateClicked = false;
-                m_clicks.clear();
-                m_usedOn.clear();
-            }
-        } else if (TAVTipMode* pTip = top<TAVTipMode>()) {
-            if (pTip->getButton() && shown(pTip->getButton().getObject())) {
-                readPause();
-                dismissTip();
-            } else
-                frame();
-        } else if (TalkDialog* pTalk = top<TalkDialog>()) {
-            if (!pTalk->getButton() || !shown(pTalk->getButton().getObject())) {
-                frame();
-                return;
-            }
-            readPause();
-            int nNext = pTalk->getNextLine();
-            clickOn(pTalk->getButton().getObject());
-            ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pTalk || pTalk->getNextLine() != nNext; }));
-            ++m_nTalkPages;
-        } else if (top<CutsceneMode>()) {
-            readPause();
-            if (m_pApp->getTopMode() == pTop) {
-                moveTo(400, 250);
-                m_pInput->click(1);
-                framesUntil([&] { return false; }, 200);
-                ++m_nCutsceneClicks;
-            }
-        } else if (TAVConfirmSkipPuzzle* pAsk = top<TAVConfirmSkipPuzzle>()) {
-            // It bounces in; yes once it stands and is read.
-            readPause();
-            clickOn(pAsk->getButton(0).getObject());
-            ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() != pAsk; }));
-        } else if (PuzzleMode* pPuzzle = top<PuzzleMode>()) {
-            puzzleStep(pPuzzle);
-        } else if (PlayMode* pScene = top<PlayMode>()) {
-            if (m_scenes.size() < (size_t)m_nLocations) {
-                m_scenes.push_back((char const*)pScene->getSceneFile());
-                readUses(pScene);
-            }
-            sceneStep(pScene);
-        } else {
-            frame();
+            bool bSkipped = false;
+            ASSERT_NO_FATAL_FAILURE(skipPuzzle(pFrame, &bSkipped));
+            if (bSkipped)
+                ended(&m_nSkipped);
         }
     }
 };
@@ -319,12 +163,10 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
         PlayMode* pScene = top<PlayMode>();
         return pScene && m_nPuzzles == 1 && !nextObject(pScene) && pScene->getPendingFound() == 0;
     };
-    for (int nStep = 0; nStep < 40000 && !roomDone(); ++nStep) {
-        ASSERT_NO_FATAL_FAILURE(step()) << "on " << typeid(*m_pApp->getTopMode()).name();
-    }
+    ASSERT_NO_FATAL_FAILURE(walkUntilScore(roomDone, 40000));
     ASSERT_TRUE(roomDone()) << "stuck on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
     EXPECT_EQ(1, m_nMovies);
-    EXPECT_EQ(1, m_nLocations);
+    EXPECT_EQ(1, locations());
     EXPECT_GE(m_nTalkPages, 2) << "the teapot's and the second apple's talks";
     EXPECT_GE(m_nCutsceneClicks, 1) << "the owl's cutscene";
     PlayMode* pScene = top<PlayMode>();
@@ -340,36 +182,23 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
 
     // On through the second movie, the kitchen's second visit and the
     // harbour office to the score.
-    for (int nStep = 0; nStep < 120000 && !top<TAVCaseScore>(); ++nStep) {
-        ASSERT_NO_FATAL_FAILURE(step()) << "on " << typeid(*m_pApp->getTopMode()).name();
-    }
+    ASSERT_NO_FATAL_FAILURE(walkUntilScore(nullptr, 120000));
     TAVCaseScore* pScore = top<TAVCaseScore>();
     ASSERT_TRUE(pScore) << "stuck on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
     EXPECT_EQ(2, m_nMovies);
-    EXPECT_EQ(3, m_nLocations);
+    EXPECT_EQ(3, locations());
     EXPECT_EQ(3, m_nScenesCompleted);
     EXPECT_EQ(3, m_nPuzzles);
     EXPECT_EQ(1, m_nSolved);
     EXPECT_EQ(1, m_nSkipped);
-    EXPECT_EQ((std::vector<std::string>{"c01_s01.hos", "c01_s02.hos", "c01_s03.hos"}), m_scenes);
+    EXPECT_EQ((std::vector<std::string>{"c01_s01.hos", "c01_s02.hos", "c01_s03.hos"}), m_visited);
     EXPECT_EQ((std::vector<std::string>{"put aside", "gone", "gone"}), m_plates)
         << "the rose put aside, then solved; the strongbox skipped";
 
     // The case's numbers count up: a letter and a ribbon in each visit, no
     // hint, the one skip of the seven plates (the rose's counted in both
     // visits of the kitchen), whose 1800 s are in the time.
-    TAVCaseSaveData* pRecord = g_pProfile->getCurrentCase().getObject();
-    EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
-    EXPECT_TRUE(pRecord->m_bSolved);
-    EXPECT_GE(pRecord->m_fTimeSpent, 1800.0f);
-    ASSERT_TRUE(framesUntil([&] {
-        for (int i = 0; i < pScore->getCounters().getLength(); ++i)
-            if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
-                return false;
-        return true;
-    }));
-    int nMinutes = (int)(pRecord->m_fTimeSpent / 60.0f);
-    EXPECT_EQ(KEL::String::format("%02d:%02d", nMinutes / 60, nMinutes % 60), pScore->getLabel(1)->getText());
+    ASSERT_NO_FATAL_FAILURE(scoreCounted(pScore));
     EXPECT_EQ(KEL::String("3 of 3"), pScore->getLabel(2)->getText()) << "keys";
     EXPECT_EQ(KEL::String("3 of 3"), pScore->getLabel(3)->getText()) << "ribbons";
     EXPECT_EQ(KEL::String("0"), pScore->getLabel(4)->getText()) << "hints";
@@ -377,9 +206,7 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     EXPECT_TRUE(g_pProfile->m_lCases.getAt(1)->m_bOpen) << "the next case";
 
     // Its OK closes it, and the map goes with it.
-    readPause();
-    clickOn(pScore->getOkButton().getObject());
-    ASSERT_TRUE(framesUntil([&] { return !findMode<TAVCaseScore>() && !findMode<MapMode>(); })) << where();
+    ASSERT_NO_FATAL_FAILURE(scoreOk(pScore));
 }
 
 } // namespace

@@ -75,11 +75,7 @@ TEST_P(SolveCellar, APuzzlePutAsideAfterAMoveIsSolvedWhenResumed)
 
 std::string plateName(::testing::TestParamInfo<platesolve::Plate> const& info)
 {
-    std::string sName = std::string(info.param.psScene).substr(0, 7) + "_" + info.param.psItem;
-    for (char& c : sName)
-        if (!isalnum((unsigned char)c))
-            c = '_';
-    return sName;
+    return platesolve::testName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedPlates, SolveCellar, ::testing::ValuesIn(s_plates), plateName);

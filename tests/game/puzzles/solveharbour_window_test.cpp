@@ -59,11 +59,7 @@ platesolve::Plate const s_aPlates[] = {
 
 INSTANTIATE_TEST_SUITE_P(ShippedPlates, SolveHarbour, ::testing::ValuesIn(s_aPlates),
                          [](::testing::TestParamInfo<platesolve::Plate> const& info) {
-                             std::string s = std::string(info.param.psScene).substr(0, 7) + "_" + info.param.psItem;
-                             for (char& c : s)
-                                 if (!isalnum((unsigned char)c))
-                                     c = '_';
-                             return s;
+                             return platesolve::testName(info.param);
                          });
 
 class SolveHarbourResumed : public platesolve::PlateSolveFixture {

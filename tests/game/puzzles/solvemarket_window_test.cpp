@@ -69,11 +69,7 @@ TEST_P(SolveMarket, PutAsideAfterMovesAndSolvedOnReturn)
 
 std::string plateName(::testing::TestParamInfo<MarketPlate> const& info)
 {
-    std::string sName = std::string(info.param.plate.psScene).substr(0, 7) + "_" + info.param.plate.psItem;
-    for (char& c : sName)
-        if (!isalnum((unsigned char)c))
-            c = '_';
-    return sName;
+    return platesolve::testName(info.param.plate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolveMarket, ::testing::ValuesIn(s_aPlates), plateName);

@@ -12,8 +12,11 @@
 #include "game/menus/mapmode.h"
 #include "game/play/playmode.h"
 #include "game/story/tavtipmode.h"
+#include "kel/file.h"
+#include "kel/hash_impl.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace casewindow {
@@ -118,6 +121,32 @@ protected:
             m_pApp, m_pInput.get(), [this] { frame(); },
             [this](std::function<bool()> const& condition) { return framesUntil(condition); },
             [this](int nX, int nY) { return pointerTo(nX, nY); }, [this](float fSeconds) { passTime(fSeconds); });
+    }
+    // The player's profile as the configuration file tav.dat in the test's
+    // folder holds it, handed to read; false (read not called) when the
+    // file holds no such profile. The reading manager saves its copy on its
+    // way out: the game's own records are saved again after it.
+    bool readSavedProfile(char const* psId, std::function<void(TAVProfile*)> const& read)
+    {
+        KEL::Hash<KEL::String, KEL::String> hTable(97);
+        {
+            KEL::File file((m_sFolder + "/tav.dat").c_str(), KEL::File::MODE_READ);
+            EXPECT_TRUE(GameApp::readConfigTable(&file, hTable));
+        }
+        if (!hTable.hasKey(ProfileManager::PROFILES_KEY))
+            return false;
+        bool bRead = false;
+        {
+            TAVProfileManager manager;
+            manager.decodeProfiles(hTable.getAt(ProfileManager::PROFILES_KEY));
+            if (manager.hasProfile(psId)) {
+                read(static_cast<TAVProfile*>(manager.getProfile(psId)));
+                bRead = true;
+            }
+        }
+        if (g_pPM)
+            g_pPM->save();
+        return bRead;
     }
     // The middle of the location button's place on the map.
     Point locationCentre(MapMode* pMap)

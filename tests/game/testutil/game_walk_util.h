@@ -32,7 +32,6 @@
 #include "ho/front/ingamemenu.h"
 #include "ho/modes/puzzlecustomizer.h"
 #include "ho/modes/puzzlemode.h"
-#include "kel/file.h"
 
 #include <X11/keysym.h>
 
@@ -167,20 +166,7 @@ protected:
     SavedProgress savedProgress()
     {
         SavedProgress result;
-        KEL::Hash<KEL::String, KEL::String> hTable(97);
-        {
-            KEL::File file((m_sFolder + "/tav.dat").c_str(), KEL::File::MODE_READ);
-            EXPECT_TRUE(GameApp::readConfigTable(&file, hTable));
-        }
-        if (!hTable.hasKey(ProfileManager::PROFILES_KEY))
-            return result;
-        {
-            TAVProfileManager manager;
-            manager.decodeProfiles(hTable.getAt(ProfileManager::PROFILES_KEY));
-            if (!manager.hasProfile("ada"))
-                return result;
-            TAVProfile* pProfile = manager.getProfile("ada");
-            result.bRead = true;
+        result.bRead = readSavedProfile("ada", [&](TAVProfile* pProfile) {
             result.sName = (char const*)pProfile->m_sName;
             result.nSkipsLeft = pProfile->m_nSkipsLeft;
             result.bTimed = pProfile->m_bTimed;
@@ -200,11 +186,7 @@ protected:
                 c.nSkips = pRecord->m_nSkipCount;
                 result.cases.push_back(c);
             }
-        }
-        // The reading manager saved its copy on its way out: the game's
-        // own records again.
-        if (g_pPM)
-            g_pPM->save();
+        });
         return result;
     }
 
@@ -222,12 +204,10 @@ protected:
         ASSERT_TRUE(top<TAVCaseScore>()) << "stuck on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
     }
 
-    // The score popup's numbers counted up and checked, its OK, and back
-    // on the shelf without the map.
-    void closeScore()
+    // The case's record solved, with the skip's time in it, and the score
+    // popup's counters counted up to it: the time shown is the record's.
+    void scoreCounted(TAVCaseScore* pScore)
     {
-        TAVCaseScore* pScore = top<TAVCaseScore>();
-        ASSERT_TRUE(pScore);
         TAVCaseSaveData* pRecord = g_pProfile->getCurrentCase().getObject();
         EXPECT_EQ(m_nCase, g_pProfile->m_nCurrentCase);
         EXPECT_TRUE(pRecord->m_bSolved);
@@ -238,18 +218,31 @@ protected:
                     return false;
             return true;
         }));
-        Case* pDef = caseDef();
         int nMinutes = (int)(pRecord->m_fTimeSpent / 60.0f);
         EXPECT_EQ(KEL::String::format("%02d:%02d", nMinutes / 60, nMinutes % 60), pScore->getLabel(1)->getText());
+    }
+    // The score popup read and its OK: the map goes with it.
+    void scoreOk(TAVCaseScore* pScore)
+    {
+        readPause();
+        clickOn(pScore->getOkButton().getObject());
+        ASSERT_TRUE(framesUntil([&] { return !findMode<TAVCaseScore>() && !findMode<MapMode>(); })) << where();
+    }
+    // The score popup's numbers counted up and checked, its OK, and back
+    // on the shelf without the map.
+    void closeScore()
+    {
+        TAVCaseScore* pScore = top<TAVCaseScore>();
+        ASSERT_TRUE(pScore);
+        ASSERT_NO_FATAL_FAILURE(scoreCounted(pScore));
+        Case* pDef = caseDef();
         EXPECT_EQ(KEL::String::format("%d of %d", pDef->m_nKeys, pDef->m_nKeys), pScore->getLabel(2)->getText())
             << "keys";
         EXPECT_EQ(KEL::String::format("%d of %d", pDef->m_nRibbons, pDef->m_nRibbons), pScore->getLabel(3)->getText())
             << "ribbons";
         EXPECT_EQ(KEL::String("0"), pScore->getLabel(4)->getText()) << "hints";
         EXPECT_EQ(KEL::String::format("1 of %d", pDef->m_nPuzzles), pScore->getLabel(5)->getText()) << "skips";
-        readPause();
-        clickOn(pScore->getOkButton().getObject());
-        ASSERT_TRUE(framesUntil([&] { return !findMode<TAVCaseScore>() && !findMode<MapMode>(); })) << where();
+        ASSERT_NO_FATAL_FAILURE(scoreOk(pScore));
         // Whatever comes after the score (nothing after the last case) is
         // answered until the shelf is on top.
         ASSERT_TRUE(framesUntil([&] {
@@ -487,7 +480,7 @@ protected:
     // (every puzzle is met before the room's last find ends the scene);
     // else a letter or ribbon, else an object to find whose task is on the
     // line.
-    HOItemPtr nextObject(PlayMode* pScene)
+    virtual HOItemPtr nextObject(PlayMode* pScene)
     {
         HOItemList lItems = pScene->getFindList();
         for (int i = 0; i < lItems.getLength(); ++i)
@@ -533,6 +526,10 @@ protected:
             if (lItems.getAt(i)->nClass == HOItem::CLASS_HIDDENOBJECT)
                 ++*(lItems.getAt(i)->nState == HOItem::STATE_FOUND ? pnFound : pnLeft);
     }
+    // A walk's own notes: the visit's scene on top for the first time, its
+    // complete popup shown for the first time.
+    virtual void sceneEntered(PlayMode*) {}
+    virtual void sceneCompleted(PlayMode*) {}
     // One step of the scene: its complete popup's OK, or a click on the
     // next object once the finds before it have landed.
     void sceneStep(PlayMode* pScene)
@@ -541,11 +538,13 @@ protected:
         if (pScene != m_pSceneSeen) {
             m_pSceneSeen = pScene;
             m_visited.push_back((char const*)pScene->getSceneFile());
+            sceneEntered(pScene);
         }
         if (pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject())) {
             if (m_nCompletedVisit != m_nVisit) {
                 m_nCompletedVisit = m_nVisit;
                 ++m_nScenesCompleted;
+                sceneCompleted(pScene);
             }
             // (Read while its sound plays; the sound's end may close it
             // first.)
@@ -648,7 +647,7 @@ protected:
     }
     // The puzzle on top: met, it is put aside (the plan's in the case's
     // first visit), skipped (the plan's) or solved through its own input.
-    void puzzleStep(PuzzleMode* pPuzzle)
+    virtual void puzzleStep(PuzzleMode* pPuzzle)
     {
         if (m_pPuzzleMet != pPuzzle) {
             m_pPuzzleMet = pPuzzle;
@@ -683,14 +682,10 @@ protected:
             m_bNoSolver = true;
         }
         if (m_nPuzzleAction == PUZZLE_SKIP) {
-            ASSERT_TRUE(pFrame->getSkipButton());
-            if (!pFrame->getSkipButton()->isEnabled() || !shown(pFrame->getSkipButton().getObject())) {
-                passTime(1.0f);
+            bool bSkipped = false;
+            ASSERT_NO_FATAL_FAILURE(skipPuzzle(pFrame, &bSkipped));
+            if (!bSkipped)
                 return;
-            }
-            clickOn(pFrame->getSkipButton().getObject());
-            ASSERT_TRUE(framesUntil([&] { return top<TAVConfirmSkipPuzzle>() != nullptr; }));
-            ASSERT_NO_FATAL_FAILURE(step());
         } else {
             ASSERT_TRUE(pFrame->getSolveLaterButton());
             if (!shown(pFrame->getSolveLaterButton().getObject())) {
@@ -701,6 +696,23 @@ protected:
         }
         GameMode* pMode = pPuzzle;
         framesUntil([&] { return m_pApp->getTopMode() != pMode; });
+    }
+
+    // The frame's skip button clicked and the question that follows
+    // answered; while the button takes no click yet, a second passes and
+    // *pbSkipped is false.
+    void skipPuzzle(PuzzleModeCustomizer* pFrame, bool* pbSkipped)
+    {
+        *pbSkipped = false;
+        ASSERT_TRUE(pFrame->getSkipButton());
+        if (!pFrame->getSkipButton()->isEnabled() || !shown(pFrame->getSkipButton().getObject())) {
+            passTime(1.0f);
+            return;
+        }
+        clickOn(pFrame->getSkipButton().getObject());
+        ASSERT_TRUE(framesUntil([&] { return top<TAVConfirmSkipPuzzle>() != nullptr; }));
+        *pbSkipped = true;
+        ASSERT_NO_FATAL_FAILURE(step());
     }
 
     // What the walk met, and the scene's state, for a failure's message.

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+
+#include <string>
 #include <typeinfo>
 
 namespace platesolve {
@@ -19,6 +22,17 @@ struct Plate {
     char const* psScene;
     char const* psItem;
 };
+
+// A test's name for the plate: the scene's case and visit, then the plate
+// (letters, digits and underscores only).
+inline std::string testName(Plate const& plate)
+{
+    std::string sName = std::string(plate.psScene).substr(0, 7) + "_" + plate.psItem;
+    for (char& c : sName)
+        if (!isalnum((unsigned char)c))
+            c = '_';
+    return sName;
+}
 
 // The play mode with the last result its puzzle reported to it (the frame
 // relays it when the puzzle finishes): a puzzle that ends in the frame it

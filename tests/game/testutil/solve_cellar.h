@@ -7,6 +7,7 @@
 #define TESTS_GAME_SOLVE_CELLAR_H
 
 #include "game/testutil/puzzle_hands.h"
+#include "game/testutil/solve_common.h"
 
 #include "game/launch/tavpmcinstance.h"
 #include "game/puzzles/pz-groupswap.h"
@@ -27,62 +28,28 @@ namespace solvecellar {
 
 namespace detail {
 
-// The puzzle has its result: solved or skipped. (A puzzle resumed after
-// Solve later keeps that result while it is played again.)
-inline bool over(PuzzleMode* pPuzzle)
-{
-    return pPuzzle->getResult() == PuzzleMode::RESULT_SOLVED || pPuzzle->getResult() == PuzzleMode::RESULT_SKIPPED;
-}
+using solvecommon::over;
 
-// A window point inside the area where `means` holds and no input sprite
-// of the puzzle (a button of its frame) lies: of those, the one nearest
-// their middle, so that a click there is well inside the piece. False when
-// there is none.
-inline bool pointWhere(puzzlehands::Hands& hands, PuzzleMode* pPuzzle, Rect area,
-                       std::function<bool(int, int)> const& means, Point* pAt)
+// A window point inside the area (or a little beyond it: a turned picture
+// may reach past its box) where `means` holds, off the puzzle's frame: of
+// those, the one nearest their middle, so that a click there is well
+// inside the piece. False when there is none.
+inline bool pointWhere(PuzzleMode* pPuzzle, Rect area, std::function<bool(Point const&)> const& means, Point* pAt)
 {
-    int nWidth = 0, nHeight = 0;
-    hands.app()->getScreenSize(&nWidth, &nHeight);
-    // A margin around the area: a turned picture may reach past it.
-    int nMarginX = area.getWidth() / 4 + 2, nMarginY = (area.bottom - area.top) / 4 + 2;
-    int nLeft = std::max(1, area.left - nMarginX), nRight = std::min(nWidth - 2, area.right + nMarginX);
-    int nTop = std::max(1, area.top - nMarginY), nBottom = std::min(nHeight - 2, area.bottom + nMarginY);
-    if (nLeft > nRight || nTop > nBottom)
-        return false;
-    int nStep = std::max(1, std::max(nRight - nLeft, nBottom - nTop) / 60);
-    std::vector<Point> points;
-    double fSumX = 0.0, fSumY = 0.0;
-    for (int y = nTop; y <= nBottom; y += nStep)
-        for (int x = nLeft; x <= nRight; x += nStep)
-            if (means(x, y) && isNULL(pPuzzle->findInputSpriteAt(x, y))) {
-                points.push_back(Point((float)x, (float)y));
-                fSumX += x;
-                fSumY += y;
-            }
-    if (points.empty())
-        return false;
-    Point middle((float)(fSumX / (double)points.size()), (float)(fSumY / (double)points.size()));
-    Point best = points.front();
-    float fBest = -1.0f;
-    for (Point const& p : points) {
-        float fDistance = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
-        if (fBest < 0.0f || fDistance < fBest) {
-            fBest = fDistance;
-            best = p;
-        }
-    }
-    *pAt = best;
-    return true;
+    solvecommon::Search search = solvecommon::Search::middleOfHits(0);
+    search.bMargin = true;
+    search.nEdge = 1;
+    return solvecommon::pointWhere(pPuzzle, area, means, pAt, search);
 }
 
 // A click where `means` holds over the sprite's picture; true once the
 // condition holds after it. With no such point a frame passes (the caller
 // steps again) and the answer is false.
 inline bool clickWhere(puzzlehands::Hands& hands, PuzzleMode* pPuzzle, SpritePtr pSprite,
-                       std::function<bool(int, int)> const& means, std::function<bool()> const& condition)
+                       std::function<bool(Point const&)> const& means, std::function<bool()> const& condition)
 {
     Point at;
-    if (isNULL(pSprite) || !pointWhere(hands, pPuzzle, pSprite->getBoundingRect(), means, &at)) {
+    if (isNULL(pSprite) || !pointWhere(pPuzzle, pSprite->getBoundingRect(), means, &at)) {
         hands.frame();
         return false;
     }
@@ -124,8 +91,7 @@ inline bool stepStripSort(puzzlehands::Hands& hands, PuzzleStripSort* pStrips)
     auto clickStrip = [&](PuzzleStrip* pStrip, std::function<bool()> const& condition) {
         return clickWhere(
             hands, pStrips, pStrip->m_pSprite,
-            [&](int nX, int nY) {
-                Point p((float)nX, (float)nY);
+            [&](Point const& p) {
                 for (int i = 0; i < lStrips.getLength(); ++i)
                     if (lStrips.getAt(i)->m_pSprite->pointInsideOpaque(p, 0))
                         return lStrips.getAt(i) == pStrip;
@@ -151,55 +117,10 @@ inline bool stepStripSort(puzzlehands::Hands& hands, PuzzleStripSort* pStrips)
 // ---- Group swap and test tubes: each group's items swapped into the
 // containers they accept.
 
-// A container for every item (item i stands in container i now): an
-// assignment by augmenting paths that tries each item's own container
-// first. Empty when there is none.
-inline std::vector<int> assignContainers(SwapGroupPtr pGroup)
-{
-    int nItems = pGroup->m_lItems.getLength();
-    int nContainers = pGroup->m_lContainers.getLength();
-    std::vector<std::vector<int> > accepted(nItems);
-    for (int i = 0; i < nItems; ++i) {
-        SwapItemPtr pItem = pGroup->m_lItems.getAt(i);
-        if (i < nContainers && pItem->accepts(pGroup->m_lContainers.getAt(i)->m_sName))
-            accepted[i].push_back(i);
-        for (int c = 0; c < nContainers && c < nItems; ++c)
-            if (c != i && pItem->accepts(pGroup->m_lContainers.getAt(c)->m_sName))
-                accepted[i].push_back(c);
-    }
-    std::vector<int> holder(nItems, -1), target(nItems, -1);
-    std::function<bool(int, std::vector<bool>&)> place = [&](int nItem, std::vector<bool>& seen) {
-        for (int c : accepted[nItem]) {
-            if (seen[c])
-                continue;
-            seen[c] = true;
-            if (holder[c] < 0 || place(holder[c], seen)) {
-                holder[c] = nItem;
-                target[nItem] = c;
-                return true;
-            }
-        }
-        return false;
-    };
-    for (int i = 0; i < nItems; ++i) {
-        std::vector<bool> seen(nItems, false);
-        if (!place(i, seen))
-            return std::vector<int>();
-    }
-    return target;
-}
-
 inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
 {
     KEL::List<SwapGroupPtr> const& lGroups = pSwap->getGroups();
-    auto settled = [&] {
-        if (!pSwap->isReady())
-            return false;
-        for (int g = 0; g < lGroups.getLength(); ++g)
-            if (lGroups.getAt(g)->m_bBusy)
-                return false;
-        return true;
-    };
+    auto settled = [&] { return pSwap->isReady() && !solvecommon::anyGroupBusy(lGroups); };
     if (!settled() || pSwap->isSolvedReported()) {
         hands.until([&] { return settled() || over(pSwap); });
         hands.frame();
@@ -210,8 +131,7 @@ inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
     auto clickItem = [&](SwapItemPtr pItem, std::function<bool()> const& condition) {
         return clickWhere(
             hands, pSwap, PuzzleGroupSwap::shownSprite(pItem),
-            [&](int nX, int nY) {
-                Point p((float)nX, (float)nY);
+            [&](Point const& p) {
                 for (int g = 0; g < lGroups.getLength(); ++g) {
                     SwapGroupPtr pGroup = lGroups.getAt(g);
                     if (pGroup->m_bBusy)
@@ -230,7 +150,7 @@ inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
             continue;
         // One assignment for the whole group: each swap puts an item into
         // its container for good.
-        std::vector<int> places = assignContainers(pGroup);
+        std::vector<int> places = solvecommon::containersOf(pGroup);
         if (places.empty())
             continue;
         std::vector<SwapItemPtr> items;
@@ -292,8 +212,7 @@ inline bool stepRotationLock(puzzlehands::Hands& hands, PzRotationLock* pLock)
         // The puzzle turns the last wheel whose box holds the point.
         clickWhere(
             hands, pLock, lWheels.getAt(w),
-            [&](int nX, int nY) {
-                Point p((float)nX, (float)nY);
+            [&](Point const& p) {
                 for (int i = lWheels.getLength() - 1; i >= 0; --i)
                     if (lWheels.getAt(i)->getBoundingRect().pointInside(p))
                         return i == w;
@@ -344,7 +263,8 @@ inline bool stepRemovePairs(puzzlehands::Hands& hands, PuzzleRemovePairs* pPairs
     auto clickItem = [&](PRPGroup* pGroup, int nIndex, std::function<bool()> const& condition) {
         return clickWhere(
             hands, pPairs, pGroup->getItems().getAt(nIndex)->m_pSprite,
-            [&](int nX, int nY) {
+            [&](Point const& p) {
+                int nX = (int)p.x, nY = (int)p.y;
                 PRPGroup* pHit = nullptr;
                 int nHit = -1, nBestZ = 0;
                 for (int i = lRemaining.getLength() - 1; i >= 0; --i) {
@@ -409,7 +329,7 @@ inline bool stepRemovePairs(puzzlehands::Hands& hands, PuzzleRemovePairs* pPairs
         return true;
     SpritePtr pCard = pFrame->getTarget();
     clickWhere(
-        hands, pPairs, pCard, [&](int nX, int nY) { return pCard->pointInsideImage(nX, nY); },
+        hands, pPairs, pCard, [&](Point const& p) { return pCard->pointInsideImage(p); },
         [&] { return pFrame->isClicked(); });
     return true;
 }
@@ -437,8 +357,7 @@ inline bool stepHiddenObjects(puzzlehands::Hands& hands, TAVPzHo* pHo)
             // The scene's hit test at the point finds this thing.
             clickWhere(
                 hands, pHo, pItem->pSprite,
-                [&](int nX, int nY) {
-                    Point p((float)nX, (float)nY);
+                [&](Point const& p) {
                     return pHo->isItemAtPoint(pItem, p) && pHo->hitTest(p, lStates) == pItem;
                 },
                 [&] { return pItem->nState != nBefore || hands.app()->getTopMode() != pHo; });
@@ -514,9 +433,9 @@ inline bool stepPictureLogic(puzzlehands::Hands& hands, PuzzlePictureLogic* pLog
     auto clickTile = [&](int nIndex, std::function<bool()> const& condition) {
         return clickWhere(
             hands, pLogic, pLogic->getTile(nIndex)->m_pSprite,
-            [&](int nX, int nY) {
+            [&](Point const& p) {
                 for (int i = 0; i < pLogic->getTileCount(); ++i)
-                    if (pLogic->getTile(i)->m_pSprite->pointInsideImage(nX, nY))
+                    if (pLogic->getTile(i)->m_pSprite->pointInsideImage(p))
                         return i == nIndex;
                 return false;
             },

@@ -8,9 +8,8 @@
 #define TESTS_GAME_SOLVE_HARBOUR_H
 
 #include "game/testutil/puzzle_hands.h"
+#include "game/testutil/solve_common.h"
 
-#include "engine/ui/control.h"
-#include "game/launch/tavpzcustomizer.h"
 #include "game/puzzles/pz-buoys.h"
 #include "game/puzzles/pz-radar.h"
 #include "game/puzzles/pz-rosememory.h"
@@ -36,72 +35,16 @@ namespace detail {
 
 using puzzlehands::Hands;
 
-// The puzzle takes no more moves: solved, skipped or ending. (A puzzle put
-// aside keeps its result "later" when it is taken up again.)
-inline bool over(PuzzleMode* pPuzzle)
-{
-    int nResult = pPuzzle->getResult();
-    return nResult == PuzzleMode::RESULT_SOLVED || nResult == PuzzleMode::RESULT_SKIPPED || pPuzzle->isEnding();
-}
+using solvecommon::over;
 
-// Whether the puzzle's frame covers the window point: its panel or a
-// button (which would take a press there).
-inline bool frameCovers(PuzzleMode* pPuzzle, Point const& p)
+// A window point of the area (inside the screen, off the puzzle's frame)
+// where the test holds, preferably one with the test holding a few pixels
+// around it too, the nearest such to the middle of all points where it
+// holds; false when it holds nowhere.
+inline bool pointWhere(PuzzleMode* pPuzzle, Rect const& area, std::function<bool(Point const&)> const& test,
+                       Point* pAt)
 {
-    if (TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer())) {
-        SpritePtr pPanel = pFrame->getPanelBackground();
-        if (pPanel && pPanel->isVisible() && pPuzzle->hasSprite(pPanel) && pPanel->pointInsideOpaque(p, 0))
-            return true;
-    }
-    KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
-    for (int i = 0; i < lSprites.getLength(); ++i) {
-        SpritePtr const& pSprite = lSprites.getAt(i);
-        if (dynamic_cast<Control*>(pSprite.getObject()) && pSprite->isVisible() && pSprite->pointInsideImage(p))
-            return true;
-    }
-    return false;
-}
-
-// A window point of the rectangle (inside the screen, off the frame of the
-// puzzle on top) where the test holds, preferably one with the test holding
-// a few pixels around it too, the nearest such to the middle of all points
-// where it holds; false when it holds nowhere.
-inline bool pointWhere(Rect const& area, std::function<bool(Point const&)> const& test, Point* pAt)
-{
-    PuzzleMode* pPuzzle = dynamic_cast<PuzzleMode*>(GameApp::getInstance()->getTopMode());
-    auto holds = [&](Point const& p) { return test(p) && !(pPuzzle && frameCovers(pPuzzle, p)); };
-    GameApp* pApp = GameApp::getInstance();
-    int nLeft = std::max(area.left, 0), nTop = std::max(area.top, 0);
-    int nRight = std::min(area.right, pApp->getScreenWidth()), nBottom = std::min(area.bottom, pApp->getScreenHeight());
-    int const nStep = 2;
-    std::vector<Point> found;
-    float fSumX = 0.0f, fSumY = 0.0f;
-    for (int y = nTop; y < nBottom; y += nStep)
-        for (int x = nLeft; x < nRight; x += nStep) {
-            Point p((float)x, (float)y);
-            if (holds(p)) {
-                found.push_back(p);
-                fSumX += p.x;
-                fSumY += p.y;
-            }
-        }
-    if (found.empty())
-        return false;
-    Point middle(fSumX / (float)found.size(), fSumY / (float)found.size());
-    float const d = 3.0f;
-    float fBest = -1.0f;
-    bool bBestInner = false;
-    for (Point const& p : found) {
-        bool bInner = holds(p + Point(d, 0.0f)) && holds(p - Point(d, 0.0f)) && holds(p + Point(0.0f, d)) &&
-                      holds(p - Point(0.0f, d));
-        float fDistance = (p - middle).getLengthSquared();
-        if ((bInner && !bBestInner) || (bInner == bBestInner && (fBest < 0.0f || fDistance < fBest))) {
-            fBest = fDistance;
-            bBestInner = bInner;
-            *pAt = p;
-        }
-    }
-    return true;
+    return solvecommon::pointWhere(pPuzzle, area, test, pAt, solvecommon::Search::middleOfHits(2, 3.0f));
 }
 
 // Where to look for a sprite's pixels: its box on the screen, or (hidden)
@@ -199,7 +142,7 @@ inline bool stepLock(Hands& hands, PzLock* pLock)
             continue;
         // A click goes to the first reel under it.
         Point at;
-        bool bFound = pointWhere(areaOf(pLock->getReelSprite(r)), [&](Point const& p) {
+        bool bFound = pointWhere(pLock, areaOf(pLock->getReelSprite(r)), [&](Point const& p) {
             for (int k = 0; k < r; ++k)
                 if (pLock->getReelSprite(k)->pointInsideContents(p))
                     return false;
@@ -219,14 +162,7 @@ inline bool stepLock(Hands& hands, PzLock* pLock)
 inline bool stepBuoys(Hands& hands, PuzzleBuoys* pBuoys)
 {
     KEL::List<SwapGroupPtr> const& lGroups = pBuoys->getGroups();
-    auto settled = [&] {
-        if (!pBuoys->isReady())
-            return false;
-        for (int g = 0; g < lGroups.getLength(); ++g)
-            if (lGroups.getAt(g)->m_bBusy)
-                return false;
-        return true;
-    };
+    auto settled = [&] { return pBuoys->isReady() && !solvecommon::anyGroupBusy(lGroups); };
     if (!settled()) {
         hands.until([&] { return settled() || over(pBuoys); });
         return true;
@@ -234,7 +170,7 @@ inline bool stepBuoys(Hands& hands, PuzzleBuoys* pBuoys)
     // A buoy is taken by its normal look; a press goes to the first buoy
     // under it, group by group.
     auto pointOf = [&](SwapItemPtr const& pItem, Point* pAt) {
-        return pointWhere(areaOf(pItem->m_pWrongSprite), [&](Point const& p) {
+        return pointWhere(pBuoys, areaOf(pItem->m_pWrongSprite), [&](Point const& p) {
             for (int g = 0; g < lGroups.getLength(); ++g) {
                 KEL::List<SwapItemPtr> const& lItems = lGroups.getAt(g)->m_lItems;
                 for (int i = 0; i < lItems.getLength(); ++i)
@@ -308,7 +244,7 @@ inline bool stepRadar(Hands& hands, PuzzleRadar* pRadar)
             continue;
         SpritePtr pTray = pShip->traySprite;
         Point at;
-        if (!pointWhere(areaOf(pTray), [&](Point const& p) {
+        if (!pointWhere(pRadar, areaOf(pTray), [&](Point const& p) {
                 Draggable* pHit = draggableAt(pDragger, p);
                 return pHit && pHit->getSprite() == pTray;
             }, &at))
@@ -426,7 +362,7 @@ inline bool stepMatchstick(Hands& hands, PuzzleMatchstick* pSticks)
     }
     PuzzleStick* pStick = pSticks->getStick(move.first);
     Point at;
-    if (!pointWhere(areaOf(pStick->getSprite()), [&](Point const& p) { return draggableAt(pDragger, p) == pStick; },
+    if (!pointWhere(pSticks, areaOf(pStick->getSprite()), [&](Point const& p) { return draggableAt(pDragger, p) == pStick; },
                     &at))
         return fail(pSticks, "a stick has no point of its own");
     Point target = pSticks->getPlacesOffset() + pSticks->getPlace(move.second)->ptPos;
@@ -475,7 +411,7 @@ inline bool stepJigsaw(Hands& hands, PuzzleJigsaw* pJigsaw)
                                          : static_cast<Draggable*>(pPiece.getObject());
     };
     auto pointOf = [&](ItemPiecePtr const& pPiece, Point* pAt) {
-        return pointWhere(areaOf(pPiece->getSprite()), [&](Point const& p) {
+        return pointWhere(pJigsaw, areaOf(pPiece->getSprite()), [&](Point const& p) {
             Draggable* pMember = nullptr;
             if (draggableAt(pDragger, p, &pMember) != grabbed(pPiece))
                 return false;
@@ -502,7 +438,7 @@ inline bool stepJigsaw(Hands& hands, PuzzleJigsaw* pJigsaw)
         if (!open(pPiece) || pPiece->getState() != ItemPiece::STATE_LOOSE || upright(pSprite))
             continue;
         Point at;
-        bool bFound = pointWhere(areaOf(pSprite), [&](Point const& p) {
+        bool bFound = pointWhere(pJigsaw, areaOf(pSprite), [&](Point const& p) {
             if (!pSprite->pointInsideOpaque(p, 0))
                 return false;
             for (int k = 0; k < nPieces; ++k) {
@@ -596,7 +532,7 @@ inline bool stepTV(Hands& hands, PuzzleTV* pTV)
             continue;
         // A click goes to the first knob under it.
         Point at;
-        bool bFound = pointWhere(areaOf(pKnob->m_pSprite), [&](Point const& p) {
+        bool bFound = pointWhere(pTV, areaOf(pKnob->m_pSprite), [&](Point const& p) {
             for (int k = 0; k < i; ++k)
                 if (pTV->getKnob(k)->pointInside(p))
                     return false;
@@ -629,19 +565,12 @@ inline bool stepRoseMemory(Hands& hands, PuzzleRoseMemory* pRoses)
     auto turn = [&](MemoryPiece* pPiece, std::function<bool()> const& taken) {
         Rect area = areaOf(pPiece->m_pCoverSprite->isVisible() ? pPiece->m_pCoverSprite : pPiece->m_pFaceSprite);
         Point at;
-        if (!pointWhere(area, [&](Point const& p) { return pRoses->pieceAt((int)p.x, (int)p.y) == pPiece; }, &at))
+        if (!pointWhere(pRoses, area, [&](Point const& p) { return pRoses->pieceAt((int)p.x, (int)p.y) == pPiece; }, &at))
             return fail(pRoses, "a piece has no point of its own");
         hands.click(at, [&] { return taken() || over(pRoses); });
         return true;
     };
-    auto twinOf = [&](MemoryPiece* pPiece) -> MemoryPiece* {
-        for (int j = 0; j < lPieces.getLength(); ++j) {
-            MemoryPiece* pOther = lPieces.getAt(j);
-            if (pOther != pPiece && pOther != pLast && !pOther->m_bMatched && pOther->m_sName == pPiece->m_sName)
-                return pOther;
-        }
-        return nullptr;
-    };
+    auto twinOf = [&](MemoryPiece* pPiece) { return solvecommon::memoryPartner(pRoses, pPiece); };
     auto pairTaken = [&](MemoryPiece* a, MemoryPiece* b) {
         return [=] { return (a->m_bMatched && b->m_bMatched) || pRoses->getState() != PuzzleMemory::STATE_TWO_UP; };
     };

@@ -7,6 +7,7 @@
 #define TESTS_GAME_SOLVE_MARKET_H
 
 #include "game/testutil/puzzle_hands.h"
+#include "game/testutil/solve_common.h"
 
 #include "game/puzzles/pz-flowerbox.h"
 #include "game/puzzles/pz-headline.h"
@@ -30,53 +31,27 @@ namespace solvemarket {
 
 namespace detail {
 
-// The puzzle still on top and playing (a finished puzzle is deleted soon
-// after it ends, so a wait looks at this first). A puzzle put aside and
-// resumed plays on with its result still "later".
-inline bool playing(puzzlehands::Hands& hands, PuzzleMode* pPuzzle)
-{
-    int nResult = pPuzzle->getResult();
-    return hands.app()->getTopMode() == pPuzzle &&
-           (nResult == PuzzleMode::RESULT_RUNNING || nResult == PuzzleMode::RESULT_LATER) && !pPuzzle->isEnding();
-}
-
 // Frames until the condition holds or the puzzle stops playing.
 inline bool waitFor(puzzlehands::Hands& hands, PuzzleMode* pPuzzle, std::function<bool()> const& condition)
 {
-    return hands.until([&] { return !playing(hands, pPuzzle) || condition(); });
+    return hands.until([&] { return !solvecommon::playing(hands.app(), pPuzzle) || condition(); });
 }
 
 // A click at the point, then frames until the condition holds or the
 // puzzle stops playing.
 inline bool clickUntil(puzzlehands::Hands& hands, PuzzleMode* pPuzzle, Point p, std::function<bool()> const& condition)
 {
-    return hands.click(p, [&] { return !playing(hands, pPuzzle) || condition(); });
+    return hands.click(p, [&] { return !solvecommon::playing(hands.app(), pPuzzle) || condition(); });
 }
 
-// A window point of the rectangle (within the screen) where the test
-// holds, searched in rings outward from the rectangle's middle; (-1, -1)
-// when there is none.
-inline Point pointWhere(puzzlehands::Hands& hands, Rect r, std::function<bool(Point const&)> const& hits,
-                        int nStep = 2)
+// A window point of the rectangle (within the screen, off the puzzle's
+// frame) where the test holds, searched in rings outward from the
+// rectangle's middle; (-1, -1) when there is none.
+inline Point pointWhere(PuzzleMode* pPuzzle, Rect r, std::function<bool(Point const&)> const& hits, int nStep = 2)
 {
-    int nLeft = std::max(r.left, 0), nTop = std::max(r.top, 0);
-    int nRight = std::min(r.right, hands.app()->getScreenWidth());
-    int nBottom = std::min(r.bottom, hands.app()->getScreenHeight());
-    if (nLeft >= nRight || nTop >= nBottom)
-        return Point(-1.0f, -1.0f);
-    int nCX = (nLeft + nRight) / 2, nCY = (nTop + nBottom) / 2;
-    int nMost = std::max(std::max(nCX - nLeft, nRight - nCX), std::max(nCY - nTop, nBottom - nCY));
-    auto inside = [&](int x, int y) { return x >= nLeft && x < nRight && y >= nTop && y < nBottom; };
-    for (int d = 0; d <= nMost; d += nStep)
-        for (int dy = -d; dy <= d; dy += nStep)
-            for (int dx = -d; dx <= d; dx += (dy == -d || dy == d) ? nStep : 2 * d) {
-                Point p((float)(nCX + dx), (float)(nCY + dy));
-                if (inside(nCX + dx, nCY + dy) && hits(p))
-                    return p;
-                if (d == 0)
-                    break;
-            }
-    return Point(-1.0f, -1.0f);
+    Point p;
+    solvecommon::pointWhere(pPuzzle, r, hits, &p, solvecommon::Search::outward(nStep));
+    return p;
 }
 
 inline bool found(Point const& p) { return p.x >= 0.0f; }
@@ -106,7 +81,7 @@ inline PairMatchItem* pairCellAt(PuzzlePairMatching* pPuzzle, Point const& p)
 inline bool clickPairCell(puzzlehands::Hands& hands, PuzzlePairMatching* pPuzzle, PairMatchItem* pCell,
                           std::function<bool()> const& taken)
 {
-    Point at = pointWhere(hands, pCell->m_pSprite->getBoundingRect(),
+    Point at = pointWhere(pPuzzle, pCell->m_pSprite->getBoundingRect(),
                           [&](Point const& p) { return pairCellAt(pPuzzle, p) == pCell; });
     return found(at) && clickUntil(hands, pPuzzle, at, taken);
 }
@@ -185,7 +160,7 @@ inline bool clickFlowerItem(puzzlehands::Hands& hands, PuzzleFlowerbox* pPuzzle,
                             std::function<bool()> const& taken)
 {
     Rect r = unite(pItem->m_pWrongSprite->getBoundingRect(), pItem->m_pCorrectSprite->getBoundingRect());
-    Point at = pointWhere(hands, r, [&](Point const& p) { return flowerItemAt(pPuzzle, p) == pItem; });
+    Point at = pointWhere(pPuzzle, r, [&](Point const& p) { return flowerItemAt(pPuzzle, p) == pItem; });
     return found(at) && clickUntil(hands, pPuzzle, at, taken);
 }
 
@@ -222,12 +197,7 @@ inline int partnerFor(FlowerboxGroup* pGroup, int nAt)
 inline void stepFlowerbox(puzzlehands::Hands& hands, PuzzleFlowerbox* pPuzzle)
 {
     KEL::List<SwapGroupPtr> const& lGroups = pPuzzle->getGroups();
-    auto anyBusy = [&] {
-        for (int g = 0; g < lGroups.getLength(); ++g)
-            if (lGroups.getAt(g)->m_bBusy)
-                return true;
-        return false;
-    };
+    auto anyBusy = [&] { return solvecommon::anyGroupBusy(lGroups); };
     if (anyBusy()) {
         waitFor(hands, pPuzzle, [&] { return !anyBusy(); });
         return;
@@ -288,7 +258,7 @@ inline void stepPatternMatch(puzzlehands::Hands& hands, PuzzlePatternMatch* pPuz
     int nLeft = pGroup->m_lItemsLeft.getLength();
     for (int i = 0; i < nLeft; ++i) {
         SpritePtr pSpot = pGroup->m_lItemsLeft.getAt(i);
-        Point at = pointWhere(hands, pSpot->getContentsBoundingRect(),
+        Point at = pointWhere(pPuzzle, pSpot->getContentsBoundingRect(),
                               [&](Point const& p) { return pSpot->pointInsideOpaque(p, 0); }, 1);
         if (!found(at))
             continue;
@@ -323,7 +293,7 @@ inline void dragPart(puzzlehands::Hands& hands, PuzzleHeadline* pPuzzle, TAVHead
                      TAVHeadlineSlot* pSlot)
 {
     SpriteDragger* pDragger = pPuzzle->getHeadlineDragger();
-    Point grab = pointWhere(hands, pPart->sprite->getBoundingRect(), [&](Point const& p) {
+    Point grab = pointWhere(pPuzzle, pPart->sprite->getBoundingRect(), [&](Point const& p) {
         DraggablePtr pHit = pDragger->draggableAt(p);
         return notNULL(pHit) && pHit->getSprite() == pPart->sprite;
     });
@@ -342,7 +312,7 @@ inline void dragPart(puzzlehands::Hands& hands, PuzzleHeadline* pPuzzle, TAVHead
             return pDragger->isDragging() && notNULL(pDragger->getDraggable()) &&
                    pDragger->getDraggable()->getSprite() == pPart->sprite;
         }) ||
-        !playing(hands, pPuzzle)) {
+        !solvecommon::playing(hands.app(), pPuzzle)) {
         hands.release();
         return;
     }
@@ -376,7 +346,7 @@ inline void stepHeadline(puzzlehands::Hands& hands, PuzzleHeadline* pPuzzle)
             return;
         }
         hands.passTime(0.5f);
-        if (!playing(hands, pPuzzle))
+        if (!solvecommon::playing(hands.app(), pPuzzle))
             return;
         int nIndex = pPuzzle->getHeadlineIndex();
         clickUntil(hands, pPuzzle, pNext->getBoundingRect().getCenter(), [&] {
@@ -426,7 +396,7 @@ inline void stepGridRotate(puzzlehands::Hands& hands, PuzzleGridRotate* pPuzzle)
         if (pItem->m_bFake || !pItem->m_bPlaced || PuzzleGridRotate::isUpright(pItem) ||
             (pPuzzle->isLockingItems() && !pItem->m_bUnlocked))
             continue;
-        Point at = pointWhere(hands, pItem->m_pSprite->getBoundingRect(),
+        Point at = pointWhere(pPuzzle, pItem->m_pSprite->getBoundingRect(),
                               [&](Point const& p) { return tileAt(pPuzzle, p) == pItem; });
         if (!found(at))
             continue;
@@ -613,7 +583,7 @@ inline void stepKlotski(puzzlehands::Hands& hands, PuzzleKlotski* pPuzzle)
         return;
     }
     PuzzleKlotskiPiece* pPiece = pPuzzle->getPiece(move.nPiece);
-    Point from = pointWhere(hands, pPiece->m_pSprite->getBoundingRect(),
+    Point from = pointWhere(pPuzzle, pPiece->m_pSprite->getBoundingRect(),
                             [&](Point const& p) { return blockAt(pPuzzle, p) == pPiece; });
     if (!found(from)) {
         ADD_FAILURE() << "no point takes a block of " << (char const*)pPuzzle->getName();
@@ -638,13 +608,21 @@ inline void stepKlotski(puzzlehands::Hands& hands, PuzzleKlotski* pPuzzle)
 inline void stepDifferences(puzzlehands::Hands& hands, PuzzleRectDifferences* pPuzzle)
 {
     KEL::List<RectDiff*> const& lDiffs = pPuzzle->getDifferences();
+    bool bHidden = false;
     for (int i = 0; i < lDiffs.getLength(); ++i) {
         RectDiff* pDiff = lDiffs.getAt(i);
         if (pDiff->found)
             continue;
-        clickUntil(hands, pPuzzle, pDiff->area.getCenter(), [&] { return pDiff->found; });
+        // (A difference wholly under the frame cannot be clicked.)
+        Point at = pointWhere(pPuzzle, pDiff->area, [&](Point const&) { return true; });
+        bHidden = bHidden || !found(at);
+        if (!found(at))
+            continue;
+        clickUntil(hands, pPuzzle, at, [&] { return pDiff->found; });
         return;
     }
+    if (bHidden)
+        ADD_FAILURE() << "no difference of " << (char const*)pPuzzle->getName() << " left to find can be clicked";
     // All found: the puzzle reports itself solved on its next update.
     hands.frame();
 }

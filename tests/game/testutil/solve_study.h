@@ -11,10 +11,10 @@
 #define TESTS_GAME_SOLVE_STUDY_H
 
 #include "game/testutil/puzzle_hands.h"
+#include "game/testutil/solve_common.h"
 
 #include "game/launch/tavpmcinstance.h"
 #include "game/launch/tavpmctabbed.h"
-#include "game/launch/tavpzcustomizer.h"
 #include "game/puzzles/pz-cigarsmemory.h"
 #include "game/puzzles/pz-itemtoggle.h"
 #include "game/puzzles/pz-magglass.h"
@@ -58,13 +58,7 @@ public:
     }
     bool gone() const { return m_pApp->getTopMode() != m_pMode; }
     bool ended() const { return gone() || m_pPuzzle->isEnding(); }
-    // (A puzzle put aside and back on top keeps its result RESULT_LATER
-    // while it runs again.)
-    bool over() const
-    {
-        return ended() || (m_pPuzzle->getResult() != PuzzleMode::RESULT_RUNNING &&
-                           m_pPuzzle->getResult() != PuzzleMode::RESULT_LATER);
-    }
+    bool over() const { return !solvecommon::playing(m_pApp, m_pPuzzle); }
 
 private:
     GameApp* m_pApp;
@@ -73,49 +67,13 @@ private:
 };
 
 // The window point nearest to the middle of the rectangle (whole pixels,
-// ring by ring) at which the test holds; (-1, -1) when none does.
-inline Point pointWhere(Rect const& r, std::function<bool(Point const&)> const& test)
+// ring by ring) at which the test holds, off the puzzle's frame; (-1, -1)
+// when none does.
+inline Point pointWhere(PuzzleMode* pPuzzle, Rect const& r, std::function<bool(Point const&)> const& test)
 {
-    int nX = r.getCenterX();
-    int nY = r.getCenterY();
-    int nReach = std::max(r.getWidth(), r.getHeight()) / 2 + 1;
-    auto at = [&](int dx, int dy, Point* p) {
-        *p = Point((float)(nX + dx), (float)(nY + dy));
-        return test(*p);
-    };
     Point p;
-    for (int d = 0; d <= nReach; ++d) {
-        for (int dx = -d; dx <= d; ++dx)
-            if (at(dx, -d, &p) || (d > 0 && at(dx, d, &p)))
-                return p;
-        for (int dy = -d + 1; dy <= d - 1; ++dy)
-            if (at(-d, dy, &p) || at(d, dy, &p))
-                return p;
-    }
-    return Point(-1.0f, -1.0f);
-}
-
-// Whether a click at the point stays off the frame: its buttons and, in
-// the tabbed folder, the tabs (a tab takes the click for itself).
-inline bool clearOfFrame(PuzzleMode* pPuzzle, Point const& p)
-{
-    PuzzleModeCustomizer* pFrame = pPuzzle->getCustomizer();
-    if (!pFrame)
-        return true;
-    std::vector<KEL::SmartPtr<Button> > buttons = {pFrame->getSolveLaterButton(), pFrame->getSkipButton(),
-                                                   pFrame->getHintButton()};
-    if (TAVPuzzleModeCustomizer* pGameFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pFrame))
-        buttons.push_back(pGameFrame->getMenuButton());
-    for (KEL::SmartPtr<Button> const& pButton : buttons)
-        if (notNULL(pButton) && pButton->getBoundingRect().pointInside(p))
-            return false;
-    if (TAVPMCTabbed* pTabs = dynamic_cast<TAVPMCTabbed*>(pFrame))
-        for (int i = 0; i < TAVPMCTabbed::TAB_COUNT; ++i) {
-            SpritePtr pSpot = pTabs->getHotSpot(i);
-            if (notNULL(pSpot) && pSpot->pointInsideOpaque(p, 0))
-                return false;
-        }
-    return true;
+    solvecommon::pointWhere(pPuzzle, r, test, &p);
+    return p;
 }
 
 // A click at a point found for the move, then frames until the condition
@@ -145,9 +103,8 @@ inline void finishSolved(puzzlehands::Hands& hands, PuzzleMode* pPuzzle, Watch c
         if (ended() || !pClickToEnd->isReady() || pClickToEnd->isClicked() || isNULL(pClickToEnd->getTarget()))
             return;
         SpritePtr pTarget = pClickToEnd->getTarget();
-        Point p = pointWhere(pTarget->getBoundingRect(), [&](Point const& q) {
-            return pTarget->pointInsideImage(q) && clearOfFrame(pPuzzle, q);
-        });
+        Point p =
+            pointWhere(pPuzzle, pTarget->getBoundingRect(), [&](Point const& q) { return pTarget->pointInsideImage(q); });
         clickFor(hands, pPuzzle, p, "the lit piece", ended);
     } else if (TAVPMCTabbed* pTabs = dynamic_cast<TAVPMCTabbed*>(pFrame)) {
         if (!pTabs->isPopupShown())
@@ -156,7 +113,7 @@ inline void finishSolved(puzzlehands::Hands& hands, PuzzleMode* pPuzzle, Watch c
         if (ended())
             return;
         SpritePtr pPopup = pTabs->getPopup();
-        Point p = pointWhere(pPopup->getBoundingRect(), [&](Point const& q) { return clearOfFrame(pPuzzle, q); });
+        Point p = pointWhere(pPuzzle, pPopup->getBoundingRect(), [&](Point const&) { return true; });
         clickFor(hands, pPuzzle, p, "the popup", ended);
     }
 }
@@ -181,26 +138,17 @@ inline bool stepMemory(puzzlehands::Hands& hands, PuzzleMemory* pMemory, Watch c
     MemoryPiece* pLast = pMemory->getLastPiece();
     if (pCigars && pMemory->getState() == PuzzleCigarsMemory::STATE_LIT) {
         SpritePtr pFace = pLast->m_pFaceSprite;
-        Point p = pointWhere(pFace->getBoundingRect(), [&](Point const& q) {
-            return pFace->pointInsideOpaque(q, 0) && clearOfFrame(pMemory, q);
-        });
+        Point p =
+            pointWhere(pMemory, pFace->getBoundingRect(), [&](Point const& q) { return pFace->pointInsideOpaque(q, 0); });
         clickFor(hands, pMemory, p, "the lit last piece", [&] { return watch.over(); });
         finishSolved(hands, pMemory, watch);
         return true;
     }
     KEL::List<MemoryPiece*> const& lPieces = pMemory->getPieces();
-    auto partnerOf = [&](MemoryPiece* pPiece) -> MemoryPiece* {
-        for (int i = 0; i < lPieces.getLength(); ++i) {
-            MemoryPiece* pOther = lPieces.getAt(i);
-            if (pOther != pPiece && pOther != pLast && !pOther->m_bMatched && pOther->m_sName == pPiece->m_sName)
-                return pOther;
-        }
-        return nullptr;
-    };
+    auto partnerOf = [&](MemoryPiece* pPiece) { return solvecommon::memoryPartner(pMemory, pPiece); };
     auto clickPiece = [&](MemoryPiece* pPiece, char const* psWhat, std::function<bool()> const& taken) {
-        Point p = pointWhere(pPiece->m_pCoverSprite->getBoundingRect(), [&](Point const& q) {
-            return pMemory->pieceAt((int)q.x, (int)q.y) == pPiece && clearOfFrame(pMemory, q);
-        });
+        Point p = pointWhere(pMemory, pPiece->m_pCoverSprite->getBoundingRect(),
+                             [&](Point const& q) { return pMemory->pieceAt((int)q.x, (int)q.y) == pPiece; });
         clickFor(hands, pMemory, p, psWhat, [&] { return watch.over() || taken(); });
     };
     auto secondTaken = [&] {
@@ -246,54 +194,10 @@ inline bool stepMemory(puzzlehands::Hands& hands, PuzzleMemory* pMemory, Watch c
 // ---- The sticky notes: each group's notes sorted onto places they accept
 // by swaps, one swap a step. The places come from a matching of the notes
 // to the containers they accept, the places they stand on now tried first.
-inline std::vector<int> placesOf(SwapGroupPtr const& pGroup)
-{
-    int nCount = pGroup->m_lItems.getLength();
-    std::vector<int> itemAt(nCount, -1); // container -> item
-    std::vector<int> place(nCount, -1);  // item -> container
-    auto accepts = [&](int nItem, int nContainer) {
-        return nContainer < pGroup->m_lContainers.getLength() &&
-               pGroup->m_lItems.getAt(nItem)->accepts(pGroup->m_lContainers.getAt(nContainer)->m_sName);
-    };
-    for (int i = 0; i < nCount; ++i)
-        if (accepts(i, i)) {
-            itemAt[i] = i;
-            place[i] = i;
-        }
-    std::function<bool(int, std::vector<bool>&)> augment = [&](int nItem, std::vector<bool>& seen) {
-        for (int c = 0; c < nCount; ++c) {
-            if (seen[c] || !accepts(nItem, c))
-                continue;
-            seen[c] = true;
-            if (itemAt[c] < 0 || augment(itemAt[c], seen)) {
-                itemAt[c] = nItem;
-                place[nItem] = c;
-                return true;
-            }
-        }
-        return false;
-    };
-    for (int i = 0; i < nCount; ++i) {
-        if (place[i] >= 0)
-            continue;
-        std::vector<bool> seen(nCount, false);
-        if (!augment(i, seen))
-            return std::vector<int>();
-    }
-    return place;
-}
-
 inline bool stepStickyNote(puzzlehands::Hands& hands, PuzzleStickyNote* pNotes, Watch const& watch)
 {
     KEL::List<SwapGroupPtr> const& lGroups = pNotes->getGroups();
-    auto idle = [&] {
-        if (!pNotes->isReady() || pNotes->isSolvedReported())
-            return false;
-        for (int g = 0; g < lGroups.getLength(); ++g)
-            if (lGroups.getAt(g)->m_bBusy)
-                return false;
-        return true;
-    };
+    auto idle = [&] { return pNotes->isReady() && !pNotes->isSolvedReported() && !solvecommon::anyGroupBusy(lGroups); };
     if (!idle()) {
         // A swap gliding, or the lit ending.
         hands.until([&] { return watch.over() || idle(); });
@@ -303,9 +207,7 @@ inline bool stepStickyNote(puzzlehands::Hands& hands, PuzzleStickyNote* pNotes, 
     // their order, the first note drawn there) gives to it.
     auto clickNote = [&](SwapItemPtr pItem, char const* psWhat, std::function<bool()> const& taken) {
         SpritePtr pShown = PuzzleGroupSwap::shownSprite(pItem);
-        Point p = pointWhere(pShown->getBoundingRect(), [&](Point const& q) {
-            if (!clearOfFrame(pNotes, q))
-                return false;
+        Point p = pointWhere(pNotes, pShown->getBoundingRect(), [&](Point const& q) {
             for (int g = 0; g < lGroups.getLength(); ++g)
                 for (int i = 0; i < lGroups.getAt(g)->m_lItems.getLength(); ++i) {
                     SwapItemPtr pOther = lGroups.getAt(g)->m_lItems.getAt(i);
@@ -318,7 +220,7 @@ inline bool stepStickyNote(puzzlehands::Hands& hands, PuzzleStickyNote* pNotes, 
     };
     for (int g = 0; g < lGroups.getLength(); ++g) {
         SwapGroupPtr pGroup = lGroups.getAt(g);
-        std::vector<int> place = placesOf(pGroup);
+        std::vector<int> place = solvecommon::containersOf(pGroup);
         if (place.empty()) {
             ADD_FAILURE() << (char const*)pNotes->getName() << ": group " << g
                           << " has no place for every note among the containers";
@@ -371,9 +273,8 @@ inline bool stepMagGlass(puzzlehands::Hands& hands, PuzzleMagGlass* pGlass, Watc
         if (pItem->nClass != HOItem::CLASS_HIDDENOBJECT || pItem->nState != HOItem::STATE_INSCENE ||
             isNULL(pItem->pSprite) || !pGlass->isClickable(pItem))
             continue;
-        Point p = pointWhere(pItem->pSprite->getBoundingRect(), [&](Point const& q) {
-            return pGlass->isItemAtPoint(pItem, q) && pGlass->hitTest(q, lStates) == pItem &&
-                   clearOfFrame(pGlass, q);
+        Point p = pointWhere(pGlass, pItem->pSprite->getBoundingRect(), [&](Point const& q) {
+            return pGlass->isItemAtPoint(pItem, q) && pGlass->hitTest(q, lStates) == pItem;
         });
         if (p.x < 0.0f)
             continue;
@@ -413,9 +314,7 @@ inline bool stepItemToggle(puzzlehands::Hands& hands, PuzzleItemToggle* pToggle,
         }
         // The first item of the grid whose click rectangle holds the point
         // is the one switched.
-        Point p = pointWhere(pToggle->getClickRect(i), [&](Point const& q) {
-            if (!clearOfFrame(pToggle, q))
-                return false;
+        Point p = pointWhere(pToggle, pToggle->getClickRect(i), [&](Point const& q) {
             for (int j = 0; j < nCount; ++j)
                 if (inGrid(j) && pToggle->getClickRect(j).pointInside(q))
                     return j == i;
@@ -455,9 +354,8 @@ inline bool stepOddOneOut(puzzlehands::Hands& hands, PuzzleOddOneOut* pCabinet, 
     auto inCell = [&](int k, Point const& q) {
         return lItems.getAt(k)->pointInsideContents(q) || lContainers.getAt(k)->pointInsideContents(q);
     };
-    Point p = pointWhere(lItems.getAt(nOdd)->getBoundingRect(), [&](Point const& q) {
-        if (!lItems.getAt(nOdd)->pointInsideContents(q) || !lContainers.getAt(nOdd)->pointInsideContents(q) ||
-            !clearOfFrame(pCabinet, q))
+    Point p = pointWhere(pCabinet, lItems.getAt(nOdd)->getBoundingRect(), [&](Point const& q) {
+        if (!lItems.getAt(nOdd)->pointInsideContents(q) || !lContainers.getAt(nOdd)->pointInsideContents(q))
             return false;
         for (int k = 0; k < nOdd; ++k)
             if (inCell(k, q))
