@@ -163,7 +163,7 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
         PlayMode* pScene = top<PlayMode>();
         return pScene && m_nPuzzles == 1 && !nextObject(pScene) && pScene->getPendingFound() == 0;
     };
-    ASSERT_NO_FATAL_FAILURE(walkUntilScore(roomDone, 40000));
+    ASSERT_NO_FATAL_FAILURE(walkUntilScore(roomDone, 900));
     ASSERT_TRUE(roomDone()) << "stuck on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
     EXPECT_EQ(1, m_nMovies);
     EXPECT_EQ(1, locations());
@@ -182,7 +182,7 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
 
     // On through the second movie, the kitchen's second visit and the
     // harbour office to the score.
-    ASSERT_NO_FATAL_FAILURE(walkUntilScore(nullptr, 120000));
+    ASSERT_NO_FATAL_FAILURE(walkUntilScore(nullptr, 1800));
     TAVCaseScore* pScore = top<TAVCaseScore>();
     ASSERT_TRUE(pScore) << "stuck on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
     EXPECT_EQ(2, m_nMovies);

@@ -193,10 +193,15 @@ protected:
     // ---- The walk
 
     // Steps until the case's score popup is on top (or the condition, when
-    // given, holds); a failure says where the walk stands.
-    void walkUntilScore(std::function<bool()> const& stop = nullptr, int nMostSteps = 400000)
+    // given, holds); a failure says where the walk stands. Steps come as
+    // fast as the game takes them (a step that waits on the game's own time
+    // may pass no frame at all), so the guard against a walk that hangs is
+    // the game's clock: at most that many seconds of its ticks, far more
+    // than a walk needs even under the sanitizers on a loaded machine.
+    void walkUntilScore(std::function<bool()> const& stop = nullptr, uint32_t nMostSeconds = 1800)
     {
-        for (int nStep = 0; nStep < nMostSteps && !top<TAVCaseScore>(); ++nStep) {
+        uint32_t const nStart = m_pApp->getTicks();
+        while (!top<TAVCaseScore>() && m_pApp->getTicks() - nStart < nMostSeconds * 1000u) {
             if (stop && stop())
                 return;
             ASSERT_NO_FATAL_FAILURE(step()) << "on " << typeid(*m_pApp->getTopMode()).name() << ": " << where();
@@ -706,7 +711,12 @@ protected:
         *pbSkipped = false;
         ASSERT_TRUE(pFrame->getSkipButton());
         if (!pFrame->getSkipButton()->isEnabled() || !shown(pFrame->getSkipButton().getObject())) {
-            passTime(1.0f);
+            // Its wait runs on the game's clock: frames until it is offered.
+            GameMode* pPuzzle = m_pApp->getTopMode();
+            framesUntil([&] {
+                return m_pApp->getTopMode() != pPuzzle ||
+                       (pFrame->getSkipButton()->isEnabled() && shown(pFrame->getSkipButton().getObject()));
+            });
             return;
         }
         clickOn(pFrame->getSkipButton().getObject());
