@@ -191,8 +191,14 @@ String FilesystemResourceProvider::lookFor(String const& sBaseName, std::string 
 {
     KEL_FUNC();
     String sExact = m_sRoot + sBaseName;
-    if (File::exists(sExact))
+    // In a run whose listing stands for the folder, a name the listing gave
+    // as a regular file is one still: only whether it can be read is asked.
+    if (m_bInRun && m_nRunIndexStands > 0 && m_regularFiles.count(std::string(sBaseName)) > 0) {
+        if (access(sExact, R_OK) == 0)
+            return sExact;
+    } else if (File::exists(sExact)) {
         return sExact;
+    }
 
     // No file of exactly that name: look for one whose name differs only in
     // case. When several do, the first in byte order wins, so the answer
@@ -253,6 +259,7 @@ void FilesystemResourceProvider::refreshIndex() const
         return;
     }
     m_index.clear();
+    m_regularFiles.clear();
     // A folder that cannot be listed gives no index to rule names out by.
     bool bListed = false;
     if (DIR* pDir = opendir(psFolder)) {
@@ -268,6 +275,8 @@ void FilesystemResourceProvider::refreshIndex() const
             continue;
         String const& sName = pEntry->m_sName;
         m_index[std::string(sName.toLower())].push_back(std::string(sName));
+        if (pEntry->m_nType == DirEntry::TYPE_FILE)
+            m_regularFiles.insert(std::string(sName));
     }
     // Byte order within each name.
     for (auto& entry : m_index)

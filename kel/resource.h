@@ -19,6 +19,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace KEL {
@@ -175,6 +176,9 @@ private:
     // differs from the one it was made at, or when that time was too recent
     // to tell a later change within the same tick.
     mutable std::unordered_map<std::string, std::vector<std::string> > m_index;
+    // The names in the index that the listing gave as regular files (no
+    // links), as they are on disk.
+    mutable std::unordered_set<std::string> m_regularFiles;
     mutable bool m_bIndexValid;
     mutable int64_t m_nIndexTime; // nanoseconds
 

@@ -92,6 +92,8 @@ int Label::getMargin()
 void Label::setMargin(int nMargin)
 {
     KEL_FUNC();
+    if (m_nMargin == nMargin)
+        return;
     m_nMargin = nMargin;
     updateImage();
 }
@@ -126,7 +128,7 @@ void Label::setTextAlign(int nAlign)
         return;
     KEL::SmartPtr<Font> pFont = m_pFont->clone();
     pFont->setTextAlign(nAlign);
-    setFont(pFont);
+    adoptFont(pFont, m_pFont->getTextAlign() == nAlign);
 }
 
 void Label::setTextColor(Color const& color)
@@ -136,7 +138,7 @@ void Label::setTextColor(Color const& color)
         return;
     KEL::SmartPtr<Font> pFont = m_pFont->clone();
     pFont->setTextColor(color);
-    setFont(pFont);
+    adoptFont(pFont, m_pFont->getTextColor() == color);
 }
 
 void Label::setShadowColor(Color const& color)
@@ -147,7 +149,18 @@ void Label::setShadowColor(Color const& color)
     KEL::SmartPtr<Font> pFont = m_pFont->clone();
     pFont->setDrawShadow(true);
     pFont->setShadowColor(color);
-    setFont(pFont);
+    adoptFont(pFont, m_pFont->getDrawShadow() && m_pFont->getShadowColor() == color);
+}
+
+void Label::adoptFont(KEL::SmartPtr<Font> pCopy, bool bDrawsAlike)
+{
+    KEL_FUNC();
+    // A copy that draws as the font it replaces leaves the picture as it is.
+    if (bDrawsAlike) {
+        m_pFont = pCopy;
+        return;
+    }
+    setFont(pCopy);
 }
 
 void Label::setBackground(ImagePtr pBackground)
@@ -171,6 +184,8 @@ void Label::setFrameBackground(int nWidth, int nHeight, char const* psStyle, int
 void Label::setLineCount(int nLines)
 {
     KEL_FUNC();
+    if (m_nLineCount == nLines)
+        return;
     m_nLineCount = nLines;
     updateImage();
 }

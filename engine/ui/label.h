@@ -1,6 +1,7 @@
 // Label: the text control. Its sprite image is its text drawn with its
 // font, on a private copy of its background image's pixels when it has one, rebuilt on
-// every change of text, font, background, margin, line count or width.
+// every change of text, font, background, margin, line count or width (a
+// value set to the one it already has changes nothing).
 // A label never takes the focus, reacts to no input and fires nothing.
 //
 // Fonts are never changed in place: a changed alignment, colour or shadow
@@ -70,6 +71,9 @@ public:
 
 protected:
     void init();
+    // The label's own changed copy of its font, drawn with unless it draws
+    // exactly as the font it replaces.
+    void adoptFont(KEL::SmartPtr<Font> pCopy, bool bDrawsAlike);
 
     KEL::String m_sText;
     KEL::SmartPtr<Font> m_pFont;

@@ -34,6 +34,8 @@ void PlayMode::onInit()
     KEL_FUNC();
     GameApp* pApp = GameApp::getInstance();
     pApp->purgeUnusedResources();
+    // The scene, its panel, task line and clock are looked up as one.
+    GameApp::LookupRun run(pApp);
     pApp->addGlobalEventListener(this);
     setClickToleranceEnabled(true);
     GameApp::log("Change stage done 6\n");
