@@ -140,6 +140,19 @@ struct ScriptCase {
     std::vector<std::string> expected; // lines that reached the subclass
 };
 
+// Each script run by a reader of its own: the lines that reached the
+// subclass, then the end of the script.
+template <size_t N> void expectLines(ScriptCase const (&cases)[N])
+{
+    for (ScriptCase const& c : cases) {
+        RecordingReader reader;
+        reader.run(c.psScript);
+        std::vector<std::string> expected = c.expected;
+        expected.push_back("finished");
+        EXPECT_EQ(expected, reader.m_lines) << c.psScript;
+    }
+}
+
 TEST_F(ScriptFixture, TemplatesExpandParametersRangesAndRest)
 {
     // The highest parameter there may be, with a range on another one.
@@ -182,13 +195,7 @@ TEST_F(ScriptFixture, TemplatesExpandParametersRangesAndRest)
         // Inside a definition every line is stored, built-ins and calls too.
         {"DefTemplate t\nProcessGroups false\nEndTemplate\nSay [a b]\n@t\nSay [a b]", dots({"Say|a b", "Say|[a|b]"})},
     };
-    for (ScriptCase const& c : cases) {
-        RecordingReader reader;
-        reader.run(c.psScript);
-        std::vector<std::string> expected = c.expected;
-        expected.push_back("finished");
-        EXPECT_EQ(expected, reader.m_lines) << c.psScript;
-    }
+    expectLines(cases);
 }
 
 TEST_F(ScriptFixture, DefinitionStoresLinesUngroupedAndCountsParameters)
@@ -254,13 +261,7 @@ TEST_F(ScriptFixture, GroupingJoinsBracketsAndParentheses)
         {"Say [a [b c] d", dots({"Say|b c|d"})},
         {"Note a\\#b # comment\n\n   \t\n  # only a comment\nNote\tb   c", dots({"Note|a#b", "Note|b|c"})},
     };
-    for (ScriptCase const& c : cases) {
-        RecordingReader reader;
-        reader.run(c.psScript);
-        std::vector<std::string> expected = c.expected;
-        expected.push_back("finished");
-        EXPECT_EQ(expected, reader.m_lines) << c.psScript;
-    }
+    expectLines(cases);
 }
 
 TEST_F(ScriptFixture, ProcessGroupsHoldsForLaterReadsAndNotesShowTheLine)

@@ -7,6 +7,8 @@
 #ifndef TESTS_GAME_GAME_WALK_PLAN_H
 #define TESTS_GAME_GAME_WALK_PLAN_H
 
+#include "game/launch/tavsmm.h"
+
 #include <ctype.h>
 
 #include <fstream>
@@ -50,14 +52,11 @@ inline std::vector<CasePlan> const& plans()
     return s_plans;
 }
 
-// The engine of a launcher type name ("memory%candlestick"): lower case,
-// before the first "%".
+// The engine of a launcher type name ("memory%candlestick"), as the
+// launcher reads it.
 inline std::string engineOf(std::string const& sTypeName)
 {
-    std::string s = sTypeName.substr(0, sTypeName.find('%'));
-    for (char& c : s)
-        c = (char)tolower((unsigned char)c);
-    return s;
+    return (char const*)TAVSMM::engineOf(sTypeName.c_str());
 }
 
 // A puzzle plate of a scene script: the launcher's type name, the
