@@ -26,6 +26,33 @@
 
 namespace clockedwindow {
 
+// The mixer driver that notes every sample it plays and holds the
+// "scene_complete" sound playing until it is stopped, so the scene-complete
+// popup waits for its OK button however slow the machine.
+class HoldingAudio : public controlstest::NotingAudio {
+public:
+    int m_nCompleteChannel = -1;
+    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
+    {
+        int nResult = controlstest::NotingAudio::playSample(pSample, bLoop, nChannel);
+        if (m_played.back() == "scene_complete")
+            m_nCompleteChannel = nResult;
+        return nResult;
+    }
+    bool isChannelPlaying(int nChannel) override
+    {
+        if (nChannel >= 0 && nChannel == m_nCompleteChannel)
+            return true;
+        return SDLAudioDriver::isChannelPlaying(nChannel);
+    }
+    void stopChannel(int nChannel, float fFade) override
+    {
+        if (nChannel == m_nCompleteChannel)
+            m_nCompleteChannel = -1;
+        SDLAudioDriver::stopChannel(nChannel, fFade);
+    }
+};
+
 // The SDL platform whose clock only the test moves.
 class ClockedPlatform : public SDLPlatform {
 public:
@@ -191,9 +218,10 @@ protected:
 // clock, no skips) whose first scene tip is already shown.
 class TimedPlayerFixture : public ClockedWindowFixture {
 protected:
-    void startWithTimedPlayer(char const* psFolderTemplate)
+    // The audio driver: the platform's own when null.
+    void startWithTimedPlayer(char const* psFolderTemplate, IAudioDriver* pAudio = nullptr)
     {
-        ASSERT_NO_FATAL_FAILURE(startEngine(psFolderTemplate, 12 | 32, nullptr));
+        ASSERT_NO_FATAL_FAILURE(startEngine(psFolderTemplate, 12 | 32, pAudio));
         loadGameData();
         m_profile.m_bTimed = true;
         m_profile.m_fClock = 1200.0f;
