@@ -120,21 +120,7 @@ protected:
     // A point of the room where a click means the item, or false.
     bool reach(HOItemPtr pItem, Point* pAt)
     {
-        if (!pItem->pSprite || !m_pScene->hasSprite(pItem->pSprite))
-            return false;
-        Point centre = m_pScene->getItemCenter(pItem);
-        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
-        for (int d = 0; d < 16; ++d)
-            for (int dy = -d; dy <= d; ++dy)
-                for (int dx = -d; dx <= d; ++dx) {
-                    Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
-                    if (p.x > 142.0f && p.x < 798.0f && p.y > 1.0f && p.y < 598.0f &&
-                        m_pScene->isItemAtPoint(pItem, p) && m_pScene->hitTest(p, lStates) == pItem) {
-                        *pAt = p;
-                        return true;
-                    }
-                }
-        return false;
+        return pItem->pSprite && m_pScene->hasSprite(pItem->pSprite) && findPointOf(m_pScene, pItem, pAt);
     }
     // Whether a click at the point hits no item.
     bool hitsNothing(Point p)
@@ -456,6 +442,10 @@ protected:
             ASSERT_TRUE(m_pScene->m_pSelectedSprite);
             EXPECT_FALSE(m_pScene->m_pSelectedSprite->getContentsBoundingRect().intersects(box))
                 << "the held picture lies away from the place";
+            // The object itself is under the pointer.
+            Point under = m_pScene->m_pSelectedSprite->getContentsBoundingRect().getCenter();
+            EXPECT_NEAR(m_pApp->getMousePosition().x, under.x, 3.0f);
+            EXPECT_NEAR(m_pApp->getMousePosition().y, under.y, 3.0f);
             if (vDrawn.empty()) {
                 vDrawn = differing(vRest, keep(), box);
                 ASSERT_GT(vDrawn.size(), 30u) << "the item's pixels at its place";

@@ -119,22 +119,34 @@ protected:
     }
 
     // A window point where a click means the scene's item: of its picture,
-    // near its centre; (-1, -1), with a failure, when there is none.
-    static Point pointOf(PlayMode* pScene, char const* psId)
+    // near its centre; false when there is none.
+    static bool findPointOf(PlayMode* pScene, HOItemPtr pItem, Point* pAt)
     {
-        HOItemPtr pItem = pScene->getItem(psId);
-        EXPECT_TRUE(pItem) << psId;
-        if (!pItem)
-            return Point(-1.0f, -1.0f);
         Point centre = pScene->getItemCenter(pItem);
         KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
         for (int d = 0; d < 16; ++d)
             for (int dy = -d; dy <= d; ++dy)
                 for (int dx = -d; dx <= d; ++dx) {
                     Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
-                    if (pScene->isItemAtPoint(pItem, p) && pScene->hitTest(p, lStates) == pItem)
-                        return p;
+                    if (pScene->isItemAtPoint(pItem, p) && pScene->hitTest(p, lStates) == pItem) {
+                        *pAt = p;
+                        return true;
+                    }
                 }
+        return false;
+    }
+    // The same, (-1, -1) with a failure when there is none.
+    static Point pointOf(PlayMode* pScene, char const* psId)
+    {
+        HOItemPtr pItem = pScene->getItem(psId);
+        EXPECT_TRUE(pItem) << psId;
+        if (!pItem)
+            return Point(-1.0f, -1.0f);
+        Point p;
+        if (findPointOf(pScene, pItem, &p))
+            return p;
+        Point centre = pScene->getItemCenter(pItem);
+        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
         ADD_FAILURE() << "no point of " << psId << " centre " << centre.x << "," << centre.y << " at "
                       << pScene->isItemAtPoint(pItem, centre) << " hit "
                       << (pScene->hitTest(centre, lStates) ? (char const*)pScene->hitTest(centre, lStates)->sId : "-")
