@@ -1,10 +1,12 @@
 // The developers' puzzle menu in a real window with real X events: its 42
-// buttons in four columns and eleven rows with the table's ids, a press
-// that starts its puzzle instance in its frame above the menu and books
-// into the first case, ids outside the table, and Escape acted on when
-// the key is released.
+// buttons in three columns and fourteen rows with the table's ids, inside
+// the screen and apart from each other, a press that starts its puzzle
+// instance in its frame above the menu and books into the first case,
+// every instance's instruction and hint in both languages, ids outside
+// the table, and Escape acted on when the key is released.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "game/testutil/screen_look_util.h"
 
 #include "engine/ui/button.h"
 #include "game/launch/puzzlemenu.h"
@@ -66,9 +68,38 @@ TEST_F(PuzzleMenuWindow, FortyTwoButtonsStandRowByRowWithTheTablesIds)
         Button* pButton = button(entry.m_nPuzzleId);
         ASSERT_TRUE(pButton);
         EXPECT_EQ(std::string(entry.m_sLabel), std::string(pButton->getText()));
-        EXPECT_EQ(Point((float)(210 * (i % 4)), (float)(40 * (i / 4))), pButton->getPosition());
+        EXPECT_EQ(Point((float)(8 + 264 * (i % 3)), (float)(8 + 42 * (i / 3))), pButton->getPosition());
         EXPECT_EQ(1, pButton->getZOrder());
     }
+    // On the screen: every button inside it, none over another, each
+    // caption narrower than its button.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Rect r = buttons[i]->getBoundingRect();
+        SCOPED_TRACE(std::string(buttons[i]->getText()));
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+            << r.left << ", " << r.top << " - " << r.right << ", " << r.bottom;
+        EXPECT_GT(r.getWidth(), 200);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(r.intersects(buttons[j]->getBoundingRect())) << "over " << buttons[j]->getText();
+        Button natural(buttons[i]->getText(), 0);
+        natural.setStyle(PuzzleMenu::BUTTON_STYLE);
+        natural.updateImage();
+        EXPECT_EQ(std::string(buttons[i]->getStyle()), std::string(natural.getStyle()));
+        EXPECT_LE(natural.getBoundingRect().getWidth(), r.getWidth()) << "the caption's natural width";
+    }
+    frame();
+    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    shot.save("dev_puzzles");
+    // What the screen shows: each button's face where its box says, black
+    // between the columns.
+    for (Button* pButton : buttons) {
+        Rect r = pButton->getBoundingRect();
+        screenlook::Colour c = shot.at((r.left + r.right) / 2, r.top + 3);
+        EXPECT_GT(c.r + c.g + c.b, 60) << pButton->getText();
+    }
+    for (int x : {266, 530})
+        for (int y = 8; y < 590; y += 7)
+            EXPECT_EQ((screenlook::Colour{0, 0, 0}), shot.at(x, y)) << x << ", " << y;
     EXPECT_EQ(42u, ids.size()) << "every id once";
     struct Known {
         int nEntry;
