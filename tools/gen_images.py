@@ -74,6 +74,21 @@ def background():
     return img
 
 
+def puzzle_table():
+    """800 x 600 opaque table top for the puzzles the developers' menu
+    starts from a sample definition drawn on the test picture: dark planks
+    round a green baize that lies under the puzzle's play area, right of
+    the left panel."""
+    img = Image.new("RGB", (800, 600), (92, 60, 34))
+    d = ImageDraw.Draw(img)
+    for y in range(0, 600, 40):
+        d.line((0, y, 799, y), fill=(74, 48, 27), width=2)
+    d.rounded_rectangle((160, 24, 786, 576), 18, fill=(38, 92, 60), outline=(40, 26, 14), width=6)
+    for x in range(170, 780, 24):
+        d.line((x, 30, x, 570), fill=(42, 98, 65), width=1)
+    return img
+
+
 def star():
     """96 x 96 gold five-pointed star with soft edges on transparency."""
     def draw(d, s):
@@ -1328,6 +1343,7 @@ def match_chance(used):
 # (where, file name, drawing, writer)
 PICTURES = [
     ("loose", "background.jpg", background, save_jpeg),
+    ("loose", "puzzle_table.jpg", puzzle_table, save_jpeg),
     ("loose", "star.png", star, save_png),
     ("loose", "glow.png", glow, save_png),
     ("loose", "icon40.png", icon40, save_png),

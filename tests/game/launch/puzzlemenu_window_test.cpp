@@ -12,15 +12,18 @@
 #include "game/launch/puzzlemenu.h"
 #include "game/launch/tavpmcinstance.h"
 #include "game/launch/tavpmctabbed.h"
+#include "game/story/puzzlehint.h"
 #include "game/story/talkdialog.h"
 #include "ho/puzzles/pz-gridrotate.h"
 #include "ho/puzzles/pz-removepairs.h"
 #include "ho/puzzles/pz-tv.h"
+#include "kel/resourcefile.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <typeinfo>
 
@@ -259,13 +262,37 @@ TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
     }
 }
 
+// The keys of a language's string table, as its pack holds it.
+std::set<std::string> keysOf(char const* psLanguage)
+{
+    KEL::ResourceFile pack((std::string(TAV_BINARY_DIR "/gamedata/") + psLanguage + ".dat").c_str());
+    KEL::SmartPtr<KEL::Resource> pTable(pack.getResource("messages.txt"));
+    std::istringstream in(std::string((char const*)pTable->toString()));
+    std::set<std::string> keys;
+    std::string sLine;
+    while (std::getline(in, sLine)) {
+        size_t i = sLine.find_first_not_of(" \t");
+        if (i == std::string::npos || sLine[i] == '#')
+            continue;
+        keys.insert(sLine.substr(i, sLine.find_first_of(" \t", i) - i));
+    }
+    return keys;
+}
+
 // Every button of the menu starts its instance from the sample content
 // (the definitions not drawn for themselves are their kind's sample),
-// named as the table says, with its frame.
-TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContent)
+// named as the table says, with its frame; on a background of its own,
+// never the test picture; its instruction typed out on the frame's panel
+// and its hint popup (a real click on the hint button) in words, and both
+// texts in the German table too.
+TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContentWithItsTextsOnItsOwnBackground)
 {
+    std::set<std::string> const english = keysOf("lang_en"), german = keysOf("lang_de");
+    ASSERT_GT(english.size(), 300u);
+    ASSERT_GT(german.size(), 300u);
     KEL::List<SelectPuzzle> const& lEntries = PuzzleMenu::getEntries();
     ASSERT_EQ((int)PuzzleMenu::ENTRY_COUNT, lEntries.getLength());
+    int nPopups = 0;
     for (int i = 0; i < lEntries.getLength(); ++i) {
         SelectPuzzle const& entry = lEntries.getAt(i);
         SCOPED_TRACE((char const*)entry.m_sLabel);
@@ -284,9 +311,62 @@ TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContent)
         frame();
         ASSERT_TRUE(pPuzzle->getCustomizer());
         EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "its definition read";
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        ASSERT_TRUE(pFrame);
+
+        // Its own background: no picture of it is the test picture.
+        KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
+        for (int n = 0; n < lSprites.getLength(); ++n) {
+            SpritePtr p = lSprites.getAt(n);
+            if (p->getImage()) {
+                EXPECT_NE("background", std::string(p->getImage()->getName())) << "the test picture";
+            }
+        }
+
+        // Both texts in both tables.
+        std::string sInstructionKey = std::string(pFrame->getPuzzleName()) + "_ui_text";
+        std::string sHintKey = "tip_" + std::string(pFrame->getHintKey());
+        for (std::string const& sKey : {sInstructionKey, sHintKey}) {
+            EXPECT_TRUE(english.count(sKey)) << sKey << " has no English text";
+            EXPECT_TRUE(german.count(sKey)) << sKey << " has no German text";
+        }
+        // The instruction as the panel types it out (the magnifying glass
+        // counts its things there instead), whole for the few looked at.
+        bool bLooked = entry.m_nPuzzleId == 4 || entry.m_nPuzzleId == 25 || entry.m_nPuzzleId == 33;
+        run(bLooked ? 8.0f : 0.5f);
+        std::string sShown(pFrame->getLeftTipLabel()->getText());
+        std::string sInstruction(m_pApp->getString(sInstructionKey.c_str()));
+        EXPECT_FALSE(sShown.empty()) << "an empty instruction panel";
+        EXPECT_EQ(std::string::npos, sShown.find("_ui_text")) << sShown;
+        if (std::string(pPuzzle->getEngineName()) != "magglass") {
+            EXPECT_EQ(0u, sInstruction.find(sShown)) << "\"" << sShown << "\" types out \"" << sInstruction << "\"";
+            if (bLooked) {
+                EXPECT_EQ(sInstruction, sShown);
+            }
+        }
+        // The hint popup, where the hint is one.
+        if (!TAVPuzzleModeCustomizer::isHintRechargeEngine(pPuzzle->getEngineName())) {
+            ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));
+            TAVPuzzleHint* pHint = top<TAVPuzzleHint>();
+            ASSERT_TRUE(pHint) << "no hint popup";
+            std::string sHint(pHint->getText());
+            EXPECT_EQ(std::string(m_pApp->getString(sHintKey.c_str())), sHint);
+            EXPECT_EQ(std::string::npos, sHint.find("::")) << "a key shown: " << sHint;
+            EXPECT_EQ(std::string::npos, sHint.find("tip_")) << "a key shown: " << sHint;
+            ++nPopups;
+            // A few as the player sees them.
+            if (bLooked) {
+                run(1.0f);
+                screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow())
+                    .save("dev_puzzle_" + std::to_string(entry.m_nPuzzleId) + "_hint");
+            }
+            pHint->endMode();
+            ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle); }));
+        }
         pPuzzle->end();
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
     }
+    EXPECT_GT(nPopups, 30);
 }
 
 } // namespace
