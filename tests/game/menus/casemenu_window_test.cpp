@@ -6,11 +6,11 @@
 // prepared; a name without a script stays disabled, and the game goes on
 // past a click on it; Escape ends a menu.
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/case_scenes_util.h"
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/screen_look_util.h"
 
 #include "game/app/profile.h"
-#include "game/menus/caselist.h"
 #include "game/menus/casemenu.h"
 #include "game/menus/mainmenu.h"
 #include "game/play/playmode.h"
@@ -144,19 +144,13 @@ TEST_F(SceneMenus, WithoutOurSwitchNoDeveloperMenuOpens)
 // ("c1_s01").
 std::set<std::string> visitedScenes()
 {
-    CaseList list;
-    list.readCases();
-    std::set<std::string> scenes;
-    for (int c = 0; c < list.getCases().size(); ++c)
-        for (int n = 0; n < list.getCase(c)->m_lNodes.size(); ++n) {
-            CaseNode* pNode = list.getCase(c)->m_lNodes.getAt(n);
-            if (pNode->m_nKind != CaseNode::KIND_SCENE)
-                continue;
-            int nCase = 0, nScene = 0;
-            EXPECT_EQ(2, sscanf(pNode->m_lArgs.getAt(0), "c%d_s%d.hos", &nCase, &nScene)) << pNode->m_lArgs.getAt(0);
-            scenes.insert((char const*)KEL::String::format("c%d_s%02d", nCase, nScene));
-        }
-    return scenes;
+    std::set<std::string> names;
+    for (std::string const& sFile : casescenes::visitedScenes()) {
+        int nCase = 0, nScene = 0;
+        EXPECT_EQ(2, sscanf(sFile.c_str(), "c%d_s%d.hos", &nCase, &nScene)) << sFile;
+        names.insert((char const*)KEL::String::format("c%d_s%02d", nCase, nScene));
+    }
+    return names;
 }
 
 TEST_F(SceneMenus, TheCaseMenuStartsTheScenesOwnScriptWithTheProfilePrepared)

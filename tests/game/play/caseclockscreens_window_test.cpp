@@ -13,7 +13,6 @@
 #include "engine/gfx/image.h"
 #include "game/launch/tavpzcustomizer.h"
 #include "game/play/clockmanager.h"
-#include "game/story/videocutscenemode.h"
 #include "ho/modes/puzzlemode.h"
 
 #include <gtest/gtest.h>
@@ -37,34 +36,6 @@ bool near(Colour const& a, Colour const& b, int nTolerance)
 
 class CaseClockScreens : public casewindow::CaseWindow {
 protected:
-    // The window after two more frames, saved as screenshots/<name>.png.
-    Shot shoot(std::string const& sName)
-    {
-        frame();
-        frame();
-        Shot shot = Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
-        EXPECT_EQ(800, shot.width());
-        shot.save(sName);
-        return shot;
-    }
-    // The first map of the first case, timed, past its movie.
-    void openTimedMap()
-    {
-        clickOn(menu()->getButton(MainMenu::ID_PLAY));
-        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
-        if (top<TAVTipMode>())
-            closeTip();
-        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
-        g_pProfile->m_bTimed = true;
-        g_pProfile->m_lCases.getAt(0)->reset();
-        clickOn(shelf()->getBook(0));
-        ASSERT_TRUE(framesUntil([&] { return shelf()->isPopupOpen(); }));
-        clickOn(shelf()->getPlayButton());
-        ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
-        m_pInput->tap(XK_Escape);
-        ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
-    }
-
     // The clock's sprites in the mode: its face (the first digit frame's
     // picture), the other frames, both hands and the four digits.
     struct Clock {
@@ -242,7 +213,7 @@ protected:
 TEST_F(CaseClockScreens, TheWholeClockShowsOnTheMapInASceneAndInAPuzzleAndCoversNothingElse)
 {
     startWithPlayer();
-    openTimedMap();
+    openMap(true);
     MapMode* pMap = map();
     m_pInput->moveInWindow(500, 560);
     {
@@ -270,14 +241,8 @@ TEST_F(CaseClockScreens, TheWholeClockShowsOnTheMapInASceneAndInAPuzzleAndCovers
     }
 
     // The rose's puzzle in its frame.
-    HOItemPtr pRose = pScene->getItem("c01_s01_rose");
-    ASSERT_TRUE(pRose);
-    Point rose;
-    ASSERT_TRUE(innerPointOf(pScene, pRose, &rose));
-    moveTo((int)rose.x, (int)rose.y);
-    m_pInput->click(1);
-    PuzzleMode* pPuzzle = nullptr;
-    ASSERT_TRUE(framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; }));
+    PuzzleMode* pPuzzle = clickForPuzzle(pScene, "c01_s01_rose");
+    ASSERT_TRUE(pPuzzle);
     TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
     ASSERT_TRUE(pFrame);
     ASSERT_TRUE(framesUntil(
