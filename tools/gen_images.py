@@ -74,6 +74,21 @@ def background():
     return img
 
 
+def puzzle_table():
+    """800 x 600 opaque table top for the puzzles the developers' menu
+    starts from a sample definition drawn on the test picture: dark planks
+    round a green baize that lies under the puzzle's play area, right of
+    the left panel."""
+    img = Image.new("RGB", (800, 600), (92, 60, 34))
+    d = ImageDraw.Draw(img)
+    for y in range(0, 600, 40):
+        d.line((0, y, 799, y), fill=(74, 48, 27), width=2)
+    d.rounded_rectangle((160, 24, 786, 576), 18, fill=(38, 92, 60), outline=(40, 26, 14), width=6)
+    for x in range(170, 780, 24):
+        d.line((x, 30, x, 570), fill=(42, 98, 65), width=1)
+    return img
+
+
 def star():
     """96 x 96 gold five-pointed star with soft edges on transparency."""
     def draw(d, s):
@@ -482,11 +497,20 @@ FOLDER_GREEN = (40, 170, 60, 255)
 PACK_ORANGE = (230, 130, 20, 255)
 
 
-# The case clock: hands turning about their insertion points, seven-segment
-# digits with a squashed flipping picture each, the frames of the digits and
-# the covers of the relaxed mode, one colour per case.
+# The case clock: its face, hands turning about their insertion points,
+# seven-segment digits with a squashed flipping picture each, the frames of
+# the digits and the covers of the relaxed mode, one colour per case.
+# The clock brings its own face (in the first digit frame's picture, under
+# the hands and digits), so every screen that shows the clock shows it
+# whole: the dial about the hands' pivot (69, 49) ends above the housing of
+# the four digits (42, 76) to (98, 92); the hands stay inside the dial.
 SEGMENTS = {0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg",
             6: "acdefg", 7: "abc", 8: "abcdefg", 9: "abcdfg"}
+CLOCK_PIVOT = (69, 49)
+CLOCK_RADIUS = 22
+DIGIT_XS = (42, 55, 73, 86)
+DIGIT_HOUSING = (36, 74, 103, 95)
+CLOCK_RIM = (150, 120, 70, 255)
 
 
 def clock_hand(w, h, length, colour):
@@ -514,11 +538,23 @@ def clock_digit(n, flipping):
 
 
 def digit_frame(i):
-    """The frame of digit i on a 120 x 100 canvas placed at (0, 0)."""
+    """The frame of digit i on a 120 x 100 canvas placed at (0, 0); the
+    first one also holds the clock's face and the digits' housing with all
+    four frames (the frames share one z order, so none may hide another)."""
     img = Image.new("RGBA", (120, 100), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    x = (42, 55, 73, 86)[i]
-    d.rectangle((x - 1, 75, x + 12, 92), outline=(120, 90, 40, 255), width=1)
+    if i == 0:
+        cx, cy = CLOCK_PIVOT
+        r = CLOCK_RADIUS
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(60, 45, 35, 255), outline=CLOCK_RIM, width=3)
+        for n in range(12):
+            a = math.radians(n * 30)
+            d.line((cx + (r - 7) * math.sin(a), cy - (r - 7) * math.cos(a), cx + (r - 4) * math.sin(a),
+                    cy - (r - 4) * math.cos(a)), fill=(220, 200, 150, 255), width=2)
+        d.rounded_rectangle(DIGIT_HOUSING, 4, fill=(40, 30, 25, 255), outline=CLOCK_RIM, width=2)
+    for n, x in enumerate(DIGIT_XS):
+        if i == 0 or n == i:
+            d.rectangle((x - 1, 75, x + 12, 92), outline=(120, 90, 40, 255), width=1)
     return img
 
 
@@ -652,12 +688,14 @@ def panel_menu_button(fill):
 
 
 def typewriter(frame):
-    """The typewriter over the top of the panel; frame 1 has its keys down."""
+    """The typewriter's keys at the top of the panel, below the case clock
+    (which ends at y 97, its relaxed cover included) and above the task
+    list's paper; frame 1 has every other key down."""
     img = Image.new("RGBA", (140, 130), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((8, 40, 131, 120), 10, fill=(40, 40, 44, 255))
+    d.rounded_rectangle((8, 100, 131, 127), 8, fill=(40, 40, 44, 255))
     for i in range(8):
-        y = 96 if frame and i % 2 else 92
+        y = 110 if frame and i % 2 else 107
         d.ellipse((16 + i * 14, y, 26 + i * 14, y + 10), fill=(220, 220, 210, 255))
     return img
 
@@ -1305,6 +1343,7 @@ def match_chance(used):
 # (where, file name, drawing, writer)
 PICTURES = [
     ("loose", "background.jpg", background, save_jpeg),
+    ("loose", "puzzle_table.jpg", puzzle_table, save_jpeg),
     ("loose", "star.png", star, save_png),
     ("loose", "glow.png", glow, save_png),
     ("loose", "icon40.png", icon40, save_png),
@@ -1375,8 +1414,8 @@ PICTURES = [
     ("loose", "ui_separator.png", lambda: bar(300, 4, (96, 62, 30, 255)), save_png),
     ("loose", "font_sans16.png", simple_font, save_png),
     ("loose", "font_gold20.png", gold_font, save_png),
-    ("loose", "minute_hand.png", lambda: clock_hand(16, 32, 24, (240, 240, 240, 255)), save_png),
-    ("loose", "hour_hand.png", lambda: clock_hand(8, 19, 12, (250, 200, 80, 255)), save_png),
+    ("loose", "minute_hand.png", lambda: clock_hand(16, 32, 16, (240, 240, 240, 255)), save_png),
+    ("loose", "hour_hand.png", lambda: clock_hand(8, 19, 10, (250, 200, 80, 255)), save_png),
 ] + [("loose", "digit_%d%s.png" % (n, f), (lambda n=n, f=f: clock_digit(n, f == "a")), save_png)
      for n in range(10) for f in ("", "a")] + [
     ("loose", "ui_digit_location%d.png" % (i + 1), (lambda i=i: digit_frame(i)), save_png) for i in range(4)

@@ -8,8 +8,6 @@ the picture's stored pixels are the place the player clicks. The notes
 button of the map's left panel is drawn here too.
 """
 
-import math
-
 from PIL import Image, ImageDraw
 
 from gen_common import font, shade
@@ -99,28 +97,18 @@ def location_spec(location):
             "vcanvas %d %d %d %d\n" % (MAP_SIZE[0], MAP_SIZE[1], x, y))
 
 
-# The case clock of the map's left panel places itself over the notes
-# button's picture: its hands turn about (69, 49) (the long one 24 pixels)
-# and its four digits stand from (42, 76) to (98, 92). The picture gives
-# the clock its face there and draws the notebook below it, so the clock
-# covers nothing of the notebook.
-CLOCK_FACE = (69, 49, 30)
-CLOCK_DIGITS = (36, 71, 104, 96)
+# The case clock of the map's left panel stands above the notes button: the
+# clock brings its own face and digits (from y 16 to y 97, its relaxed cover
+# included), and the button's picture is the notebook below it, so neither
+# covers the other.
 NOTEBOOK = (22, 99, 118, 127)
 
 
 def notes_button(state):
-    """The clock's face and, below it, the notebook (the button's face)."""
+    """The notebook (the button's face) below the clock's place."""
     img = Image.new("RGBA", (140, 130), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     factor = STATE_FACTOR[state]
-    cx, cy, r = CLOCK_FACE
-    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(60, 45, 35, 255), outline=(150, 120, 70, 255), width=3)
-    for i in range(12):
-        a = math.radians(i * 30)
-        d.line((cx + (r - 7) * math.sin(a), cy - (r - 7) * math.cos(a), cx + (r - 3) * math.sin(a),
-                cy - (r - 3) * math.cos(a)), fill=(220, 200, 150, 255), width=2)
-    d.rounded_rectangle(CLOCK_DIGITS, 4, fill=(40, 30, 25, 255), outline=(150, 120, 70, 255), width=2)
     x0, y0, x1, y1 = NOTEBOOK
     d.rounded_rectangle(NOTEBOOK, 4, fill=shade((70, 50, 100), factor), outline=(30, 20, 40, 255), width=2)
     d.rectangle((x0 + 6, y0 + 5, x1 - 6, y1 - 5), fill=shade((236, 226, 196), factor))

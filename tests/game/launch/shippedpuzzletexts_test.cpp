@@ -5,8 +5,8 @@
 // case puzzle draws with the pictures of the puzzle gallery's sample
 // definitions; and the pictures with words in are drawn in each language.
 #include "engine/testutil/surface_test_util.h"
+#include "game/testutil/case_scenes_util.h"
 
-#include "game/menus/caselist.h"
 #include "kel/resource.h"
 #include "kel/resourcefile.h"
 #include "kel/tokenfilereader.h"
@@ -42,17 +42,8 @@ public:
     // type name "::" instance, and its definition file).
     std::set<std::pair<std::string, std::string> > shippedPuzzles()
     {
-        CaseList list;
-        list.readCases();
-        std::set<std::string> scenes;
-        for (int c = 0; c < list.getCases().size(); ++c)
-            for (int n = 0; n < list.getCase(c)->m_lNodes.size(); ++n) {
-                CaseNode* pNode = list.getCase(c)->m_lNodes.getAt(n);
-                if (pNode->m_nKind == CaseNode::KIND_SCENE)
-                    scenes.insert((char const*)pNode->m_lArgs.getAt(0));
-            }
         std::set<std::pair<std::string, std::string> > puzzles;
-        for (std::string const& sScene : scenes)
+        for (std::string const& sScene : casescenes::visitedScenes())
             eachLine(sScene.c_str(), [&](KEL::List<KEL::String>& lTokens) {
                 if (lTokens.size() >= 5 && lTokens.getAt(0).toLower() == "do" &&
                     lTokens.getAt(1).toLower() == "startminigame")

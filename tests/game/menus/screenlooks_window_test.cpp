@@ -72,44 +72,6 @@ protected:
             m_dLowest = std::min(m_dLowest, look.dContrast);
         return readableIn(shot, box);
     }
-    // The window after two more frames, saved as screenshots/<name>.png.
-    Shot shoot(std::string const& sName)
-    {
-        frame();
-        frame();
-        Shot shot = Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
-        EXPECT_EQ(800, shot.width());
-        shot.save(sName);
-        return shot;
-    }
-    void openShelf()
-    {
-        clickOn(menu()->getButton(MainMenu::ID_PLAY));
-        // The shelf's tip comes at the player's first visit only.
-        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
-        if (top<TAVTipMode>())
-            closeTip();
-        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
-    }
-    // The case's book popup open.
-    void openBook(int nCase)
-    {
-        CaseSelectionMode* pShelf = shelf();
-        clickOn(pShelf->getBook(nCase));
-        ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
-    }
-    // The first map of the first case, past its movie.
-    void openMap(bool bTimed)
-    {
-        openShelf();
-        g_pProfile->m_bTimed = bTimed;
-        g_pProfile->m_lCases.getAt(0)->reset();
-        openBook(0);
-        clickOn(shelf()->getPlayButton());
-        ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
-        m_pInput->tap(XK_Escape);
-        ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
-    }
     static Rect boxOf(SpritePtr pSprite) { return pSprite->getBoundingRect(); }
     static Rect grown(Rect r, int n) { return Rect(r.left - n, r.top - n, r.right + n, r.bottom + n); }
     // Every pixel of the ring just outside the box has the colour (within
@@ -666,14 +628,8 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     EXPECT_GT(nHighlighted, 0) << "the corkscrew's task is highlighted at the start";
 
     // The rose's puzzle in its frame.
-    HOItemPtr pRose = pScene->getItem("c01_s01_rose");
-    ASSERT_TRUE(pRose);
-    Point rose;
-    ASSERT_TRUE(innerPointOf(pScene, pRose, &rose));
-    moveTo((int)rose.x, (int)rose.y);
-    m_pInput->click(1);
-    PuzzleMode* pPuzzle = nullptr;
-    ASSERT_TRUE(framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; }));
+    PuzzleMode* pPuzzle = clickForPuzzle(pScene, "c01_s01_rose");
+    ASSERT_TRUE(pPuzzle);
     TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
     ASSERT_TRUE(pFrame);
     // The frame says what to do: its instruction typed out in full on the
