@@ -51,6 +51,11 @@ protected:
     // first few are told with the move they came after.
     void lookAt(PuzzleMode* pPuzzle, std::string const& sName)
     {
+        // At the start a player reads the instruction first: it is typed
+        // out whole.
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        if (m_nLooks == 0 && pFrame && notNULL(pFrame->getLeftTipLabel()))
+            ticksUntil([&] { return pFrame->getLeftTipLabel()->getControllerCount() == 0; });
         tick();
         screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         std::string sFaults = puzzlelook::Looker(pPuzzle, shot).faults();
