@@ -372,13 +372,18 @@ SPICES = {"red": ((200, 50, 40), F + "vegetables/chilepepper.png"),
 
 
 def spice_jar(colour, glowing):
+    """A glass jar with a lid of its spice's colour; the jar is drawn over
+    the spice token it holds (40 x 40 in its middle), so its glass is clear
+    there: the lid above the token, the glass's rim around it, the label
+    with the spice below it."""
     c, path = SPICES[colour]
-    img = Image.new("RGBA", (64, 64), (60, 40, 30, 255))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle((8, 14, 56, 62), 8, fill=(200, 220, 210, 255), outline=(90, 110, 100, 255), width=2)
-    d.rectangle((12, 4, 52, 16), fill=c + (255,))
-    d.rectangle((14, 26, 50, 54), fill=(240, 230, 200, 255))
-    paste_centred(img, fitted(path, (30, 24)), (32, 40))
+
+    def draw(d, s):
+        d.rounded_rectangle((4 * s, 8 * s, 60 * s - 1, 64 * s - 1), 8 * s, outline=(170, 200, 190, 255), width=3 * s)
+        d.rectangle((10 * s, 0, 54 * s - 1, 10 * s), fill=c + (255,), outline=shade(c, 0.6), width=s)
+        d.rectangle((14 * s, 53 * s, 50 * s - 1, 63 * s - 1), fill=(240, 230, 200, 255))
+    img = smooth((64, 64), draw)
+    paste_centred(img, fitted(path, (16, 9)), (32, 58))
     return lit(img, 50) if glowing else img
 
 
@@ -394,8 +399,8 @@ def cellar_shelf_board(size):
 
 # ---- The cellar door's lock (c03_s01_lock): an iron plate of 400 x 160
 # with the three wheels' seats, ship's wheels of 96 with a red pointer, the
-# open plate.
-def iron_plate(opened):
+# open lock drawn over them.
+def iron_plate():
     img = Image.new("RGBA", (400, 160), (70, 70, 76, 255))
     d = ImageDraw.Draw(img)
     d.rectangle((0, 0, 399, 159), outline=(40, 40, 44, 255), width=6)
@@ -404,9 +409,17 @@ def iron_plate(opened):
             d.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(150, 140, 120, 255))
     for cx in (80, 200, 320):
         d.ellipse((cx - 52, 28, cx + 52, 132), fill=(40, 36, 34, 255))
-    if opened:
-        d.rectangle((160, 60, 240, 100), fill=(200, 180, 70, 255))
-        d.rectangle((186, 20, 214, 60), fill=(150, 140, 120, 255))
+    return img
+
+
+def iron_plate_open():
+    """The lock open, over its wheels: the bolt drawn back along the
+    plate's foot and a green lamp, the rest clear so that the wheels and
+    their pointers still show."""
+    img = Image.new("RGBA", (400, 160), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((250, 138, 384, 150), fill=(200, 180, 70, 255), outline=(120, 100, 30, 255))
+    d.ellipse((180, 136, 196, 152), fill=(60, 220, 80, 255), outline=(20, 80, 30, 255), width=2)
     return img
 
 
@@ -476,8 +489,9 @@ def stone_piece(n):
 
 def moss_mark(side):
     img = Image.new("RGBA", (120, 120), (0, 0, 0, 0))
-    bar = {"top": (30, 2, 89, 9), "bottom": (30, 110, 89, 117),
-           "left": (2, 30, 9, 89), "right": (110, 30, 117, 89)}[side]
+    # inside the highlight and the active piece's frame along the edge
+    bar = {"top": (30, 10, 89, 17), "bottom": (30, 102, 89, 109),
+           "left": (10, 30, 17, 89), "right": (102, 30, 109, 89)}[side]
     ImageDraw.Draw(img).rounded_rectangle(bar, 3, fill=(120, 220, 60, 255), outline=(40, 90, 20, 255))
     return img
 
@@ -588,9 +602,14 @@ def tick_or_cross(side, good, ground=(0, 0, 0, 0), width=8):
 
 
 def glove_level(n):
-    img = board((400, 340), (190, 130, 110), (160, 100, 80), 34)
+    """The progress of the glove seller's grids: a gloves' tally on a strip
+    below the grid (the tiles reach down to 290 of the canvas), the rest
+    clear, since it stays over the next grid."""
+    img = Image.new("RGBA", (400, 340), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rounded_rectangle((10, 306, 110, 336), 6, fill=(190, 130, 110, 255),
+                                          outline=(110, 70, 50, 255), width=2)
     for i in range(n):
-        paste_centred(img, stamp("clothes/t_glove.png", 20, 0), (20 + 26 * i, 322))
+        paste_centred(img, stamp("clothes/t_glove.png", 20, 0), (30 + 28 * i, 321))
     return img
 
 
@@ -674,7 +693,7 @@ def chest_tile(locked):
 # wood around the two posters' places (posters of 296 x 412, the second
 # half the board's width right of the first), right of the puzzle frame's
 # panel.
-NOTICE_BOARD, POSTER_W, POSTER_H = (656, 442), 296, 412
+NOTICE_BOARD, POSTER_W, POSTER_H = (660, 520), 296, 412
 
 
 def notice_board():
@@ -684,7 +703,7 @@ def notice_board():
     for y in range(0, h, 26):
         d.line((0, y, w - 1, y), fill=(96, 62, 36, 255), width=2)
     d.rectangle((0, 0, w - 1, h - 1), outline=(60, 36, 20, 255), width=8)
-    for x, y in ((16, 15), (16 + w // 2, 15)):
+    for x, y in ((18, 55), (18 + w // 2, 55)):
         d.rectangle((x - 4, y - 4, x + POSTER_W + 3, y + POSTER_H + 3), fill=(230, 220, 190, 255))
         for px, py in ((x + 4, y + 4), (x + POSTER_W - 8, y + 4)):
             d.ellipse((px - 4, py - 4, px + 4, py + 4), fill=(200, 40, 40, 255))
@@ -708,9 +727,14 @@ def study_note(colour, wrong):
 
 
 def note_spot():
-    img = Image.new("RGBA", (72, 72), (200, 180, 140, 255))
-    ImageDraw.Draw(img).rectangle((0, 0, 71, 71), outline=(110, 80, 50, 255), width=3)
-    return img
+    """A day's place on the board: four brass pins at its corners, clear
+    where the note (60 x 60 in its middle) and its glow lie, since the place
+    is drawn over them."""
+    def draw(d, s):
+        for x, y in ((0, 0), (64, 0), (0, 64), (64, 64)):
+            d.ellipse((x * s, y * s, (x + 8) * s - 1, (y + 8) * s - 1), fill=(210, 170, 70, 255),
+                      outline=(110, 80, 30, 255), width=s)
+    return smooth((72, 72), draw)
 
 
 def note_counter(k):
@@ -1278,8 +1302,8 @@ def pictures():
         add("c03_spice_%s" % colour, lambda c=colour: spice_piece(c, False))
         add("c03_spice_%s_wrong" % colour, lambda c=colour: spice_piece(c, True))
     add("c03_ledger_marker", lambda: frame((100, 280), (250, 220, 90), 6))
-    add("c03_door_plate", lambda: iron_plate(False))
-    add("c03_door_open", lambda: iron_plate(True))
+    add("c03_door_plate", iron_plate)
+    add("c03_door_open", iron_plate_open)
     add("c03_door_wheel", door_wheel)
     add("c03_rack", lambda: cellar_shelf_board((560, 360)))
     add("c03_rack_glow", lambda: frame((40, 130), (250, 230, 120), 4, 8))
