@@ -1217,6 +1217,7 @@ PUZZLE_BOARDS = {
     "c03_stones_board": ((432, 432), "weathered", None, None, False),
     "c04_gloves_board": ((420, 360), "trestle", ((22, 22, 397, 337), (200, 214, 226), (90, 110, 140)), None, False),
     "c04_candle_board": ((300, 300), "mahogany", ((20, 20, 279, 279), (40, 56, 100), (200, 160, 80)), None, False),
+    "c04_prints_board": ((440, 340), "trestle", None, None, False),
     "c04_plan_board": ((268, 268), "pine", ((18, 18, 249, 249), PAPER, (150, 130, 100)), None, False),
     "c05_cigars_board": ((292, 292), "mahogany", ((20, 20, 271, 271), CLOTH_GREEN, (190, 160, 80)), None, False),
     "c05_chest_board": ((290, 280), "mahogany", ((18, 18, 271, 261), (50, 30, 20), (200, 160, 80)), None, False),
