@@ -567,11 +567,6 @@ CARD_FACES = {
 }
 
 
-def puzzle_backdrop(room):
-    img = room_background(room).resize((800, 600), Image.BICUBIC)
-    return Image.eval(img, lambda v: v * 3 // 5)
-
-
 def card_face(path):
     """A cream card with rounded (clear) corners and a stamp on it."""
     img = Image.new("RGBA", CARD_SIZE, (0, 0, 0, 0))
@@ -670,20 +665,20 @@ def picture_end(picture):
 # The town hall's two posters (the differences puzzle): two 344 x 412
 # pictures of the square that differ in three places; each difference's
 # overlay is the right picture's place on a clear canvas of the same size.
-POSTER_SIZE = (344, 412)
+POSTER_SIZE = (296, 412)
 # box in the picture, then what the left and the right picture show there
 POSTER_DIFFERENCES = [
-    ((230, 40, 300, 110), "town/flags/redflag.png", "town/flags/greenflag.png"),
+    ((200, 40, 270, 110), "town/flags/redflag.png", "town/flags/greenflag.png"),
     ((40, 300, 120, 380), A + "birds/pigeon.png", A + "birds/hen.png"),
-    ((220, 320, 290, 390), F + "fruit/apple_red.png", F + "fruit/apple_green.png"),
+    ((190, 320, 260, 390), F + "fruit/apple_red.png", F + "fruit/apple_green.png"),
 ]
 
 
 def poster(right):
     img = Image.new("RGBA", POSTER_SIZE, (150, 190, 225, 255))
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 290, 343, 411), fill=(150, 140, 126, 255))
-    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 200, 0), (150, 190))
+    d.rectangle((0, 290, POSTER_SIZE[0] - 1, 411), fill=(150, 140, 126, 255))
+    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 200, 0), (136, 190))
     for box, left, right_stamp in POSTER_DIFFERENCES:
         l, t, r, b = box
         paste_centred(img, stamp(right_stamp if right else left, b - t - 10, 0), ((l + r) // 2, (t + b) // 2))
@@ -730,19 +725,6 @@ def cupboard_thing(name):
 
 # The kitchen's puzzles play over a close look at its wallpaper and table,
 # darkened.
-def kitchen_backdrop():
-    img = Image.new("RGBA", (800, 600), (196, 176, 140, 255))
-    d = ImageDraw.Draw(img)
-    for x in range(0, 800, 40):
-        d.rectangle((x, 0, x + 19, 439), fill=(186, 160, 124, 255))
-    d.rectangle((0, 440, 799, 599), fill=(140, 96, 58, 255))
-    for x in range(0, 800, 40):
-        for y in range(440, 600, 20):
-            if (x // 40 + y // 20) % 2:
-                d.rectangle((x, y, x + 39, y + 19), fill=(170, 50, 50, 255))
-    return Image.eval(img.convert("RGB"), lambda v: v * 3 // 5)
-
-
 # The kitchen's recipe card (the strip-sorting puzzle of the first visit):
 # what the apple cake takes, a row of stamps and counts on ruled paper, cut
 # into four strips like the ledger page; its pick-up marker is red.
@@ -903,8 +885,6 @@ def puzzle_pictures():
     """(file name, drawing, writer) of the pictures the rooms' puzzles draw
     for themselves."""
     out = []
-    for room in sorted(ROOMS):
-        out.append((room + "_pz.png", lambda r=room: puzzle_backdrop(r), save_png))
     for room, faces in sorted(CARD_FACES.items()):
         for i, path in enumerate(faces):
             out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
@@ -921,7 +901,6 @@ def puzzle_pictures():
     out.append(("c04_posters_right.png", lambda: poster(True), save_png))
     for n in range(len(POSTER_DIFFERENCES)):
         out.append(("c04_posters_diff%d.png" % (n + 1), lambda n=n: poster_overlay(n), save_png))
-    out.append(("c01_kitchen_pz.png", kitchen_backdrop, save_png))
     for i in range(4):
         out.append(("c01_recipe%d.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, False), save_png))
         out.append(("c01_recipe%d_done.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, True), save_png))

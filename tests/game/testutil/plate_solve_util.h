@@ -12,6 +12,7 @@
 
 #include <ctype.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 
@@ -51,6 +52,10 @@ public:
 
 class PlateSolveFixture : public clockedwindow::TimedPlayerFixture {
 protected:
+    // Called with the puzzle on top and playing once it has started and
+    // after each move the solvers make (none: nothing is called).
+    std::function<void(PuzzleMode*)> m_afterMove;
+
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithTimedPlayer("/tmp/platesolve_test_XXXXXX")); }
 
     // The scene in the play mode, the tips and talks it opens with closed;
@@ -90,6 +95,7 @@ protected:
             pResults->m_nLastResult = PuzzleMode::RESULT_RUNNING;
         // (Compared as the mode it was: the puzzle is deleted once it ends.)
         GameMode* pMode = pPuzzle;
+        bool bLookedAtStart = false;
         for (int nStep = 0; nStep < nMostSteps && m_pApp->getTopMode() != pScene; ++nStep) {
             GameMode* pTop = m_pApp->getTopMode();
             if (pTop != pMode) {
@@ -113,10 +119,16 @@ protected:
                 tick();
                 continue;
             }
+            if (m_afterMove && !bLookedAtStart) {
+                bLookedAtStart = true;
+                m_afterMove(pPuzzle);
+            }
             if (!puzzlesolvers::step(hands, pPuzzle)) {
                 ADD_FAILURE() << "no solver knows " << sName << " (" << typeid(*pPuzzle).name() << ")";
                 return -1;
             }
+            if (m_afterMove && solvecommon::playing(m_pApp, pPuzzle))
+                m_afterMove(pPuzzle);
         }
         if (m_pApp->getTopMode() != pScene) {
             ADD_FAILURE() << sName << " did not end; on top: " << typeid(*m_pApp->getTopMode()).name();

@@ -1,0 +1,93 @@
+// Every shipped case puzzle as a player sees it: each definition started
+// from the plate that first starts it in the case's scenes with a real
+// click, and solved by the tests' solvers through real X input; at its
+// start and after each move the window is read back and looked at
+// (puzzlelook::Looker): every piece, face, mark and pointer shows its own
+// picture, the instruction text is not covered, and the room below does
+// not show through where the puzzle plays. The first window a fault shows
+// in is saved under screenshots/.
+#include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/plate_solve_util.h"
+#include "game/testutil/puzzle_look_util.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace platesolve {
+
+void PrintTo(Plate const& plate, std::ostream* pOut)
+{
+    *pOut << plate.psScene << " " << plate.psItem;
+}
+
+} // namespace platesolve
+
+namespace {
+
+using platesolve::Plate;
+
+// Each definition once, from the first scene of the case list that plates
+// it.
+Plate const s_aPlates[] = {
+    {"c01_s01.hos", "c01_s01_rose"},       {"c01_s01.hos", "c01_s01_pz_recipe"}, {"c01_s02.hos", "c01_s02_pz_tiles"},
+    {"c01_s03.hos", "o_pz_strongbox"},     {"c01_s03.hos", "o_pz_postcard"},     {"c01_s03.hos", "o_pz_notes"},
+    {"c02_s01.hos", "k_pz_strongbox"},     {"c02_s01.hos", "k_pz_docks"},        {"c02_s01.hos", "k_pz_junk"},
+    {"c02_s02.hos", "k_pz_matchbox"},      {"c02_s02.hos", "k_pz_lobster"},      {"c02_s02.hos", "k_pz_radio"},
+    {"c03_s01.hos", "l_pz_ledger"},        {"c03_s01.hos", "l_pz_jars"},         {"c03_s01.hos", "l_pz_wheel"},
+    {"c03_s02.hos", "l_pz_buttons"},       {"c03_s02.hos", "l_pz_glass"},        {"c03_s02.hos", "l_pz_stocking"},
+    {"c03_s02.hos", "l_pz_stones"},        {"c04_s01.hos", "m_pz_glove"},        {"c04_s01.hos", "m_pz_daffodil"},
+    {"c04_s01.hos", "m_pz_pawprint"},      {"c04_s01.hos", "m_pz_newspaper"},    {"c04_s02.hos", "m_pz_plan"},
+    {"c04_s02.hos", "m_pz_menorah"},       {"c04_s02.hos", "m_pz_bricks"},       {"c04_s02.hos", "m_pz_townhall"},
+    {"c05_s01.hos", "s_pz_note"},          {"c05_s01.hos", "s_pz_cigars"},       {"c05_s01.hos", "s_pz_lens"},
+    {"c05_s02.hos", "s_pz_chest"},         {"c05_s02.hos", "s_pz_cards"},        {"c05_s02.hos", "s_pz_bulb"},
+    {"c05_s02.hos", "s_pz_cabinet"},
+};
+
+class PuzzleLooks : public platesolve::PlateSolveFixture, public ::testing::WithParamInterface<Plate> {
+protected:
+    // The window read back and looked at; a fault fails the test, the
+    // first few are told with the move they came after.
+    void lookAt(PuzzleMode* pPuzzle, std::string const& sName)
+    {
+        // At the start a player reads the instruction first: it is typed
+        // out whole.
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        if (m_nLooks == 0 && pFrame && notNULL(pFrame->getLeftTipLabel()))
+            ticksUntil([&] { return pFrame->getLeftTipLabel()->getControllerCount() == 0; });
+        tick();
+        screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        std::string sFaults = puzzlelook::Looker(pPuzzle, shot).faults();
+        ++m_nLooks;
+        if (sFaults.empty())
+            return;
+        if (m_nFaulty++ == 0)
+            m_sShot = shot.save("look_" + sName);
+        if (m_nFaulty <= 3)
+            ADD_FAILURE() << (m_nLooks == 1 ? std::string("at the start") : "after move " + std::to_string(m_nLooks - 1))
+                          << ":\n"
+                          << sFaults << "(the first faulty window: " << m_sShot << ")";
+    }
+
+    int m_nLooks = 0;
+    int m_nFaulty = 0;
+    std::string m_sShot;
+};
+
+TEST_P(PuzzleLooks, EveryMoveShowsThePiecesTheTextAndNoRoomThroughTheBoard)
+{
+    Plate const& plate = GetParam();
+    PlayMode* pScene = openScene(plate.psScene);
+    ASSERT_TRUE(pScene);
+    std::string sName = platesolve::testName(plate);
+    m_afterMove = [&](PuzzleMode* pPuzzle) { lookAt(pPuzzle, sName); };
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem));
+    EXPECT_GE(m_nLooks, 2) << "looked at the start and after a move at least";
+    EXPECT_EQ(0, m_nFaulty) << "of " << m_nLooks << " windows looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedPlates, PuzzleLooks, ::testing::ValuesIn(s_aPlates),
+                         [](::testing::TestParamInfo<Plate> const& info) { return platesolve::testName(info.param); });
+
+} // namespace

@@ -1,0 +1,381 @@
+// What a player sees of a puzzle on top: its sprites in the order they are
+// drawn, and the checks made on the window's pixels read back after each
+// move.
+//  - Every piece, face, mark or pointer the puzzle shows (its sprites that
+//    are neither the frame's nor a board under the play) shows most of its
+//    own picture: little of it lies under an opaque sprite drawn later.
+//  - Where a sprite of the puzzle is the top one, the screen shows its own
+//    picture there (the read back pixels match the picture's), so nothing
+//    else (no sprite of the scene below, no mode above) is drawn over it.
+//  - The frame's instruction text shows: no opaque sprite is drawn over its
+//    ink, and its ink is on the screen.
+//  - The room below does not show through where the puzzle plays (the
+//    area of its pieces): an opaque sprite of the puzzle (its board) covers
+//    every point of it.
+// Include "engine/testutil/sdl_test_util.h" first.
+#ifndef TESTS_GAME_PUZZLE_LOOK_UTIL_H
+#define TESTS_GAME_PUZZLE_LOOK_UTIL_H
+
+#include "game/testutil/screen_look_util.h"
+
+#include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/sprite.h"
+#include "engine/ui/control.h"
+#include "game/launch/tavpzcustomizer.h"
+#include "game/play/clockmanager.h"
+#include "ho/modes/puzzlemode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace puzzlelook {
+
+using screenlook::Colour;
+using screenlook::Shot;
+
+// The sprites of the mode in the order the video driver draws them: its
+// drawn layers by z, each in its own order; only those it draws (visible,
+// with a picture).
+inline std::vector<Sprite*> drawOrder(GameMode* pMode)
+{
+    std::vector<Sprite*> v;
+    SpriteLayers const& lLayers = pMode->getSpriteLayers();
+    for (int nLayer = 0; nLayer < lLayers.getLength(); ++nLayer) {
+        SpriteLayer const* pLayer = lLayers.getAt(nLayer);
+        for (int i = 0; i < pLayer->getLength(); ++i) {
+            Sprite* pSprite = pLayer->getAtRef(i).getObject();
+            if (pSprite->isVisible() && notNULL(pSprite->getDisplayImage()))
+                v.push_back(pSprite);
+        }
+    }
+    return v;
+}
+
+// The sprite's drawn pixel at the window point: its picture's colour
+// (tinted) and its alpha with the sprite's and the picture's own alpha (0
+// where it draws nothing).
+struct Drawn {
+    Colour colour;
+    int nAlpha = 0;
+};
+
+inline Drawn drawnAt(Sprite* pSprite, Point const& at)
+{
+    Drawn d;
+    ImagePtr pImage = pSprite->getDisplayImage();
+    if (isNULL(pImage) || !pSprite->getBoundingRect().pointInside(at))
+        return d;
+    Point q = pSprite->screenToImage(at);
+    int nX = (int)std::floor(q.x), nY = (int)std::floor(q.y);
+    int nBlockX = 0, nBlockY = 0;
+    pImage->getPhysOffset(&nBlockX, &nBlockY);
+    if (nX < nBlockX || nY < nBlockY || nX >= nBlockX + pImage->getPhysWidth() ||
+        nY >= nBlockY + pImage->getPhysHeight())
+        return d;
+    Color c = pImage->getPixel(nX, nY);
+    Color t = pSprite->getTint();
+    d.colour = Colour{c.r * t.r / 255, c.g * t.g / 255, c.b * t.b / 255};
+    float fAlpha = (float)c.a * (float)t.a / 255.0f * pSprite->getAlpha() * (float)pImage->getSurfaceAlpha() / 255.0f;
+    d.nAlpha = (int)std::max(0.0f, std::min(255.0f, fAlpha));
+    return d;
+}
+
+// A sprite drawn as it is: normally blended, unmasked (a sprite drawn
+// through the stencil, or added to what lies under it, is left out of the
+// checks: where it shows is not its picture alone).
+inline bool plainlyDrawn(Sprite* pSprite)
+{
+    return pSprite->getBlendMode() == Sprite::BLEND_NORMAL && !pSprite->isMasked() &&
+           pSprite->getMaskMode() == Sprite::MASK_DRAW_COLOR;
+}
+
+// The sprites of the puzzle's frame: the left panel, its buttons and their
+// overlays, the clock; the instruction text is looked at on its own.
+inline std::set<Sprite*> frameSprites(PuzzleMode* pPuzzle)
+{
+    std::set<Sprite*> s;
+    TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+    if (!pFrame)
+        return s;
+    auto add = [&](Sprite* p) {
+        if (p)
+            s.insert(p);
+    };
+    add(pFrame->getPanelBackground().getObject());
+    add(pFrame->getLeftTipLabel().getObject());
+    add(pFrame->getMenuButton().getObject());
+    add(pFrame->getSolveLaterButton().getObject());
+    add(pFrame->getSkipButton().getObject());
+    add(pFrame->getHintButton().getObject());
+    add(pFrame->getSkipOverlay().getObject());
+    add(pFrame->getHintOverlay().getObject());
+    if (ClockManager* pClock = pFrame->getClock().getObject()) {
+        add(pClock->getMinuteHand().getObject());
+        add(pClock->getHourHand().getObject());
+        add(pClock->getOverlay().getObject());
+        for (int i = 0; i < 4; ++i)
+            add(pClock->getDigit(i).getObject());
+    }
+    return s;
+}
+
+// How the puzzle on top looks in the window read back.
+class Looker {
+public:
+    // Limits: the share of a piece's picture that may lie under opaque
+    // sprites drawn after it (pieces of a heap, a mark on its wheel); the
+    // share of the room that may show through the play area (its edges);
+    // the share of a sprite's top pixels whose colour may differ from its
+    // picture (edges smoothed when scaled or turned).
+    double m_dMostCovered = 0.5;
+    double m_dMostRoom = 0.03;
+    double m_dMostDiffering = 0.35;
+    // A sprite whose box covers this share of the screen or more is a
+    // board (the ground the play is on), not a piece.
+    double m_dBoardShare = 0.2;
+
+    Looker(PuzzleMode* pPuzzle, Shot const& shot) : m_pPuzzle(pPuzzle), m_shot(shot)
+    {
+        m_vDrawn = drawOrder(pPuzzle);
+        m_frame = frameSprites(pPuzzle);
+        GameApp* pApp = GameApp::getInstance();
+        m_nWidth = pApp->getScreenWidth();
+        m_nHeight = pApp->getScreenHeight();
+        m_mouse = pApp->getMousePosition();
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        if (pFrame) {
+            m_pLabel = pFrame->getLeftTipLabel().getObject();
+            if (notNULL(pFrame->getPanelBackground()))
+                m_panel = pFrame->getPanelBackground()->getBoundingRect();
+        }
+        for (Sprite* p : m_vDrawn)
+            if (notNULL(p->getDisplayImage()))
+                p->getDisplayImage()->prepareForPixelAccess();
+    }
+
+    // Every fault seen, one a line; empty when the puzzle looks right.
+    std::string faults()
+    {
+        m_faults.str("");
+        for (size_t i = 0; i < m_vDrawn.size(); ++i) {
+            Sprite* p = m_vDrawn[i];
+            if (!plainlyDrawn(p) || p->getAlpha() < 0.1f)
+                continue;
+            if (p == m_pLabel)
+                lookAtText(i);
+            else if (!m_frame.count(p) && !isBoard(p))
+                lookAtPiece(i);
+            else if (isBoard(p))
+                lookAtBoard(i);
+        }
+        lookAtPlayArea();
+        if (getenv("TAV_LOOK_DEBUG")) {
+            for (Sprite* p : m_vDrawn)
+                fprintf(stderr, "  %s%s%s a %.2f\n", nameOf(p).c_str(), m_frame.count(p) ? " frame" : "",
+                        isBoard(p) ? " board" : "", p->getAlpha());
+        }
+        return m_faults.str();
+    }
+
+    bool isBoard(Sprite* p) const
+    {
+        Rect r = p->getBoundingRect();
+        return (double)r.getWidth() * r.getHeight() >= m_dBoardShare * m_nWidth * m_nHeight;
+    }
+
+private:
+    std::string nameOf(Sprite* p) const
+    {
+        std::ostringstream s;
+        s << "'" << (char const*)p->getDisplayImage()->getName() << "' z " << p->getZOrder() << " at "
+          << screenlook::describe(p->getBoundingRect());
+        return s.str();
+    }
+    // The sample points of the sprite's box on the screen (about nMost).
+    std::vector<Point> samples(Sprite* p, int nMost) const
+    {
+        Rect r = p->getBoundingRect();
+        int nLeft = std::max(0, r.left), nTop = std::max(0, r.top);
+        int nRight = std::min(m_nWidth, r.right), nBottom = std::min(m_nHeight, r.bottom);
+        std::vector<Point> v;
+        if (nLeft >= nRight || nTop >= nBottom)
+            return v;
+        double dArea = (double)(nRight - nLeft) * (nBottom - nTop);
+        int nStep = std::max(1, (int)std::sqrt(dArea / nMost));
+        for (int y = nTop + nStep / 2; y < nBottom; y += nStep)
+            for (int x = nLeft + nStep / 2; x < nRight; x += nStep)
+                v.push_back(Point((float)x + 0.5f, (float)y + 0.5f));
+        return v;
+    }
+    // The first sprite drawn after the one at index i that is opaque at the
+    // point (null when none is); *pOver tells whether any drawn after it
+    // lays some colour there.
+    Sprite* coverAt(size_t i, Point const& at, bool* pOver) const
+    {
+        *pOver = false;
+        for (size_t j = i + 1; j < m_vDrawn.size(); ++j) {
+            Sprite* q = m_vDrawn[j];
+            Drawn d = drawnAt(q, at);
+            if (d.nAlpha > 8)
+                *pOver = true;
+            if (d.nAlpha >= 200 && plainlyDrawn(q))
+                return q;
+        }
+        return nullptr;
+    }
+    bool nearMouse(Point const& at) const
+    {
+        return std::fabs(at.x - m_mouse.x) < 40.0f && std::fabs(at.y - m_mouse.y) < 40.0f;
+    }
+    bool alike(Colour const& a, Colour const& b) const
+    {
+        return std::abs(a.r - b.r) <= 40 && std::abs(a.g - b.g) <= 40 && std::abs(a.b - b.b) <= 40;
+    }
+
+    // What of the sprite at index i shows: its opaque sample points, those
+    // under an opaque sprite drawn later (and the first such sprite), and
+    // of the rest those whose screen pixel was compared with its picture
+    // and differs.
+    struct Seen {
+        int nOpaque = 0, nCovered = 0, nCompared = 0, nDiffering = 0;
+        Sprite* pCover = nullptr;
+        Point differsAt;
+    };
+    Seen see(size_t i, int nMostSamples) const
+    {
+        Seen seen;
+        Sprite* p = m_vDrawn[i];
+        for (Point const& at : samples(p, nMostSamples)) {
+            Drawn d = drawnAt(p, at);
+            if (d.nAlpha < 128)
+                continue;
+            ++seen.nOpaque;
+            bool bOver = false;
+            if (Sprite* q = coverAt(i, at, &bOver)) {
+                ++seen.nCovered;
+                if (!seen.pCover)
+                    seen.pCover = q;
+                continue;
+            }
+            if (bOver || d.nAlpha < 250 || nearMouse(at))
+                continue;
+            ++seen.nCompared;
+            if (!alike(m_shot.at((int)at.x, (int)at.y), d.colour)) {
+                if (seen.nDiffering == 0)
+                    seen.differsAt = at;
+                ++seen.nDiffering;
+            }
+        }
+        return seen;
+    }
+    void reportDiffering(Sprite* p, Seen const& seen, char const* psWhat)
+    {
+        if (seen.nCompared >= 12 && seen.nDiffering > m_dMostDiffering * seen.nCompared) {
+            Colour c = m_shot.at((int)seen.differsAt.x, (int)seen.differsAt.y);
+            m_faults << psWhat << " " << nameOf(p) << ": " << seen.nDiffering << " of " << seen.nCompared
+                     << " pixels where it is on top differ from its picture (first at " << seen.differsAt.x << ","
+                     << seen.differsAt.y << ": screen " << c.r << "," << c.g << "," << c.b << ")\n";
+        }
+    }
+
+    void lookAtPiece(size_t i)
+    {
+        Sprite* p = m_vDrawn[i];
+        Seen seen = see(i, 160);
+        if (getenv("TAV_LOOK_DEBUG"))
+            fprintf(stderr, "piece %s: opaque %d covered %d compared %d differing %d\n", nameOf(p).c_str(),
+                    seen.nOpaque, seen.nCovered, seen.nCompared, seen.nDiffering);
+        if (seen.nOpaque < 4)
+            return;
+        if (seen.nCovered > m_dMostCovered * seen.nOpaque)
+            m_faults << "piece " << nameOf(p) << ": " << seen.nCovered << " of " << seen.nOpaque
+                     << " of its pixels lie under " << nameOf(seen.pCover) << "\n";
+        reportDiffering(p, seen, "piece");
+    }
+    void lookAtBoard(size_t i)
+    {
+        Sprite* p = m_vDrawn[i];
+        if (m_frame.count(p))
+            return;
+        reportDiffering(p, see(i, 400), "board");
+    }
+    void lookAtText(size_t i)
+    {
+        Sprite* p = m_vDrawn[i];
+        Seen seen = see(i, 1200);
+        if (seen.nOpaque == 0)
+            return; // no text (yet)
+        if (seen.nCovered > 0)
+            m_faults << "instruction text " << screenlook::describe(p->getBoundingRect()) << ": " << seen.nCovered
+                     << " of " << seen.nOpaque << " of its ink pixels lie under " << nameOf(seen.pCover) << "\n";
+        screenlook::TextLook look = screenlook::textLook(m_shot, p->getBoundingRect());
+        if (!look.hasInk())
+            m_faults << "instruction text " << screenlook::describe(p->getBoundingRect()) << ": no ink on the screen\n";
+    }
+    // The area of the pieces (right of the frame's panel): every sample
+    // point under an opaque sprite of the puzzle.
+    void lookAtPlayArea()
+    {
+        Rect area;
+        bool bAny = false;
+        for (Sprite* p : m_vDrawn) {
+            if (m_frame.count(p) || isBoard(p) || !plainlyDrawn(p) || p->getAlpha() < 0.1f)
+                continue;
+            Rect r = p->getBoundingRect();
+            r.left = std::max(r.left, std::max(0, m_panel.right));
+            r.top = std::max(r.top, 0);
+            r.right = std::min(r.right, m_nWidth);
+            r.bottom = std::min(r.bottom, m_nHeight);
+            if (r.left >= r.right || r.top >= r.bottom)
+                continue;
+            if (!bAny)
+                area = r;
+            else
+                area = Rect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                            std::max(area.bottom, r.bottom));
+            bAny = true;
+        }
+        if (!bAny)
+            return;
+        int nAll = 0, nRoom = 0;
+        Point first;
+        for (int y = area.top + 4; y < area.bottom; y += 8)
+            for (int x = area.left + 4; x < area.right; x += 8) {
+                Point at((float)x + 0.5f, (float)y + 0.5f);
+                ++nAll;
+                bool bCovered = false;
+                for (Sprite* p : m_vDrawn)
+                    if (plainlyDrawn(p) && drawnAt(p, at).nAlpha >= 240) {
+                        bCovered = true;
+                        break;
+                    }
+                if (!bCovered && nRoom++ == 0)
+                    first = at;
+            }
+        if (nRoom > m_dMostRoom * nAll)
+            m_faults << "play area " << screenlook::describe(area) << ": the room shows through at " << nRoom << " of "
+                     << nAll << " points (first at " << first.x << "," << first.y << ")\n";
+    }
+
+    PuzzleMode* m_pPuzzle;
+    Shot const& m_shot;
+    std::vector<Sprite*> m_vDrawn;
+    std::set<Sprite*> m_frame;
+    Sprite* m_pLabel = nullptr;
+    Rect m_panel;
+    int m_nWidth = 800, m_nHeight = 600;
+    Point m_mouse;
+    std::ostringstream m_faults;
+};
+
+} // namespace puzzlelook
+
+#endif // TESTS_GAME_PUZZLE_LOOK_UTIL_H
