@@ -361,7 +361,7 @@ void GameApp::writeConfigFile(char const* psPath)
     }
 
     KEL::String sTemp = makeTempFile(psPath);
-    int nFd = open(sTemp, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int nFd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (nFd < 0) {
         int nError = errno;
         KEL_THROW(FileAccessException, saveFailure(psPath, sTemp, "opening", nError));
