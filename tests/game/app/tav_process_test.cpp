@@ -233,7 +233,8 @@ protected:
             if (m_nSmallDiskKiB > 0) {
                 if (!smalldisk::mountAt(m_sConfig, m_nSmallDiskKiB))
                     _exit(77);
-                smalldisk::fill(m_sConfig + "/filler");
+                if (m_bFillSmallDisk)
+                    smalldisk::fill(m_sConfig + "/filler");
             }
             // Root writes into folders that are not writable: the game runs
             // without that power, as a player's program would.
@@ -585,7 +586,8 @@ protected:
     // Environment changes for the game (an empty value unsets).
     std::vector<std::pair<std::string, std::string>> m_environment;
     bool m_bWithoutOverride = false;
-    int m_nSmallDiskKiB = 0; // a full disk of this size at the per-user folder
+    int m_nSmallDiskKiB = 0; // a disk of this size at the per-user folder
+    bool m_bFillSmallDisk = true; // full from the start
     int m_nStarts = 0;
     std::string m_sTemp;
     std::string m_sConfig;
@@ -944,6 +946,44 @@ TEST_F(TavProcess, AFullDiskAtStartSaysSoAndNamesTheFile)
     std::string const sEnd = "; no log could be written to " + logPath() + ": No space left on device";
     ASSERT_GE(lines[0].size(), sEnd.size()) << lines[0];
     EXPECT_EQ(sEnd, lines[0].substr(lines[0].size() - sEnd.size())) << lines[0];
+}
+
+// A disk that fills up while the game runs: the save on quit says the
+// disk is full, with the system's reason, names the file and says the
+// one saved before stays. The disk is reached through the game's own view
+// of the system's folders.
+TEST_F(TavProcess, ADiskThatFillsUpWhileTheGameRunsIsNamedAtTheSaveOnQuit)
+{
+    m_nSmallDiskKiB = 256;
+    m_bFillSmallDisk = false;
+    start();
+    std::string const sRoot = "/proc/" + std::to_string(m_nPid) + "/root";
+    long nEnd = nowMs() + 20000;
+    bool bStarted = false;
+    while (!bStarted && nowMs() < nEnd) {
+        int nStatus = 0;
+        if (waitpid(m_nPid, &nStatus, WNOHANG) == m_nPid) {
+            m_nPid = -1;
+            if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 77)
+                GTEST_SKIP() << "no small file system can be mounted here";
+            FAIL() << "the game ended at start: " << readFile(stderrPath());
+        }
+        bStarted = readFile(sRoot + logPath()).find("P: <oIA\n") != std::string::npos;
+        if (!bStarted)
+            usleep(20000);
+    }
+    ASSERT_TRUE(bStarted);
+    EXPECT_FALSE(readFile(sRoot + m_sLogFolder + "/tav.dat").empty());
+    smalldisk::fill(sRoot + m_sConfig + "/filler");
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(1, waitExit());
+    std::vector<std::string> lines = stderrLines();
+    ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
+    std::string const sStart = "tav: GameApp::writeConfigFile : could not save " + m_sLogFolder +
+                               "/tav.dat: the disk is full (No space left on device), writing " + m_sLogFolder +
+                               "/tav.dat.tmp.";
+    EXPECT_EQ(sStart, lines[0].substr(0, sStart.size())) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("; the file saved before stays; ")) << lines[0];
 }
 
 // One copy of the game per user folder: a second one says so and leaves
