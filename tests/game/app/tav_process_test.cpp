@@ -277,6 +277,20 @@ protected:
         }
     }
 
+    // The one line on standard error of a save that found the disk full,
+    // from after the temporary file's name on.
+    std::string fullDiskLineTail()
+    {
+        std::vector<std::string> lines = stderrLines();
+        EXPECT_EQ(1u, lines.size()) << readFile(stderrPath());
+        std::string const sLine = lines.empty() ? std::string() : lines[0];
+        std::string const sStart = "tav: GameApp::writeConfigFile : could not save " + m_sLogFolder +
+                                   "/tav.dat: the disk is full (No space left on device), writing " + m_sLogFolder +
+                                   "/tav.dat.tmp.";
+        EXPECT_EQ(sStart, sLine.substr(0, sStart.size())) << sLine;
+        return sLine.size() >= sStart.size() + 6 ? sLine.substr(sStart.size() + 6) : sLine;
+    }
+
     // Where the standard error of the latest start goes.
     std::string stderrPath() const { return m_sTemp + "/stderr." + std::to_string(m_nStarts); }
     std::vector<std::string> stderrLines() const { return splitLines(readFile(stderrPath())); }
@@ -937,15 +951,7 @@ TEST_F(TavProcess, AFullDiskAtStartSaysSoAndNamesTheFile)
     if (nStatus == 77)
         GTEST_SKIP() << "no small file system can be mounted here";
     EXPECT_EQ(1, nStatus);
-    std::vector<std::string> lines = stderrLines();
-    ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
-    std::string const sStart = "tav: GameApp::writeConfigFile : could not save " + m_sLogFolder +
-                               "/tav.dat: the disk is full (No space left on device), writing " + m_sLogFolder +
-                               "/tav.dat.tmp.";
-    EXPECT_EQ(sStart, lines[0].substr(0, sStart.size())) << lines[0];
-    std::string const sEnd = "; no log could be written to " + logPath() + ": No space left on device";
-    ASSERT_GE(lines[0].size(), sEnd.size()) << lines[0];
-    EXPECT_EQ(sEnd, lines[0].substr(lines[0].size() - sEnd.size())) << lines[0];
+    EXPECT_EQ("; no log could be written to " + logPath() + ": No space left on device", fullDiskLineTail());
 }
 
 // A disk that fills up while the game runs: the save on quit says the
@@ -977,13 +983,8 @@ TEST_F(TavProcess, ADiskThatFillsUpWhileTheGameRunsIsNamedAtTheSaveOnQuit)
     smalldisk::fill(sRoot + m_sConfig + "/filler");
     kill(m_nPid, SIGTERM);
     EXPECT_EQ(1, waitExit());
-    std::vector<std::string> lines = stderrLines();
-    ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
-    std::string const sStart = "tav: GameApp::writeConfigFile : could not save " + m_sLogFolder +
-                               "/tav.dat: the disk is full (No space left on device), writing " + m_sLogFolder +
-                               "/tav.dat.tmp.";
-    EXPECT_EQ(sStart, lines[0].substr(0, sStart.size())) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find("; the file saved before stays; ")) << lines[0];
+    std::string sTail = fullDiskLineTail();
+    EXPECT_EQ(0u, sTail.find("; the file saved before stays; ")) << sTail;
 }
 
 // One copy of the game per user folder: a second one says so and leaves
