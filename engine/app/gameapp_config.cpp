@@ -9,10 +9,12 @@
 // Saving never leaves a half-written file behind: the bytes go to a
 // temporary "<path>.tmp.XXXXXX" in the same folder, which is synced to the
 // disk, read back and then renamed over the old file; a write the system
-// refuses (a full disk) is reported with its reason. A file that cannot be read is moved aside to
-// "<path>.bad" (or, when that is taken, "<path>.bad.1", ".bad.2" and so on)
-// before the defaults replace it, so nothing a player had in it (profiles
-// and saved games included) is thrown away.
+// refuses (a full disk) is reported with its reason. A file that cannot be
+// read (its Adler-32 check included) is moved aside to "<path>.bad" (or,
+// when that is taken, "<path>.bad.1", ".bad.2" and so on) before the
+// defaults replace it, and one whose table the application refuses is
+// kept there as it was before the next save, so nothing a player had in
+// it (profiles and saved games included) is thrown away.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -384,16 +386,14 @@ void GameApp::writeConfigFile(char const* psPath)
     if (!readTableFile(sTemp, hWritten) ||
         hWritten.getKeys().getLength() != m_hConfig.getKeys().getLength()) {
         ::remove(sTemp);
-        KEL_THROW(FileAccessException,
-                  KEL::String::format("GameApp::writeConfigFile : '%s' did not read back whole; '%s' stays as it was",
-                                      (char const*)sTemp, psPath));
+        KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : '") + sTemp +
+                                           "' did not read back whole; '" + psPath + "' stays as it was");
     }
     if (::rename(sTemp, psPath) != 0) {
         nError = errno;
         ::remove(sTemp);
-        KEL_THROW(FileAccessException,
-                  KEL::String::format("GameApp::writeConfigFile : cannot replace '%s' (%s)", psPath,
-                                      strerror(nError)));
+        KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : cannot replace '") + psPath +
+                                           "' (" + strerror(nError) + ")");
     }
     // The rename itself reaches the disk with the folder.
     syncPath(folderOf(KEL::String(psPath)), true);
