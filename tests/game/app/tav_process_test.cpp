@@ -754,8 +754,11 @@ TEST_F(TavProcess, ADamagedProfilesEntryIsKeptAsideAndTheOtherSettingsStay)
         app.writeConfigFile((m_sLogFolder + "/tav.dat").c_str());
     }
     GameApp::closeLog();
+    std::string const sWritten = readFile(m_sLogFolder + "/tav.dat");
     start();
     ASSERT_TRUE(waitForLog("G: WARNING: The stored profiles could not be read"));
+    // The file as it was is kept beside before the start's first save.
+    EXPECT_EQ(sWritten, readFile(m_sLogFolder + "/tav.dat.bad"));
     ASSERT_TRUE(waitForWindow());
     kill(m_nPid, SIGTERM);
     ASSERT_EQ(0, waitExit());
