@@ -15,7 +15,7 @@ WORDS = {
         "Credits": "Mitwirkende",
         "Quit": "Beenden",
         "Change player": "Spieler wechseln",
-        "More games": "Weitere Spiele",
+        "More games": "Mehr Spiele",
         # The player dialogs.
         "Players": "Spieler",
         "New player": "Neuer Spieler",
@@ -46,7 +46,7 @@ WORDS = {
         # The case score.
         "Case solved!": "Fall gelöst!",
         "Time taken (hours : minutes)": "Benötigte Zeit (Stunden : Minuten)",
-        "Keys found": "Gefundene Schlüssel",
+        "Letters found": "Gefundene Buchstaben",
         "Ribbons found": "Gefundene Bänder",
         "Hints used": "Benutzte Hinweise",
         "Puzzles skipped": "Übersprungene Rätsel",
