@@ -1809,7 +1809,7 @@ def main(argv):
         else:
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
-        gen_words.drawing(name)
+        gen_words.drawing(name, where)
         write(draw(), os.path.join(folder, name))
         gen_words.drawing(None)
     if args.worded:
@@ -1824,6 +1824,7 @@ def main(argv):
             for name in sorted(gen_words.WORDED):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
+        gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
 
 

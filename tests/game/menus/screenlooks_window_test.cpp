@@ -8,6 +8,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "engine/ui/label.h"
 #include "engine/ui/radiobutton.h"
@@ -72,7 +73,9 @@ protected:
             m_dLowest = std::min(m_dLowest, look.dContrast);
         return readableIn(shot, box);
     }
-    // The window after two more frames, saved as screenshots/<name>.png.
+    // The window after two more frames, saved as screenshots/<name>.png;
+    // every text on it reads and is whole (screentexts), its lowest
+    // contrast noted in screenshots/contrast.txt.
     Shot shoot(std::string const& sName)
     {
         frame();
@@ -80,6 +83,13 @@ protected:
         Shot shot = Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         EXPECT_EQ(800, shot.width());
         shot.save(sName);
+        std::string sScreen = sName;
+        for (char const* psSuffix : {"_de", "_en"})
+            if (sScreen.size() > 3 && sScreen.substr(sScreen.size() - 3) == psSuffix)
+                sScreen.resize(sScreen.size() - 3);
+        for (screentexts::ShownText const& t : screentexts::expectEveryTextReads(m_pApp, shot, sScreen))
+            if (!t.bDimAllowed)
+                m_dLowest = std::min(m_dLowest, t.dContrast);
         return shot;
     }
     void openShelf()
