@@ -7,7 +7,9 @@
 // covers it:
 // - its contrast: the screen colours of its stroke pixels against the
 //   pixels beside them (two and three pixels out), cell by cell of 16 x 16
-//   pixels, the lowest cell; at least 4.5 : 1. A disabled control, and a
+//   pixels, the lowest cell; at least 4.5 : 1. A cell's ground is the
+//   middle colour beside its strokes, its letters' colour the stroke pixel
+//   a quarter of the way from the inkiest. A disabled control, and a
 //   text drawn translucent (fading in or out, a crossed-off task), may
 //   stay dim;
 // - its ink lies whole: on the screen, inside its own picture (no letter
@@ -180,9 +182,11 @@ inline Colour medianOf(std::vector<Colour>& v)
     return v[v.size() / 2];
 }
 
-// Reads the text on the shot: its contrast, cell by cell, and whether an
-// edge runs through the ground beside it.
-inline void read(Shot const& shot, ShownText& text, int nMinimum = 4)
+// Reads the text on the shot: its contrast, cell by cell (a cell with
+// fewer than nMinimum stroke or ground pixels, the tip of a letter, is
+// left to its neighbours), and whether an edge runs through the ground
+// beside it.
+inline void read(Shot const& shot, ShownText& text, int nMinimum = 12)
 {
     Rect const& b = text.box;
     if (b.getWidth() <= 0 || b.getHeight() <= 0)
@@ -219,14 +223,25 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 4)
         fault("no strokes on the screen");
         return;
     }
+    // A cell's ground is the middle colour of its pixels beside the
+    // strokes; its letters' colour is the stroke pixel a quarter of the
+    // way from the inkiest (the edges of thin strokes blend with the
+    // ground, all the more on a text drawn scaled, as a pulsing one).
+    auto cellContrast = [](std::vector<Colour>& vStrokes, std::vector<Colour>& vBeside) {
+        Colour ground = medianOf(vBeside);
+        std::sort(vStrokes.begin(), vStrokes.end(), [&](Colour const& a, Colour const& c) {
+            return screenlook::contrast(a, ground) > screenlook::contrast(c, ground);
+        });
+        return screenlook::contrast(vStrokes[vStrokes.size() / 4], ground);
+    };
     double dLowest = 21.0;
     for (auto& cell : cells) {
         if ((int)cell.second.first.size() < nMinimum || (int)cell.second.second.size() < nMinimum)
             continue;
-        dLowest = std::min(dLowest, screenlook::contrast(medianOf(cell.second.first), medianOf(cell.second.second)));
+        dLowest = std::min(dLowest, cellContrast(cell.second.first, cell.second.second));
     }
     if (dLowest >= 21.0)
-        dLowest = screenlook::contrast(medianOf(vAllStrokes), medianOf(vAllBeside));
+        dLowest = cellContrast(vAllStrokes, vAllBeside);
     text.dContrast = dLowest;
     if (!text.bDimAllowed && dLowest < 4.5)
         fault("contrast " + std::to_string(dLowest).substr(0, 4) + " : 1");
