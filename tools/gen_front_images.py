@@ -55,10 +55,10 @@ def write_level(d, x, middle, text, size):
     """The text from x on, its letters' middle (cap height and baseline)
     on the row middle."""
     text = drawn(text)
-    f = font(size, False)
+    f = font(size, True)
     _, top, _, bottom = d.textbbox((0, 0), "H", font=f)
     left = d.textbbox((0, 0), text, font=f)[0]
-    d.text((x - left, middle - (top + bottom) / 2.0), text, font=f, fill=INK)
+    d.text((x - left, int(middle - (top + bottom) / 2.0)), text, font=f, fill=INK)
 
 
 def options_popup(lang):

@@ -623,9 +623,9 @@ TEST_F(ScreenLooks, TheOptionsPopupsWordsReadBesideTheirControls)
     expectAreasRead(shot, {
         {Rect(200, 92, 600, 128), "Options"},     {Rect(205, 172, 290, 194), "Music"},
         {Rect(205, 218, 290, 240), "Sound"},       {Rect(205, 258, 330, 282), "Display"},
-        {Rect(249, 288, 345, 311), "Full screen"}, {Rect(429, 288, 500, 311), "Window"},
-        {Rect(205, 326, 330, 350), "Play mode"},   {Rect(249, 356, 345, 379), "Relaxed"},
-        {Rect(429, 356, 500, 379), "Timed"},       {Rect(205, 424, 400, 448), "Custom cursor"},
+        {Rect(251, 288, 380, 311), "Full screen"}, {Rect(432, 288, 530, 311), "Window"},
+        {Rect(205, 326, 330, 350), "Play mode"},   {Rect(251, 356, 380, 379), "Relaxed"},
+        {Rect(432, 356, 530, 379), "Timed"},      {Rect(205, 424, 400, 448), "Custom cursor"},
     });
     // The OK button on the popup.
     EXPECT_TRUE(onGround(shot, boxOf(pOptions->getOkButton().getObject()), shot.at(200, 470)));

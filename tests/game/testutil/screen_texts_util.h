@@ -255,6 +255,24 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 12)
               std::to_string(screenlook::contrast(dark, light)).substr(0, 4) + " : 1 across it)");
 }
 
+// Whether a picture of the mode drawn above the sprite spans the text's
+// box (a shelf's book under the book popup); with the text's strokes not
+// showing on the screen, it lies hidden there.
+inline bool spannedInMode(GameMode* pMode, SpritePtr const& pSprite, Rect const& box)
+{
+    KEL::List<SpritePtr> lSprites = pMode->getSprites();
+    for (int i = 0; i < lSprites.getLength(); ++i) {
+        SpritePtr q = lSprites.getAt(i);
+        if (q == pSprite || q->getZOrder() <= pSprite->getZOrder() || !q->isVisible() || q->getAlpha() < 0.99f ||
+            !q->getImage())
+            continue;
+        Rect r = q->getContentsBoundingRect();
+        if (r.left <= box.left && r.top <= box.top && r.right >= box.right && r.bottom >= box.bottom)
+            return true;
+    }
+    return false;
+}
+
 // The texts of the mode's sprites, read on the shot.
 inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText>& texts)
 {
@@ -343,6 +361,8 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
             if (t.box.left < 0 || t.box.top < 0 || t.box.right > shot.width() || t.box.bottom > shot.height())
                 t.sFault = "not whole on the screen " + screenlook::describe(t.box);
             read(shot, t);
+            if (t.dContrast < 1.5 && spannedInMode(pMode, p, t.box))
+                continue;
             texts.push_back(t);
         }
     }
