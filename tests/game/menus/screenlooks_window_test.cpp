@@ -162,6 +162,39 @@ protected:
         }
         return modes;
     }
+    // The score of the map's case over the map, every figure counted up.
+    TAVCaseScore* showScore()
+    {
+        TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
+        m_pApp->pushMode(pScore);
+        m_bRealTime = true;
+        bool bCounted = framesUntil([&] {
+            for (int i = 0; i < pScore->getCounters().getLength(); ++i)
+                if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
+                    return false;
+            return true;
+        });
+        EXPECT_TRUE(bCounted);
+        m_pInput->moveInWindow(700, 580);
+        return bCounted ? pScore : nullptr;
+    }
+    // The open journal's spine (the darkest column of the book's middle)
+    // and its pages' paper, from the cover to the spine: left, spine,
+    // right.
+    static std::vector<int> journalPages(Shot const& shot)
+    {
+        int nSpine = 440;
+        for (int x = 440; x < 510; ++x)
+            if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
+                nSpine = x;
+        Colour cover = shot.at(158, 300);
+        int nPaperLeft = 158, nPaperRight = 785;
+        while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
+            ++nPaperLeft;
+        while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
+            --nPaperRight;
+        return {nPaperLeft, nSpine, nPaperRight};
+    }
     // The map's notes button: the journal, its pages fully shown.
     JournalMode* openJournal()
     {
@@ -459,16 +492,8 @@ TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
     startWithPlayer();
     openMap(true);
     g_pProfile->getCurrentCase()->m_fTimeSpent = 2 * 3600 + 5 * 60 + 30;
-    TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
-    m_pApp->pushMode(pScore);
-    m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] {
-        for (int i = 0; i < pScore->getCounters().getLength(); ++i)
-            if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
-                return false;
-        return true;
-    }));
-    m_pInput->moveInWindow(700, 580);
+    TAVCaseScore* pScore = showScore();
+    ASSERT_TRUE(pScore);
     Shot shot = shoot("score");
     expectWholeAndApart();
     EXPECT_EQ("02:05", std::string(pScore->getCounters().getAt(0)->getLabel()->getText()));
@@ -546,18 +571,8 @@ TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPage
     ASSERT_TRUE(pJournal = openJournal());
     Shot shot = shoot("journal");
     expectWholeAndApart();
-    // The spine: the darkest column of the book's middle.
-    int nSpine = 440;
-    for (int x = 440; x < 510; ++x)
-        if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
-            nSpine = x;
-    // The paper of each page: from the cover to the spine.
-    Colour cover = shot.at(158, 300);
-    int nPaperLeft = 158, nPaperRight = 785;
-    while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
-        ++nPaperLeft;
-    while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
-        --nPaperRight;
+    std::vector<int> pages = journalPages(shot);
+    int nPaperLeft = pages[0], nSpine = pages[1], nPaperRight = pages[2];
     for (bool bLeft : {true, false}) {
         SCOPED_TRACE(bLeft ? "left page" : "right page");
         int nPageLeft = bLeft ? nPaperLeft : nSpine + 1, nPageRight = bLeft ? nSpine : nPaperRight;
@@ -1013,16 +1028,8 @@ TEST_P(PlacedTexts, TheScoresGroupsStandAtEvenGapsWithRoomAboveTheButton)
 {
     startWithPlayer(language());
     openMap(true);
-    TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
-    m_pApp->pushMode(pScore);
-    m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] {
-        for (int i = 0; i < pScore->getCounters().getLength(); ++i)
-            if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
-                return false;
-        return true;
-    }));
-    m_pInput->moveInWindow(700, 580);
+    TAVCaseScore* pScore = showScore();
+    ASSERT_TRUE(pScore);
     Shot shot = shoot(shotName("score"));
     // Each group: a title drawn on the picture and its figure below it.
     Rect panel(280, 40, 660, 560);
@@ -1055,18 +1062,8 @@ TEST_P(PlacedTexts, TheJournalsTextKeepsEvenMarginsOnBothSidesOfEachPage)
     JournalMode* pJournal = nullptr;
     ASSERT_TRUE(pJournal = openJournal());
     Shot shot = shoot(shotName("journal"));
-    // The spine: the darkest column of the book's middle; the paper of
-    // each page from the cover to the spine.
-    int nSpine = 440;
-    for (int x = 440; x < 510; ++x)
-        if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
-            nSpine = x;
-    Colour cover = shot.at(158, 300);
-    int nPaperLeft = 158, nPaperRight = 785;
-    while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
-        ++nPaperLeft;
-    while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
-        --nPaperRight;
+    std::vector<int> pages = journalPages(shot);
+    int nPaperLeft = pages[0], nSpine = pages[1], nPaperRight = pages[2];
     EXPECT_NEAR(nSpine - nPaperLeft, nPaperRight - nSpine, 2) << "pages of one width";
     for (bool bLeft : {true, false}) {
         SCOPED_TRACE(bLeft ? "left page" : "right page");
