@@ -15,7 +15,8 @@
 // - its ink lies whole: on the screen, inside its own picture (no letter
 //   touching the picture's edge), and the ground beside it has no edge
 //   running through it (the ground's darkest and lightest tenths differ by
-//   less than 3 : 1);
+//   less than 3 : 1; a text that may stay dim is not held to it either,
+//   as a crossed-off task's strike line runs through it);
 // - no two texts' strokes meet.
 // Include "engine/testutil/sdl_test_util.h" and screen_look_util.h first.
 #ifndef TESTS_GAME_SCREEN_TEXTS_UTIL_H
@@ -251,7 +252,7 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 12)
         return screenlook::luminance(a) < screenlook::luminance(c);
     });
     Colour dark = vAllBeside[vAllBeside.size() / 10], light = vAllBeside[vAllBeside.size() * 9 / 10];
-    if (screenlook::contrast(dark, light) >= 3.0)
+    if (!text.bDimAllowed && screenlook::contrast(dark, light) >= 3.0)
         fault("an edge runs through the ground beside it (" +
               std::to_string(screenlook::contrast(dark, light)).substr(0, 4) + " : 1 across it)");
 }
