@@ -1272,7 +1272,12 @@ TEST_F(ScreenLooks, AFoundTasksStrikeLineRunsThroughTheMiddleOfItsWord)
     TextLook ink = textLook(shoot("task_unstruck"), Rect(word.left - 2, label.top, word.right + 2, label.bottom));
     pScene->crossOffLabel(pTask);
     m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] { return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0); }));
+    // The line drawn across, the struck word fading (a crossed-off task
+    // may stay dim).
+    ASSERT_TRUE(framesUntil([&] {
+        return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0) &&
+               pTask->m_pLabel->getAlpha() < 0.99f;
+    }));
     // On the screen: the word's ink rows, and the line's rows right of the
     // word (where only the line is drawn on the paper), level with their
     // middle.

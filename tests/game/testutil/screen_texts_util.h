@@ -15,7 +15,8 @@
 // - its ink lies whole: on the screen, inside its own picture (no letter
 //   touching the picture's edge), and the ground beside it has no edge
 //   running through it (the ground's darkest and lightest tenths differ by
-//   less than 3 : 1);
+//   less than 3 : 1; a text that may stay dim is not held to it either,
+//   as a crossed-off task's strike line runs through it);
 // - no two texts' strokes meet.
 // Include "engine/testutil/sdl_test_util.h" and screen_look_util.h first.
 #ifndef TESTS_GAME_SCREEN_TEXTS_UTIL_H
@@ -154,14 +155,15 @@ inline int colourDistance(Color const& c, Colour const& o)
     return std::abs((int)c.r - o.r) + std::abs((int)c.g - o.g) + std::abs((int)c.b - o.b);
 }
 
-// The commonest opaque colour of the picture: a label's letters.
-inline Colour letterColourOf(Image* pImage)
+// The commonest colour of the picture's pixels in the box whose alpha is
+// at least nAlpha: a label's letters (opaque), a button's face.
+inline Colour commonestColourOf(Image* pImage, Rect const& box, int nAlpha)
 {
     std::map<int, int> counts;
-    for (int y = 0; y < pImage->getHeight(); ++y)
-        for (int x = 0; x < pImage->getWidth(); ++x) {
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
             Color c = pImage->getPixel(x, y);
-            if (c.a >= 250)
+            if (c.a >= nAlpha)
                 ++counts[(c.r << 16) | (c.g << 8) | c.b];
         }
     int nBest = 0, nCount = 0;
@@ -250,7 +252,7 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 12)
         return screenlook::luminance(a) < screenlook::luminance(c);
     });
     Colour dark = vAllBeside[vAllBeside.size() / 10], light = vAllBeside[vAllBeside.size() * 9 / 10];
-    if (screenlook::contrast(dark, light) >= 3.0)
+    if (!text.bDimAllowed && screenlook::contrast(dark, light) >= 3.0)
         fault("an edge runs through the ground beside it (" +
               std::to_string(screenlook::contrast(dark, light)).substr(0, 4) + " : 1 across it)");
 }
@@ -293,7 +295,7 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
         if (pLabel && !std::string(pLabel->getText()).empty()) {
             // A label's letters: its picture's opaque pixels of the letters'
             // colour (a shadow has another).
-            Colour letters = letterColourOf(pImage);
+            Colour letters = commonestColourOf(pImage, Rect(0, 0, pImage->getWidth(), pImage->getHeight()), 250);
             ShownText t = strokesOf(p, Rect(0, 0, pImage->getWidth(), pImage->getHeight()), [&](Color const& c) {
                 return c.a >= 200 && colourDistance(c, letters) <= 90;
             });
@@ -307,19 +309,7 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
             // A caption drawn on a button's face: the pixels that stand
             // out from the face's commonest colour.
             Rect inner(2, 2, pImage->getWidth() - 2, pImage->getHeight() - 2);
-            std::map<int, int> counts;
-            for (int y = inner.top; y < inner.bottom; ++y)
-                for (int x = inner.left; x < inner.right; ++x) {
-                    Color c = pImage->getPixel(x, y);
-                    ++counts[(c.r << 16) | (c.g << 8) | c.b];
-                }
-            int nFace = 0, nCount = 0;
-            for (auto const& e : counts)
-                if (e.second > nCount) {
-                    nCount = e.second;
-                    nFace = e.first;
-                }
-            Colour face{(nFace >> 16) & 255, (nFace >> 8) & 255, nFace & 255};
+            Colour face = commonestColourOf(pImage, inner, 0);
             ShownText t = strokesOf(p, inner, [&](Color const& c) { return c.a >= 200 && colourDistance(c, face) > 150; });
             t.sText = std::string(pButton->getText());
             found.push_back(t);
