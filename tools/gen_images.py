@@ -24,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import (as_visible_blocks, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
+from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
                         stamp_picture, visible_block)
 import gen_fontimage
 import gen_story_images
@@ -770,7 +770,9 @@ def complete_popup(lang):
 
 
 POPUP_SIZE = (420, 260)
-POPUP_BUTTON = (110, 44)
+# A popup button: its sign in the left part, its word right of it.
+POPUP_BUTTON = (114, 44)
+POPUP_SIGN_X, POPUP_WORD_LEFT = 26, 39
 # Face colours of the popup buttons: normal, pressed, highlight.
 POPUP_FACES = {
     "yes": ((50, 110, 45, 255), (35, 80, 30, 255), (70, 135, 60, 255)),
@@ -800,8 +802,8 @@ def popup_button(kind, state, lang):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1),
                             radius=10 * s, fill=fill, outline=(40, 25, 10, 255), width=2 * s)
         white = (255, 255, 255, 255)
-        cx, cy = 28, h // 2
-        caption(d, (44 * s, 0, (w - 6) * s, h * s), word(POPUP_WORDS[kind], lang), 15, white, s)
+        cx, cy = POPUP_SIGN_X, h // 2
+        button_caption(d, (POPUP_WORD_LEFT * s, 0, w * s, h * s), word(POPUP_WORDS[kind], lang), 15, white, s)
         if kind in ("yes", "ok"):
             d.line(((cx - 12) * s, cy * s, (cx - 3) * s, (cy + 9) * s, (cx + 13) * s, (cy - 9) * s),
                    fill=white, width=4 * s, joint="curve")
@@ -814,7 +816,7 @@ def popup_button(kind, state, lang):
     return smooth(POPUP_BUTTON, draw)
 
 
-MENU_BUTTON = (180, 40)
+MENU_BUTTON = (240, 40)
 # Caption and face colours (normal, pressed, highlight, grey) of the
 # in-game menu's buttons.
 MENU_BUTTONS = {
@@ -822,17 +824,20 @@ MENU_BUTTONS = {
     "options": "Options",
     "save_and_exit": "Save and exit",
 }
-MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (160, 110, 55, 255), (130, 130, 130, 255))
+MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (140, 95, 45, 255), (130, 130, 130, 255))
 
 
-def caption(d, box, text, size, fill, scale=1):
-    """The text centred in the box, DejaVu Sans Bold."""
+def caption(d, box, text, size, fill, scale=1, outline=None):
+    """The text centred in the box, DejaVu Sans Bold; with an outline
+    colour, each letter edged in it (4 pixels), so that it reads over any
+    ground."""
     text = drawn(text)
     font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
-    left, top, right, bottom = d.textbbox((0, 0), text, font=font)
+    edge = 4 * scale if outline else 0
+    left, top, right, bottom = d.textbbox((0, 0), text, font=font, stroke_width=edge)
     x = (box[0] + box[2] - (right - left)) // 2 - left
     y = (box[1] + box[3] - (bottom - top)) // 2 - top
-    d.text((x, y), text, font=font, fill=fill)
+    d.text((x, y), text, font=font, fill=fill, stroke_width=edge, stroke_fill=outline)
 
 
 def menu_button(name, state, lang):
@@ -843,7 +848,7 @@ def menu_button(name, state, lang):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s,
                             fill=fill, outline=(50, 30, 15, 255), width=2 * s)
-        caption_fitted(d, (0, 0, w * s, h * s), word(MENU_BUTTONS[name], lang), 16, (250, 240, 210, 255), s)
+        button_caption(d, (0, 0, w * s, h * s), word(MENU_BUTTONS[name], lang), 16, (250, 240, 210, 255), s)
     return smooth(MENU_BUTTON, draw)
 
 
@@ -936,7 +941,9 @@ def mm_overlay(lang):
     d.polygon([(462, 300), (485, 270), (508, 300)], fill=dark)
     d.rectangle((476, 306, 494, 322), fill=(255, 230, 140, 255))
     d.rounded_rectangle((250, 500, 620, 590), radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
-    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255))
+    # The title over the drifting clouds, edged dark so that it reads over
+    # a light cloud as well as over the sky.
+    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255), outline=dark)
     return img
 
 
@@ -948,7 +955,7 @@ def mm_button(name, state, lang):
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle(box, radius=12, fill=fill, outline=(50, 30, 15, 255), width=3)
-    caption(d, box, text, 20 if name != "changeplayer" else 16, (250, 240, 210, 255))
+    button_caption(d, box, text, 20 if name != "changeplayer" else 16, (250, 240, 210, 255))
     return img
 
 
@@ -960,7 +967,7 @@ def mm_bonus(state, lang):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s, fill=fill,
                             outline=(90, 60, 10, 255), width=2 * s)
-        caption(d, (0, 0, w * s, h * s), word("More games", lang), 14, (60, 40, 10, 255), s)
+        button_caption(d, (0, 0, w * s, h * s), word("More games", lang), 14, (60, 40, 10, 255), s)
     return smooth((w, h), draw)
 
 
@@ -1052,11 +1059,16 @@ def cs_steam(frame):
     return img
 
 
-# The book popup: the cover from (90, 50) to (798, 530), the left page from
-# (110, 66) to (436, 514) and the right one from (444, 66) to (784, 514).
-# The popup's buttons stand on the right page: the close button (26 x 26)
-# at (756, 86), the play or continue button (56 x 40) at (710, 409).
-BOOK_RIGHT_PAGE = (444, 66, 784, 514)
+# The book popup, centred on the screen: the cover from (4, 50) to
+# (796, 530), the left page from (14, 66) to (396, 514) and the right one
+# from (404, 66) to (786, 514), the spine between them at x 400. The
+# popup's buttons stand on the right page: the close button (26 x 26) at
+# (756, 86), the play or continue button (BOOK_BUTTON) at (686, 409), wide
+# enough for the longest of its words.
+BOOK_COVER = (4, 50, 796, 530)
+BOOK_LEFT_PAGE = (14, 66, 396, 514)
+BOOK_RIGHT_PAGE = (404, 66, 786, 514)
+BOOK_BUTTON = (92, 40)
 BOOK_TITLES = ("The Letter", "The Keeper", "The Ledger", "The Market", "The Writer")
 
 
@@ -1065,11 +1077,12 @@ def cs_book_popup(case, lang):
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     colour = CASE_COLOURS[case - 1]
-    d.rounded_rectangle((90, 50, 798, 530), radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
-    d.rectangle((110, 66, 436, 514), fill=(240, 230, 205, 255))
+    d.rounded_rectangle(BOOK_COVER, radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
+    d.rectangle(BOOK_LEFT_PAGE, fill=(240, 230, 205, 255))
     d.rectangle(BOOK_RIGHT_PAGE, fill=(240, 230, 205, 255))
-    caption(d, (110, 90, 436, 150), word("Case %d", lang) % case, 34, (80, 50, 25, 255))
-    caption(d, (110, 160, 436, 200), word(BOOK_TITLES[case - 1], lang), 22, (80, 50, 25, 255))
+    left, right = BOOK_LEFT_PAGE[0], BOOK_LEFT_PAGE[2]
+    caption(d, (left, 90, right, 150), word("Case %d", lang) % case, 34, (80, 50, 25, 255))
+    caption(d, (left, 160, right, 200), word(BOOK_TITLES[case - 1], lang), 22, (80, 50, 25, 255))
     return img
 
 
@@ -1102,45 +1115,38 @@ def square(selected):
     return smooth((w, h), draw)
 
 
-def caption_fitted(d, box, text, size, fill, scale=1):
-    """The text centred in the box, at the size or smaller until it fits
-    across the box with a few pixels to spare."""
-    while size > 8:
-        f = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
-        left, _, right, _ = d.textbbox((0, 0), text, font=f)
-        if right - left <= box[2] - box[0] - 8 * scale:
-            break
-        size -= 1
-    caption(d, box, text, size, fill, scale)
-
-
-def small_button(text, state, size=(120, 40)):
-    """A small wooden button with its caption."""
+def small_button(text, state, size=(120, 40), sign=False):
+    """A small wooden button with its caption (a word, or a sign such as
+    the close button's cross, which may fill the face)."""
     fill = MENU_FACES[state]
     w, h = size
 
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=9 * s, fill=fill,
                             outline=(50, 30, 15, 255), width=2 * s)
-        caption_fitted(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
+        (caption if sign else button_caption)(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
     return smooth(size, draw)
+
+
+# The score popup's lines, below the picture's centre: the case's name,
+# then the five figures at an even pitch (the popup writes them there).
+SCORE_LINES = (-160, -88, -24, 40, 104, 168)
+SCORE_TITLES = ("Time taken (hours : minutes)", "Letters found", "Ribbons found", "Hints used", "Puzzles skipped")
 
 
 def score_popup(lang):
     """The score of a finished case: a parchment with the titles of its
     lines (the numbers are written over it by the popup). The popup centres
-    the picture on its centre and its lines 127 (the case's name), 66 and 0
-    pixels above it and 70, 130 and 189 below it, with the OK button's top
-    200 below it; each title stands well above its line, the time's with
-    the unit of its "hours:minutes"."""
+    the picture on its centre and its lines at SCORE_LINES from it, with the
+    OK button's top 200 below it; each title stands above its line, the
+    time's with the unit of its "hours:minutes"."""
     size = (420, 520)
     middle = size[1] // 2
     img = general_popup_sized(size)
     d = ImageDraw.Draw(img)
     brown = (96, 62, 30, 255)
     caption(d, (0, 30, 420, 64), word("Case solved!", lang), 22, brown)
-    for y, text in ((-66, "Time taken (hours : minutes)"), (0, "Keys found"), (70, "Ribbons found"),
-                    (130, "Hints used"), (189, "Puzzles skipped")):
+    for y, text in zip(SCORE_LINES[1:], SCORE_TITLES):
         caption(d, (0, middle + y - 36, 420, middle + y - 20), word(text, lang), 13, (110, 72, 36, 255))
     return img
 
@@ -1475,7 +1481,7 @@ PICTURES = [
     # The in-game menu and the quit question: their words are artwork,
     # drawn per language.
 ] + [(where, name, draw, save_png) for where, name, draw in
-     per_language("popup_menu.png", lambda lang: titled_panel((260, 250), "Paused", (), lang)) +
+     per_language("popup_menu.png", lambda lang: titled_panel((300, 250), "Paused", (), lang)) +
      per_language("popup_quit.png", lambda lang: titled_panel(
          (380, 220), "Quit", ("Do you really want to leave", "Corvane for today?"), lang))] + [
     (where, fname, draw, save_png)
@@ -1513,12 +1519,12 @@ PICTURES = [
     [("loose", "coffeesteam%d.png" % (f + 1), (lambda f=f: cs_steam(f)), save_png) for f in range(4)]) + [
     (where, fname, draw, save_png)
     # (The menu button, btn_menu_*, is the play mode's left-panel one.)
-    for name, text, size in (("book_popup_play", "Play", (56, 40)),
-                             ("book_popup_continue", "Go on", (56, 40)), ("book_popup_close", None, (26, 26)))
+    for name, text, size in (("book_popup_play", "Play", BOOK_BUTTON),
+                             ("book_popup_continue", "Go on", BOOK_BUTTON), ("book_popup_close", None, (26, 26)))
     for i, state in enumerate(("normal", "pressed", "highlight"))
     for where, fname, draw in (
         per_language("btn_%s_%s.png" % (name, state), (lambda lang, t=text, i=i, sz=size: small_button(word(t, lang), i, sz)))
-        if text else [("loose", "btn_%s_%s.png" % (name, state), (lambda i=i, sz=size: small_button("X", i, sz)))])] + [
+        if text else [("loose", "btn_%s_%s.png" % (name, state), (lambda i=i, sz=size: small_button("X", i, sz, sign=True)))])] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
 ] + [
@@ -1848,7 +1854,7 @@ def main(argv):
         else:
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
-        gen_words.drawing(name)
+        gen_words.drawing(name, where)
         write(draw(), os.path.join(folder, name))
         gen_words.drawing(None)
     if args.worded:
@@ -1863,6 +1869,7 @@ def main(argv):
             for name in sorted(gen_words.WORDED):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
+        gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
 
 

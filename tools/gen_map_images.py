@@ -38,7 +38,7 @@ def case_map(case):
     centres = [(x + LOCATION_SIZE[0] // 2, y + LOCATION_SIZE[1] // 2) for x, y in LOCATIONS]
     for a, b in zip(centres, centres[1:]):
         d.line(a + b, fill=(140, 110, 70, 255), width=6)
-    d.text((20, 560), drawn("Corvane"), font=font(22, True), fill=(90, 70, 40, 255))
+    d.text((20, 560), drawn("Corvane"), font=font(22, True), fill=(60, 45, 25, 255))
     return img
 
 

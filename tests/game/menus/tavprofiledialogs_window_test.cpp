@@ -82,7 +82,7 @@ TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShow
     EXPECT_TRUE(pCreate->hasCorruptedDataMark());
     EXPECT_EQ(m_pApp->getImage("popup_create_player_profile_corrupted"), pCreate->getBackground()->getImage());
     EXPECT_FALSE(pCreate->getCancelButton());
-    EXPECT_EQ(Point(344.0f, 360.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(344.0f, 368.0f), pCreate->getOkButton()->getPosition());
     EXPECT_EQ(Point(262.0f, 333.0f), pCreate->getEditBox()->getPosition());
     EXPECT_EQ(20, pCreate->getEditBox()->getMaxLength());
     EXPECT_EQ(0, pCreate->getKeySoundCount());
@@ -118,7 +118,7 @@ TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShow
     EXPECT_FALSE(pCreate->hasCorruptedDataMark());
     EXPECT_EQ(m_pApp->getImage("popup_create_player_profile"), pCreate->getBackground()->getImage());
     EXPECT_FALSE(pCreate->getCancelButton());
-    EXPECT_EQ(Point(344.0f, 330.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(344.0f, 338.0f), pCreate->getOkButton()->getPosition());
     EXPECT_EQ(Point(262.0f, 303.0f), pCreate->getEditBox()->getPosition());
     EXPECT_EQ(0, g_pPM->getProfileCount());
 }
@@ -287,8 +287,8 @@ TEST_F(PlayerDialogs, FifteenPlayersDisableNewAndADeletionShowsTheNameAsTyped)
     TAVCreateProfileDialog* pCreate = nullptr;
     ASSERT_TRUE(framesUntil([&] { return (pCreate = top<TAVCreateProfileDialog>()); }));
     ASSERT_TRUE(pCreate->getCancelButton());
-    EXPECT_EQ(Point(266.0f, 330.0f), pCreate->getOkButton()->getPosition());
-    EXPECT_EQ(Point(414.0f, 330.0f), pCreate->getCancelButton()->getPosition());
+    EXPECT_EQ(Point(266.0f, 338.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(414.0f, 338.0f), pCreate->getCancelButton()->getPosition());
     frame();
     type("ADA");
     frame();
