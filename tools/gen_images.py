@@ -1613,7 +1613,7 @@ PICTURES += [
 ] + [
     # The puzzle frames' pictures (tools/gen_frame_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_frame_images.pictures()
-] + [
+] + [(where, name, draw, save_png) for where, name, draw in gen_frame_images.worded()] + [
     # The game's group-swap, hidden-object, differences, radar and headline
     # puzzles (tools/gen_findswap_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)

@@ -68,6 +68,10 @@ WORDS = {
         "Save and exit": "Speichern und beenden",
         "Do you really want to leave": "Willst du Corvane für heute",
         "Corvane for today?": "wirklich verlassen?",
+        # The end popups of the lamps' folders.
+        "The lamps": "Die Lampen",
+        "The professor's lamps": "Die Lampen des Professors",
+        "Click to close the folder.": "Klick, um die Mappe zu schließen.",
         # The market's newspaper.
         "The Corvane Herald": "Der Corvaner Bote",
         "THIEF": "DIEB",
