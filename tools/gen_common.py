@@ -192,7 +192,7 @@ def family_main(argv, doc, pictures):
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
             packs.setdefault(name, []).append(where)
-        gen_words.drawing(name)
+        gen_words.drawing(name, where)
         write(draw(), os.path.join(folder, name))
         gen_words.drawing(None)
     if args.worded:
@@ -202,6 +202,7 @@ def family_main(argv, doc, pictures):
             for name in sorted(gen_words.WORDED):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
+        gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
 
 

@@ -272,11 +272,13 @@ def worded():
     out += per_language("popup_create_player_profile.png", lambda lang: create_popup(False, lang))
     out += per_language("popup_create_player_profile_corrupted.png", lambda lang: create_popup(True, lang))
     out += per_language("popup_delete_character.png", delete_popup)
-    for name, text, colour in (("select", "Select", (60, 120, 60)), ("delete", "Delete", (160, 60, 50)),
-                               ("play", "Play", (50, 90, 160)), ("new", "New", (150, 110, 40))):
+    # Faces dark enough for the light captions to read at 4.5 : 1 or
+    # better, the lighter highlight included.
+    for name, text, colour in (("select", "Select", (45, 100, 45)), ("delete", "Delete", (160, 60, 50)),
+                               ("play", "Play", (50, 90, 160)), ("new", "New", (110, 75, 25))):
         for i, state in enumerate(("normal", "pressed", "highlight")):
             out += per_language("btn_%s_%s.png" % (name, state),
                                 (lambda lang, t=text, c=colour, i=i: face_button((90, 36), c, word(t, lang), i)))
     out += per_language("btn_new_disabled.png",
-                        lambda lang: face_button((90, 36), (150, 110, 40), word("New", lang), 3))
+                        lambda lang: face_button((90, 36), (110, 75, 25), word("New", lang), 3))
     return out

@@ -784,17 +784,20 @@ MENU_BUTTONS = {
     "options": "Options",
     "save_and_exit": "Save and exit",
 }
-MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (160, 110, 55, 255), (130, 130, 130, 255))
+MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (140, 95, 45, 255), (130, 130, 130, 255))
 
 
-def caption(d, box, text, size, fill, scale=1):
-    """The text centred in the box, DejaVu Sans Bold."""
+def caption(d, box, text, size, fill, scale=1, outline=None):
+    """The text centred in the box, DejaVu Sans Bold; with an outline
+    colour, each letter edged in it (3 pixels), so that it reads over any
+    ground."""
     text = drawn(text)
     font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
-    left, top, right, bottom = d.textbbox((0, 0), text, font=font)
+    edge = 3 * scale if outline else 0
+    left, top, right, bottom = d.textbbox((0, 0), text, font=font, stroke_width=edge)
     x = (box[0] + box[2] - (right - left)) // 2 - left
     y = (box[1] + box[3] - (bottom - top)) // 2 - top
-    d.text((x, y), text, font=font, fill=fill)
+    d.text((x, y), text, font=font, fill=fill, stroke_width=edge, stroke_fill=outline)
 
 
 def menu_button(name, state, lang):
@@ -903,7 +906,9 @@ def mm_overlay(lang):
     d.polygon([(462, 300), (485, 270), (508, 300)], fill=dark)
     d.rectangle((476, 306, 494, 322), fill=(255, 230, 140, 255))
     d.rounded_rectangle(NAME_PLATE, radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
-    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255))
+    # The title over the drifting clouds, edged dark so that it reads over
+    # a light cloud as well as over the sky.
+    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255), outline=dark)
     return img
 
 
@@ -1814,7 +1819,7 @@ def main(argv):
         else:
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
-        gen_words.drawing(name)
+        gen_words.drawing(name, where)
         write(draw(), os.path.join(folder, name))
         gen_words.drawing(None)
     if args.worded:
@@ -1829,6 +1834,7 @@ def main(argv):
             for name in sorted(gen_words.WORDED):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
+        gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
 
 

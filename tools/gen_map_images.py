@@ -211,7 +211,7 @@ def case_map(case):
         d.rounded_rectangle((px + 4, py + 4, px + LOCATION_SIZE[0] - 4, py + LOCATION_SIZE[1] - 4), 10,
                             fill=(236, 226, 200, 255), outline=(110, 90, 60, 255), width=2)
     d.line(road_points(case), fill=ROAD + (255,), width=ROAD_WIDTH, joint="curve")
-    d.text(spec.get("name", (20, 566)), drawn("Corvane"), font=font(22, True), fill=(70, 50, 30, 255))
+    d.text(spec.get("name", (20, 566)), drawn("Corvane"), font=font(22, True), fill=(60, 45, 25, 255))
     return img
 
 

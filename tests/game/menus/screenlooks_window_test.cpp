@@ -8,8 +8,12 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
+#include "engine/anim/sctiming.h"
+#include "engine/app/methodshortcuts.h"
 #include "engine/ui/label.h"
+#include "engine/ui/theme.h"
 #include "engine/ui/radiobutton.h"
 #include "game/menus/journalmode.h"
 #include "game/menus/tavcasescore.h"
@@ -72,7 +76,9 @@ protected:
             m_dLowest = std::min(m_dLowest, look.dContrast);
         return readableIn(shot, box);
     }
-    // The window after two more frames, saved as screenshots/<name>.png.
+    // The window after two more frames, saved as screenshots/<name>.png;
+    // every text on it reads and is whole (screentexts), its lowest
+    // contrast noted in screenshots/contrast.txt.
     Shot shoot(std::string const& sName)
     {
         frame();
@@ -80,6 +86,13 @@ protected:
         Shot shot = Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         EXPECT_EQ(800, shot.width());
         shot.save(sName);
+        std::string sScreen = sName;
+        for (char const* psSuffix : {"_de", "_en"})
+            if (sScreen.size() > 3 && sScreen.substr(sScreen.size() - 3) == psSuffix)
+                sScreen.resize(sScreen.size() - 3);
+        for (screentexts::ShownText const& t : screentexts::expectEveryTextReads(m_pApp, shot, sScreen))
+            if (!t.bDimAllowed)
+                m_dLowest = std::min(m_dLowest, t.dContrast);
         return shot;
     }
     void openShelf()
@@ -866,6 +879,125 @@ TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
     walk("scene");
     printf("German walk: %d texts, %d pictures (%d worded) checked\n", m_nTexts, m_nPictures, m_nWorded);
     EXPECT_GT(m_nWorded, 10);
+}
+
+} // namespace
+
+namespace {
+
+// Every scene's task list, in both languages: each label one line of its
+// row at the style's size (no name wrapped or shrunk), whole inside the
+// panel's paper between the item count and the typewriter's carriage, and
+// the whole list shown at once.
+class TaskLists : public ScreenLooks, public ::testing::WithParamInterface<char const*> {
+protected:
+    void expectEveryTaskListFits();
+};
+
+TEST_P(TaskLists, EveryLabelOfEverySceneFitsItsRowAtTheStylesSizeAndTheWholeListFitsThePanel)
+{
+    std::vector<std::string> args;
+    if (std::string(GetParam()) == "de")
+        args = {"--lang", "de"};
+    startWithPlayer(args);
+    try {
+        expectEveryTaskListFits();
+    } catch (KEL::Exception const& e) {
+        ADD_FAILURE() << e.getMessage();
+    }
+}
+
+void TaskLists::expectEveryTaskListFits()
+{
+    int nStyleSize = m_pApp->getTheme()->getFont("TAV::ItemNames")->getLineHeight();
+    int nScenes = 0;
+    for (int nCase = 1; nCase <= 5; ++nCase)
+        for (int nScene = 1; nScene <= 3; ++nScene) {
+            char acName[32];
+            snprintf(acName, sizeof acName, "c%02d_s%02d.hos", nCase, nScene);
+            if (!m_pApp->hasResource(acName))
+                continue;
+            SCOPED_TRACE(acName);
+            ++nScenes;
+            g_pProfile->m_nCurrentCase = nCase - 1;
+            g_pProfile->m_pSceneData = nullptr;
+            PlayMode* pScene = new PlayMode(acName);
+            m_pApp->pushMode(pScene);
+            ASSERT_TRUE(framesUntil([&] { return findMode<PlayMode>() == pScene; }));
+            for (int i = 0; i < 5; ++i)
+                frame();
+            KEL::List<TAVUILabelPtr> const& lLabels = pScene->getTaskLabels();
+            ASSERT_GT(lLabels.getLength(), 3);
+            EXPECT_EQ(lLabels.getLength(), pScene->getShownLabels().getLength()) << "every label shown at once";
+            int nLastBottom = inkOf(pScene->getItemCountLabel()).bottom;
+            for (int i = 0; i < lLabels.getLength(); ++i) {
+                LabelPtr pLabel = lLabels.getAt(i)->m_pLabel;
+                ASSERT_TRUE(pLabel);
+                // Every state of the name: all vowels hidden (as shown) and
+                // all found.
+                for (bool bHidden : {true, false}) {
+                    KEL::String sText = pScene->labelDisplayText(lLabels.getAt(i), bHidden);
+                    SCOPED_TRACE(std::string(sText));
+                    KEL::SmartPtr<Font> pFitted = MethodShortcuts::getFittedFont(
+                        "TAV::ItemNames", PlayMode::TASK_WIDTH, 1, sText, nullptr, true);
+                    // At the style's size, or at most two pixels of line
+                    // height smaller for a long name.
+                    EXPECT_GE(pFitted->getLineHeight(), nStyleSize - 2) << "set much smaller than the other labels";
+                }
+                EXPECT_EQ(1, pLabel->getLineCount()) << pLabel->getText();
+                Rect r = inkOf(pLabel);
+                EXPECT_GE(r.top, nLastBottom) << pLabel->getText() << " over the text above it";
+                EXPECT_LE(r.bottom, (int)PlayMode::TASK_BOTTOM) << pLabel->getText();
+                EXPECT_GE(r.left, 8);
+                EXPECT_LE(r.right, 132) << pLabel->getText();
+                nLastBottom = r.bottom;
+            }
+            ASSERT_TRUE(framesUntil([&] {
+                if (findMode<PlayMode>())
+                    m_pApp->getTopMode()->endMode();
+                return findMode<PlayMode>() == nullptr;
+            }));
+            frame();
+        }
+    EXPECT_EQ(11, nScenes);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TaskLists, ::testing::Values("en", "de"));
+
+// A found task's strike line runs through the middle of its word's
+// capitals, on the screen.
+TEST_F(ScreenLooks, AFoundTasksStrikeLineRunsThroughTheMiddleOfItsWord)
+{
+    startWithPlayer();
+    g_pProfile->m_nCurrentCase = 0;
+    g_pProfile->m_pSceneData = nullptr;
+    PlayMode* pScene = new PlayMode("c01_s01.hos");
+    m_pApp->pushMode(pScene);
+    ASSERT_TRUE(framesUntil([&] {
+        if (m_pApp->getTopMode() != pScene)
+            m_pApp->getTopMode()->endMode();
+        return m_pApp->getTopMode() == pScene;
+    }));
+    // A one-item group of the list, found.
+    TAVUILabelPtr pTask;
+    KEL::List<TAVUILabelPtr> const& lLabels = pScene->getShownLabels();
+    for (int i = 0; i < lLabels.getLength() && !pTask; ++i) {
+        HOGroupPtr pGroup = pScene->findTaskGroup(lLabels.getAt(i)->m_sName);
+        if (pGroup && pGroup->lItems.getLength() == 1 && lLabels.getAt(i)->m_nKind == TAVUILabel::KIND_NORMAL)
+            pTask = lLabels.getAt(i);
+    }
+    ASSERT_TRUE(pTask);
+    Rect word = inkOf(pTask->m_pLabel);
+    pScene->crossOffLabel(pTask);
+    m_bRealTime = true;
+    ASSERT_TRUE(framesUntil([&] { return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0); }));
+    // The line's rows: those of the strike sprite's pixels.
+    Rect strike = pTask->m_pStrike1->getBoundingRect();
+    SCOPED_TRACE(screenlook::describe(word) + " struck at " + screenlook::describe(strike));
+    int nMiddle = (word.top + word.bottom) / 2;
+    EXPECT_LE(std::abs((strike.top + strike.bottom) / 2 - nMiddle), 2) << "through the middle of the word";
+    EXPECT_GT(strike.top, word.top + 2);
+    EXPECT_LT(strike.bottom, word.bottom - 2);
 }
 
 } // namespace
