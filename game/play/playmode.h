@@ -114,13 +114,13 @@ public:
     // TASK_BOTTOM, the panel's paper above the typewriter's carriage. The
     // item count stands on the paper above the first row.
     enum {
-        TASK_X = 77,
-        TASK_WIDTH = 106,
+        TASK_X = 75,
+        TASK_WIDTH = 112,
         TASK_TOP = 160,
         TASK_STEP = 18,
         TASK_BOTTOM = 430,
         ITEM_COUNT_Y = 140,
-        BULLET_X = 15,
+        BULLET_X = 12,
         PANEL_RIGHT = 135 // releases at x <= this never reach the scene
     };
     // Callback ids.

@@ -940,9 +940,7 @@ void TaskLists::expectEveryTaskListFits()
                     SCOPED_TRACE(std::string(sText));
                     KEL::SmartPtr<Font> pFitted = MethodShortcuts::getFittedFont(
                         "TAV::ItemNames", PlayMode::TASK_WIDTH, 1, sText, nullptr, true);
-                    // At the style's size, or at most two pixels of line
-                    // height smaller for a long name.
-                    EXPECT_GE(pFitted->getLineHeight(), nStyleSize - 2) << "set much smaller than the other labels";
+                    EXPECT_EQ(nStyleSize, pFitted->getLineHeight()) << "set smaller than the other labels";
                 }
                 EXPECT_EQ(1, pLabel->getLineCount()) << pLabel->getText();
                 Rect r = inkOf(pLabel);
