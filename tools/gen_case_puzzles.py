@@ -724,6 +724,9 @@ def study_folder():
     d = ImageDraw.Draw(img)
     d.rectangle((0, TAB_STRIP, 599, 519), fill=FOLDER_FILL + (255,), outline=(30, 50, 36, 255), width=4)
     d.rectangle((20, TAB_STRIP + 20, 579, 499), outline=(200, 190, 150, 255), width=2)
+    # The paper slip the tab's tip is written on (c05_s02_lamps.pzl: at
+    # (20, 440), 560 x 60): dark words on light paper.
+    d.rectangle((14, 432, 585, 503), fill=(236, 226, 196, 255), outline=(150, 130, 90, 255), width=2)
     return img
 
 

@@ -211,7 +211,13 @@ def case_map(case):
         d.rounded_rectangle((px + 4, py + 4, px + LOCATION_SIZE[0] - 4, py + LOCATION_SIZE[1] - 4), 10,
                             fill=(236, 226, 200, 255), outline=(110, 90, 60, 255), width=2)
     d.line(road_points(case), fill=ROAD + (255,), width=ROAD_WIDTH, joint="curve")
-    d.text(spec.get("name", (20, 566)), drawn("Corvane"), font=font(22, True), fill=(60, 45, 25, 255))
+    # The town's name on a paper label, so that it reads over any ground.
+    x, y = spec.get("name", (20, 566))
+    face = font(22, True)
+    left, top, right, bottom = d.textbbox((x, y), "Corvane", font=face)
+    d.rounded_rectangle((left - 8, top - 6, right + 8, bottom + 6), 5, fill=(240, 232, 208, 255),
+                        outline=(110, 90, 60, 255), width=2)
+    d.text((x, y), drawn("Corvane"), font=face, fill=(60, 45, 25, 255))
     return img
 
 

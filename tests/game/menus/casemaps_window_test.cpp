@@ -3,10 +3,11 @@
 // clicks, its map read back from the screen. Each case's map is its own
 // picture, each visit's place is its own spot, and the case's road (the
 // one colour of the maps' red ink) joins the case's places in the order
-// of its visits and ends at the last one.
+// of its visits and ends at the last one; every text on the maps reads.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "game/menus/caselist.h"
 #include "game/menus/caseselection.h"
@@ -182,7 +183,9 @@ TEST_F(CaseMaps, EachCaseHasItsOwnMapAndItsRoadJoinsItsPlacesInTheOrderOfItsVisi
                 continue;
             ASSERT_NO_FATAL_FAILURE(openMapAt(nCase, nNode));
             places[nCase].push_back(map()->getLocationButton()->getContentsBoundingRect());
-            shots.push_back(shoot("case_map_" + std::to_string(nCase + 1) + "_" + std::to_string(shots.size() + 1)));
+            std::string sName = "case_map_" + std::to_string(nCase + 1) + "_" + std::to_string(shots.size() + 1);
+            shots.push_back(shoot(sName));
+            screentexts::expectEveryTextReads(m_pApp, shots.back(), sName);
             ASSERT_NO_FATAL_FAILURE(leaveMap());
         }
         ASSERT_GE(places[nCase].size(), 2u);

@@ -10,6 +10,7 @@
 #include "engine/testutil/scoped_env.h"
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "game/app/profile.h"
 #include "game/app/tavapp.h"
@@ -159,6 +160,7 @@ TEST_F(MainMenuScreen, TheGreetingFitsEveryPlayerAndStandsInTheMiddleOfItsPlate)
         frame();
         screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         shot.save(std::string("greeting_") + l.psLang);
+        screentexts::expectEveryTextReads(m_pApp, shot, "main_menu_greeting");
         // The greeting: the other label of the menu's font beside the name.
         std::string sGreeting;
         Rect greetingBox;

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "game/story/tavpopups.h"
 
@@ -206,6 +207,10 @@ TEST_P(StudyFolderSkipped, EndsOnAPopupThatSaysWhatTheClickDoes)
     frame(0);
     screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
     shot.save(std::string("study_folder_skipped_") + GetParam());
+    // Every text of the screen reads (the texts of the pictures are looked
+    // up in the language the game was started in: English here).
+    if (std::string(GetParam()) == "en")
+        screentexts::expectEveryTextReads(m_pApp, shot, "study_folder_skipped");
     Rect popup = pFrame->getPopup()->getBoundingRect();
     EXPECT_EQ(300, popup.getWidth());
     // Inside the popup's border: its words, readable, with room round them.
