@@ -122,15 +122,6 @@ double reached(Shot const& shot, std::vector<Rect> const& places, std::vector<bo
 
 class CaseMaps : public casewindow::CaseWindow {
 protected:
-    // The shelf from the main menu, its first tip closed.
-    void openShelf()
-    {
-        clickOn(menu()->getButton(MainMenu::ID_PLAY));
-        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
-        if (top<TAVTipMode>())
-            closeTip();
-        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
-    }
     // The case's map at the node, as a player who saved there finds it:
     // the book, Continue and Yes.
     void openMapAt(int nCase, int nNode)

@@ -95,15 +95,6 @@ protected:
                 m_dLowest = std::min(m_dLowest, t.dContrast);
         return shot;
     }
-    void openShelf()
-    {
-        clickOn(menu()->getButton(MainMenu::ID_PLAY));
-        // The shelf's tip comes at the player's first visit only.
-        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
-        if (top<TAVTipMode>())
-            closeTip();
-        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
-    }
     // The case's book popup open.
     void openBook(int nCase)
     {

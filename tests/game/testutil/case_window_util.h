@@ -33,6 +33,15 @@ protected:
         clickOn(pShelf->getPlayButton());
         ASSERT_TRUE(framesUntil([&] { return findMode<MapMode>() != nullptr; }));
     }
+    // Play on the main menu: the shelf, its first-visit tip closed.
+    void openShelf()
+    {
+        clickOn(menu()->getButton(MainMenu::ID_PLAY));
+        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
+        if (top<TAVTipMode>())
+            closeTip();
+        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    }
     CaseSelectionMode* shelf() { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()); }
     MapMode* map() { return dynamic_cast<MapMode*>(m_pApp->getTopMode()); }
     template <class T> T* top() { return dynamic_cast<T*>(m_pApp->getTopMode()); }
