@@ -789,11 +789,11 @@ MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (140, 95, 45, 255), (130, 1
 
 def caption(d, box, text, size, fill, scale=1, outline=None):
     """The text centred in the box, DejaVu Sans Bold; with an outline
-    colour, each letter edged in it (3 pixels), so that it reads over any
+    colour, each letter edged in it (4 pixels), so that it reads over any
     ground."""
     text = drawn(text)
     font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
-    edge = 3 * scale if outline else 0
+    edge = 4 * scale if outline else 0
     left, top, right, bottom = d.textbbox((0, 0), text, font=font, stroke_width=edge)
     x = (box[0] + box[2] - (right - left)) // 2 - left
     y = (box[1] + box[3] - (bottom - top)) // 2 - top

@@ -977,16 +977,41 @@ TEST_F(ScreenLooks, AFoundTasksStrikeLineRunsThroughTheMiddleOfItsWord)
     }
     ASSERT_TRUE(pTask);
     Rect word = inkOf(pTask->m_pLabel);
+    Rect label = pTask->m_pLabel->getBoundingRect();
+    m_pInput->moveInWindow(790, 590);
+    TextLook ink = textLook(shoot("task_unstruck"), Rect(word.left - 2, label.top, word.right + 2, label.bottom));
     pScene->crossOffLabel(pTask);
     m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] { return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0); }));
-    // The line's rows: those of the strike sprite's pixels.
-    Rect strike = pTask->m_pStrike1->getBoundingRect();
-    SCOPED_TRACE(screenlook::describe(word) + " struck at " + screenlook::describe(strike));
-    int nMiddle = (word.top + word.bottom) / 2;
-    EXPECT_LE(std::abs((strike.top + strike.bottom) / 2 - nMiddle), 2) << "through the middle of the word";
-    EXPECT_GT(strike.top, word.top + 2);
-    EXPECT_LT(strike.bottom, word.bottom - 2);
+    // The line drawn across, the struck word fading (a crossed-off task
+    // may stay dim).
+    ASSERT_TRUE(framesUntil([&] {
+        return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0) &&
+               pTask->m_pLabel->getAlpha() < 0.99f;
+    }));
+    // On the screen: the word's ink rows, and the line's rows right of the
+    // word (where only the line is drawn on the paper), level with their
+    // middle.
+    Shot shot = shoot("task_struck");
+    Colour paper = shot.at(label.right - 2, label.top);
+    int nStrikeTop = 1000, nStrikeBottom = -1;
+    for (int y = label.top - 4; y < label.bottom + 4; ++y) {
+        int nMarked = 0, nAll = 0;
+        for (int x = word.right + 3; x < label.right - 3; ++x, ++nAll)
+            if (contrast(shot.at(x, y), paper) > 1.5)
+                ++nMarked;
+        if (nAll > 10 && nMarked * 2 > nAll) {
+            nStrikeTop = std::min(nStrikeTop, y);
+            nStrikeBottom = std::max(nStrikeBottom, y + 1);
+        }
+    }
+    SCOPED_TRACE("the word's ink " + screenlook::describe(ink.inkBounds) + ", the line's rows " +
+                 std::to_string(nStrikeTop) + " to " + std::to_string(nStrikeBottom));
+    ASSERT_GT(nStrikeBottom, nStrikeTop) << "no line on the screen";
+    EXPECT_LE(nStrikeBottom - nStrikeTop, 4) << "one thin line";
+    int nMiddle = (ink.inkBounds.top + ink.inkBounds.bottom) / 2;
+    EXPECT_LE(std::abs((nStrikeTop + nStrikeBottom) / 2 - nMiddle), 2) << "through the middle of the word";
+    EXPECT_GT(nStrikeTop, ink.inkBounds.top + 2);
+    EXPECT_LT(nStrikeBottom, ink.inkBounds.bottom - 2);
 }
 
 } // namespace

@@ -7,13 +7,16 @@
 // covers it:
 // - its contrast: the screen colours of its stroke pixels against the
 //   pixels beside them (two and three pixels out), cell by cell of 16 x 16
-//   pixels, the lowest cell; at least 4.5 : 1. A disabled control, and a
+//   pixels, the lowest cell; at least 4.5 : 1. A cell's ground is the
+//   middle colour beside its strokes, its letters' colour the stroke pixel
+//   a quarter of the way from the inkiest. A disabled control, and a
 //   text drawn translucent (fading in or out, a crossed-off task), may
 //   stay dim;
 // - its ink lies whole: on the screen, inside its own picture (no letter
 //   touching the picture's edge), and the ground beside it has no edge
 //   running through it (the ground's darkest and lightest tenths differ by
-//   less than 3 : 1);
+//   less than 3 : 1; a text that may stay dim is not held to it either,
+//   as a crossed-off task's strike line runs through it);
 // - no two texts' strokes meet.
 // Include "engine/testutil/sdl_test_util.h" and screen_look_util.h first.
 #ifndef TESTS_GAME_SCREEN_TEXTS_UTIL_H
@@ -152,14 +155,15 @@ inline int colourDistance(Color const& c, Colour const& o)
     return std::abs((int)c.r - o.r) + std::abs((int)c.g - o.g) + std::abs((int)c.b - o.b);
 }
 
-// The commonest opaque colour of the picture: a label's letters.
-inline Colour letterColourOf(Image* pImage)
+// The commonest colour of the picture's pixels in the box whose alpha is
+// at least nAlpha: a label's letters (opaque), a button's face.
+inline Colour commonestColourOf(Image* pImage, Rect const& box, int nAlpha)
 {
     std::map<int, int> counts;
-    for (int y = 0; y < pImage->getHeight(); ++y)
-        for (int x = 0; x < pImage->getWidth(); ++x) {
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
             Color c = pImage->getPixel(x, y);
-            if (c.a >= 250)
+            if (c.a >= nAlpha)
                 ++counts[(c.r << 16) | (c.g << 8) | c.b];
         }
     int nBest = 0, nCount = 0;
@@ -180,9 +184,11 @@ inline Colour medianOf(std::vector<Colour>& v)
     return v[v.size() / 2];
 }
 
-// Reads the text on the shot: its contrast, cell by cell, and whether an
-// edge runs through the ground beside it.
-inline void read(Shot const& shot, ShownText& text, int nMinimum = 4)
+// Reads the text on the shot: its contrast, cell by cell (a cell with
+// fewer than nMinimum stroke or ground pixels, the tip of a letter, is
+// left to its neighbours), and whether an edge runs through the ground
+// beside it.
+inline void read(Shot const& shot, ShownText& text, int nMinimum = 12)
 {
     Rect const& b = text.box;
     if (b.getWidth() <= 0 || b.getHeight() <= 0)
@@ -219,14 +225,25 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 4)
         fault("no strokes on the screen");
         return;
     }
+    // A cell's ground is the middle colour of its pixels beside the
+    // strokes; its letters' colour is the stroke pixel a quarter of the
+    // way from the inkiest (the edges of thin strokes blend with the
+    // ground, all the more on a text drawn scaled, as a pulsing one).
+    auto cellContrast = [](std::vector<Colour>& vStrokes, std::vector<Colour>& vBeside) {
+        Colour ground = medianOf(vBeside);
+        std::sort(vStrokes.begin(), vStrokes.end(), [&](Colour const& a, Colour const& c) {
+            return screenlook::contrast(a, ground) > screenlook::contrast(c, ground);
+        });
+        return screenlook::contrast(vStrokes[vStrokes.size() / 4], ground);
+    };
     double dLowest = 21.0;
     for (auto& cell : cells) {
         if ((int)cell.second.first.size() < nMinimum || (int)cell.second.second.size() < nMinimum)
             continue;
-        dLowest = std::min(dLowest, screenlook::contrast(medianOf(cell.second.first), medianOf(cell.second.second)));
+        dLowest = std::min(dLowest, cellContrast(cell.second.first, cell.second.second));
     }
     if (dLowest >= 21.0)
-        dLowest = screenlook::contrast(medianOf(vAllStrokes), medianOf(vAllBeside));
+        dLowest = cellContrast(vAllStrokes, vAllBeside);
     text.dContrast = dLowest;
     if (!text.bDimAllowed && dLowest < 4.5)
         fault("contrast " + std::to_string(dLowest).substr(0, 4) + " : 1");
@@ -235,7 +252,7 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 4)
         return screenlook::luminance(a) < screenlook::luminance(c);
     });
     Colour dark = vAllBeside[vAllBeside.size() / 10], light = vAllBeside[vAllBeside.size() * 9 / 10];
-    if (screenlook::contrast(dark, light) >= 3.0)
+    if (!text.bDimAllowed && screenlook::contrast(dark, light) >= 3.0)
         fault("an edge runs through the ground beside it (" +
               std::to_string(screenlook::contrast(dark, light)).substr(0, 4) + " : 1 across it)");
 }
@@ -260,7 +277,7 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
         if (pLabel && !std::string(pLabel->getText()).empty()) {
             // A label's letters: its picture's opaque pixels of the letters'
             // colour (a shadow has another).
-            Colour letters = letterColourOf(pImage);
+            Colour letters = commonestColourOf(pImage, Rect(0, 0, pImage->getWidth(), pImage->getHeight()), 250);
             ShownText t = strokesOf(p, Rect(0, 0, pImage->getWidth(), pImage->getHeight()), [&](Color const& c) {
                 return c.a >= 200 && colourDistance(c, letters) <= 90;
             });
@@ -274,19 +291,7 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
             // A caption drawn on a button's face: the pixels that stand
             // out from the face's commonest colour.
             Rect inner(2, 2, pImage->getWidth() - 2, pImage->getHeight() - 2);
-            std::map<int, int> counts;
-            for (int y = inner.top; y < inner.bottom; ++y)
-                for (int x = inner.left; x < inner.right; ++x) {
-                    Color c = pImage->getPixel(x, y);
-                    ++counts[(c.r << 16) | (c.g << 8) | c.b];
-                }
-            int nFace = 0, nCount = 0;
-            for (auto const& e : counts)
-                if (e.second > nCount) {
-                    nCount = e.second;
-                    nFace = e.first;
-                }
-            Colour face{(nFace >> 16) & 255, (nFace >> 8) & 255, nFace & 255};
+            Colour face = commonestColourOf(pImage, inner, 0);
             ShownText t = strokesOf(p, inner, [&](Color const& c) { return c.a >= 200 && colourDistance(c, face) > 150; });
             t.sText = std::string(pButton->getText());
             found.push_back(t);
