@@ -226,3 +226,35 @@ def family_main(argv, doc, pictures):
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
+
+
+def end_popup(w, h, fill, edge, title, note, lang, edge_width=3, radius=10, ink=(60, 40, 20, 255)):
+    """The popup a finished puzzle shows until the player's click: a box
+    with its title and, below it, what the click does, centred; a text too
+    wide for the box with a margin of 20 on each side takes two lines."""
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=fill, outline=edge, width=edge_width)
+    lines = []
+    for text, size, bold in ((gen_words.word(title, lang), 24, True), (gen_words.word(note, lang), 17, False)):
+        face = font(size, bold)
+        parts = [gen_words.drawn(text)]
+        # Too wide for the box: broken at the space nearest its middle.
+        if d.textlength(parts[0], font=face) > w - 40 and " " in text:
+            spaces = [i for i, c in enumerate(text) if c == " "]
+            cut = min(spaces, key=lambda i: abs(i - len(text) / 2))
+            parts = [text[:cut], text[cut + 1:]]
+        for i, part in enumerate(parts):
+            # A line of the same text follows closer than the next text.
+            gap = 0 if not lines else (size // 3 if i else 18)
+            lines.append((part, face, gap))
+    # Lines are a font's line apart: the same height whatever letters they
+    # hold.
+    height = sum(face.getmetrics()[0] + face.getmetrics()[1] + gap for _, face, gap in lines)
+    y = (h - height) // 2
+    for text, face, gap in lines:
+        y += gap
+        left, _, right, _ = d.textbbox((0, 0), text, font=face)
+        d.text(((w - (right - left)) // 2 - left, y), text, font=face, fill=ink)
+        y += face.getmetrics()[0] + face.getmetrics()[1]
+    return img

@@ -929,6 +929,11 @@ def mm_clouds(layer):
     return smooth(SCENE_SIZE, draw)
 
 
+# The main menu's name plate: the greeting (a label 300 wide at (270, 510))
+# and the player's name below it (at (270, 536)) stand in its middle.
+NAME_PLATE = (235, 494, 605, 580)
+
+
 def mm_overlay(lang):
     """The foreground: the town's roofs and the lighthouse against the sky,
     and the name plate at the bottom left."""
@@ -940,7 +945,7 @@ def mm_overlay(lang):
     d.rectangle((470, 300, 500, 440), fill=dark)
     d.polygon([(462, 300), (485, 270), (508, 300)], fill=dark)
     d.rectangle((476, 306, 494, 322), fill=(255, 230, 140, 255))
-    d.rounded_rectangle((250, 500, 620, 590), radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
+    d.rounded_rectangle(NAME_PLATE, radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
     # The title over the drifting clouds, edged dark so that it reads over
     # a light cloud as well as over the sky.
     caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255), outline=dark)
@@ -1658,7 +1663,7 @@ PICTURES += [
 ] + [
     # The puzzle frames' pictures (tools/gen_frame_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_frame_images.pictures()
-] + [
+] + [(where, name, draw, save_png) for where, name, draw in gen_frame_images.worded()] + [
     # The game's group-swap, hidden-object, differences, radar and headline
     # puzzles (tools/gen_findswap_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)

@@ -23,9 +23,9 @@ WORDS = {
         # The player dialogs.
         "Players": "Spieler",
         "New player": "Neuer Spieler",
-        "Please enter your name:": "Bitte geben Sie Ihren Namen ein:",
+        "Please enter your name:": "Gib deinen Namen ein:",
         "The saved games could not be read.": "Die Spielstände waren nicht lesbar.",
-        "Please enter your name again:": "Bitte geben Sie Ihren Namen erneut ein:",
+        "Please enter your name again:": "Gib deinen Namen noch einmal ein:",
         "Delete player": "Spieler löschen",
         "Do you really want to delete": "Diesen Spieler wirklich löschen?",
         "Select": "Wählen",
@@ -70,8 +70,12 @@ WORDS = {
         "Paused": "Pause",
         "Continue": "Weiterspielen",
         "Save and exit": "Speichern und beenden",
-        "Do you really want to leave": "Wollen Sie Corvane für heute",
+        "Do you really want to leave": "Willst du Corvane für heute",
         "Corvane for today?": "wirklich verlassen?",
+        # The end popups of the lamps' folders.
+        "The lamps": "Die Lampen",
+        "The professor's lamps": "Die Lampen des Professors",
+        "Click to close the folder.": "Klick, um die Mappe zu schließen.",
         # The market's newspaper.
         "The Corvane Herald": "Der Corvaner Bote",
         "THIEF": "DIEB",

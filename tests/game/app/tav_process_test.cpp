@@ -578,10 +578,12 @@ protected:
             return;
         }
         // The case's movie over black, skipped when it is seen (it may
-        // have played to its end); then the map's land.
+        // have played to its end); then the map's land (case 1's ground at
+        // (300, 540) of the map), and the first place's button (its top-left
+        // corner at (80, 150) of the map, drawn at (140, 0)).
         bool bSkipped = false;
         long nEnd = nowMs() + 30000;
-        while (nowMs() < nEnd && !near(pixel(440, 540), 200, 185, 140)) {
+        while (nowMs() < nEnd && !near(pixel(440, 540), 206, 192, 150)) {
             if (!bSkipped && near(pixel(5, 5), 0, 0, 0) && near(pixel(440, 540), 0, 0, 0)) {
                 usleep(200000);
                 tapKey(XK_Escape);
@@ -589,9 +591,9 @@ protected:
             }
             usleep(20000);
         }
-        ASSERT_TRUE(waitForPixel(440, 540, 200, 185, 140, 1000));
+        ASSERT_TRUE(waitForPixel(440, 540, 206, 192, 150, 1000));
         usleep(300000);
-        clickAt(285, 405);
+        clickAt(275, 195);
         ASSERT_TRUE(waitForScene(nScenes)) << log();
         usleep(1500000);
         clickAt(476, 444);

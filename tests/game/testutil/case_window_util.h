@@ -48,6 +48,7 @@ protected:
         shot.save(sName);
         return shot;
     }
+    // Play on the main menu: the shelf, its first-visit tip closed.
     void openShelf()
     {
         clickOn(menu()->getButton(MainMenu::ID_PLAY));
