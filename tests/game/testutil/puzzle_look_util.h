@@ -24,8 +24,12 @@
 #include "engine/gfx/sprite.h"
 #include "engine/ui/control.h"
 #include "game/launch/tavpzcustomizer.h"
+#include "game/puzzles/pz-pairmatching.h"
 #include "game/play/clockmanager.h"
 #include "ho/modes/puzzlemode.h"
+#include "ho/puzzles/pz-jigsaw.h"
+#include "ho/scene/ho-core.h"
+#include "ho/scene/scopeeffect.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,19 @@ public:
         for (Sprite* p : m_vDrawn)
             if (notNULL(p->getDisplayImage()))
                 p->getDisplayImage()->prepareForPixelAccess();
+        // Sprites that may lie over each other (m_heap). A jigsaw's loose pieces lie in a heap, over each other and over
+        // those already placed: the player moves the top ones away.
+        if (PuzzleJigsaw* pJigsaw = dynamic_cast<PuzzleJigsaw*>(pPuzzle))
+            for (int i = 0; i < pJigsaw->getPieceCount(); ++i)
+                m_heap.insert(pJigsaw->getPiece(i)->getSprite().getObject());
+        // A lens shows the board under it enlarged, in pieces that its rim
+        // covers at their edges: they are the board's.
+        if (HiddenObjectCore* pCore = dynamic_cast<HiddenObjectCore*>(pPuzzle))
+            for (int i = 0; i < pCore->getScopeEffects().getLength(); ++i) {
+                KEL::List<SpritePtr> const& lPieces = pCore->getScopeEffects().getAt(i)->getPieces();
+                for (int j = 0; j < lPieces.getLength(); ++j)
+                    m_lens.insert(lPieces.getAt(j).getObject());
+            }
     }
 
     // Every fault seen, one a line; empty when the puzzle looks right.
@@ -171,7 +188,7 @@ public:
                 continue;
             if (p == m_pLabel)
                 lookAtText(i);
-            else if (!m_frame.count(p) && !isBoard(p))
+            else if (!m_frame.count(p) && !isBoard(p) && !betweenRounds())
                 lookAtPiece(i);
             else if (isBoard(p))
                 lookAtBoard(i);
@@ -185,10 +202,23 @@ public:
         return m_faults.str();
     }
 
+    // Between two rounds the pieces of the one finished take no clicks
+    // and may lie under what the round's end shows: the pair matching's
+    // progress picture over its last grid while it fades.
+    bool betweenRounds() const
+    {
+        PuzzlePairMatching* pPairs = dynamic_cast<PuzzlePairMatching*>(m_pPuzzle);
+        return pPairs && pPairs->isLevelFinished();
+    }
+
+    // A piece: a sprite of the puzzle that is neither the frame's nor a
+    // board.
+    bool isPiece(Sprite* p) const { return !m_frame.count(p) && !isBoard(p); }
+
     bool isBoard(Sprite* p) const
     {
         Rect r = p->getBoundingRect();
-        return (double)r.getWidth() * r.getHeight() >= m_dBoardShare * m_nWidth * m_nHeight;
+        return m_lens.count(p) || (double)r.getWidth() * r.getHeight() >= m_dBoardShare * m_nWidth * m_nHeight;
     }
 
 private:
@@ -221,12 +251,13 @@ private:
     Sprite* coverAt(size_t i, Point const& at, bool* pOver) const
     {
         *pOver = false;
+        bool bInHeap = m_heap.count(m_vDrawn[i]) > 0;
         for (size_t j = i + 1; j < m_vDrawn.size(); ++j) {
             Sprite* q = m_vDrawn[j];
             Drawn d = drawnAt(q, at);
             if (d.nAlpha > 8)
                 *pOver = true;
-            if (d.nAlpha >= 200 && plainlyDrawn(q))
+            if (d.nAlpha >= 200 && plainlyDrawn(q) && !(bInHeap && m_heap.count(q)))
                 return q;
         }
         return nullptr;
@@ -235,9 +266,10 @@ private:
     {
         return std::fabs(at.x - m_mouse.x) < 40.0f && std::fabs(at.y - m_mouse.y) < 40.0f;
     }
-    bool alike(Colour const& a, Colour const& b) const
+    static bool alike(Colour const& a, Colour const& b, int nTolerance = 40)
     {
-        return std::abs(a.r - b.r) <= 40 && std::abs(a.g - b.g) <= 40 && std::abs(a.b - b.b) <= 40;
+        return std::abs(a.r - b.r) <= nTolerance && std::abs(a.g - b.g) <= nTolerance &&
+               std::abs(a.b - b.b) <= nTolerance;
     }
 
     // What of the sprite at index i shows: its opaque sample points, those
@@ -319,6 +351,7 @@ private:
         screenlook::TextLook look = screenlook::textLook(m_shot, p->getBoundingRect());
         if (!look.hasInk())
             m_faults << "instruction text " << screenlook::describe(p->getBoundingRect()) << ": no ink on the screen\n";
+        reportDiffering(p, seen, "instruction text");
     }
     // The area of the pieces (right of the frame's panel): every sample
     // point under an opaque sprite of the puzzle.
@@ -369,6 +402,8 @@ private:
     Shot const& m_shot;
     std::vector<Sprite*> m_vDrawn;
     std::set<Sprite*> m_frame;
+    std::set<Sprite*> m_heap;
+    std::set<Sprite*> m_lens;
     Sprite* m_pLabel = nullptr;
     Rect m_panel;
     int m_nWidth = 800, m_nHeight = 600;
