@@ -24,7 +24,6 @@
 #include "engine/gfx/sprite.h"
 #include "engine/ui/control.h"
 #include "game/launch/tavpzcustomizer.h"
-#include "game/puzzles/pz-pairmatching.h"
 #include "game/play/clockmanager.h"
 #include "ho/modes/puzzlemode.h"
 #include "ho/puzzles/pz-jigsaw.h"
@@ -140,6 +139,9 @@ public:
     // the share of a sprite's top pixels whose colour may differ from its
     // picture (edges smoothed when scaled or turned).
     double m_dMostCovered = 0.5;
+    // The share of a piece that may lie under another of the same picture
+    // (the tiles of a grid meet, they do not overlap).
+    double m_dMostUnderKin = 0.02;
     double m_dMostRoom = 0.03;
     double m_dMostDiffering = 0.35;
     // A sprite whose box covers this share of the screen or more is a
@@ -163,7 +165,7 @@ public:
         for (Sprite* p : m_vDrawn)
             if (notNULL(p->getDisplayImage()))
                 p->getDisplayImage()->prepareForPixelAccess();
-        // Sprites that may lie over each other (m_heap). A jigsaw's loose pieces lie in a heap, over each other and over
+        // A jigsaw's loose pieces lie in a heap, over each other and over
         // those already placed: the player moves the top ones away.
         if (PuzzleJigsaw* pJigsaw = dynamic_cast<PuzzleJigsaw*>(pPuzzle))
             for (int i = 0; i < pJigsaw->getPieceCount(); ++i)
@@ -188,27 +190,13 @@ public:
                 continue;
             if (p == m_pLabel)
                 lookAtText(i);
-            else if (!m_frame.count(p) && !isBoard(p) && !betweenRounds())
+            else if (isPiece(p))
                 lookAtPiece(i);
-            else if (isBoard(p))
+            else if (isBoard(p) && !m_frame.count(p))
                 lookAtBoard(i);
         }
         lookAtPlayArea();
-        if (getenv("TAV_LOOK_DEBUG")) {
-            for (Sprite* p : m_vDrawn)
-                fprintf(stderr, "  %s%s%s a %.2f\n", nameOf(p).c_str(), m_frame.count(p) ? " frame" : "",
-                        isBoard(p) ? " board" : "", p->getAlpha());
-        }
         return m_faults.str();
-    }
-
-    // Between two rounds the pieces of the one finished take no clicks
-    // and may lie under what the round's end shows: the pair matching's
-    // progress picture over its last grid while it fades.
-    bool betweenRounds() const
-    {
-        PuzzlePairMatching* pPairs = dynamic_cast<PuzzlePairMatching*>(m_pPuzzle);
-        return pPairs && pPairs->isLevelFinished();
     }
 
     // A piece: a sprite of the puzzle that is neither the frame's nor a
@@ -278,7 +266,10 @@ private:
     // and differs.
     struct Seen {
         int nOpaque = 0, nCovered = 0, nCompared = 0, nDiffering = 0;
+        // Under another piece of the same picture (a tile of its grid).
+        int nUnderKin = 0;
         Sprite* pCover = nullptr;
+        Sprite* pKin = nullptr;
         Point differsAt;
     };
     Seen see(size_t i, int nMostSamples) const
@@ -295,6 +286,11 @@ private:
                 ++seen.nCovered;
                 if (!seen.pCover)
                     seen.pCover = q;
+                if (q->getDisplayImage()->getName() == p->getDisplayImage()->getName() &&
+                    p->getDisplayImage()->getName().getLength() > 0) {
+                    ++seen.nUnderKin;
+                    seen.pKin = q;
+                }
                 continue;
             }
             if (bOver || d.nAlpha < 250 || nearMouse(at))
@@ -322,22 +318,19 @@ private:
     {
         Sprite* p = m_vDrawn[i];
         Seen seen = see(i, 160);
-        if (getenv("TAV_LOOK_DEBUG"))
-            fprintf(stderr, "piece %s: opaque %d covered %d compared %d differing %d\n", nameOf(p).c_str(),
-                    seen.nOpaque, seen.nCovered, seen.nCompared, seen.nDiffering);
         if (seen.nOpaque < 4)
             return;
         if (seen.nCovered > m_dMostCovered * seen.nOpaque)
             m_faults << "piece " << nameOf(p) << ": " << seen.nCovered << " of " << seen.nOpaque
                      << " of its pixels lie under " << nameOf(seen.pCover) << "\n";
+        else if (seen.nUnderKin > m_dMostUnderKin * seen.nOpaque)
+            m_faults << "piece " << nameOf(p) << ": " << seen.nUnderKin << " of " << seen.nOpaque
+                     << " of its pixels lie under its neighbour " << nameOf(seen.pKin) << "\n";
         reportDiffering(p, seen, "piece");
     }
     void lookAtBoard(size_t i)
     {
-        Sprite* p = m_vDrawn[i];
-        if (m_frame.count(p))
-            return;
-        reportDiffering(p, see(i, 400), "board");
+        reportDiffering(m_vDrawn[i], see(i, 400), "board");
     }
     void lookAtText(size_t i)
     {
