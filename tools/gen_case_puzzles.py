@@ -108,6 +108,93 @@ def board(size, fill, line, step, stamps=()):
     return img
 
 
+def _grain(x, y, seed):
+    """A fixed pseudo-random value of 0 to 1 for the point and the seed."""
+    h = ((x * 73856093) ^ (y * 19349663) ^ (seed * 83492791)) * 2654435761 & 0xFFFFFFFF
+    return (h >> 8) % 1000 / 1000.0
+
+
+# The styles of the puzzles' boards: (fill, line, rim) colours and the kind
+# of surface: planks of a table, a door or a crate; an iron plate; a cloth
+# or leather inset; paper on a drawing board.
+BOARD_STYLES = {
+    "pine": ((196, 156, 102), (164, 124, 76), (112, 78, 44), "planks"),
+    "oak": ((120, 84, 56), (96, 64, 42), (58, 38, 24), "planks"),
+    "weathered": ((150, 136, 112), (120, 108, 88), (74, 64, 52), "planks"),
+    "trestle": ((160, 118, 76), (130, 92, 56), (82, 56, 32), "planks"),
+    "mahogany": ((106, 54, 36), (84, 40, 26), (50, 22, 14), "planks"),
+    "iron": ((86, 88, 94), (70, 72, 78), (40, 40, 46), "iron"),
+    "walnut": ((92, 60, 38), (76, 48, 30), (44, 28, 16), "planks"),
+}
+
+
+def puzzle_board(size, style, inset=None, vertical=False, radius=14):
+    """A board drawn whole inside its canvas for a puzzle to play on: a
+    rounded slab of the style with a darker rim, a lit top edge, planks
+    with grain or an iron plate with rivets, and an optional inset (box,
+    fill, edge) of cloth, leather or paper."""
+    w, h = size
+    fill, line, rim, kind = BOARD_STYLES[style]
+    img = Image.new("RGBA", size, fill + (255,))
+    d = ImageDraw.Draw(img)
+    if kind == "planks":
+        step = 46
+        length = h if vertical else w
+        across = w if vertical else h
+        for a in range(0, across, step):
+            for i in range(0, length, 9):
+                g = _grain(i // 9, a, 7)
+                if g < 0.35:
+                    off = a + 6 + int(_grain(i, a, 3) * (step - 12))
+                    seg = (off, i, off, i + 7 + int(g * 30)) if vertical else (i, off, i + 7 + int(g * 30), off)
+                    d.line(seg, fill=shade(line, 0.95 + g / 3), width=1)
+            seg = (a, 0, a, h - 1) if vertical else (0, a, w - 1, a)
+            d.line(seg, fill=shade(rim, 1.1), width=3)
+            for b in range(30, length, 300):
+                spot = (a + step // 2, b) if vertical else (b, a + step // 2)
+                d.ellipse((spot[0] - 3, spot[1] - 3, spot[0] + 3, spot[1] + 3), fill=shade(line, 0.8))
+    else:
+        for y in range(0, h, 3):
+            d.line((0, y, w - 1, y), fill=shade(fill, 0.92 + 0.12 * _grain(0, y, 5)), width=1)
+        for x in range(24, w - 20, max(40, (w - 48) // max(1, (w - 48) // 60))):
+            for y in (18, h - 19):
+                d.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(150, 146, 140, 255), outline=shade(rim, 1.0))
+    if inset:
+        (l, t, r, b), ifill, iedge = inset
+        d.rectangle((l - 6, t - 6, r + 6, b + 6), fill=shade(rim, 1.0))
+        d.rectangle((l, t, r, b), fill=ifill + (255,), outline=iedge + (255,), width=3)
+        for y in range(t + 6, b - 3, 4):
+            d.line((l + 4, y, r - 4, y), fill=shade(ifill, 0.96), width=1)
+    # the rim: a dark edge and a lit line inside it along the top and left
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius, outline=shade(rim, 1.0), width=8)
+    d.line((10, 9, w - 11, 9), fill=shade(fill, 1.25), width=2)
+    d.line((9, 10, 9, h - 11), fill=shade(fill, 1.15), width=2)
+    # clear corners outside the rounded edge, smooth at their boundary
+    mask = smooth(size, lambda dd, s: dd.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius * s,
+                                                            fill=(255, 255, 255, 255)))
+    img.putalpha(mask.getchannel("A"))
+    return img
+
+
+def board_on_canvas(size, at, board_img):
+    """The board on a clear canvas of the size (the screen) at the point:
+    stored as its visible block with a side file for puzzles that place
+    their backgrounds at their Offset."""
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    img.alpha_composite(board_img, at)
+    return img
+
+
+def place_outline(board_img, box, colour=(250, 240, 200)):
+    """A chalked frame on the board where a picture is put together."""
+    l, t, r, b = box
+    d = ImageDraw.Draw(board_img)
+    for i in range(0, 3):
+        d.rectangle((l - 4 - i, t - 4 - i, r + 4 + i, b + 4 + i), outline=colour + (200 - 50 * i,))
+    d.rectangle((l, t, r, b), fill=shade(board_img.getpixel((l + 2, t + 2))[:3], 0.8))
+    return board_img
+
+
 def overlay(size, pairs):
     """A clear canvas with pictures (img, (x, y)) pasted on it."""
     img = Image.new("RGBA", size, (0, 0, 0, 0))
@@ -140,14 +227,14 @@ def buoy(colour, look):
 
 
 def bay():
-    """The bay off the keeper's rock: the sea, the rock with the lighthouse
-    and gulls."""
-    img = board((600, 400), (40, 100, 150), (30, 80, 130), 22)
+    """The bay off the keeper's rock as his painted board: the sea in a
+    frame of weathered wood, and a sill along its foot where the count of
+    moored buoys reads."""
+    img = puzzle_board((600, 500), "weathered", inset=((22, 22, 577, 400), (40, 100, 150), (30, 70, 110)))
     d = ImageDraw.Draw(img)
-    d.polygon([(440, 399), (520, 300), (600, 290), (600, 399)], fill=(90, 80, 70, 255))
-    paste_centred(img, stamp("vehicles/ship/cartoon/tugboat.png", 60, 0), (520, 270))
-    for centre in ((80, 40), (300, 30)):
-        paste_centred(img, stamp(A + "birds/silver-gull.png", 30, 0), centre)
+    for y in range(40, 396, 22):
+        for x in range(30 + (y // 22) % 2 * 20, 570, 60):
+            d.arc((x, y, x + 30, y + 10), 200, 340, fill=(70, 130, 180, 255), width=2)
     return img
 
 
@@ -285,13 +372,18 @@ SPICES = {"red": ((200, 50, 40), F + "vegetables/chilepepper.png"),
 
 
 def spice_jar(colour, glowing):
+    """A glass jar with a lid of its spice's colour; the jar is drawn over
+    the spice token it holds (40 x 40 in its middle), so its glass is clear
+    there: the lid above the token, the glass's rim around it, the label
+    with the spice below it."""
     c, path = SPICES[colour]
-    img = Image.new("RGBA", (64, 64), (60, 40, 30, 255))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle((8, 14, 56, 62), 8, fill=(200, 220, 210, 255), outline=(90, 110, 100, 255), width=2)
-    d.rectangle((12, 4, 52, 16), fill=c + (255,))
-    d.rectangle((14, 26, 50, 54), fill=(240, 230, 200, 255))
-    paste_centred(img, fitted(path, (30, 24)), (32, 40))
+
+    def draw(d, s):
+        d.rounded_rectangle((4 * s, 8 * s, 60 * s - 1, 64 * s - 1), 8 * s, outline=(170, 200, 190, 255), width=3 * s)
+        d.rectangle((10 * s, 0, 54 * s - 1, 10 * s), fill=c + (255,), outline=shade(c, 0.6), width=s)
+        d.rectangle((14 * s, 53 * s, 50 * s - 1, 63 * s - 1), fill=(240, 230, 200, 255))
+    img = smooth((64, 64), draw)
+    paste_centred(img, fitted(path, (16, 9)), (32, 58))
     return lit(img, 50) if glowing else img
 
 
@@ -302,15 +394,13 @@ def spice_piece(colour, wrong):
 
 
 def cellar_shelf_board(size):
-    return board(size, (112, 78, 60), (80, 54, 42), 30,
-                 [(H + "dishes/pitcher_small.png", 50, (size[0] - 40, 40)),
-                  (F + "vegetables/garlic.png", 30, (30, size[1] - 30))])
+    return puzzle_board(size, "oak")
 
 
 # ---- The cellar door's lock (c03_s01_lock): an iron plate of 400 x 160
 # with the three wheels' seats, ship's wheels of 96 with a red pointer, the
-# open plate.
-def iron_plate(opened):
+# open lock drawn over them.
+def iron_plate():
     img = Image.new("RGBA", (400, 160), (70, 70, 76, 255))
     d = ImageDraw.Draw(img)
     d.rectangle((0, 0, 399, 159), outline=(40, 40, 44, 255), width=6)
@@ -319,9 +409,17 @@ def iron_plate(opened):
             d.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(150, 140, 120, 255))
     for cx in (80, 200, 320):
         d.ellipse((cx - 52, 28, cx + 52, 132), fill=(40, 36, 34, 255))
-    if opened:
-        d.rectangle((160, 60, 240, 100), fill=(200, 180, 70, 255))
-        d.rectangle((186, 20, 214, 60), fill=(150, 140, 120, 255))
+    return img
+
+
+def iron_plate_open():
+    """The lock open, over its wheels: the bolt drawn back along the
+    plate's foot and a green lamp, the rest clear so that the wheels and
+    their pointers still show."""
+    img = Image.new("RGBA", (400, 160), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle((250, 138, 384, 150), fill=(200, 180, 70, 255), outline=(120, 100, 30, 255))
+    d.ellipse((180, 136, 196, 152), fill=(60, 220, 80, 255), outline=(20, 80, 30, 255), width=2)
     return img
 
 
@@ -391,8 +489,9 @@ def stone_piece(n):
 
 def moss_mark(side):
     img = Image.new("RGBA", (120, 120), (0, 0, 0, 0))
-    bar = {"top": (30, 2, 89, 9), "bottom": (30, 110, 89, 117),
-           "left": (2, 30, 9, 89), "right": (110, 30, 117, 89)}[side]
+    # inside the highlight and the active piece's frame along the edge
+    bar = {"top": (30, 10, 89, 17), "bottom": (30, 102, 89, 109),
+           "left": (10, 30, 17, 89), "right": (102, 30, 109, 89)}[side]
     ImageDraw.Draw(img).rounded_rectangle(bar, 3, fill=(120, 220, 60, 255), outline=(40, 90, 20, 255))
     return img
 
@@ -467,8 +566,7 @@ def flower_box():
 
 
 def market_board(size):
-    return board(size, (150, 140, 126), (120, 112, 100), 20,
-                 [(F + "vegetables/lettuce.png", 40, (40, 40)), (F + "fruit/apple_red.png", 24, (size[0] - 30, 30))])
+    return puzzle_board(size, "trestle")
 
 
 # ---- The glove seller's pairs (c04_s01_gloves): tiles of 70 of six things
@@ -504,9 +602,14 @@ def tick_or_cross(side, good, ground=(0, 0, 0, 0), width=8):
 
 
 def glove_level(n):
-    img = board((400, 340), (190, 130, 110), (160, 100, 80), 34)
+    """The progress of the glove seller's grids: a gloves' tally on a strip
+    below the grid (the tiles reach down to 290 of the canvas), the rest
+    clear, since it stays over the next grid."""
+    img = Image.new("RGBA", (400, 340), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rounded_rectangle((10, 306, 110, 336), 6, fill=(190, 130, 110, 255),
+                                          outline=(110, 70, 50, 255), width=2)
     for i in range(n):
-        paste_centred(img, stamp("clothes/t_glove.png", 20, 0), (20 + 26 * i, 322))
+        paste_centred(img, stamp("clothes/t_glove.png", 20, 0), (30 + 28 * i, 321))
     return img
 
 
@@ -564,26 +667,45 @@ def plan_tile(locked):
     return img
 
 
+CHEST_HEX_R = 39
+
+
 def chest_tile(locked):
-    img = Image.new("RGBA", (64, 64), (40, 120, 110, 255) if not locked else (60, 150, 70, 255))
-    d = ImageDraw.Draw(img)
-    d.polygon([(32, 4), (52, 28), (12, 28)], fill=(220, 190, 90, 255))
-    d.rectangle((26, 28, 37, 58), fill=(220, 190, 90, 255))
-    d.rectangle((0, 0, 63, 63), outline=(30, 60, 56, 255), width=3)
-    return img
+    """A hexagon standing on its point (the lock's grid steps 70 across and
+    60 down), so that a tile turned by 60 degrees keeps its outline and
+    never covers its neighbours; a brass arrow points to its top corner."""
+    fill = (40, 120, 110) if not locked else (60, 150, 70)
+
+    def draw(d, s):
+        c = 40 * s
+        hexagon = [(c + CHEST_HEX_R * s * math.cos(math.radians(90 + 60 * k)),
+                    c - CHEST_HEX_R * s * math.sin(math.radians(90 + 60 * k))) for k in range(6)]
+        d.polygon(hexagon, fill=(30, 60, 56, 255))
+        inner = [(c + (CHEST_HEX_R - 4) * s * math.cos(math.radians(90 + 60 * k)),
+                  c - (CHEST_HEX_R - 4) * s * math.sin(math.radians(90 + 60 * k))) for k in range(6)]
+        d.polygon(inner, fill=fill + (255,))
+        d.polygon([(c, c - 30 * s), (c + 16 * s, c - 8 * s), (c - 16 * s, c - 8 * s)], fill=(220, 190, 90, 255))
+        d.rectangle((c - 6 * s, c - 8 * s, c + 6 * s, c + 24 * s), fill=(220, 190, 90, 255))
+    return smooth((80, 80), draw)
 
 
-# ---- The notice board of the town hall (c04_s02_townhall): 716 x 442 of
-# wood around the two posters' places.
+# ---- The notice board of the town hall (c04_s02_townhall): 656 x 442 of
+# wood around the two posters' places (posters of 296 x 412, the second
+# half the board's width right of the first), right of the puzzle frame's
+# panel.
+NOTICE_BOARD, POSTER_W, POSTER_H = (660, 520), 296, 412
+
+
 def notice_board():
-    img = Image.new("RGBA", (716, 442), (120, 80, 46, 255))
+    w, h = NOTICE_BOARD
+    img = Image.new("RGBA", NOTICE_BOARD, (120, 80, 46, 255))
     d = ImageDraw.Draw(img)
-    for y in range(0, 442, 26):
-        d.line((0, y, 715, y), fill=(96, 62, 36, 255), width=2)
-    d.rectangle((0, 0, 715, 441), outline=(60, 36, 20, 255), width=8)
-    for x, y in ((18, 15), (376, 15)):
-        d.rectangle((x - 4, y - 4, x + 347, y + 415), fill=(230, 220, 190, 255))
-        for px, py in ((x + 4, y + 4), (x + 336, y + 4)):
+    for y in range(0, h, 26):
+        d.line((0, y, w - 1, y), fill=(96, 62, 36, 255), width=2)
+    d.rectangle((0, 0, w - 1, h - 1), outline=(60, 36, 20, 255), width=8)
+    for x, y in ((18, 55), (18 + w // 2, 55)):
+        d.rectangle((x - 4, y - 4, x + POSTER_W + 3, y + POSTER_H + 3), fill=(230, 220, 190, 255))
+        for px, py in ((x + 4, y + 4), (x + POSTER_W - 8, y + 4)):
             d.ellipse((px - 4, py - 4, px + 4, py + 4), fill=(200, 40, 40, 255))
     return img
 
@@ -605,9 +727,14 @@ def study_note(colour, wrong):
 
 
 def note_spot():
-    img = Image.new("RGBA", (72, 72), (200, 180, 140, 255))
-    ImageDraw.Draw(img).rectangle((0, 0, 71, 71), outline=(110, 80, 50, 255), width=3)
-    return img
+    """A day's place on the board: four brass pins at its corners, clear
+    where the note (60 x 60 in its middle) and its glow lie, since the place
+    is drawn over them."""
+    def draw(d, s):
+        for x, y in ((0, 0), (64, 0), (0, 64), (64, 64)):
+            d.ellipse((x * s, y * s, (x + 8) * s - 1, (y + 8) * s - 1), fill=(210, 170, 70, 255),
+                      outline=(110, 80, 30, 255), width=s)
+    return smooth((72, 72), draw)
 
 
 def note_counter(k):
@@ -620,17 +747,16 @@ def note_counter(k):
 
 
 def study_board(size):
-    return board(size, (86, 52, 30), (60, 36, 20), 40,
-                 [(S + "chess/w_6_pawn.png", 30, (30, 30)), ("space/moon/moon_crescent.png", 30, (size[0] - 30, 30))])
+    return puzzle_board(size, "walnut")
 
 
 # ---- The professor's visiting cards (c05_s02_bizcards): the two halves of
 # three cards, each of 60 with a chess piece's half on it, lying about the
 # study (placed on the screen by their side files); then his pens and ink.
 BIZCARD_PLACES = {
-    ("king", 1): (100, 120), ("king", 2): (520, 380),
-    ("queen", 1): (300, 140), ("queen", 2): (160, 400),
-    ("knight", 1): (600, 160), ("knight", 2): (380, 300),
+    ("king", 1): (190, 120), ("king", 2): (560, 400),
+    ("queen", 1): (350, 110), ("queen", 2): (210, 420),
+    ("knight", 1): (640, 170), ("knight", 2): (420, 300),
 }
 BIZCARD_PIECES = {"king": S + "chess/w_1_king.png", "queen": S + "chess/b_2_queen.png",
                   "knight": S + "chess/w_4_knight.png"}
@@ -677,10 +803,7 @@ def cabinet_thing(kind, variant=""):
 
 
 def cabinet_room():
-    img = board((800, 600), (70, 46, 30), (50, 32, 20), 60)
-    paste_centred(img, stamp("hobbies/music/string/cello.png", 200, -10), (90, 380))
-    paste_centred(img, stamp("plants/flowers/iris.png", 80, 0), (720, 500))
-    return img
+    return board((800, 600), (70, 46, 30), (50, 32, 20), 60)
 
 
 def cabinet_cover():
@@ -940,11 +1063,7 @@ def paper_article(lang):
 
 
 def trestle():
-    img = board((600, 400), (150, 110, 70), (120, 84, 52), 40)
-    paste_centred(img, stamp(F + "fruit/apple_red.png", 34, 0), (40, 40))
-    paste_centred(img, stamp(F + "fruit/pear.png", 40, 10), (560, 44))
-    paste_centred(img, stamp(F + "vegetables/carrot.png", 40, -30), (560, 360))
-    return img.convert("RGB")
+    return puzzle_board((600, 400), "trestle")
 
 
 def paper_button(fill):
@@ -1076,12 +1195,59 @@ def worded_pictures():
     return out
 
 
+# The boards the case puzzles play on, each under the area where its
+# pieces lie: name: (size, style, inset (box, fill, edge) or None, the box
+# of a picture's place to chalk on it or None, planks across or down).
+# Those placed on a screen-sized canvas (a puzzle that lays its backgrounds
+# at its Offset) are stored as their block with a side file: name: point.
+CLOTH_GREEN, CLOTH_RED, PAPER = (46, 84, 58), (120, 30, 36), (236, 228, 204)
+PUZZLE_BOARDS = {
+    "c01_recipe_board": ((480, 330), "pine", None, None, False),
+    "c01_tiles_board": ((268, 268), "pine", ((22, 22, 245, 245), (236, 232, 220), (150, 120, 80)), None, False),
+    "c01_strongbox_board": ((260, 170), "iron", None, None, False),
+    "c01_postcard_board": ((648, 540), "oak", ((24, 24, 623, 515), CLOTH_GREEN, (190, 160, 80)), (154, 195, 354, 345),
+                           False),
+    "c02_strongbox_board": ((260, 170), "iron", None, None, False),
+    "c02_lobster_board": ((648, 545), "weathered", None, (134, 30, 334, 180), False),
+    "c02_match_board": ((400, 250), "weathered", None, None, False),
+    "c02_tv_board": ((500, 300), "walnut", ((22, 22, 477, 277), (60, 44, 32), (140, 110, 60)), None, False),
+    "c03_ledger_board": ((480, 330), "oak", None, None, False),
+    "c03_door_board": ((480, 240), "oak", None, None, True),
+    "c03_buttons_board": ((520, 500), "walnut", ((24, 24, 495, 475), CLOTH_RED, (200, 160, 80)), None, False),
+    "c03_stones_board": ((432, 432), "weathered", None, None, False),
+    "c04_gloves_board": ((420, 360), "trestle", ((22, 22, 397, 337), (200, 214, 226), (90, 110, 140)), None, False),
+    "c04_candle_board": ((300, 300), "mahogany", ((20, 20, 279, 279), (40, 56, 100), (200, 160, 80)), None, False),
+    "c04_prints_board": ((440, 340), "trestle", None, None, False),
+    "c04_plan_board": ((268, 268), "pine", ((18, 18, 249, 249), PAPER, (150, 130, 100)), None, False),
+    "c05_cigars_board": ((292, 292), "mahogany", ((20, 20, 271, 271), CLOTH_GREEN, (190, 160, 80)), None, False),
+    "c05_chest_board": ((290, 280), "mahogany", ((18, 18, 271, 261), (50, 30, 20), (200, 160, 80)), None, False),
+    "c05_bizcards_board": ((620, 510), "mahogany", ((24, 24, 595, 485), CLOTH_GREEN, (190, 160, 80)), None, False),
+}
+BOARDS_ON_SCREEN = {"c03_buttons_board": (190, 45), "c05_bizcards_board": (160, 50)}
+
+
+def case_board(name):
+    size, style, inset, place, vertical = PUZZLE_BOARDS[name]
+    img = puzzle_board(size, style, inset, vertical)
+    if place:
+        place_outline(img, place)
+    return img
+
+
 def pictures():
     """(file name, drawing, writer) of every picture of the case puzzles."""
     out = []
 
     def add(name, draw):
         out.append((name + ".png", draw, save_png))
+    for name in sorted(PUZZLE_BOARDS):
+        if name in BOARDS_ON_SCREEN:
+            out.append((name + ".png", lambda n=name: visible_block(board_on_canvas((800, 600), BOARDS_ON_SCREEN[n],
+                                                                                     case_board(n))), save_png))
+            out.append((name + ".spec", lambda n=name: canvas_spec(board_on_canvas((800, 600), BOARDS_ON_SCREEN[n],
+                                                                                    case_board(n))), save_text))
+        else:
+            add(name, lambda n=name: case_board(n))
     # the kitchen
     for kind in ["cover"] + sorted(ROSE_CARDS):
         add("c01_rose_" + kind, lambda k=kind: rose_card(k))
@@ -1137,8 +1303,8 @@ def pictures():
         add("c03_spice_%s" % colour, lambda c=colour: spice_piece(c, False))
         add("c03_spice_%s_wrong" % colour, lambda c=colour: spice_piece(c, True))
     add("c03_ledger_marker", lambda: frame((100, 280), (250, 220, 90), 6))
-    add("c03_door_plate", lambda: iron_plate(False))
-    add("c03_door_open", lambda: iron_plate(True))
+    add("c03_door_plate", iron_plate)
+    add("c03_door_open", iron_plate_open)
     add("c03_door_wheel", door_wheel)
     add("c03_rack", lambda: cellar_shelf_board((560, 360)))
     add("c03_rack_glow", lambda: frame((40, 130), (250, 230, 120), 4, 8))
@@ -1184,7 +1350,8 @@ def pictures():
         add(name, lambda n=name: brick(n))
     add("c04_brick_wall", brick_wall)
     add("c04_card_back", lambda: card_back((200, 60, 50), (120, 30, 30), "town/flags/redflag.png"))
-    add("c04_card_back_open", lambda: lit(card_back((200, 60, 50), (120, 30, 30), "town/flags/redflag.png")))
+    # The open cover lies over the turned card's face: only its lit rim.
+    add("c04_card_back_open", lambda: frame((64, 64), (250, 200, 90), 4, 8))
     add("c04_card_matched", lambda: frame((64, 64), (60, 220, 80), 5, 8))
     add("c04_plan_tile", lambda: plan_tile(False))
     add("c04_plan_tile_lock", lambda: plan_tile(True))

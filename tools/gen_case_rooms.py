@@ -670,20 +670,20 @@ def picture_end(picture):
 # The town hall's two posters (the differences puzzle): two 344 x 412
 # pictures of the square that differ in three places; each difference's
 # overlay is the right picture's place on a clear canvas of the same size.
-POSTER_SIZE = (344, 412)
+POSTER_SIZE = (296, 412)
 # box in the picture, then what the left and the right picture show there
 POSTER_DIFFERENCES = [
-    ((230, 40, 300, 110), "town/flags/redflag.png", "town/flags/greenflag.png"),
+    ((200, 40, 270, 110), "town/flags/redflag.png", "town/flags/greenflag.png"),
     ((40, 300, 120, 380), A + "birds/pigeon.png", A + "birds/hen.png"),
-    ((220, 320, 290, 390), F + "fruit/apple_red.png", F + "fruit/apple_green.png"),
+    ((190, 320, 260, 390), F + "fruit/apple_red.png", F + "fruit/apple_green.png"),
 ]
 
 
 def poster(right):
     img = Image.new("RGBA", POSTER_SIZE, (150, 190, 225, 255))
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 290, 343, 411), fill=(150, 140, 126, 255))
-    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 200, 0), (150, 190))
+    d.rectangle((0, 290, POSTER_SIZE[0] - 1, 411), fill=(150, 140, 126, 255))
+    paste_centred(img, stamp("town/houses/cartoon/townhall.png", 200, 0), (136, 190))
     for box, left, right_stamp in POSTER_DIFFERENCES:
         l, t, r, b = box
         paste_centred(img, stamp(right_stamp if right else left, b - t - 10, 0), ((l + r) // 2, (t + b) // 2))

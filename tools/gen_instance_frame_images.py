@@ -32,17 +32,25 @@ CHEST_COLOUR = (40, 160, 150)
 NOTE = (220, 140)
 
 
+# The crate stands at the jigsaw's place, whose picture (200 x 150 at the
+# canvas's corner) is laid out on its tray: the crate's side right of the
+# picture, the tray's edge sliding out below it, the lid on the side; the
+# picture's place stays clear.
+PICTURE = (200, 150)
+
+
 def crate(tray_out, lid_up):
     img = Image.new("RGBA", CRATE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     w, h = CRATE
-    d.rectangle((10, 40, w - 11, h - 11), fill=CRATE_WOOD + (255,), outline=(60, 30, 10, 255), width=3)
-    for x in range(30, w - 20, 40):
-        d.line((x, 44, x, h - 14), fill=(120, 70, 30, 255), width=2)
+    pw, ph = PICTURE
+    d.rectangle((pw + 4, 12, w - 4, h - 4), fill=CRATE_WOOD + (255,), outline=(60, 30, 10, 255), width=3)
+    for y in range(40, h - 10, 30):
+        d.line((pw + 7, y, w - 7, y), fill=(120, 70, 30, 255), width=2)
     if tray_out:
-        d.rectangle((40, h - 40 + tray_out, w - 41, h - 12 + tray_out // 2), fill=TRAY + (255,))
-    lift = lid_up * 12
-    d.polygon([(10, 40 - lift), (w - 11, 40), (w - 11, 30), (10, 30 - lift)], fill=LID + (255,))
+        d.rectangle((0, ph + 1, min(pw + 2, tray_out * 8), h - 2), fill=TRAY + (255,), outline=(90, 30, 20, 255))
+    lift = lid_up * 3
+    d.polygon([(pw + 2, 12 - lift), (w - 2, 12), (w - 2, 2 + lift), (pw + 2, 2)], fill=LID + (255,))
     return img
 
 
