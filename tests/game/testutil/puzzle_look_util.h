@@ -184,6 +184,7 @@ public:
     std::string faults()
     {
         m_faults.str("");
+        m_vPieceBounds.clear();
         for (size_t i = 0; i < m_vDrawn.size(); ++i) {
             Sprite* p = m_vDrawn[i];
             if (!plainlyDrawn(p) || p->getAlpha() < 0.1f)
@@ -270,6 +271,8 @@ private:
         int nUnderKin = 0;
         Sprite* pCover = nullptr;
         Sprite* pKin = nullptr;
+        // The bounds of the opaque sample points.
+        int nLeft = 100000, nTop = 100000, nRight = -100000, nBottom = -100000;
         Point differsAt;
     };
     Seen see(size_t i, int nMostSamples) const
@@ -281,6 +284,10 @@ private:
             if (d.nAlpha < 128)
                 continue;
             ++seen.nOpaque;
+            seen.nLeft = std::min(seen.nLeft, (int)at.x);
+            seen.nTop = std::min(seen.nTop, (int)at.y);
+            seen.nRight = std::max(seen.nRight, (int)at.x + 1);
+            seen.nBottom = std::max(seen.nBottom, (int)at.y + 1);
             bool bOver = false;
             if (Sprite* q = coverAt(i, at, &bOver)) {
                 ++seen.nCovered;
@@ -320,6 +327,7 @@ private:
         Seen seen = see(i, 160);
         if (seen.nOpaque < 4)
             return;
+        m_vPieceBounds.push_back(Rect(seen.nLeft, seen.nTop, seen.nRight, seen.nBottom));
         if (seen.nCovered > m_dMostCovered * seen.nOpaque)
             m_faults << "piece " << nameOf(p) << ": " << seen.nCovered << " of " << seen.nOpaque
                      << " of its pixels lie under " << nameOf(seen.pCover) << "\n";
@@ -346,20 +354,15 @@ private:
             m_faults << "instruction text " << screenlook::describe(p->getBoundingRect()) << ": no ink on the screen\n";
         reportDiffering(p, seen, "instruction text");
     }
-    // The area of the pieces (right of the frame's panel): every sample
-    // point under an opaque sprite of the puzzle.
+    // The area of the pieces' drawn pixels (right of the frame's panel):
+    // every sample point under an opaque sprite of the puzzle.
     void lookAtPlayArea()
     {
         Rect area;
         bool bAny = false;
-        for (Sprite* p : m_vDrawn) {
-            if (m_frame.count(p) || isBoard(p) || !plainlyDrawn(p) || p->getAlpha() < 0.1f)
-                continue;
-            Rect r = p->getBoundingRect();
+        for (Rect r : m_vPieceBounds) {
             r.left = std::max(r.left, std::max(0, m_panel.right));
-            r.top = std::max(r.top, 0);
             r.right = std::min(r.right, m_nWidth);
-            r.bottom = std::min(r.bottom, m_nHeight);
             if (r.left >= r.right || r.top >= r.bottom)
                 continue;
             if (!bAny)
@@ -396,6 +399,7 @@ private:
     std::vector<Sprite*> m_vDrawn;
     std::set<Sprite*> m_frame;
     std::set<Sprite*> m_heap;
+    std::vector<Rect> m_vPieceBounds; // where the pieces' opaque pixels are
     std::set<Sprite*> m_lens;
     Sprite* m_pLabel = nullptr;
     Rect m_panel;
