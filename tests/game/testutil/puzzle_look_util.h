@@ -10,7 +10,7 @@
 //  - The frame's instruction text shows: no opaque sprite is drawn over its
 //    ink, and its ink is on the screen.
 //  - The room below does not show through where the puzzle plays (the
-//    area of its pieces): an opaque sprite of the puzzle (its board) covers
+//    area of its pieces' pixels): the puzzle's sprites (its board) cover
 //    every point of it.
 // Include "engine/testutil/sdl_test_util.h" first.
 #ifndef TESTS_GAME_PUZZLE_LOOK_UTIL_H
@@ -143,6 +143,9 @@ public:
     // (the tiles of a grid meet, they do not overlap).
     double m_dMostUnderKin = 0.02;
     double m_dMostRoom = 0.03;
+    // The share of the room that may show through a point of the play
+    // area (the frame's dim alone lets half through).
+    double m_dMostThrough = 0.25;
     double m_dMostDiffering = 0.35;
     // A sprite whose box covers this share of the screen or more is a
     // board (the ground the play is on), not a piece.
@@ -380,13 +383,13 @@ private:
             for (int x = area.left + 4; x < area.right; x += 8) {
                 Point at((float)x + 0.5f, (float)y + 0.5f);
                 ++nAll;
-                bool bCovered = false;
+                // The share of the room that the puzzle's sprites let
+                // through (a board's soft line lets a little through).
+                double dThrough = 1.0;
                 for (Sprite* p : m_vDrawn)
-                    if (plainlyDrawn(p) && drawnAt(p, at).nAlpha >= 240) {
-                        bCovered = true;
-                        break;
-                    }
-                if (!bCovered && nRoom++ == 0)
+                    if (plainlyDrawn(p))
+                        dThrough *= 1.0 - drawnAt(p, at).nAlpha / 255.0;
+                if (dThrough > m_dMostThrough && nRoom++ == 0)
                     first = at;
             }
         if (nRoom > m_dMostRoom * nAll)
