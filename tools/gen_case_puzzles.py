@@ -189,9 +189,9 @@ def place_outline(board_img, box, colour=(250, 240, 200)):
     """A chalked frame on the board where a picture is put together."""
     l, t, r, b = box
     d = ImageDraw.Draw(board_img)
-    for i in range(0, 3):
-        d.rectangle((l - 4 - i, t - 4 - i, r + 4 + i, b + 4 + i), outline=colour + (200 - 50 * i,))
-    d.rectangle((l, t, r, b), fill=shade(board_img.getpixel((l + 2, t + 2))[:3], 0.8))
+    under = board_img.getpixel((l + 2, t + 2))[:3]
+    d.rectangle((l - 6, t - 6, r + 6, b + 6), outline=colour + (255,), width=3)
+    d.rectangle((l, t, r, b), fill=shade(under, 0.8))
     return board_img
 
 
@@ -1205,18 +1205,19 @@ PUZZLE_BOARDS = {
     "c01_recipe_board": ((480, 330), "pine", None, None, False),
     "c01_tiles_board": ((268, 268), "pine", ((22, 22, 245, 245), (236, 232, 220), (150, 120, 80)), None, False),
     "c01_strongbox_board": ((260, 170), "iron", None, None, False),
-    "c01_postcard_board": ((648, 540), "oak", ((24, 24, 623, 515), CLOTH_GREEN, (190, 160, 80)), (154, 195, 354, 345),
+    "c01_postcard_board": ((660, 600), "oak", ((24, 24, 635, 575), CLOTH_GREEN, (190, 160, 80)), (160, 225, 360, 375),
                            False),
     "c02_strongbox_board": ((260, 170), "iron", None, None, False),
-    "c02_lobster_board": ((648, 545), "weathered", None, (134, 30, 334, 180), False),
+    "c02_lobster_board": ((660, 600), "weathered", None, (140, 60, 340, 210), False),
     "c02_match_board": ((400, 250), "weathered", None, None, False),
-    "c02_tv_board": ((500, 300), "walnut", ((22, 22, 477, 277), (60, 44, 32), (140, 110, 60)), None, False),
+    "c02_tv_board": ((500, 350), "walnut", ((22, 22, 477, 327), (60, 44, 32), (140, 110, 60)), None, False),
     "c03_ledger_board": ((480, 330), "oak", None, None, False),
     "c03_door_board": ((480, 240), "oak", None, None, True),
     "c03_buttons_board": ((520, 500), "walnut", ((24, 24, 495, 475), CLOTH_RED, (200, 160, 80)), None, False),
     "c03_stones_board": ((432, 432), "weathered", None, None, False),
     "c04_gloves_board": ((420, 360), "trestle", ((22, 22, 397, 337), (200, 214, 226), (90, 110, 140)), None, False),
     "c04_candle_board": ((300, 300), "mahogany", ((20, 20, 279, 279), (40, 56, 100), (200, 160, 80)), None, False),
+    "c04_bricks_board": ((650, 490), "trestle", None, None, False),
     "c04_prints_board": ((440, 340), "trestle", None, None, False),
     "c04_plan_board": ((268, 268), "pine", ((18, 18, 249, 249), PAPER, (150, 130, 100)), None, False),
     "c05_cigars_board": ((292, 292), "mahogany", ((20, 20, 271, 271), CLOTH_GREEN, (190, 160, 80)), None, False),

@@ -567,11 +567,6 @@ CARD_FACES = {
 }
 
 
-def puzzle_backdrop(room):
-    img = room_background(room).resize((800, 600), Image.BICUBIC)
-    return Image.eval(img, lambda v: v * 3 // 5)
-
-
 def card_face(path):
     """A cream card with rounded (clear) corners and a stamp on it."""
     img = Image.new("RGBA", CARD_SIZE, (0, 0, 0, 0))
@@ -730,19 +725,6 @@ def cupboard_thing(name):
 
 # The kitchen's puzzles play over a close look at its wallpaper and table,
 # darkened.
-def kitchen_backdrop():
-    img = Image.new("RGBA", (800, 600), (196, 176, 140, 255))
-    d = ImageDraw.Draw(img)
-    for x in range(0, 800, 40):
-        d.rectangle((x, 0, x + 19, 439), fill=(186, 160, 124, 255))
-    d.rectangle((0, 440, 799, 599), fill=(140, 96, 58, 255))
-    for x in range(0, 800, 40):
-        for y in range(440, 600, 20):
-            if (x // 40 + y // 20) % 2:
-                d.rectangle((x, y, x + 39, y + 19), fill=(170, 50, 50, 255))
-    return Image.eval(img.convert("RGB"), lambda v: v * 3 // 5)
-
-
 # The kitchen's recipe card (the strip-sorting puzzle of the first visit):
 # what the apple cake takes, a row of stamps and counts on ruled paper, cut
 # into four strips like the ledger page; its pick-up marker is red.
@@ -903,8 +885,6 @@ def puzzle_pictures():
     """(file name, drawing, writer) of the pictures the rooms' puzzles draw
     for themselves."""
     out = []
-    for room in sorted(ROOMS):
-        out.append((room + "_pz.png", lambda r=room: puzzle_backdrop(r), save_png))
     for room, faces in sorted(CARD_FACES.items()):
         for i, path in enumerate(faces):
             out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
@@ -921,7 +901,6 @@ def puzzle_pictures():
     out.append(("c04_posters_right.png", lambda: poster(True), save_png))
     for n in range(len(POSTER_DIFFERENCES)):
         out.append(("c04_posters_diff%d.png" % (n + 1), lambda n=n: poster_overlay(n), save_png))
-    out.append(("c01_kitchen_pz.png", kitchen_backdrop, save_png))
     for i in range(4):
         out.append(("c01_recipe%d.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, False), save_png))
         out.append(("c01_recipe%d_done.png" % (i + 1), lambda i=i: page_strip(recipe_page, i, True), save_png))
