@@ -12,17 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-
-namespace platesolve {
-
-void PrintTo(Plate const& plate, std::ostream* pOut)
-{
-    *pOut << plate.psScene << " " << plate.psItem;
-}
-
-} // namespace platesolve
 
 namespace {
 
