@@ -4,13 +4,14 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdio.h>
 
 namespace KEL {
 
 LogFile::LogFile(char const* psPath)
-    : m_sFileName(psPath)
+    : m_sFileName(psPath), m_nLastError(0)
 {
 }
 
@@ -30,10 +31,15 @@ int LogFile::write(int nSize, void const* pBuffer)
     if (nSize <= 0)
         return 0;
     FILE* pFile = fopen(m_sFileName, "ab");
-    if (pFile == nullptr)
+    if (pFile == nullptr) {
+        m_nLastError = errno;
         return 0;
+    }
     size_t nWritten = fwrite(pBuffer, 1, (size_t)nSize, pFile);
-    fclose(pFile);
+    m_nLastError = nWritten == (size_t)nSize ? 0 : errno;
+    // A full disk may show only when the bytes leave the buffer.
+    if (fclose(pFile) != 0 && m_nLastError == 0)
+        m_nLastError = errno;
     return (int)nWritten;
 }
 

@@ -26,9 +26,14 @@ public:
     virtual bool supports(int nMode);
 
     String getFileName() const;
+    // The system's error number of the last write that did not reach the
+    // file whole (it could not be opened, written or closed), 0 when the
+    // last one did or none was made.
+    int getLastError() const { return m_nLastError; }
 
 private:
     String m_sFileName;
+    int m_nLastError;
 };
 
 } // namespace KEL

@@ -26,8 +26,8 @@ import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
-from gen_common import (canvas_spec, family_main, font, paste_centred, save_png, save_text, shade, smooth, stamp,
-                        visible_block)
+from gen_common import (canvas_spec, end_popup, family_main, font, paste_centred, save_png, save_text, shade, smooth,
+                        stamp, visible_block)
 from gen_words import drawn, per_language, word
 
 F = "food/"
@@ -847,6 +847,9 @@ def study_folder():
     d = ImageDraw.Draw(img)
     d.rectangle((0, TAB_STRIP, 599, 519), fill=FOLDER_FILL + (255,), outline=(30, 50, 36, 255), width=4)
     d.rectangle((20, TAB_STRIP + 20, 579, 499), outline=(200, 190, 150, 255), width=2)
+    # The paper slip the tab's tip is written on (c05_s02_lamps.pzl: at
+    # (20, 440), 560 x 60): dark words on light paper.
+    d.rectangle((14, 432, 585, 503), fill=(236, 226, 196, 255), outline=(150, 130, 90, 255), width=2)
     return img
 
 
@@ -873,10 +876,11 @@ def lamp_mark(colour):
     return smooth((16, 16), draw)
 
 
-def study_popup():
-    img = Image.new("RGBA", (300, 200), (240, 230, 200, 255))
-    ImageDraw.Draw(img).rectangle((0, 0, 299, 199), outline=(90, 130, 100, 255), width=6)
-    return img
+def study_popup(lang):
+    """The folder's end popup: what the player sees and what the click
+    does, after a win and after a skip alike."""
+    return end_popup(300, 200, (240, 230, 200, 255), (90, 130, 100, 255), "The professor's lamps",
+                     "Click to close the folder.", lang, edge_width=6, radius=0)
 
 
 # ---- The kitchen's rose memory (rose_memory): cards of 64 with rounded
@@ -1192,6 +1196,7 @@ def worded_pictures():
             # side file places them.
             out.append(("loose", "c04_paper_word%d_%s.spec" % (n + 1, half),
                         lambda n=n, p=part: paper_word_spec(n, p), save_text))
+    add("c05_lamps_popup.png", study_popup)
     return out
 
 
@@ -1406,7 +1411,6 @@ def pictures():
         add("c05_lamps_tab_%d" % n, lambda n=n: study_tabs(n))
         add("c05_lamps_tabspot_%d" % n, lambda n=n: tab_spot(n))
     add("c05_lamps_folder", study_folder)
-    add("c05_lamps_popup", study_popup)
     for name, colour in (("green", (40, 220, 60)), ("red", (230, 40, 40)), ("grey", (110, 110, 110))):
         add("c05_lamps_mark_" + name, lambda c=colour: lamp_mark(c))
     return out

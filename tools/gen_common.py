@@ -46,6 +46,28 @@ def font(size, bold=False):
     return ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"), size)
 
 
+# Every button caption keeps at least this much of its button's face free
+# on either side, at its kind's size: a word too long for its button stops
+# the build (a shorter word or a wider button is the mend, never a smaller
+# font).
+BUTTON_MARGIN = 8
+
+
+def button_caption(d, box, text, size, fill, scale=1, bold=True):
+    """The caption centred in the box (scaled by scale), at the size; fails
+    with the word and the room when it does not fit with the margin."""
+    f = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"),
+                           size * scale)
+    text = gen_words.drawn(text)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=f)
+    room = (box[2] - box[0]) // scale - 2 * BUTTON_MARGIN
+    if (right - left) // scale > room:
+        raise SystemExit("button caption %r is %d pixels wide at %d pt; its button has room for %d"
+                         % (text, (right - left) // scale, size, room))
+    d.text(((box[0] + box[2] - (right - left)) // 2 - left, (box[1] + box[3] - (bottom - top)) // 2 - top), text,
+           font=f, fill=fill)
+
+
 def visible_box(img, alpha_only=True):
     """The box of the picture's visible pixels: those of non-zero alpha, or
     with alpha_only False those with any non-zero channel. A picture with
@@ -192,7 +214,7 @@ def family_main(argv, doc, pictures):
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
             packs.setdefault(name, []).append(where)
-        gen_words.drawing(name)
+        gen_words.drawing(name, where)
         write(draw(), os.path.join(folder, name))
         gen_words.drawing(None)
     if args.worded:
@@ -202,4 +224,37 @@ def family_main(argv, doc, pictures):
             for name in sorted(gen_words.WORDED):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
+        gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
+
+
+def end_popup(w, h, fill, edge, title, note, lang, edge_width=3, radius=10, ink=(60, 40, 20, 255)):
+    """The popup a finished puzzle shows until the player's click: a box
+    with its title and, below it, what the click does, centred; a text too
+    wide for the box with a margin of 20 on each side takes two lines."""
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=fill, outline=edge, width=edge_width)
+    lines = []
+    for text, size, bold in ((gen_words.word(title, lang), 24, True), (gen_words.word(note, lang), 17, False)):
+        face = font(size, bold)
+        parts = [gen_words.drawn(text)]
+        # Too wide for the box: broken at the space nearest its middle.
+        if d.textlength(parts[0], font=face) > w - 40 and " " in text:
+            spaces = [i for i, c in enumerate(text) if c == " "]
+            cut = min(spaces, key=lambda i: abs(i - len(text) / 2))
+            parts = [text[:cut], text[cut + 1:]]
+        for i, part in enumerate(parts):
+            # A line of the same text follows closer than the next text.
+            gap = 0 if not lines else (size // 3 if i else 18)
+            lines.append((part, face, gap))
+    # Lines are a font's line apart: the same height whatever letters they
+    # hold.
+    height = sum(face.getmetrics()[0] + face.getmetrics()[1] + gap for _, face, gap in lines)
+    y = (h - height) // 2
+    for text, face, gap in lines:
+        y += gap
+        left, _, right, _ = d.textbbox((0, 0), text, font=face)
+        d.text(((w - (right - left)) // 2 - left, y), text, font=face, fill=ink)
+        y += face.getmetrics()[0] + face.getmetrics()[1]
+    return img

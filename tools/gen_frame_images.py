@@ -10,7 +10,9 @@ picture is drawn where. Every picture lies in its own canvas from (0, 0).
 
 from PIL import Image, ImageDraw
 
+import gen_common
 import gen_story_images
+from gen_words import per_language
 
 # The panel buttons' faces: (width, height, colour, mark).
 HINT_BUTTON = (108, 38, (60, 120, 170), "ok")
@@ -122,5 +124,13 @@ def pictures():
     for n in range(1, 9):
         out.append(("itoggle_tab_%d.png" % n, (lambda n=n: tab_strip(n))))
         out.append(("itoggle_tabspot_%d.png" % n, (lambda n=n: tab_spot(n))))
-    out.append(("itoggle_popup.png", lambda: gen_story_images.box(300, 200, (250, 240, 200, 255), (90, 60, 30, 255))))
     return out
+
+
+def worded():
+    """(where, file name, drawing) of the pictures here with words in
+    them, in every language (gen_words.per_language): the folder's end
+    popup, which says what the player sees and what the click does, after
+    a win and after a skip alike."""
+    return per_language("itoggle_popup.png", lambda lang: gen_common.end_popup(
+        300, 200, (250, 240, 200, 255), (90, 60, 30, 255), "The lamps", "Click to close the folder.", lang))

@@ -8,7 +8,7 @@ which picture is drawn where.
 
 from PIL import Image, ImageDraw
 
-from gen_common import font
+from gen_common import button_caption, font
 from gen_words import drawn, per_language, word
 
 PARCHMENT = (236, 222, 190, 255)
@@ -41,20 +41,35 @@ def panel(size, title):
 
 # The options popup, 460 x 440 centred on (400, 300): its left-top corner
 # is (170, 80), so a screen point (x, y) is (x - 170, y - 80) here. Its OK
-# button (110 x 44 at (343, 457)) stands on the parchment above the edge.
+# button (114 x 44 at (343, 457)) stands on the parchment above the edge.
+# The dialog puts the left-top corner of each radio button's circle
+# (ROUND_SIZE) at its place; the option's word stands right of the circle,
+# a gap away, its letters centred on the circle's middle.
+ROUND_SIZE = 24
+RADIO_GAP = 10
+OPTION_RADIOS = (("Full screen", 225, 289), ("Window", 406, 289), ("Relaxed", 225, 357),
+                 ("Timed", 406, 357), ("On", 406, 425), ("Off", 485, 425))
+
+
+def write_level(d, x, middle, text, size):
+    """The text from x on, its letters' middle (cap height and baseline)
+    on the row middle."""
+    text = drawn(text)
+    f = font(size, True)
+    _, top, _, bottom = d.textbbox((0, 0), "H", font=f)
+    left = d.textbbox((0, 0), text, font=f)[0]
+    d.text((x - left, int(middle - (top + bottom) / 2.0)), text, font=f, fill=INK)
+
+
 def options_popup(lang):
     img, d = panel((460, 440), word("Options", lang))
     for y, text in ((179, "Music"), (225, "Sound")):
         write(d, (40, y - 80 - 2), word(text, lang), 16)
     write(d, (40, 262 - 80), word("Display", lang), 16, bold=True)
-    write(d, (80, 289 - 80), word("Full screen", lang), 14)
-    write(d, (260, 289 - 80), word("Window", lang), 14)
     write(d, (40, 330 - 80), word("Play mode", lang), 16, bold=True)
-    write(d, (80, 357 - 80), word("Relaxed", lang), 14)
-    write(d, (260, 357 - 80), word("Timed", lang), 14)
     write(d, (40, 428 - 80), word("Custom cursor", lang), 16, bold=True)
-    write(d, (265, 425 - 80), word("On", lang), 14)
-    write(d, (344, 425 - 80), word("Off", lang), 14)
+    for text, x, y in OPTION_RADIOS:
+        write_level(d, x - 170 + ROUND_SIZE + RADIO_GAP, y - 80 + ROUND_SIZE / 2.0, word(text, lang), 14)
     return img
 
 
@@ -93,27 +108,20 @@ def face_button(size, colour, text, state):
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius=8, fill=fill, outline=(40, 25, 10, 255), width=2)
     if text:
-        text = drawn(text)
-        f = font(14, True)
-        left, top, right, bottom = d.textbbox((0, 0), text, font=f)
-        d.text(((w - (right - left)) // 2 - left, (h - (bottom - top)) // 2 - top), text, font=f,
-               fill=(255, 250, 235, 255))
+        button_caption(d, (0, 0, w, h), text, 14, (255, 250, 235, 255))
     return img
 
 
 def ok_disabled():
     """The popups' OK button greyed: a tick on a grey face."""
-    w, h = 110, 44
+    w, h = 114, 44
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=(150, 150, 150, 255), outline=(90, 90, 90, 255),
                         width=2)
-    cx, cy = 28, h // 2
+    cx, cy = 26, h // 2
     d.line((cx - 12, cy, cx - 3, cy + 9, cx + 13, cy - 9), fill=(210, 210, 210, 255), width=4)
-    f = font(15, True)
-    left, top, right, bottom = d.textbbox((0, 0), "OK", font=f)
-    d.text(((44 + w - 6 - (right - left)) // 2 - left, (h - (bottom - top)) // 2 - top), "OK", font=f,
-           fill=(210, 210, 210, 255))
+    button_caption(d, (39, 0, w, h), "OK", 15, (210, 210, 210, 255))
     return img
 
 
@@ -166,16 +174,28 @@ def list_row(state):
     return img
 
 
+# The name dialog, 400 x 260 centred on (400, 300): its left-top corner is
+# (200, 170) on the screen. The dialog writes the name on a line from
+# (262, 303), its letters from y 309 to 325 (the caret's foot), and puts the
+# top of its buttons at y 338 (30 pixels lower for both, the name and OK,
+# when the saved games could not be read): the name's field holds the
+# name's letters with a few pixels to spare and ends well above the
+# buttons.
+NAME_FIELD = (58, 132, 305, 160)
+
+
 def create_popup(corrupted, lang):
     img, d = panel((400, 260), word("New player", lang))
+    left, top, right, bottom = NAME_FIELD
     if corrupted:
         write(d, (200, 52), word("The saved games could not be read.", lang), 13, fill=(170, 30, 20, 255),
               centre=True)
         write(d, (200, 70), word("Please enter your name again:", lang), 14, centre=True)
-        d.rectangle((58, 160, 305, 196), fill=PAPER, outline=(190, 150, 90, 255))
+        top += 30
+        bottom += 30
     else:
         write(d, (200, 70), word("Please enter your name:", lang), 14, centre=True)
-        d.rectangle((58, 130, 305, 166), fill=PAPER, outline=(190, 150, 90, 255))
+    d.rectangle((left, top, right, bottom), fill=PAPER, outline=(190, 150, 90, 255))
     return img
 
 
@@ -186,22 +206,19 @@ def delete_popup(lang):
 
 
 # The journal: an open book of 640 x 560 centred on (470, 300), so its
-# left-top corner is (150, 20) on the screen. The journal writes its pages'
-# texts 270 pixels wide from x 200 and from x 480: the spine lies in the
-# middle between the ink of a full left line (which ends at about x 473)
-# and the ink of the right page (which begins at about x 484), at x 478
-# (328 here), and each page's paper reaches from the cover to a soft
-# shadow either side of the spine, so the lines of both pages keep clear
-# of the gutter.
-JOURNAL_SPINE = 328
+# left-top corner is (150, 20) on the screen. The spine is the book's
+# middle (x 320 here, 470 on the screen) and each page's paper reaches 300
+# pixels from it to the cover; the journal writes each page's text 260
+# pixels wide, 20 pixels in from both the cover and the spine.
+JOURNAL_SPINE = 320
 
 
 def journal_book():
     img = Image.new("RGBA", (640, 560), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, 639, 559), radius=18, fill=(110, 50, 40, 255))
-    d.rectangle((20, 14, JOURNAL_SPINE - 1, 545), fill=(244, 234, 206, 255))
-    d.rectangle((JOURNAL_SPINE + 1, 14, 619, 545), fill=(240, 230, 200, 255))
+    d.rectangle((JOURNAL_SPINE - 300, 14, JOURNAL_SPINE - 1, 545), fill=(244, 234, 206, 255))
+    d.rectangle((JOURNAL_SPINE + 1, 14, JOURNAL_SPINE + 300, 545), fill=(240, 230, 200, 255))
     # The gutter: the pages darken towards the spine over its last pixels.
     for i, shade in enumerate(((234, 222, 192), (226, 212, 180))):
         d.line((JOURNAL_SPINE - 2 + i, 14, JOURNAL_SPINE - 2 + i, 545), fill=shade + (255,))
@@ -272,11 +289,13 @@ def worded():
     out += per_language("popup_create_player_profile.png", lambda lang: create_popup(False, lang))
     out += per_language("popup_create_player_profile_corrupted.png", lambda lang: create_popup(True, lang))
     out += per_language("popup_delete_character.png", delete_popup)
-    for name, text, colour in (("select", "Select", (60, 120, 60)), ("delete", "Delete", (160, 60, 50)),
-                               ("play", "Play", (50, 90, 160)), ("new", "New", (150, 110, 40))):
+    # Faces dark enough for the light captions to read at 4.5 : 1 or
+    # better, the lighter highlight included.
+    for name, text, colour in (("select", "Select", (45, 100, 45)), ("delete", "Delete", (160, 60, 50)),
+                               ("play", "Play", (50, 90, 160)), ("new", "New", (110, 75, 25))):
         for i, state in enumerate(("normal", "pressed", "highlight")):
             out += per_language("btn_%s_%s.png" % (name, state),
                                 (lambda lang, t=text, c=colour, i=i: face_button((90, 36), c, word(t, lang), i)))
     out += per_language("btn_new_disabled.png",
-                        lambda lang: face_button((90, 36), (150, 110, 40), word("New", lang), 3))
+                        lambda lang: face_button((90, 36), (110, 75, 25), word("New", lang), 3))
     return out

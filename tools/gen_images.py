@@ -24,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import (as_visible_blocks, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
+from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
                         stamp_picture, visible_block)
 import gen_fontimage
 import gen_story_images
@@ -71,6 +71,21 @@ def background():
         d.line((x, 0, x, h - 1), fill=(200, 200, 200))
     for y in range(0, h, 100):
         d.line((0, y, w - 1, y), fill=(200, 200, 200))
+    return img
+
+
+def puzzle_table():
+    """800 x 600 opaque table top for the puzzles the developers' menu
+    starts from a sample definition drawn on the test picture: dark planks
+    round a green baize that lies under the puzzle's play area, right of
+    the left panel."""
+    img = Image.new("RGB", (800, 600), (92, 60, 34))
+    d = ImageDraw.Draw(img)
+    for y in range(0, 600, 40):
+        d.line((0, y, 799, y), fill=(74, 48, 27), width=2)
+    d.rounded_rectangle((160, 24, 786, 576), 18, fill=(38, 92, 60), outline=(40, 26, 14), width=6)
+    for x in range(170, 780, 24):
+        d.line((x, 30, x, 570), fill=(42, 98, 65), width=1)
     return img
 
 
@@ -482,11 +497,20 @@ FOLDER_GREEN = (40, 170, 60, 255)
 PACK_ORANGE = (230, 130, 20, 255)
 
 
-# The case clock: hands turning about their insertion points, seven-segment
-# digits with a squashed flipping picture each, the frames of the digits and
-# the covers of the relaxed mode, one colour per case.
+# The case clock: its face, hands turning about their insertion points,
+# seven-segment digits with a squashed flipping picture each, the frames of
+# the digits and the covers of the relaxed mode, one colour per case.
+# The clock brings its own face (in the first digit frame's picture, under
+# the hands and digits), so every screen that shows the clock shows it
+# whole: the dial about the hands' pivot (69, 49) ends above the housing of
+# the four digits (42, 76) to (98, 92); the hands stay inside the dial.
 SEGMENTS = {0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg",
             6: "acdefg", 7: "abc", 8: "abcdefg", 9: "abcdfg"}
+CLOCK_PIVOT = (69, 49)
+CLOCK_RADIUS = 22
+DIGIT_XS = (42, 55, 73, 86)
+DIGIT_HOUSING = (36, 74, 103, 95)
+CLOCK_RIM = (150, 120, 70, 255)
 
 
 def clock_hand(w, h, length, colour):
@@ -514,11 +538,23 @@ def clock_digit(n, flipping):
 
 
 def digit_frame(i):
-    """The frame of digit i on a 120 x 100 canvas placed at (0, 0)."""
+    """The frame of digit i on a 120 x 100 canvas placed at (0, 0); the
+    first one also holds the clock's face and the digits' housing with all
+    four frames (the frames share one z order, so none may hide another)."""
     img = Image.new("RGBA", (120, 100), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    x = (42, 55, 73, 86)[i]
-    d.rectangle((x - 1, 75, x + 12, 92), outline=(120, 90, 40, 255), width=1)
+    if i == 0:
+        cx, cy = CLOCK_PIVOT
+        r = CLOCK_RADIUS
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(60, 45, 35, 255), outline=CLOCK_RIM, width=3)
+        for n in range(12):
+            a = math.radians(n * 30)
+            d.line((cx + (r - 7) * math.sin(a), cy - (r - 7) * math.cos(a), cx + (r - 4) * math.sin(a),
+                    cy - (r - 4) * math.cos(a)), fill=(220, 200, 150, 255), width=2)
+        d.rounded_rectangle(DIGIT_HOUSING, 4, fill=(40, 30, 25, 255), outline=CLOCK_RIM, width=2)
+    for n, x in enumerate(DIGIT_XS):
+        if i == 0 or n == i:
+            d.rectangle((x - 1, 75, x + 12, 92), outline=(120, 90, 40, 255), width=1)
     return img
 
 
@@ -652,12 +688,14 @@ def panel_menu_button(fill):
 
 
 def typewriter(frame):
-    """The typewriter over the top of the panel; frame 1 has its keys down."""
+    """The typewriter's keys at the top of the panel, below the case clock
+    (which ends at y 97, its relaxed cover included) and above the task
+    list's paper; frame 1 has every other key down."""
     img = Image.new("RGBA", (140, 130), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((8, 40, 131, 120), 10, fill=(40, 40, 44, 255))
+    d.rounded_rectangle((8, 100, 131, 127), 8, fill=(40, 40, 44, 255))
     for i in range(8):
-        y = 96 if frame and i % 2 else 92
+        y = 110 if frame and i % 2 else 107
         d.ellipse((16 + i * 14, y, 26 + i * 14, y + 10), fill=(220, 220, 210, 255))
     return img
 
@@ -732,7 +770,9 @@ def complete_popup(lang):
 
 
 POPUP_SIZE = (420, 260)
-POPUP_BUTTON = (110, 44)
+# A popup button: its sign in the left part, its word right of it.
+POPUP_BUTTON = (114, 44)
+POPUP_SIGN_X, POPUP_WORD_LEFT = 26, 39
 # Face colours of the popup buttons: normal, pressed, highlight.
 POPUP_FACES = {
     "yes": ((50, 110, 45, 255), (35, 80, 30, 255), (70, 135, 60, 255)),
@@ -762,8 +802,8 @@ def popup_button(kind, state, lang):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1),
                             radius=10 * s, fill=fill, outline=(40, 25, 10, 255), width=2 * s)
         white = (255, 255, 255, 255)
-        cx, cy = 28, h // 2
-        caption(d, (44 * s, 0, (w - 6) * s, h * s), word(POPUP_WORDS[kind], lang), 15, white, s)
+        cx, cy = POPUP_SIGN_X, h // 2
+        button_caption(d, (POPUP_WORD_LEFT * s, 0, w * s, h * s), word(POPUP_WORDS[kind], lang), 15, white, s)
         if kind in ("yes", "ok"):
             d.line(((cx - 12) * s, cy * s, (cx - 3) * s, (cy + 9) * s, (cx + 13) * s, (cy - 9) * s),
                    fill=white, width=4 * s, joint="curve")
@@ -776,7 +816,7 @@ def popup_button(kind, state, lang):
     return smooth(POPUP_BUTTON, draw)
 
 
-MENU_BUTTON = (180, 40)
+MENU_BUTTON = (240, 40)
 # Caption and face colours (normal, pressed, highlight, grey) of the
 # in-game menu's buttons.
 MENU_BUTTONS = {
@@ -784,17 +824,20 @@ MENU_BUTTONS = {
     "options": "Options",
     "save_and_exit": "Save and exit",
 }
-MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (160, 110, 55, 255), (130, 130, 130, 255))
+MENU_FACES = ((120, 80, 40, 255), (90, 60, 30, 255), (140, 95, 45, 255), (130, 130, 130, 255))
 
 
-def caption(d, box, text, size, fill, scale=1):
-    """The text centred in the box, DejaVu Sans Bold."""
+def caption(d, box, text, size, fill, scale=1, outline=None):
+    """The text centred in the box, DejaVu Sans Bold; with an outline
+    colour, each letter edged in it (4 pixels), so that it reads over any
+    ground."""
     text = drawn(text)
     font = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
-    left, top, right, bottom = d.textbbox((0, 0), text, font=font)
+    edge = 4 * scale if outline else 0
+    left, top, right, bottom = d.textbbox((0, 0), text, font=font, stroke_width=edge)
     x = (box[0] + box[2] - (right - left)) // 2 - left
     y = (box[1] + box[3] - (bottom - top)) // 2 - top
-    d.text((x, y), text, font=font, fill=fill)
+    d.text((x, y), text, font=font, fill=fill, stroke_width=edge, stroke_fill=outline)
 
 
 def menu_button(name, state, lang):
@@ -805,7 +848,7 @@ def menu_button(name, state, lang):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s,
                             fill=fill, outline=(50, 30, 15, 255), width=2 * s)
-        caption_fitted(d, (0, 0, w * s, h * s), word(MENU_BUTTONS[name], lang), 16, (250, 240, 210, 255), s)
+        button_caption(d, (0, 0, w * s, h * s), word(MENU_BUTTONS[name], lang), 16, (250, 240, 210, 255), s)
     return smooth(MENU_BUTTON, draw)
 
 
@@ -886,6 +929,11 @@ def mm_clouds(layer):
     return smooth(SCENE_SIZE, draw)
 
 
+# The main menu's name plate: the greeting (a label 300 wide at (270, 510))
+# and the player's name below it (at (270, 536)) stand in its middle.
+NAME_PLATE = (235, 494, 605, 580)
+
+
 def mm_overlay(lang):
     """The foreground: the town's roofs and the lighthouse against the sky,
     and the name plate at the bottom left."""
@@ -897,8 +945,10 @@ def mm_overlay(lang):
     d.rectangle((470, 300, 500, 440), fill=dark)
     d.polygon([(462, 300), (485, 270), (508, 300)], fill=dark)
     d.rectangle((476, 306, 494, 322), fill=(255, 230, 140, 255))
-    d.rounded_rectangle((250, 500, 620, 590), radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
-    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255))
+    d.rounded_rectangle(NAME_PLATE, radius=12, fill=(96, 62, 30, 230), outline=(190, 150, 90, 255), width=3)
+    # The title over the drifting clouds, edged dark so that it reads over
+    # a light cloud as well as over the sky.
+    caption(d, (0, 40, 800, 110), word("A Case in Corvane", lang), 44, (255, 220, 120, 255), outline=dark)
     return img
 
 
@@ -910,7 +960,7 @@ def mm_button(name, state, lang):
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle(box, radius=12, fill=fill, outline=(50, 30, 15, 255), width=3)
-    caption(d, box, text, 20 if name != "changeplayer" else 16, (250, 240, 210, 255))
+    button_caption(d, box, text, 20 if name != "changeplayer" else 16, (250, 240, 210, 255))
     return img
 
 
@@ -922,7 +972,7 @@ def mm_bonus(state, lang):
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=10 * s, fill=fill,
                             outline=(90, 60, 10, 255), width=2 * s)
-        caption(d, (0, 0, w * s, h * s), word("More games", lang), 14, (60, 40, 10, 255), s)
+        button_caption(d, (0, 0, w * s, h * s), word("More games", lang), 14, (60, 40, 10, 255), s)
     return smooth((w, h), draw)
 
 
@@ -1014,11 +1064,16 @@ def cs_steam(frame):
     return img
 
 
-# The book popup: the cover from (90, 50) to (798, 530), the left page from
-# (110, 66) to (436, 514) and the right one from (444, 66) to (784, 514).
-# The popup's buttons stand on the right page: the close button (26 x 26)
-# at (756, 86), the play or continue button (56 x 40) at (710, 409).
-BOOK_RIGHT_PAGE = (444, 66, 784, 514)
+# The book popup, centred on the screen: the cover from (4, 50) to
+# (796, 530), the left page from (14, 66) to (396, 514) and the right one
+# from (404, 66) to (786, 514), the spine between them at x 400. The
+# popup's buttons stand on the right page: the close button (26 x 26) at
+# (756, 86), the play or continue button (BOOK_BUTTON) at (686, 409), wide
+# enough for the longest of its words.
+BOOK_COVER = (4, 50, 796, 530)
+BOOK_LEFT_PAGE = (14, 66, 396, 514)
+BOOK_RIGHT_PAGE = (404, 66, 786, 514)
+BOOK_BUTTON = (92, 40)
 BOOK_TITLES = ("The Letter", "The Keeper", "The Ledger", "The Market", "The Writer")
 
 
@@ -1027,11 +1082,12 @@ def cs_book_popup(case, lang):
     img = Image.new("RGBA", SCENE_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     colour = CASE_COLOURS[case - 1]
-    d.rounded_rectangle((90, 50, 798, 530), radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
-    d.rectangle((110, 66, 436, 514), fill=(240, 230, 205, 255))
+    d.rounded_rectangle(BOOK_COVER, radius=14, fill=shade(colour, 0.8), outline=(30, 20, 10, 255), width=3)
+    d.rectangle(BOOK_LEFT_PAGE, fill=(240, 230, 205, 255))
     d.rectangle(BOOK_RIGHT_PAGE, fill=(240, 230, 205, 255))
-    caption(d, (110, 90, 436, 150), word("Case %d", lang) % case, 34, (80, 50, 25, 255))
-    caption(d, (110, 160, 436, 200), word(BOOK_TITLES[case - 1], lang), 22, (80, 50, 25, 255))
+    left, right = BOOK_LEFT_PAGE[0], BOOK_LEFT_PAGE[2]
+    caption(d, (left, 90, right, 150), word("Case %d", lang) % case, 34, (80, 50, 25, 255))
+    caption(d, (left, 160, right, 200), word(BOOK_TITLES[case - 1], lang), 22, (80, 50, 25, 255))
     return img
 
 
@@ -1064,45 +1120,38 @@ def square(selected):
     return smooth((w, h), draw)
 
 
-def caption_fitted(d, box, text, size, fill, scale=1):
-    """The text centred in the box, at the size or smaller until it fits
-    across the box with a few pixels to spare."""
-    while size > 8:
-        f = ImageFont.truetype(gen_fontimage.face_path("DejaVuSans-Bold.ttf"), size * scale)
-        left, _, right, _ = d.textbbox((0, 0), text, font=f)
-        if right - left <= box[2] - box[0] - 8 * scale:
-            break
-        size -= 1
-    caption(d, box, text, size, fill, scale)
-
-
-def small_button(text, state, size=(120, 40)):
-    """A small wooden button with its caption."""
+def small_button(text, state, size=(120, 40), sign=False):
+    """A small wooden button with its caption (a word, or a sign such as
+    the close button's cross, which may fill the face)."""
     fill = MENU_FACES[state]
     w, h = size
 
     def draw(d, s):
         d.rounded_rectangle((1 * s, 1 * s, (w - 1) * s - 1, (h - 1) * s - 1), radius=9 * s, fill=fill,
                             outline=(50, 30, 15, 255), width=2 * s)
-        caption_fitted(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
+        (caption if sign else button_caption)(d, (0, 0, w * s, h * s), text, 15, (250, 240, 210, 255), s)
     return smooth(size, draw)
+
+
+# The score popup's lines, below the picture's centre: the case's name,
+# then the five figures at an even pitch (the popup writes them there).
+SCORE_LINES = (-160, -88, -24, 40, 104, 168)
+SCORE_TITLES = ("Time taken (hours : minutes)", "Letters found", "Ribbons found", "Hints used", "Puzzles skipped")
 
 
 def score_popup(lang):
     """The score of a finished case: a parchment with the titles of its
     lines (the numbers are written over it by the popup). The popup centres
-    the picture on its centre and its lines 127 (the case's name), 66 and 0
-    pixels above it and 70, 130 and 189 below it, with the OK button's top
-    200 below it; each title stands well above its line, the time's with
-    the unit of its "hours:minutes"."""
+    the picture on its centre and its lines at SCORE_LINES from it, with the
+    OK button's top 200 below it; each title stands above its line, the
+    time's with the unit of its "hours:minutes"."""
     size = (420, 520)
     middle = size[1] // 2
     img = general_popup_sized(size)
     d = ImageDraw.Draw(img)
     brown = (96, 62, 30, 255)
     caption(d, (0, 30, 420, 64), word("Case solved!", lang), 22, brown)
-    for y, text in ((-66, "Time taken (hours : minutes)"), (0, "Keys found"), (70, "Ribbons found"),
-                    (130, "Hints used"), (189, "Puzzles skipped")):
+    for y, text in zip(SCORE_LINES[1:], SCORE_TITLES):
         caption(d, (0, middle + y - 36, 420, middle + y - 20), word(text, lang), 13, (110, 72, 36, 255))
     return img
 
@@ -1305,6 +1354,7 @@ def match_chance(used):
 # (where, file name, drawing, writer)
 PICTURES = [
     ("loose", "background.jpg", background, save_jpeg),
+    ("loose", "puzzle_table.jpg", puzzle_table, save_jpeg),
     ("loose", "star.png", star, save_png),
     ("loose", "glow.png", glow, save_png),
     ("loose", "icon40.png", icon40, save_png),
@@ -1375,8 +1425,8 @@ PICTURES = [
     ("loose", "ui_separator.png", lambda: bar(300, 4, (96, 62, 30, 255)), save_png),
     ("loose", "font_sans16.png", simple_font, save_png),
     ("loose", "font_gold20.png", gold_font, save_png),
-    ("loose", "minute_hand.png", lambda: clock_hand(16, 32, 24, (240, 240, 240, 255)), save_png),
-    ("loose", "hour_hand.png", lambda: clock_hand(8, 19, 12, (250, 200, 80, 255)), save_png),
+    ("loose", "minute_hand.png", lambda: clock_hand(16, 32, 16, (240, 240, 240, 255)), save_png),
+    ("loose", "hour_hand.png", lambda: clock_hand(8, 19, 10, (250, 200, 80, 255)), save_png),
 ] + [("loose", "digit_%d%s.png" % (n, f), (lambda n=n, f=f: clock_digit(n, f == "a")), save_png)
      for n in range(10) for f in ("", "a")] + [
     ("loose", "ui_digit_location%d.png" % (i + 1), (lambda i=i: digit_frame(i)), save_png) for i in range(4)
@@ -1436,7 +1486,7 @@ PICTURES = [
     # The in-game menu and the quit question: their words are artwork,
     # drawn per language.
 ] + [(where, name, draw, save_png) for where, name, draw in
-     per_language("popup_menu.png", lambda lang: titled_panel((260, 250), "Paused", (), lang)) +
+     per_language("popup_menu.png", lambda lang: titled_panel((300, 250), "Paused", (), lang)) +
      per_language("popup_quit.png", lambda lang: titled_panel(
          (380, 220), "Quit", ("Do you really want to leave", "Corvane for today?"), lang))] + [
     (where, fname, draw, save_png)
@@ -1474,12 +1524,12 @@ PICTURES = [
     [("loose", "coffeesteam%d.png" % (f + 1), (lambda f=f: cs_steam(f)), save_png) for f in range(4)]) + [
     (where, fname, draw, save_png)
     # (The menu button, btn_menu_*, is the play mode's left-panel one.)
-    for name, text, size in (("book_popup_play", "Play", (56, 40)),
-                             ("book_popup_continue", "Go on", (56, 40)), ("book_popup_close", None, (26, 26)))
+    for name, text, size in (("book_popup_play", "Play", BOOK_BUTTON),
+                             ("book_popup_continue", "Go on", BOOK_BUTTON), ("book_popup_close", None, (26, 26)))
     for i, state in enumerate(("normal", "pressed", "highlight"))
     for where, fname, draw in (
         per_language("btn_%s_%s.png" % (name, state), (lambda lang, t=text, i=i, sz=size: small_button(word(t, lang), i, sz)))
-        if text else [("loose", "btn_%s_%s.png" % (name, state), (lambda i=i, sz=size: small_button("X", i, sz)))])] + [
+        if text else [("loose", "btn_%s_%s.png" % (name, state), (lambda i=i, sz=size: small_button("X", i, sz, sign=True)))])] + [
     # The story modes' pictures (tools/gen_story_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_story_images.pictures()
 ] + [
@@ -1613,7 +1663,7 @@ PICTURES += [
 ] + [
     # The puzzle frames' pictures (tools/gen_frame_images.py).
     ("loose", name, draw, save_png) for name, draw in gen_frame_images.pictures()
-] + [
+] + [(where, name, draw, save_png) for where, name, draw in gen_frame_images.worded()] + [
     # The game's group-swap, hidden-object, differences, radar and headline
     # puzzles (tools/gen_findswap_images.py).
     ("loose", name, draw, save_text if name.endswith(".spec") else save_png)
@@ -1809,7 +1859,7 @@ def main(argv):
         else:
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
-        gen_words.drawing(name)
+        gen_words.drawing(name, where)
         write(draw(), os.path.join(folder, name))
         gen_words.drawing(None)
     if args.worded:
@@ -1824,6 +1874,7 @@ def main(argv):
             for name in sorted(gen_words.WORDED):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
+        gen_words.write_texts(gen_words.texts_path(args.worded))
     return 0
 
 

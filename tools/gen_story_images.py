@@ -243,8 +243,11 @@ def button_states(prefix, w, h, fill, mark, suffixes):
 
 
 def name_plate():
-    """140 x 26 plate behind a speaker's name."""
-    return box(140, 26, (90, 50, 30, 255), (200, 160, 80, 255))
+    """168 x 44 plate behind a speaker's name. The cutscene writes the name
+    centred in a line 114 wide, 25 pixels in from the plate's left edge and
+    11 down from its top, where its letters come out from about 59 to 109
+    pixels in and 16 to 28 down: the plate has their middle for its own."""
+    return box(168, 44, (90, 50, 30, 255), (200, 160, 80, 255))
 
 
 def dialogue_box():

@@ -5,6 +5,10 @@ folder of its language pack ("lang_<code>"), which the game reads before
 the folder, so the player sees the words of the language chosen.
 Imported by gen_images.py and its modules."""
 
+import os
+
+from PIL import ImageDraw
+
 # The languages other than English, each with its words: the English text
 # drawn into a picture -> the text drawn in its place.
 WORDS = {
@@ -15,13 +19,13 @@ WORDS = {
         "Credits": "Mitwirkende",
         "Quit": "Beenden",
         "Change player": "Spieler wechseln",
-        "More games": "Weitere Spiele",
+        "More games": "Mehr Spiele",
         # The player dialogs.
         "Players": "Spieler",
         "New player": "Neuer Spieler",
-        "Please enter your name:": "Bitte geben Sie Ihren Namen ein:",
+        "Please enter your name:": "Gib deinen Namen ein:",
         "The saved games could not be read.": "Die Spielstände waren nicht lesbar.",
-        "Please enter your name again:": "Bitte geben Sie Ihren Namen erneut ein:",
+        "Please enter your name again:": "Gib deinen Namen noch einmal ein:",
         "Delete player": "Spieler löschen",
         "Do you really want to delete": "Diesen Spieler wirklich löschen?",
         "Select": "Wählen",
@@ -46,7 +50,7 @@ WORDS = {
         # The case score.
         "Case solved!": "Fall gelöst!",
         "Time taken (hours : minutes)": "Benötigte Zeit (Stunden : Minuten)",
-        "Keys found": "Gefundene Schlüssel",
+        "Letters found": "Gefundene Buchstaben",
         "Ribbons found": "Gefundene Bänder",
         "Hints used": "Benutzte Hinweise",
         "Puzzles skipped": "Übersprungene Rätsel",
@@ -66,8 +70,12 @@ WORDS = {
         "Paused": "Pause",
         "Continue": "Weiterspielen",
         "Save and exit": "Speichern und beenden",
-        "Do you really want to leave": "Wollen Sie Corvane für heute",
+        "Do you really want to leave": "Willst du Corvane für heute",
         "Corvane for today?": "wirklich verlassen?",
+        # The end popups of the lamps' folders.
+        "The lamps": "Die Lampen",
+        "The professor's lamps": "Die Lampen des Professors",
+        "Click to close the folder.": "Klick, um die Mappe zu schließen.",
         # The market's newspaper.
         "The Corvane Herald": "Der Corvaner Bote",
         "THIEF": "DIEB",
@@ -109,12 +117,57 @@ def word(text, lang):
 # or False (some did not). Filled while the pictures are drawn (drawing()
 # names the picture, drawn() sees each text written into it).
 WORDED = {}
-_drawing = [None]
+_drawing = [None, "loose"]
+
+# Every text written into a picture, for the tests that read each text of
+# a screen: (picture name, where it goes, the drawing's width and height,
+# the box of the text's letters on that drawing, their colour, the text).
+# A picture drawn enlarged (smooth()) has its drawing larger than the
+# picture by the enlargement; a text drawn on a part that is pasted into a
+# picture later has a drawing of another size, and the tests leave it out.
+TEXTS = []
 
 
-def drawing(name):
-    """The picture about to be drawn."""
+def drawing(name, where="loose"):
+    """The picture about to be drawn, and where it goes ("loose", "pack" or
+    "lang_<code>")."""
     _drawing[0] = name
+    _drawing[1] = where
+
+
+def _noting_text(write):
+    """ImageDraw.text, noting each text written into the picture being drawn."""
+    def text(self, xy, text, fill=None, font=None, anchor=None, *args, **kwargs):
+        name = _drawing[0]
+        if name is not None and not getattr(self, "_noting", False) and self.im is not None \
+                and self.mode in ("RGB", "RGBA") and str(text).strip():
+            box = self.textbbox(xy, text, font=font, anchor=anchor, stroke_width=kwargs.get("stroke_width", 0))
+            colour = fill if isinstance(fill, tuple) else (255, 255, 255)
+            TEXTS.append((name, _drawing[1], self.im.size[0], self.im.size[1], box, colour[:3], str(text)))
+        self._noting = True
+        try:
+            return write(self, xy, text, fill, font, anchor, *args, **kwargs)
+        finally:
+            self._noting = False
+    return text
+
+
+ImageDraw.ImageDraw.text = _noting_text(ImageDraw.ImageDraw.text)
+
+
+def write_texts(path):
+    """The texts of TEXTS, one a line: name where width height left top
+    right bottom red green blue text."""
+    with open(path, "w") as f:
+        for name, where, w, h, box, colour, text in TEXTS:
+            f.write("%s %s %d %d %d %d %d %d %d %d %d %s\n" % ((name, where, w, h) + tuple(int(v) for v in box) +
+                                                             tuple(colour) + (text.replace("\n", " "),)))
+
+
+def texts_path(worded_path):
+    """Where the texts of the pictures listed in worded_<x>.txt go: texts_<x>.txt."""
+    folder, base = os.path.split(worded_path)
+    return os.path.join(folder, "texts_" + (base[len("worded_"):] if base.startswith("worded_") else base))
 
 
 def drawn(text):

@@ -916,7 +916,8 @@ void GameApp::setLogFile(char const* psBase, char const* psFolder)
 {
     KEL_FUNC();
     KEL::String sFolder = KEL::getUserDataFolder(psFolder);
-    openLog(KEL::String::format("%s%s.log", (char const*)sFolder, psBase));
+    // Joined, not formatted: a formatted text would cut a long path.
+    openLog(sFolder + psBase + ".log");
 
     // The folder is made level by level; when a level cannot be made the
     // result stops short of the parts asked for.
@@ -969,17 +970,43 @@ void GameApp::reportFailure(char const* psWhat)
     if (!s_pLogFile) {
         sWhere = "no log is kept";
     } else {
+        // Only a log that took the last line written to it is named as the
+        // place to look (a full disk takes none).
         KEL::String sPath = s_pLogFile->getFileName();
-        FILE* pFile = fopen(sPath, "ab");
-        if (pFile) {
-            fclose(pFile);
-            sWhere = KEL::String::format("see the log %s", (char const*)sPath);
-        } else {
-            sWhere = KEL::String::format("no log could be written to %s: %s", (char const*)sPath, strerror(errno));
+        int nError = s_pLogFile->getLastError();
+        if (nError == 0) {
+            FILE* pFile = fopen(sPath, "ab");
+            if (pFile)
+                fclose(pFile);
+            else
+                nError = errno;
         }
+        if (nError == 0)
+            sWhere = KEL::String("see the log ") + sPath;
+        else
+            sWhere = KEL::String("no log could be written to ") + sPath + ": " + strerror(nError);
     }
     // The text may hold line ends (an exception's message): one line.
     KEL::String sWhat = KEL::String(psWhat ? psWhat : "").replace("\r", " ").replace("\n", " ").trim();
+    // A resource lookup's message, which the log keeps, in words.
+    struct Kind {
+        char const* psPrefix;
+        char const* psWord;
+    };
+    static Kind const aKinds[] = {{"[image] ", "picture"}, {"[sample] ", "sound"}};
+    for (Kind const& kind : aKinds) {
+        KEL::String sPrefix(kind.psPrefix);
+        if (sWhat.left(sPrefix.getLength()) != sPrefix)
+            continue;
+        KEL::String sRest = sWhat.substring(sPrefix.getLength());
+        int nDetail = sRest.find(" (", 0);
+        if (nDetail < 0)
+            sWhat = KEL::String("the ") + kind.psWord + " " + sRest + " is missing from the game's data";
+        else
+            sWhat = KEL::String("the ") + kind.psWord + " " + sRest.left(nDetail) + " could not be loaded" +
+                    sRest.substring(nDetail);
+        break;
+    }
     fprintf(stderr, "%s: %s; %s\n", program_invocation_short_name, (char const*)sWhat, (char const*)sWhere);
     fflush(stderr);
 }

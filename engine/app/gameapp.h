@@ -324,7 +324,10 @@ public:
     static void emergencyExit(char const* psWhat = nullptr);
     // One line on standard error for a failure that ends the program:
     // "<program>: <what>; see the log <path>", or why no log could be
-    // written there.
+    // written there (also when the last line sent to the log did not
+    // reach it). A missing picture or sound ("[image] <name>") is told
+    // in words: "the picture <name> is missing from the game's data", or
+    // "... could not be loaded (<detail>)".
     static void reportFailure(char const* psWhat);
 
     // ---- Configuration table
@@ -342,8 +345,14 @@ public:
     // volumes to 0..255 and saves at once.
     void loadConfig();
     // Merges the file's pairs into the table; status 3 without a file, 2
-    // for a file that cannot be read (kept aside as <path>.bad), else 1.
+    // for a file that cannot be read (moved aside to <path>.bad) or whose
+    // table acceptConfigTable refuses (merged all the same, and a copy
+    // kept as <path>.bad), else 1.
     void readConfigFile(char const* psPath);
+    // Whether a table that read whole holds sound data: the engine takes
+    // every one; a game refuses one whose data of its own does not decode
+    // and says why in sWhy.
+    virtual bool acceptConfigTable(KEL::Hash<KEL::String, KEL::String> const& hTable, KEL::String& sWhy);
     // Reads the table of a configuration file from the stream's current
     // position into hTable; false when the bytes are not a whole table
     // (hTable may then hold part of them). The stream is not owned.

@@ -7,11 +7,14 @@
 // count and the pairs, each string as 12, its length and its bytes.
 //
 // Saving never leaves a half-written file behind: the bytes go to a
-// temporary "<path>.tmp.XXXXXX" in the same folder, which is synced to the disk and then
-// renamed over the old file. A file that cannot be read is moved aside to
-// "<path>.bad" (or, when that is taken, "<path>.bad.1", ".bad.2" and so on)
-// before the defaults replace it, so nothing a player had in it (profiles
-// and saved games included) is thrown away.
+// temporary "<path>.tmp.XXXXXX" in the same folder, which is synced to the
+// disk, read back and then renamed over the old file; a write the system
+// refuses (a full disk) is reported with its reason. A file that cannot be
+// read (its Adler-32 check included) is moved aside to "<path>.bad" (or,
+// when that is taken, "<path>.bad.1", ".bad.2" and so on) before the
+// defaults replace it, and one whose table the application refuses is
+// kept there as it was before the next save, so nothing a player had in
+// it (profiles and saved games included) is thrown away.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -21,6 +24,7 @@
 #include "kel/file.h"
 #include "kel/folders.h"
 #include "kel/hash_persist.h"
+#include "kel/memstream.h"
 #include "kel/objectstreamer.h"
 #include "kel/zstream.h"
 
@@ -106,6 +110,111 @@ bool readTableFile(char const* psPath, KEL::Hash<KEL::String, KEL::String>& hTab
     return bRead;
 }
 
+// Writes every byte to the descriptor, again after a signal or a
+// partial write; false (errno telling why) when the system refuses.
+bool writeAll(int nFd, void const* pData, size_t nSize)
+{
+    char const* p = static_cast<char const*>(pData);
+    while (nSize > 0) {
+        ssize_t nWritten = ::write(nFd, p, nSize);
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0) {
+            if (nWritten == 0)
+                errno = EIO;
+            return false;
+        }
+        p += nWritten;
+        nSize -= (size_t)nWritten;
+    }
+    return true;
+}
+
+// The message of a save that failed at the temporary file: which file
+// could not be saved and why, in words where the reason is a common one.
+// Joined, not formatted: a path may be longer than a formatted text.
+KEL::String saveFailure(char const* psPath, char const* psTemp, char const* psDoing, int nError)
+{
+    KEL::String sReason = strerror(nError);
+    if (nError == ENOSPC || nError == EDQUOT)
+        sReason = KEL::String("the disk is full (") + sReason + ")";
+    else if (nError == ENAMETOOLONG)
+        sReason = KEL::String("the path is too long (") + sReason + ")";
+    KEL::String sMessage = KEL::String("GameApp::writeConfigFile : could not save ") + psPath + ": " + sReason +
+                           ", " + psDoing + " " + psTemp;
+    if (KEL::File::exists(psPath))
+        sMessage += "; the file saved before stays";
+    return sMessage;
+}
+
+// Copies the file's bytes to a new file of the target name; false (errno
+// telling why) when it cannot be read, or the target made or written.
+bool copyFile(char const* psFrom, char const* psTo)
+{
+    KEL_FUNC();
+    int nFrom = open(psFrom, O_RDONLY);
+    if (nFrom < 0)
+        return false;
+    int nTo = open(psTo, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    bool bOk = nTo >= 0;
+    char acBuffer[16384];
+    while (bOk) {
+        ssize_t nRead = ::read(nFrom, acBuffer, sizeof acBuffer);
+        if (nRead == 0)
+            break;
+        bOk = nRead > 0 && writeAll(nTo, acBuffer, (size_t)nRead);
+    }
+    int nError = errno;
+    if (nTo >= 0 && close(nTo) != 0 && bOk) {
+        bOk = false;
+        nError = errno;
+    }
+    close(nFrom);
+    if (!bOk && nTo >= 0)
+        ::unlink(psTo);
+    errno = nError;
+    return bOk;
+}
+
+// Keeps a damaged configuration file beside the path under the first
+// free name of "<path>.bad", "<path>.bad.1", "<path>.bad.2" and so on: an
+// earlier kept file is never replaced. A hard link claims a name only
+// when it is free; where the file system has none, the name is checked
+// first. bMove takes the file away from the path; otherwise the path
+// keeps it too (a copy where no link can be made).
+void keepBadConfig(char const* psPath, bool bMove)
+{
+    KEL_FUNC();
+    KEL::String sBad;
+    bool bKept = false;
+    int nError = 0;
+    for (int nNumber = 0; nNumber < 1000 && !bKept; ++nNumber) {
+        sBad = KEL::String(psPath) + ".bad";
+        if (nNumber > 0)
+            sBad += KEL::String::format(".%d", nNumber);
+        if (::link(psPath, sBad) == 0) {
+            bKept = !bMove || ::unlink(psPath) == 0 || errno == ENOENT;
+            nError = errno;
+            if (!bKept)
+                ::unlink(sBad);
+            break;
+        }
+        nError = errno;
+        if (nError == EEXIST)
+            continue;
+        struct stat info;
+        if (::lstat(sBad, &info) == 0)
+            continue;
+        bKept = bMove ? ::rename(psPath, sBad) == 0 : copyFile(psPath, sBad);
+        nError = errno;
+        break;
+    }
+    if (bKept)
+        GameApp::log("G: Bad config kept as %s\n", (char const*)sBad);
+    else
+        GameApp::log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(nError));
+}
+
 int clampVolume(KEL::String const& sValue)
 {
     int nValue = KEL::String::toInt(sValue);
@@ -128,6 +237,9 @@ bool GameApp::readConfigTable(KEL::Stream* pStream, KEL::Hash<KEL::String, KEL::
         pZip = new KEL::ZStream(pStream, -1);
         pStreamer = new KEL::ObjectStreamer(pZip, false);
         *pStreamer >> hTable;
+        // A changed byte may still inflate, to other data: only the
+        // stream's end with its Adler-32 check vouches for the table.
+        bRead = pZip->finishRead();
     } catch (...) {
         bRead = false;
     }
@@ -142,7 +254,8 @@ void GameApp::setConfigFile(char const* psBase, char const* psFolder)
     // A folder that could not be made to its full depth is reported by
     // setLogFile, which the game calls with the same folder.
     KEL::String sFolder = KEL::getUserDataFolder(psFolder);
-    setConfigFilePath(KEL::String::format("%s%s.dat", (char const*)sFolder, psBase));
+    // Joined, not formatted: a formatted text would cut a long path.
+    setConfigFilePath(sFolder + psBase + ".dat");
 }
 
 void GameApp::loadConfig()
@@ -154,6 +267,11 @@ void GameApp::loadConfig()
     setConfig("MusicVolume", KEL::String::format("%d", clampVolume(getConfig("MusicVolume"))));
     setConfig("SoundVolume", KEL::String::format("%d", clampVolume(getConfig("SoundVolume"))));
     saveConfig();
+}
+
+bool GameApp::acceptConfigTable(KEL::Hash<KEL::String, KEL::String> const&, KEL::String&)
+{
+    return true;
 }
 
 void GameApp::readConfigFile(char const* psPath)
@@ -169,44 +287,19 @@ void GameApp::readConfigFile(char const* psPath)
     KEL::Hash<KEL::String, KEL::String> hRead(97);
     if (readTableFile(psPath, hRead)) {
         m_hConfig.updateWith(hRead);
+        KEL::String sWhy;
+        if (acceptConfigTable(hRead, sWhy))
+            return;
+        // The table stays, its damaged part for the game to keep aside; the
+        // file as it was is kept too before a save replaces it.
+        log("G: ** Bad config data: %s **\n", (char const*)sWhy);
+        m_nConfigStatus = 2;
+        keepBadConfig(psPath, false);
         return;
     }
     log("G: ** Bad config, using defaults **\n");
     m_nConfigStatus = 2;
-
-    // Keep the damaged file beside the new one, under the first free name
-    // of "<path>.bad", "<path>.bad.1", "<path>.bad.2" and so on: an
-    // earlier kept file is never replaced. A hard link claims a name only
-    // when it is free; where the file system has none, the name is
-    // checked first.
-    KEL::String sBad;
-    bool bKept = false;
-    int nError = 0;
-    for (int nNumber = 0; nNumber < 1000 && !bKept; ++nNumber) {
-        sBad = KEL::String(psPath) + ".bad";
-        if (nNumber > 0)
-            sBad += KEL::String::format(".%d", nNumber);
-        if (::link(psPath, sBad) == 0) {
-            bKept = ::unlink(psPath) == 0 || errno == ENOENT;
-            nError = errno;
-            if (!bKept)
-                ::unlink(sBad);
-            break;
-        }
-        nError = errno;
-        if (nError == EEXIST)
-            continue;
-        struct stat info;
-        if (::lstat(sBad, &info) == 0)
-            continue;
-        bKept = ::rename(psPath, sBad) == 0;
-        nError = errno;
-        break;
-    }
-    if (bKept)
-        log("G: Bad config kept as %s\n", (char const*)sBad);
-    else
-        log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(nError));
+    keepBadConfig(psPath, true);
 }
 
 void GameApp::removeConfigLeftovers(char const* psPath)
@@ -260,50 +353,47 @@ void GameApp::saveConfig()
 void GameApp::writeConfigFile(char const* psPath)
 {
     KEL_FUNC();
-    KEL::String sTemp = makeTempFile(psPath);
-
-    // The file's own exception when the temporary file cannot be made.
-    KEL::File* pFile = new KEL::File(sTemp, KEL::File::MODE_WRITE);
-    KEL::ZStream* pZip = nullptr;
-    KEL::ObjectStreamer* pStreamer = nullptr;
-    try {
-        pZip = new KEL::ZStream(pFile, 9);
-        pStreamer = new KEL::ObjectStreamer(pZip, false);
-        *pStreamer << m_hConfig;
-    } catch (...) {
-        delete pStreamer;
-        delete pZip;
-        delete pFile;
-        ::remove(sTemp);
-        throw;
+    // The file is made in memory, so that every write to the disk is
+    // checked and a failure names the system's reason.
+    KEL::MemStream bytes;
+    {
+        KEL::ZStream zip(&bytes, 9);
+        KEL::ObjectStreamer streamer(&zip, false);
+        streamer << m_hConfig;
     }
-    // The zlib stream finishes into the file, the file flushes and closes.
-    delete pStreamer;
-    delete pZip;
-    delete pFile;
 
-    // The streams do not report a short write (a full disk): read the new
-    // file back before it replaces the old one.
+    KEL::String sTemp = makeTempFile(psPath);
+    int nFd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (nFd < 0) {
+        int nError = errno;
+        KEL_THROW(FileAccessException, saveFailure(psPath, sTemp, "opening", nError));
+    }
+    bool bWritten = writeAll(nFd, bytes.getBuffer(), (size_t)bytes.getSize());
+    // A full disk may show only when the data reaches it.
+    bWritten = bWritten && fsync(nFd) == 0;
+    int nError = errno;
+    if (close(nFd) != 0 && bWritten) {
+        bWritten = false;
+        nError = errno;
+    }
+    if (!bWritten) {
+        ::remove(sTemp);
+        KEL_THROW(FileAccessException, saveFailure(psPath, sTemp, "writing", nError));
+    }
+
+    // What the disk holds is read back before it replaces the old file.
     KEL::Hash<KEL::String, KEL::String> hWritten(97);
     if (!readTableFile(sTemp, hWritten) ||
         hWritten.getKeys().getLength() != m_hConfig.getKeys().getLength()) {
         ::remove(sTemp);
-        KEL_THROW(FileAccessException,
-                  KEL::String::format("GameApp::writeConfigFile : '%s' did not read back whole", (char const*)sTemp));
-    }
-    if (!syncPath(sTemp, false)) {
-        int nError = errno;
-        ::remove(sTemp);
-        KEL_THROW(FileAccessException,
-                  KEL::String::format("GameApp::writeConfigFile : cannot sync '%s' (%s)", (char const*)sTemp,
-                                      strerror(nError)));
+        KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : '") + sTemp +
+                                           "' did not read back whole; '" + psPath + "' stays as it was");
     }
     if (::rename(sTemp, psPath) != 0) {
-        int nError = errno;
+        nError = errno;
         ::remove(sTemp);
-        KEL_THROW(FileAccessException,
-                  KEL::String::format("GameApp::writeConfigFile : cannot replace '%s' (%s)", psPath,
-                                      strerror(nError)));
+        KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : cannot replace '") + psPath +
+                                           "' (" + strerror(nError) + ")");
     }
     // The rename itself reaches the disk with the folder.
     syncPath(folderOf(KEL::String(psPath)), true);

@@ -73,11 +73,13 @@ KEL::SmartPtr<Font> MethodShortcuts::getFittedFont(char const* psName, int nMaxW
         int nHeight = pFont->getLineHeight() * nLines + pFont->getExtraLineSpacing() * (nLines - 1);
         int nWidth = 0;
         for (int i = 0; i < nLines; ++i) {
-            int nW = pFont->getTextWidth(lLines.getAt(i));
+            // The blank or line break that ends a wrapped line is not drawn.
+            int nW = pFont->getTextWidth(lLines.getAt(i).trimRight());
             if (nW > nWidth)
                 nWidth = nW;
         }
-        bool bFits = nWidth < nMaxWidth && (bHeightIsLines ? nLines <= nMaxHeight : nHeight < nMaxHeight);
+        // A line the wrap let through at this width fits it.
+        bool bFits = nWidth <= nMaxWidth && (bHeightIsLines ? nLines <= nMaxHeight : nHeight < nMaxHeight);
         if (bFits) {
             if (psWrapped != nullptr)
                 *psWrapped = lLines.join("\n");

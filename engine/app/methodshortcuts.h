@@ -29,9 +29,10 @@ public:
     // A copy of the current theme's font of that name.
     static KEL::SmartPtr<Font> getFont(char const* psName);
     // A font with the look of the theme font, at the largest size not above
-    // its own at which the text, wrapped at nMaxWidth, fits the box (strictly
-    // narrower and lower; with bHeightIsLines nMaxHeight counts lines, at
-    // most that many). Only fonts whose factory can change their size are
+    // its own at which the text, wrapped at nMaxWidth, fits the box (its
+    // lines, without the blank or break that ends them, no wider; strictly
+    // lower; with bHeightIsLines nMaxHeight counts lines, at most that
+    // many). Only fonts whose factory can change their size are
     // resized: others give "System::DefaultFont". When no size down to 6
     // fits, a copy of the theme font. psWrapped, when given, receives the
     // wrapped lines joined with "\n" of a size that fitted.

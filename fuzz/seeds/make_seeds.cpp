@@ -389,7 +389,8 @@ Inputs recordSeeds()
 {
     // Damaged case records: the clock (at 1) or the time spent (at 28)
     // 4.96e27, not a number, the node (at 5) far past any case's steps or
-    // below -1.
+    // below -1, the newest journal chapter (at 20) the largest int or
+    // below -1, the oldest readable one (at 24) the largest int.
     auto changed = [](size_t nAt, char const* psHex) {
         std::string sRecord = newCaseRecord(true);
         std::string sBytes = fromHex(psHex);
@@ -397,6 +398,7 @@ Inputs recordSeeds()
     };
     return {changed(1, "87 36 80 6d"), changed(1, "00 00 c0 7f"), changed(28, "87 36 80 6d"),
             changed(28, "00 00 80 ff"), changed(5, "00 00 00 7f"), changed(5, "fe ff ff ff"),
+            changed(20, "ff ff ff 7f"), changed(20, "fe ff ff ff"), changed(24, "ff ff ff 7f"),
             fromHex("00 00") + newCaseRecord(false),
             fromHex("00 00 00 00 00 00 00") + sceneBody(1) + newCaseRecord(true).substr(1),
             fromHex("01 00") + sceneBody(0), fromHex("02") + newCaseList(0)};

@@ -257,6 +257,13 @@ void TAVCaseSaveData::persistFrom(KEL::ObjectStreamer& rStreamer)
         KEL_THROW(BadStreamFormatException,
                   KEL::String::format("TAVCaseSaveData::persistFrom : the stored map node %d is below -1\n",
                                       (int)m_nMapNode));
+    // No case list gives a chapter below -1 or an oldest readable one below
+    // 0; how far up they may go only the case's steps tell (the map).
+    if (m_nJournalChapter < -1 || m_nJournalMark < 0)
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("TAVCaseSaveData::persistFrom : the stored journal chapters %d to %d do not "
+                                      "begin at 0 or above\n",
+                                      (int)m_nJournalMark, (int)m_nJournalChapter));
 }
 
 // ---------------------------------------------------------------------------

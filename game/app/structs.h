@@ -12,8 +12,8 @@
 // bad-format exceptions (counts and lengths are checked against the bytes
 // left), an unknown back-reference with "AlreadyLoaded failed". The
 // times of a case record are range-checked where read (see
-// TAVCaseSaveData); its map node is checked against the case's steps by
-// the map, which alone knows them.
+// TAVCaseSaveData); its map node and journal chapters are checked against
+// the case's steps by the map, which alone knows them.
 #ifndef GAME_APP_STRUCTS_H
 #define GAME_APP_STRUCTS_H
 
@@ -113,7 +113,8 @@ public:
     virtual void persistTo(KEL::ObjectStreamer& rStreamer) const;
     // A record is damaged (BadStreamFormatException) when its clock fails
     // checkStoredClock, its time spent is not a number from 0 to as many
-    // whole minutes as an int holds, or its node lies below -1.
+    // whole minutes as an int holds, its node or its newest journal
+    // chapter lies below -1, or its oldest readable chapter below 0.
     virtual void persistFrom(KEL::ObjectStreamer& rStreamer);
     // The case started over: no scene, the clock reset, the node -1, not
     // completed, no time spent, journal and counters back at the start.

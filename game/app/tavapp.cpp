@@ -6,6 +6,7 @@
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui/theme.h"
+#include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
 #include "game/story/tavpopups.h"
 #include "ho/front/splashscreen.h"
@@ -70,6 +71,19 @@ void TAVApp::init()
     pushMode(pSplash);
 
     log("P: <oIA\n");
+}
+
+bool TAVApp::acceptConfigTable(KEL::Hash<KEL::String, KEL::String> const& hTable, KEL::String& sWhy)
+{
+    KEL_FUNC();
+    char const* psKey = ProfileManager::PROFILES_KEY;
+    if (!hTable.hasKey(psKey))
+        return true;
+    KEL::String sFailure = TAVProfileManager::checkStored(hTable.getAt(psKey));
+    if (sFailure.getLength() == 0)
+        return true;
+    sWhy = KEL::String::format("the stored profiles could not be read (%s)", (char const*)sFailure);
+    return false;
 }
 
 void TAVApp::addResources()

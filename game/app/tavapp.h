@@ -22,6 +22,8 @@ public:
     virtual void onVideoModeChangeError();
     // Quits at once: the game asks for no confirmation.
     virtual void onQuitConfirm();
+    // Refuses a table whose stored players do not decode.
+    virtual bool acceptConfigTable(KEL::Hash<KEL::String, KEL::String> const& hTable, KEL::String& sWhy);
 
 protected:
     // The resource part of init: the folder ".", the packs, the language's

@@ -81,6 +81,8 @@ Entry const* entryOf(int nId)
 
 } // namespace
 
+char const* const PuzzleMenu::BUTTON_STYLE = "TAV::DevMenu";
+
 KEL::List<SelectPuzzle> const& PuzzleMenu::getEntries()
 {
     // An entry whose puzzle this build lacks is shown disabled.
@@ -118,10 +120,10 @@ void PuzzleMenu::onInit()
     KEL::List<SelectPuzzle> const& lEntries = getEntries();
     for (int i = 0; i < lEntries.getLength(); ++i) {
         SelectPuzzle const& entry = lEntries.getAt(i);
-        Button* pButton = new Button(entry.m_sLabel, entry.m_nPuzzleId);
-        pButton->setZOrder(1);
+        Button* pButton = new Button(entry.m_sLabel, entry.m_nPuzzleId, 0, 0, 1, BUTTON_WIDTH);
+        pButton->setStyle(BUTTON_STYLE);
         addInputSprite(pButton);
-        pButton->setPosition(COLUMN_STEP * (i % COLUMNS), ROW_STEP * (i / COLUMNS));
+        pButton->setPosition(MARGIN + COLUMN_STEP * (i % COLUMNS), MARGIN + ROW_STEP * (i / COLUMNS));
         if (!entry.m_bEnabled)
             pButton->setEnabled(false);
     }

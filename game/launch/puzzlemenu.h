@@ -33,12 +33,27 @@ public:
 
 class PuzzleMenu : public GameMode {
 public:
-    enum { ENTRY_COUNT = 42, COLUMNS = 4, COLUMN_STEP = 210, ROW_STEP = 40 };
+    // Three columns of fourteen rows inside the 800 x 600 screen, every
+    // button as wide as a column leaves room for (the longest caption
+    // fits it at its natural width in the menu's style), 8 pixels apart
+    // and from the edges.
+    enum {
+        ENTRY_COUNT = 42,
+        COLUMNS = 3,
+        MARGIN = 8,
+        COLUMN_STEP = 264,
+        ROW_STEP = 42,
+        BUTTON_WIDTH = COLUMN_STEP - MARGIN
+    };
+
+    // The theme's button style of the captions.
+    static char const* const BUTTON_STYLE;
 
     PuzzleMenu();
     virtual ~PuzzleMenu();
 
-    // Stops all audio, a black backdrop, the 42 buttons row by row.
+    // Stops all audio, a black backdrop, the 42 buttons row by row from
+    // the top left.
     virtual void onInit();
     virtual void onActivated();
     // Starts the puzzle of the id; any other id starts nothing. Every call

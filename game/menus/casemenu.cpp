@@ -6,6 +6,7 @@
 #include "engine/gfx/image.h"
 #include "game/app/profile.h"
 #include "game/play/playmode.h"
+#include "game/story/tavpopups.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
 
@@ -20,7 +21,7 @@ KEL::List<SelectScene> makeSceneTable()
         int nFirst;
         int nLast;
     };
-    Range const aRanges[] = {{1, 1, 17}, {2, 2, 15}, {3, 1, 17}, {4, 2, 19}, {5, 2, 17}};
+    Range const aRanges[] = {{1, 1, 17}, {2, 1, 15}, {3, 1, 17}, {4, 1, 19}, {5, 1, 17}};
     KEL::List<SelectScene> lTable;
     for (Range const& r : aRanges)
         for (int nScene = r.nFirst; nScene <= r.nLast; ++nScene)
@@ -43,6 +44,11 @@ KEL::List<SelectScene> const& getSceneTable()
 {
     static KEL::List<SelectScene> const s_lTable = makeSceneTable();
     return s_lTable;
+}
+
+KEL::String sceneFileOf(int nId)
+{
+    return KEL::String::format("c%02d_s%02d.hos", nId / 100, nId % 100);
 }
 
 // ---------------------------------------------------------------------------
@@ -69,8 +75,16 @@ void SceneMenuBase::onInit()
         addInputSprite(pButton);
         pButton->setCallbackTarget(this);
         pButton->setPosition(CELL_WIDTH * (i % COLUMNS), CELL_HEIGHT * (i / COLUMNS));
+        if (!isAvailable(entry))
+            pButton->setEnabled(false);
         m_lButtons.addTail(pButton);
     }
+}
+
+bool SceneMenuBase::isAvailable(SelectScene const& entry)
+{
+    (void)entry;
+    return true;
 }
 
 void SceneMenuBase::onActivated()
@@ -102,6 +116,8 @@ void SceneMenuBase::startPick(int nId)
 // ---------------------------------------------------------------------------
 // CaseMenu
 
+char const* const CaseMenu::NO_SCENE_KEY = "DEV_NoScene";
+
 CaseMenu::CaseMenu()
 {
 }
@@ -116,15 +132,24 @@ void CaseMenu::onActivated()
     getApp()->purgeUnusedResources();
 }
 
+bool CaseMenu::isAvailable(SelectScene const& entry)
+{
+    return getApp()->hasResource(sceneFileOf(entry.m_nId));
+}
+
 void CaseMenu::onCallback(int nId, void* pData)
 {
     KEL_FUNC();
     (void)pData;
-    int nCase = nId / 100;
-    int nScene = nId % 100;
+    GameApp* pApp = getApp();
+    KEL::String sScene = sceneFileOf(nId);
+    if (!pApp->hasResource(sScene)) {
+        KEL::String sMessage = KEL::String(pApp->getString(NO_SCENE_KEY)) + "\n" + sScene;
+        pApp->pushMode(new TAVGenericDialog(sMessage, nullptr, -1, nullptr));
+        return;
+    }
     startPick(nId);
-    KEL::String sScene = KEL::String::format("c%02d_s%02d.hos", nCase, nScene);
-    g_pProfile->m_nCurrentCase = nCase - 1;
+    g_pProfile->m_nCurrentCase = nId / 100 - 1;
     getApp()->pushMode(new PlayMode(sScene));
 }
 

@@ -5,7 +5,9 @@
 // over the main menu once the current player is settled.
 //
 // Both show one button per scene of the table below, five to a row (160 x
-// 35 pixels each) on black. A pick clears the player's saved scene unless
+// 35 pixels each) on black. The case menu shows a name whose script this
+// build lacks disabled, and a pick of one (its callback called directly)
+// says so in a message instead of starting it. A pick clears the player's saved scene unless
 // the same entry was picked last (the scene then resumes), puts 1200
 // seconds on the clock and pushes a play mode:
 //   CaseMenu      the scene's own script "cNN_sNN.hos", with the current
@@ -25,7 +27,7 @@
 #include "kel/str.h"
 
 // One entry of the scene table: the caption ("c1_s01"), the id (case x 100
-// + scene). Every scene's button is enabled.
+// + scene).
 struct SelectScene {
     SelectScene() : m_nId(0) {}
     SelectScene(char const* psName, int nId) : m_sName(psName), m_nId(nId) {}
@@ -33,9 +35,14 @@ struct SelectScene {
     int m_nId;
 };
 
-// The 82 scenes in case order: case 1 scenes 1 to 17, case 2 scenes 2 to
-// 15, case 3 scenes 1 to 17, case 4 scenes 2 to 19, case 5 scenes 2 to 17.
+// The 85 scenes in case order: case 1 scenes 1 to 17, case 2 scenes 1 to
+// 15, case 3 scenes 1 to 17, case 4 scenes 1 to 19, case 5 scenes 1 to 17
+// (seventeen rows of five).
 KEL::List<SelectScene> const& getSceneTable();
+
+// The scene script of an entry's id: "c%02d_s%02d.hos" (101 gives
+// "c01_s01.hos").
+KEL::String sceneFileOf(int nId);
 
 // What the two menus share: the build, the activation, Escape and the
 // common start of a pick.
@@ -55,6 +62,8 @@ public:
     int getLastPicked() const { return m_nLastPicked; }
 
 protected:
+    // Whether the entry's button is enabled; every one by default.
+    virtual bool isAvailable(SelectScene const& entry);
     // The saved scene cleared unless the id was picked last; the clock set.
     void startPick(int nId);
 
@@ -67,9 +76,18 @@ public:
     CaseMenu();
     virtual ~CaseMenu();
 
+    // A scene whose script is missing is not started: a message says so
+    // and the menu stays.
     virtual void onCallback(int nId, void* pData);
     // Also drops the cached resources nothing uses.
     virtual void onActivated();
+
+    // The key of the message: its text is followed by the script's name.
+    static char const* const NO_SCENE_KEY;
+
+protected:
+    // Only a scene whose script this build has.
+    bool isAvailable(SelectScene const& entry) override;
 };
 
 class CutsceneMenu : public SceneMenuBase {

@@ -97,10 +97,10 @@ void CaseSelectionMode::onInit()
     m_bPopupOpen = false;
 
     m_pContinueButton = imageButton(ID_PLAY, "btn_book_popup_continue", nullptr);
-    m_pContinueButton->setPosition(710, 409);
+    m_pContinueButton->setPosition(686, 409);
     m_pContinueButton->setZOrder(16);
     m_pPlayButton = imageButton(ID_PLAY, "btn_book_popup_play", nullptr);
-    m_pPlayButton->setPosition(710, 409);
+    m_pPlayButton->setPosition(686, 409);
     m_pPlayButton->setZOrder(16);
     m_pCloseButton = imageButton(ID_CLOSE, "btn_book_popup_close", nullptr);
     m_pCloseButton->setPosition(756, 86);

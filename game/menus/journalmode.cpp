@@ -95,7 +95,8 @@ void JournalMode::onInit()
     pApp->getScreenSize(&nWidth, &nHeight);
     ImagePtr pBook = getImage("journal_bg");
     pBook->setInsPoint(ALIGN_CENTRE);
-    m_pBackground = SpritePtr(new Sprite(pBook, nWidth / 2 + 70, nHeight / 2, 0));
+    int nSpine = nWidth / 2 + 70;
+    m_pBackground = SpritePtr(new Sprite(pBook, nSpine, nHeight / 2, 0));
     addSprite(m_pBackground);
     m_pBackground->setScale(0.75f);
     m_pBackground->addController(new SCScale(0.75f, 1.0f, 0.25f));
@@ -105,10 +106,11 @@ void JournalMode::onInit()
     m_pNextButton = addPageButton(this, CB_NEXT, "btn_jn_next", "_gray", 675, 517);
     m_pCloseButton = addPageButton(this, CB_CLOSE, "btn_jn_close", "_normal", 730, 13);
 
-    m_pLeftTitle = addLabel(this, 332, 50, TITLE_WIDTH, 2, false);
-    m_pRightTitle = addLabel(this, 612, 50, TITLE_WIDTH, 2, false);
-    m_pLeftText = addLabel(this, 200, 80, TEXT_WIDTH, LINES_PER_PAGE, true);
-    m_pRightText = addLabel(this, 480, 80, TEXT_WIDTH, LINES_PER_PAGE, true);
+    // The titles are centred on their pages, the texts start a margin in.
+    m_pLeftTitle = addLabel(this, nSpine - PAGE_WIDTH / 2, 50, TITLE_WIDTH, 2, false);
+    m_pRightTitle = addLabel(this, nSpine + PAGE_WIDTH / 2, 50, TITLE_WIDTH, 2, false);
+    m_pLeftText = addLabel(this, nSpine - PAGE_WIDTH + PAGE_MARGIN, 80, TEXT_WIDTH, LINES_PER_PAGE, true);
+    m_pRightText = addLabel(this, nSpine + PAGE_MARGIN, 80, TEXT_WIDTH, LINES_PER_PAGE, true);
 
     updatePageButtons(false);
     layoutChapter();

@@ -35,7 +35,17 @@ public:
         CB_TURNED_BACK = 6,
         CB_TURNED_FORWARD = 7
     };
-    enum { LINES_PER_PAGE = 16, TEXT_WIDTH = 270, TITLE_WIDTH = 290, TITLE_HEIGHT = 40 };
+    // Each page of the open book is PAGE_WIDTH wide from the spine (the
+    // book's middle); its title and text keep the same margin from the
+    // spine as from the page's outer edge.
+    enum {
+        LINES_PER_PAGE = 16,
+        PAGE_WIDTH = 300,
+        TEXT_WIDTH = 260,
+        PAGE_MARGIN = (PAGE_WIDTH - TEXT_WIDTH) / 2,
+        TITLE_WIDTH = TEXT_WIDTH,
+        TITLE_HEIGHT = 40
+    };
 
     // The case is not owned. Its record (the current case of g_pProfile)
     // must give readable chapters: 0 <= oldest <= newest < the number of

@@ -122,7 +122,9 @@ void MainMenu::onInit()
     pWelcome->setFont("TAV::MainMenu");
     pWelcome->setLineCount(2);
     addSprite(pWelcome);
-    m_pNameLabel = KEL::SmartPtr<Label>(new Label("", 301, 536, 14, 300, true));
+    // The player's name under the greeting, in the same column: both are
+    // centred on the name plate of the overlay.
+    m_pNameLabel = KEL::SmartPtr<Label>(new Label("", 270, 536, 14, 300, true));
     m_pNameLabel->setFont("TAV::MainMenu");
     m_pNameLabel->setLineCount(2);
     addSprite(m_pNameLabel);

@@ -50,15 +50,29 @@ MapMode::MapMode(Case* pCase)
     KEL_ASSERT(pCase);
     KEL::SmartPtr<TAVCaseSaveData> pRecord = record();
     // The record was read without its case: a node past the case's steps
-    // (one past the last means the case was played to its end) shows it
-    // damaged only here. Its progress is dropped and the case starts
-    // over; the other cases and players keep theirs.
+    // (one past the last means the case was played to its end), or more
+    // journal chapters than the chapter steps before the node unlock,
+    // shows it damaged only here. Its progress is dropped and the case
+    // starts over; the other cases and players keep theirs.
     int nSteps = pCase->m_lNodes.getLength();
-    if (pRecord->m_nMapNode < -1 || pRecord->m_nMapNode > nSteps) {
+    int nNode = pRecord->m_nMapNode;
+    int nChapters = 0;
+    for (int i = 0; i < nNode && i < nSteps; ++i)
+        if (pCase->m_lNodes.getAt(i)->m_nKind == CaseNode::KIND_CHAPTER)
+            ++nChapters;
+    int nChapter = pRecord->m_nJournalChapter;
+    int nMark = pRecord->m_nJournalMark;
+    if (nNode < -1 || nNode > nSteps) {
         GameApp::getInstance()->addRuntimeWarning(0,
                                                   "The saved progress of case %d is damaged (step %d of %d); the "
                                                   "case starts over",
-                                                  g_pProfile->m_nCurrentCase + 1, (int)pRecord->m_nMapNode, nSteps);
+                                                  g_pProfile->m_nCurrentCase + 1, nNode, nSteps);
+        pRecord->reset();
+    } else if (nChapter < -1 || nChapter >= nChapters || nMark < 0 || nMark > nChapter + 1) {
+        GameApp::getInstance()->addRuntimeWarning(0,
+                                                  "The saved progress of case %d is damaged (journal chapters %d to "
+                                                  "%d of the %d before step %d); the case starts over",
+                                                  g_pProfile->m_nCurrentCase + 1, nMark, nChapter, nChapters, nNode);
         pRecord->reset();
     }
     m_nCurrentNode = pRecord->m_nMapNode;

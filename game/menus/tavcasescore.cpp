@@ -97,19 +97,22 @@ void TAVCaseScore::onInit()
     auto withTotal = [this](char const* psKey, int nTotal) {
         return KEL::String(getString(psKey)).replace("$N$", KEL::String::format("%d", nTotal));
     };
+    // The case's name under the picture's heading, then the five figures
+    // at an even pitch, each under its title in the picture, the last one
+    // well above the OK button (its top 200 below the middle).
     struct Line {
         int nDy;
         KEL::String sFormat;
         float fTarget;
         int nMode;
     } const lines[6] = {
-        {-127, "", 0.0f, -1},
-        {-66, "", pRecord->m_fTimeSpent / 60.0f, LabelCounter::MODE_SIXTIETHS},
-        {0, withTotal("n_of_m_keys", m_pCase->m_nKeys), (float)pRecord->m_nKeysFound, LabelCounter::MODE_NUMBER},
-        {70, withTotal("n_of_m_ribbons", m_pCase->m_nRibbons), (float)pRecord->m_nRibbonsFound,
+        {-160, "", 0.0f, -1},
+        {-88, "", pRecord->m_fTimeSpent / 60.0f, LabelCounter::MODE_SIXTIETHS},
+        {-24, withTotal("n_of_m_keys", m_pCase->m_nKeys), (float)pRecord->m_nKeysFound, LabelCounter::MODE_NUMBER},
+        {40, withTotal("n_of_m_ribbons", m_pCase->m_nRibbons), (float)pRecord->m_nRibbonsFound,
          LabelCounter::MODE_NUMBER},
-        {130, "%d", (float)pRecord->m_nHintCount, LabelCounter::MODE_NUMBER},
-        {189, withTotal("n_of_m_skips", m_pCase->m_nPuzzles), (float)pRecord->m_nSkipCount,
+        {104, "%d", (float)pRecord->m_nHintCount, LabelCounter::MODE_NUMBER},
+        {168, withTotal("n_of_m_skips", m_pCase->m_nPuzzles), (float)pRecord->m_nSkipCount,
          LabelCounter::MODE_NUMBER},
     };
     for (int i = 0; i < 6; ++i) {

@@ -191,13 +191,16 @@ void TAVCreateProfileDialog::onInit()
     GameApp* pApp = getApp();
     m_pBackground =
         addBackground(this, m_bCorruptedData ? "popup_create_player_profile_corrupted" : "popup_create_player_profile");
+    // The buttons stand a little below the name's field (the field is
+    // drawn in the background, around the name's line).
+    int const nButtonsY = 338;
     m_pOk = addButton(this, ID_OK, "btn_ok_normal", "btn_ok_pressed", "btn_ok_highlight", "btn_ok_disabled", 266,
-                      330, 1);
+                      nButtonsY, 1);
     if (m_bCanCancel) {
         m_pCancelButton = addButton(this, ID_CANCEL, "btn_cancel_normal", "btn_cancel_pressed",
-                                    "btn_cancel_highlight", "btn_cancel_normal", 414, 330, 1);
+                                    "btn_cancel_highlight", "btn_cancel_normal", 414, nButtonsY, 1);
     } else {
-        m_pOk->setPosition(344, m_bCorruptedData ? 360 : 330);
+        m_pOk->setPosition(344, m_bCorruptedData ? nButtonsY + 30 : nButtonsY);
     }
     m_pEdit = KEL::SmartPtr<EditBox>(new EditBox(262, m_bCorruptedData ? 333 : 303, 2, 240, true));
     addInputSprite(m_pEdit);

@@ -445,12 +445,16 @@ void PlayMode::showItemEffect(HOItemPtr pItem, char const* psEffect)
     }
     Rect bg = m_pBackground->getContentsBoundingRect();
     Point centre((float)(bg.left + bg.right) / 2.0f, (float)(bg.top + bg.bottom) / 2.0f);
+    // The picture's canvas centred on the room's, then the anchor moved to
+    // the middle of the object's own pixels with the picture kept in
+    // place: the object itself flies out of the pointer.
     auto anchor = [&](ImagePtr pImage) {
         pSprite->setImage(pImage);
         pSprite->setPosition(Point(0.0f, 0.0f), false);
         if (pImage)
             pImage->setInsPoint(36);
         pSprite->setPosition(centre, false);
+        pSprite->setPosition(pSprite->getContentsBoundingRect().getCenter(), true);
         return pSprite->getPosition();
     };
     Point final = anchor(pFinal);

@@ -60,7 +60,7 @@ void PlayMode::onInit()
     m_pTypewriter->setFrame(0, -1.0f);
     m_pTypewriter->stop();
     addSprite(m_pTypewriter);
-    m_pItemCountLabel = new Label("", 70, 135, 1132);
+    m_pItemCountLabel = new Label("", 70, ITEM_COUNT_Y, 1132);
     m_pItemCountLabel->setFont("TAV::ItemCount");
     addSprite(m_pItemCountLabel);
     addPanelSprite("carage", 0, 435, 1112);

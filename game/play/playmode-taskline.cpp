@@ -82,7 +82,9 @@ void PlayMode::refreshLabelText(TAVUILabelPtr pLabel)
     KEL::String sText = labelDisplayText(pLabel, true);
     if (sText == pLabel->m_pLabel->getText())
         return;
-    pLabel->m_pLabel->setFont(getFittedFont("TAV::ItemNames", 100, 30, sText));
+    // One line of the row, at the style's size or as much smaller as a
+    // long name needs.
+    pLabel->m_pLabel->setFont(getFittedFont("TAV::ItemNames", TASK_WIDTH, 1, sText, nullptr, true));
     pLabel->m_pLabel->setText(sText);
     centreInsPoint(pLabel->m_pLabel);
     pLabel->m_bLaidOut = false;
@@ -104,7 +106,7 @@ void PlayMode::buildTaskLine()
     KEL_FUNC();
     for (int i = 0; i < m_lTaskLabels.getLength(); ++i) {
         TAVUILabelPtr pLabel = m_lTaskLabels.getAt(i);
-        pLabel->m_pLabel = new Label("", 0, 0, 1112, 100, true);
+        pLabel->m_pLabel = new Label("", 0, 0, 1112, TASK_WIDTH, true);
         addSprite(pLabel->m_pLabel);
         pLabel->m_pLabel->setFont("TAV::ItemNames");
         pLabel->m_pStrike1 = new Sprite("item_strikethrough", 0, 0, 1113);
@@ -142,6 +144,29 @@ void PlayMode::moveSprite(SpritePtr pSprite, Point const& to, bool bImmediate)
         pSprite->addController(new SCLinearPath(pSprite->getPosition(), to, 0.5f, SCLinearPath::BY_DURATION));
 }
 
+Point PlayMode::strikeOffset(LabelPtr pControl, int nLine)
+{
+    // The line (2 pixels thick) through the middle of the rows the
+    // letters of the line take in the label's picture.
+    int nLines = std::max(1, pControl->getLineCount());
+    int nLineHeight = pControl->getHeight() / nLines;
+    int nTop = nLineHeight * nLine, nBottom = nTop + nLineHeight;
+    int nInkTop = nBottom, nInkBottom = nTop;
+    if (ImagePtr pImage = pControl->getImage()) {
+        pImage->prepareForPixelAccess();
+        for (int y = nTop; y < nBottom && y < pImage->getHeight(); ++y)
+            for (int x = 0; x < pImage->getWidth(); ++x)
+                if (pImage->getPixel(x, y).a > 128) {
+                    nInkTop = std::min(nInkTop, y);
+                    nInkBottom = std::max(nInkBottom, y + 1);
+                    break;
+                }
+    }
+    if (nInkBottom <= nInkTop)
+        return Point(0.0f, (float)(nTop + nLineHeight / 2 - 1));
+    return Point(0.0f, (float)((nInkTop + nInkBottom) / 2 - 1));
+}
+
 void PlayMode::layoutTaskLine(bool bImmediate)
 {
     KEL_FUNC();
@@ -172,8 +197,10 @@ void PlayMode::layoutTaskLine(bool bImmediate)
             Point corner(target.x - (float)(nWidth / 2), target.y - (float)(nHeight / 2));
             moveSprite(pControl, target, bImmediate);
             moveSprite(pLabel->m_pBullet, Point((float)BULLET_X, target.y + 1.0f), bImmediate);
-            moveSprite(pLabel->m_pStrike1, corner + s_ptOffsetUpper, bImmediate);
-            moveSprite(pLabel->m_pStrike2, corner + s_ptOffsetLower, bImmediate);
+            // The strike lines run through the middle of each line of
+            // letters.
+            moveSprite(pLabel->m_pStrike1, corner + strikeOffset(pControl, 0), bImmediate);
+            moveSprite(pLabel->m_pStrike2, corner + strikeOffset(pControl, 1), bImmediate);
         }
         if ((int)target.y + nHeight / 2 <= TASK_BOTTOM) {
             if (!m_lShownLabels.containsValue(pLabel)) {

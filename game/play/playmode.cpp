@@ -9,9 +9,9 @@
 
 Color const PlayMode::s_colorNormal(0, 0, 0, 255);
 Color const PlayMode::s_colorPuzzle(64, 64, 255, 255);
-Color const PlayMode::s_colorHighlight(0, 192, 0, 255);
-Point const PlayMode::s_ptOffsetUpper(0.0f, 6.0f);
-Point const PlayMode::s_ptOffsetLower(0.0f, 22.0f);
+// A green dark enough to read on the list's light paper (6 : 1), also
+// while its label pulses.
+Color const PlayMode::s_colorHighlight(0, 96, 0, 255);
 
 TAVUILabel::TAVUILabel()
     : m_cColor(0, 0, 0, 255), m_nGrow(0), m_nKind(KIND_NORMAL), m_bCrossedOff(false), m_bLaidOut(false)

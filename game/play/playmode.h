@@ -107,16 +107,20 @@ public:
     static Color const s_colorNormal;
     static Color const s_colorPuzzle;
     static Color const s_colorHighlight;
-    static Point const s_ptOffsetUpper;
-    static Point const s_ptOffsetLower;
 
-    // Layout of the task line and the panel.
+    // Layout of the task line and the panel: a row of TASK_STEP pixels per
+    // label from TASK_TOP, each label one line of at most TASK_WIDTH
+    // pixels centred at TASK_X; a label shows when its bottom is at most
+    // TASK_BOTTOM, the panel's paper above the typewriter's carriage. The
+    // item count stands on the paper above the first row.
     enum {
         TASK_X = 75,
-        TASK_TOP = 155,
-        TASK_STEP = 19,
-        TASK_BOTTOM = 455,
-        BULLET_X = 15,
+        TASK_WIDTH = 112,
+        TASK_TOP = 160,
+        TASK_STEP = 18,
+        TASK_BOTTOM = 430,
+        ITEM_COUNT_Y = 140,
+        BULLET_X = 12,
         PANEL_RIGHT = 135 // releases at x <= this never reach the scene
     };
     // Callback ids.
@@ -258,6 +262,9 @@ public:
     void refreshLabelText(TAVUILabelPtr pLabel);
     void refreshTaskLine();
     void layoutTaskLine(bool bImmediate);
+    // Where a strike line of the label's line (0 the first) goes, from
+    // the label's top-left corner.
+    static Point strikeOffset(LabelPtr pControl, int nLine);
     void buildTaskLine();
     void shuffleTaskLine();
     void updateLabel(TAVUILabelPtr pLabel);

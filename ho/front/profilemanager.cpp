@@ -50,7 +50,11 @@ KEL::String ProfileManager::normalizeName(char const* psName)
     return KEL::String(psName).trim().toLower();
 }
 
-ProfileManager::ProfileManager() : m_hProfiles(97)
+ProfileManager::ProfileManager() : m_hProfiles(97), m_bSaveOnDelete(true)
+{
+}
+
+ProfileManager::ProfileManager(Unsaved) : m_hProfiles(97), m_bSaveOnDelete(false)
 {
 }
 
@@ -58,7 +62,8 @@ ProfileManager::~ProfileManager()
 {
     KEL_FUNC();
     try {
-        save();
+        if (m_bSaveOnDelete)
+            save();
     } catch (KEL::Exception const& e) {
         GameApp::log("G: Saving the profiles failed : %s\n", (char const*)KEL::String(e.getMessage()).trimRight());
     } catch (...) {
@@ -195,6 +200,21 @@ void ProfileManager::decodeProfiles(char const* psText)
         deleteAllProfiles();
         throw;
     }
+}
+
+KEL::String ProfileManager::decodeFailure(char const* psText)
+{
+    KEL_FUNC();
+    KEL::String sWhy;
+    if (KEL::String(psText).getLength() > 0) {
+        try {
+            decodeProfiles(psText);
+        } catch (KEL::Exception const& e) {
+            sWhy = KEL::String(e.getMessage()).trimRight();
+        }
+    }
+    deleteAllProfiles();
+    return sWhy;
 }
 
 void ProfileManager::load()

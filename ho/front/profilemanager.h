@@ -92,6 +92,15 @@ public:
     // Replaces the records by those of a blob; throws on a blob that does
     // not decode (no record is then left).
     void decodeProfiles(char const* psText);
+    // Why a blob does not decode (the reader's message), empty when it
+    // does or is empty; the records are left empty.
+    KEL::String decodeFailure(char const* psText);
+
+protected:
+    // A manager whose destructor saves nothing: one that only looks at
+    // stored data.
+    struct Unsaved {};
+    explicit ProfileManager(Unsaved);
 
 private:
     ProfileManager(ProfileManager const&) = delete;
@@ -104,6 +113,7 @@ private:
 
     KEL::Hash<KEL::String, ProfileData*> m_hProfiles; // by normalised name; owns
     KEL::List<ProfileData*> m_lProfiles;              // creation or load order
+    bool m_bSaveOnDelete;
 };
 
 template <class Record>
@@ -121,6 +131,17 @@ public:
         return static_cast<Record*>(ProfileManager::createProfile(psName));
     }
     virtual ProfileData* newProfileData() { return new Record(); }
+
+    // Why a stored blob does not decode into records of this class (the
+    // reader's message), empty when it does; nothing is kept or saved.
+    static KEL::String checkStored(char const* psText)
+    {
+        ProfileManagerImpl checker{Unsaved()};
+        return checker.decodeFailure(psText);
+    }
+
+private:
+    explicit ProfileManagerImpl(Unsaved unsaved) : ProfileManager(unsaved) {}
 };
 
 #endif // HO_FRONT_PROFILEMANAGER_H

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -278,12 +279,25 @@ TEST_F(LogFileTest, IsWriteOnlyAndCannotBePositioned)
                                                    "KEL::LogFile::read : LogFiles can't be seeked"));
 }
 
-TEST_F(LogFileTest, FileThatCannotBeOpenedIsSilent)
+// A write that does not reach the file is silent but leaves the system's
+// reason, until a write reaches it: here a folder that is missing, then
+// the full device /dev/full, then a file that takes the line.
+TEST_F(LogFileTest, FileThatCannotBeOpenedIsSilentAndKeepsTheReason)
 {
     KEL::LogFile log("/nonexistent-folder-kel/test.log");
+    EXPECT_EQ(0, log.getLastError());
     EXPECT_EQ(0, log.write(3, "abc"));
+    EXPECT_EQ(ENOENT, log.getLastError());
     EXPECT_FALSE(log.writeText("abc"));
     EXPECT_EQ(0, log.getSize());
+
+    KEL::LogFile full("/dev/full");
+    full.write(3, "abc");
+    EXPECT_EQ(ENOSPC, full.getLastError());
+
+    KEL::LogFile good(m_sPath.c_str());
+    good.write(3, "abc");
+    EXPECT_EQ(0, good.getLastError());
 }
 
 } // namespace

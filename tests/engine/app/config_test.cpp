@@ -2,6 +2,8 @@
 // and clamped volumes, damaged files kept aside, safe replacement, the
 // settings derived from the table and the exit hook's saving step.
 #include "engine/testutil/engine_test_util.h"
+#include "engine/testutil/small_disk.h"
+#include "engine/testutil/zlib_damage.h"
 
 #include "kel/error.h"
 #include "kel/memstream.h"
@@ -10,7 +12,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -319,11 +323,15 @@ TEST_F(ConfigTest, VolumesAreClampedAndUnknownKeysPassThrough)
 
 TEST_F(ConfigTest, DamagedFilesAreKeptAsideAndReplacedByDefaults)
 {
-    // A valid file cut short, and bytes that are not a configuration at all.
+    // A valid file cut short, bytes that are not a configuration at all,
+    // and a file with one byte changed inside its data or in its check.
     writeConfig({{"PLAYER_MANAGER_PLAYER_PROFILE_DATA", std::string(300, 'p').c_str()}, {"Fullscreen", "FALSE"}});
     std::string sValid = readFile(m_sPath);
+    std::string sInside = zlibdamage::changedInsideTheData(sValid);
+    ASSERT_FALSE(sInside.empty()) << "no byte of the data can change and still inflate";
+    std::string sCheck = zlibdamage::changedCheck(sValid);
     std::string const damaged[] = {sValid.substr(0, sValid.size() / 2), std::string("not a configuration file"),
-                                   std::string()};
+                                   std::string(), sInside, sCheck};
     for (std::string const& sDamaged : damaged) {
         SCOPED_TRACE(sDamaged.size());
         GameApp::closeLog();
@@ -427,39 +435,105 @@ TEST_F(ConfigTest, FailedWritesRaiseAndLeaveNoTemporaryFile)
     EXPECT_EQ(sOld, readFile(m_sPath));
 }
 
-TEST_F(ConfigTest, ShortWriteOfAFullDiskKeepsTheOldFile)
+// A value that does not compress: its file is some 60 KB whatever the
+// level.
+std::string noise()
 {
-    writeConfig({{"A", "old"}});
-    std::string sOld = readFile(m_sPath);
-
-    // A value that does not compress, and a file-size limit far below it:
-    // the writes fail part-way as on a full disk, and nothing reports it
-    // until the new file is read back.
     std::string sNoise;
     uint32_t nState = 12345;
     for (int i = 0; i < 60000; ++i) {
         nState = nState * 1103515245u + 12345u;
         sNoise += (char)('!' + (nState >> 16) % 90);
     }
-    m_pApp->setConfig("Noise", sNoise.c_str());
+    return sNoise;
+}
+
+// A write the system refuses part-way (here a file-size limit far below
+// the file) names the file and the system's reason; the old file stays.
+TEST_F(ConfigTest, AWriteTheSystemRefusesNamesTheFileAndTheReasonAndKeepsTheOldFile)
+{
+    writeConfig({{"A", "old"}});
+    std::string sOld = readFile(m_sPath);
+    m_pApp->setConfig("Noise", noise().c_str());
     struct rlimit oldLimit;
     ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
     struct rlimit smallLimit = oldLimit;
     smallLimit.rlim_cur = 4096;
     void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
-    bool bThrown = false;
+    std::string sMessage;
     try {
         m_pApp->writeConfigFile(m_sPath.c_str());
     } catch (KEL::FileAccessException& e) {
-        bThrown = true;
-        EXPECT_NE(std::string::npos, std::string(e.getMessage()).find("did not read back whole")) << e.getMessage();
+        sMessage = e.getMessage();
     }
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     signal(SIGXFSZ, pOldHandler);
-    EXPECT_TRUE(bThrown);
+    std::string const sStart =
+        "GameApp::writeConfigFile : could not save " + m_sPath + ": File too large, writing " + m_sPath + ".tmp.";
+    EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
+    std::string const sEnd = "; the file saved before stays";
+    ASSERT_GE(sMessage.size(), sEnd.size());
+    EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size()));
     EXPECT_EQ(sOld, readFile(m_sPath));
     EXPECT_EQ((std::vector<std::string>{"tav.dat"}), folderEntries(m_sFolder));
+}
+
+// On a disk that is full the save says so with the system's reason and
+// names the file; the old file stays whole and no temporary file is left.
+// The disk is a small file system of the test's own, filled up (skipped
+// where the system allows the test no mount).
+TEST_F(ConfigTest, AFullDiskIsNamedAndTheOldFileStays)
+{
+    std::string const sDisk = m_sFolder + "/disk";
+    ASSERT_EQ(0, mkdir(sDisk.c_str(), 0700));
+    std::string const sPath = sDisk + "/tav.dat";
+    int aPipe[2];
+    ASSERT_EQ(0, pipe(aPipe));
+    pid_t nChild = fork();
+    ASSERT_GE(nChild, 0);
+    if (nChild == 0) {
+        // The child tells what it saw in one text: "skip", or the message,
+        // a line, whether the old file stayed, and what the folder holds.
+        close(aPipe[0]);
+        std::string sReport = "skip";
+        if (smalldisk::mountAt(sDisk, 64)) {
+            m_pApp->setConfig("A", "old");
+            m_pApp->writeConfigFile(sPath.c_str());
+            std::string sOld = readFile(sPath);
+            smalldisk::fill(sDisk + "/filler");
+            m_pApp->setConfig("Noise", noise().c_str());
+            sReport = "no failure";
+            try {
+                m_pApp->writeConfigFile(sPath.c_str());
+            } catch (KEL::FileAccessException& e) {
+                sReport = e.getMessage();
+            }
+            sReport += std::string("\n") + (readFile(sPath) == sOld ? "old file whole" : "old file changed");
+            for (std::string const& sName : folderEntries(sDisk))
+                sReport += " " + sName;
+        }
+        if (write(aPipe[1], sReport.data(), sReport.size()) < 0) {
+        }
+        _exit(0);
+    }
+    close(aPipe[1]);
+    std::string sReport;
+    char acBuffer[4096];
+    for (ssize_t n; (n = read(aPipe[0], acBuffer, sizeof acBuffer)) > 0;)
+        sReport.append(acBuffer, (size_t)n);
+    close(aPipe[0]);
+    int nStatus = 0;
+    ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << sReport;
+    if (sReport == "skip")
+        GTEST_SKIP() << "no small file system can be mounted here";
+    std::string const sStart = "GameApp::writeConfigFile : could not save " + sPath +
+                               ": the disk is full (No space left on device), writing " + sPath + ".tmp.";
+    EXPECT_EQ(sStart, sReport.substr(0, sStart.size())) << sReport;
+    std::string const sEnd = "; the file saved before stays\nold file whole filler tav.dat";
+    ASSERT_GE(sReport.size(), sEnd.size()) << sReport;
+    EXPECT_EQ(sEnd, sReport.substr(sReport.size() - sEnd.size())) << sReport;
 }
 
 TEST_F(ConfigTest, DerivedSettings)

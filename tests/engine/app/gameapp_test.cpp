@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 using namespace enginetest;
@@ -646,6 +648,45 @@ TEST_F(ServicesTest, ConfigurationTable)
     EXPECT_TRUE(m_pApp->isFullscreenConfigured());
     m_pApp->clearConfig();
     EXPECT_EQ("", std::string(m_pApp->getConfig("Fullscreen")));
+}
+
+// The failure line on standard error: a missing picture or sound told
+// in words (the message itself, which the log keeps, stays as it is),
+// other messages as they are; the log named only when it took the last
+// line written to it, else why it could not be written.
+TEST(FailureLine, SaysWhatIsMissingInWordsAndNamesOnlyALogThatWasWritten)
+{
+    char acFolder[] = "/tmp/failure_line_XXXXXX";
+    ASSERT_TRUE(mkdtemp(acFolder));
+    std::string const sLog = std::string(acFolder) + "/tav.log";
+    std::string const sNoLog = std::string(acFolder) + "/missing/tav.log";
+    struct Case {
+        std::string sLog;
+        char const* psWhat;
+        std::string sLine;
+    } const cases[] = {
+        {sLog, "[image] r_teapot_f", "the picture r_teapot_f is missing from the game's data; see the log " + sLog},
+        {sLog, "[image] junk (Surface::loadFromResource : Can't load junk.png [surface.cpp:12]\n)",
+         "the picture junk could not be loaded (Surface::loadFromResource : Can't load junk.png [surface.cpp:12] ); "
+         "see the log " + sLog},
+        {sLog, "[sample] boom", "the sound boom is missing from the game's data; see the log " + sLog},
+        {sLog, "Resource file map.dat not found [2]", "Resource file map.dat not found [2]; see the log " + sLog},
+        {sNoLog, "[image] r_teapot_f",
+         "the picture r_teapot_f is missing from the game's data; no log could be written to " + sNoLog +
+             ": No such file or directory"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psWhat);
+        GameApp::openLog(c.sLog.c_str());
+        GameApp::log("M: a line\n");
+        testing::internal::CaptureStderr();
+        GameApp::reportFailure(c.psWhat);
+        std::string sLine = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(program_invocation_short_name) + ": " + c.sLine + "\n", sLine);
+        GameApp::closeLog();
+    }
+    std::string sCommand = std::string("rm -rf '") + acFolder + "'";
+    EXPECT_EQ(0, system(sCommand.c_str()));
 }
 
 // The reason goes to standard error first; a second entry (here from

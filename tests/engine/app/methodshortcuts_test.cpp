@@ -64,14 +64,17 @@ TEST_F(Shortcuts, FitsTheLargestSizeThatFits)
     // The theme font's settings come along.
     EXPECT_EQ(Color(9, 8, 7, 255), pFont->getTextColor());
 
-    // A width exactly the maximum does not fit: 3 x 20 = 60.
-    EXPECT_EQ(19, MethodShortcuts::getFittedFont("Fit", 60, 100, "abc")->getLineHeight());
+    // A line exactly as wide as the maximum fits, as the wrap lets it
+    // through (3 x 20 = 60); one a pixel wider does not.
+    EXPECT_EQ(20, MethodShortcuts::getFittedFont("Fit", 60, 100, "abc")->getLineHeight());
+    EXPECT_EQ(19, MethodShortcuts::getFittedFont("Fit", 59, 100, "abc")->getLineHeight());
     // Height in pixels, strictly lower: two lines of 16 + 16 < 33 at 16.
     EXPECT_EQ(16, MethodShortcuts::getFittedFont("Fit", 100, 33, "ab\ncd")->getLineHeight());
 
-    // Line-count mode: at most two lines, and narrower than 45.
+    // Line-count mode: at most two lines, none wider than 45 without the
+    // blank that ends it ("aa " is 45 wide at 15, its letters 30).
     pFont = MethodShortcuts::getFittedFont("Fit", 45, 2, "aa bb", &sWrapped, true);
-    EXPECT_EQ(14, pFont->getLineHeight());
+    EXPECT_EQ(15, pFont->getLineHeight());
     EXPECT_EQ("aa \nbb", std::string(sWrapped));
 
     // Nothing down to 6 fits: the theme font at its own size, the wrapped

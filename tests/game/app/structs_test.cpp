@@ -280,9 +280,10 @@ TEST(SaveRecords, BackReferencesToNothingHolesInTheListsAndHugeCountsAreRefused)
 // The times of a case record are checked where read: the clock within
 // the 99:59 it can show either side of 0 (a clock that ran out is saved a
 // little below 0), the time spent from 0 to as many whole minutes as an
-// int holds; a node below -1 is refused too. (A node past the case's
-// steps is the map's to find.)
-TEST(SaveRecords, TimesAndNodesOutsideTheirRangesAreRefusedWhereRead)
+// int holds; a node or a newest journal chapter below -1, or an oldest
+// readable chapter below 0, is refused too. (A node past the case's steps,
+// or chapters above what its steps unlock, are the map's to find.)
+TEST(SaveRecords, TimesNodesAndChaptersOutsideTheirRangesAreRefusedWhereRead)
 {
     float const fInf = std::numeric_limits<float>::infinity();
     float const fNaN = std::numeric_limits<float>::quiet_NaN();
@@ -291,6 +292,8 @@ TEST(SaveRecords, TimesAndNodesOutsideTheirRangesAreRefusedWhereRead)
         float fTimeSpent;
         int nNode;
         char const* psRefusal; // empty: read
+        int nChapter = -1;
+        int nMark = 0;
     } const cases[] = {
         {1200.0f, 0.0f, -1, ""},
         {5999.0f, 300.0f, 0, ""},
@@ -309,12 +312,19 @@ TEST(SaveRecords, TimesAndNodesOutsideTheirRangesAreRefusedWhereRead)
         {1200.0f, -fInf, 0, "the stored time spent -inf"},
         {1200.0f, 0.0f, -2, "the stored map node -2 is below -1"},
         {1200.0f, 0.0f, -2147483647 - 1, "the stored map node -2147483648 is below -1"},
+        {1200.0f, 0.0f, 5, "", 2147483647, 2147483647},
+        {1200.0f, 0.0f, 5, "", 2, 1},
+        {1200.0f, 0.0f, 5, "the stored journal chapters 0 to -2 do not begin at 0 or above", -2, 0},
+        {1200.0f, 0.0f, 5, "the stored journal chapters 0 to -2147483648", -2147483647 - 1, 0},
+        {1200.0f, 0.0f, 5, "the stored journal chapters -1 to 3 do not begin at 0 or above", 3, -1},
     };
     for (Case const& c : cases) {
         TAVCaseSaveData record;
         record.m_fClock = c.fClock;
         record.m_fTimeSpent = c.fTimeSpent;
         record.m_nMapNode = c.nNode;
+        record.m_nJournalChapter = c.nChapter;
+        record.m_nJournalMark = c.nMark;
         Writer w;
         record.persistTo(*w);
         Reader r(w.body());
@@ -323,6 +333,8 @@ TEST(SaveRecords, TimesAndNodesOutsideTheirRangesAreRefusedWhereRead)
         if (*c.psRefusal == 0) {
             back.persistFrom(*r);
             EXPECT_EQ(c.nNode, back.m_nMapNode);
+            EXPECT_EQ(c.nChapter, back.m_nJournalChapter);
+            EXPECT_EQ(c.nMark, back.m_nJournalMark);
             continue;
         }
         try {

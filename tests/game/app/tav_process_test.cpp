@@ -5,6 +5,7 @@
 // size rule, the language argument and a fatal signal are checked by the
 // exit status and the log.
 #include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/small_disk.h"
 
 #include "game/app/profile.h"
 
@@ -15,7 +16,9 @@
 #undef Font
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,6 +124,38 @@ protected:
         m_sExe = sFolder + "/tav";
     }
 
+    // A folder under the test's own whose path is a little shorter than
+    // the system allows (4096 bytes with the terminator): nothing fits
+    // below it.
+    std::string longFolder() const
+    {
+        std::string sFolder = m_sTemp;
+        while (sFolder.size() + 201 < 4090)
+            sFolder += "/" + std::string(200, 'd');
+        return sFolder + "/" + std::string(4090 - sFolder.size() - 1, 'e');
+    }
+    // Makes it level by level (too long for one call) and gives its path.
+    std::string makeLongFolder()
+    {
+        std::string const sFolder = longFolder();
+        int nAt = open(m_sTemp.c_str(), O_RDONLY | O_DIRECTORY);
+        for (size_t nStart = m_sTemp.size() + 1; nAt >= 0 && nStart < sFolder.size();) {
+            size_t nEnd = sFolder.find('/', nStart);
+            if (nEnd == std::string::npos)
+                nEnd = sFolder.size();
+            std::string sPart = sFolder.substr(nStart, nEnd - nStart);
+            EXPECT_EQ(0, mkdirat(nAt, sPart.c_str(), 0700)) << strerror(errno);
+            int nNext = openat(nAt, sPart.c_str(), O_RDONLY | O_DIRECTORY);
+            close(nAt);
+            nAt = nNext;
+            nStart = nEnd + 1;
+        }
+        EXPECT_GE(nAt, 0);
+        if (nAt >= 0)
+            close(nAt);
+        return sFolder;
+    }
+
     // A configuration that opens the game in a window. With a player, the
     // menu comes up without asking for one.
     void configureWindowed(bool bWithPlayer = true)
@@ -192,6 +227,15 @@ protected:
                 else
                     setenv(change.first.c_str(), change.second.c_str(), 1);
             }
+            // A full disk under the per-user folder: the whole of a small
+            // file system of the child's own is taken (status 77 where no
+            // such mount can be made).
+            if (m_nSmallDiskKiB > 0) {
+                if (!smalldisk::mountAt(m_sConfig, m_nSmallDiskKiB))
+                    _exit(77);
+                if (m_bFillSmallDisk)
+                    smalldisk::fill(m_sConfig + "/filler");
+            }
             // Root writes into folders that are not writable: the game runs
             // without that power, as a player's program would.
             if (m_bWithoutOverride && geteuid() == 0) {
@@ -231,6 +275,20 @@ protected:
             }
             _exit(127);
         }
+    }
+
+    // The one line on standard error of a save that found the disk full,
+    // from after the temporary file's name on.
+    std::string fullDiskLineTail()
+    {
+        std::vector<std::string> lines = stderrLines();
+        EXPECT_EQ(1u, lines.size()) << readFile(stderrPath());
+        std::string const sLine = lines.empty() ? std::string() : lines[0];
+        std::string const sStart = "tav: GameApp::writeConfigFile : could not save " + m_sLogFolder +
+                                   "/tav.dat: the disk is full (No space left on device), writing " + m_sLogFolder +
+                                   "/tav.dat.tmp.";
+        EXPECT_EQ(sStart, sLine.substr(0, sStart.size())) << sLine;
+        return sLine.size() >= sStart.size() + 6 ? sLine.substr(sStart.size() + 6) : sLine;
     }
 
     // Where the standard error of the latest start goes.
@@ -520,10 +578,12 @@ protected:
             return;
         }
         // The case's movie over black, skipped when it is seen (it may
-        // have played to its end); then the map's land.
+        // have played to its end); then the map's land (case 1's ground at
+        // (300, 540) of the map), and the first place's button (its top-left
+        // corner at (80, 150) of the map, drawn at (140, 0)).
         bool bSkipped = false;
         long nEnd = nowMs() + 30000;
-        while (nowMs() < nEnd && !near(pixel(440, 540), 200, 185, 140)) {
+        while (nowMs() < nEnd && !near(pixel(440, 540), 206, 192, 150)) {
             if (!bSkipped && near(pixel(5, 5), 0, 0, 0) && near(pixel(440, 540), 0, 0, 0)) {
                 usleep(200000);
                 tapKey(XK_Escape);
@@ -531,9 +591,9 @@ protected:
             }
             usleep(20000);
         }
-        ASSERT_TRUE(waitForPixel(440, 540, 200, 185, 140, 1000));
+        ASSERT_TRUE(waitForPixel(440, 540, 206, 192, 150, 1000));
         usleep(300000);
-        clickAt(285, 405);
+        clickAt(275, 195);
         ASSERT_TRUE(waitForScene(nScenes)) << log();
         usleep(1500000);
         clickAt(476, 444);
@@ -542,6 +602,8 @@ protected:
     // Environment changes for the game (an empty value unsets).
     std::vector<std::pair<std::string, std::string>> m_environment;
     bool m_bWithoutOverride = false;
+    int m_nSmallDiskKiB = 0; // a disk of this size at the per-user folder
+    bool m_bFillSmallDisk = true; // full from the start
     int m_nStarts = 0;
     std::string m_sTemp;
     std::string m_sConfig;
@@ -694,8 +756,11 @@ TEST_F(TavProcess, ADamagedProfilesEntryIsKeptAsideAndTheOtherSettingsStay)
         app.writeConfigFile((m_sLogFolder + "/tav.dat").c_str());
     }
     GameApp::closeLog();
+    std::string const sWritten = readFile(m_sLogFolder + "/tav.dat");
     start();
     ASSERT_TRUE(waitForLog("G: WARNING: The stored profiles could not be read"));
+    // The file as it was is kept beside before the start's first save.
+    EXPECT_EQ(sWritten, readFile(m_sLogFolder + "/tav.dat.bad"));
     ASSERT_TRUE(waitForWindow());
     kill(m_nPid, SIGTERM);
     ASSERT_EQ(0, waitExit());
@@ -844,11 +909,18 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
              ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0555));
              m_bWithoutOverride = true;
          },
-         "can't open file " + m_sLogFolder + "/tav.dat", "; no log could be written to " + logPath() +
-                                                            ": Permission denied"},
+         "could not save " + m_sLogFolder + "/tav.dat: Permission denied, opening " + m_sLogFolder + "/tav.dat.tmp",
+         "; no log could be written to " + logPath() + ": Permission denied"},
         {"missing HOME", [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", sNoHome}}; },
-         "can't open file " + sNoHome + "/.config/tav.dat",
+         "could not save " + sNoHome + "/.config/tav.dat: No such file or directory, opening",
          "; no log could be written to " + sNoHome + "/.config/tav.log: No such file or directory"},
+        {"home path longer than the system allows",
+         [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", makeLongFolder()}}; },
+         "could not save " + longFolder() + "/.config/tav.dat: the path is too long (File name too long), opening " +
+             longFolder() + "/.config/tav.dat.tmp",
+         "; no log could be written to " + longFolder() + "/.config/tav.log: File name too long"},
+        {"missing picture", [&] { useGameFolderWithout("mm_bg.png"); },
+         "tav: the picture mm_bg is missing from the game's data", "; see the log " + logPath()},
     };
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
@@ -870,6 +942,54 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         EXPECT_EQ(c.sWhere, sLine.substr(sLine.size() - c.sWhere.size())) << sLine;
     }
     chmod(m_sLogFolder.c_str(), 0755);
+}
+
+// A full disk at start: the first save says the disk is full, with the
+// system's reason, and which file could not be saved; the log, which took
+// no line either, is not named as a place to look. (Skipped where the
+// system allows the test no mount of its own.)
+TEST_F(TavProcess, AFullDiskAtStartSaysSoAndNamesTheFile)
+{
+    m_nSmallDiskKiB = 64;
+    start();
+    int nStatus = waitExit();
+    if (nStatus == 77)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(1, nStatus);
+    EXPECT_EQ("; no log could be written to " + logPath() + ": No space left on device", fullDiskLineTail());
+}
+
+// A disk that fills up while the game runs: the save on quit says the
+// disk is full, with the system's reason, names the file and says the
+// one saved before stays. The disk is reached through the game's own view
+// of the system's folders.
+TEST_F(TavProcess, ADiskThatFillsUpWhileTheGameRunsIsNamedAtTheSaveOnQuit)
+{
+    m_nSmallDiskKiB = 256;
+    m_bFillSmallDisk = false;
+    start();
+    std::string const sRoot = "/proc/" + std::to_string(m_nPid) + "/root";
+    long nEnd = nowMs() + 20000;
+    bool bStarted = false;
+    while (!bStarted && nowMs() < nEnd) {
+        int nStatus = 0;
+        if (waitpid(m_nPid, &nStatus, WNOHANG) == m_nPid) {
+            m_nPid = -1;
+            if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 77)
+                GTEST_SKIP() << "no small file system can be mounted here";
+            FAIL() << "the game ended at start: " << readFile(stderrPath());
+        }
+        bStarted = readFile(sRoot + logPath()).find("P: <oIA\n") != std::string::npos;
+        if (!bStarted)
+            usleep(20000);
+    }
+    ASSERT_TRUE(bStarted);
+    EXPECT_FALSE(readFile(sRoot + m_sLogFolder + "/tav.dat").empty());
+    smalldisk::fill(sRoot + m_sConfig + "/filler");
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(1, waitExit());
+    std::string sTail = fullDiskLineTail();
+    EXPECT_EQ(0u, sTail.find("; the file saved before stays; ")) << sTail;
 }
 
 // One copy of the game per user folder: a second one says so and leaves

@@ -1,24 +1,29 @@
 // The developers' puzzle menu in a real window with real X events: its 42
-// buttons in four columns and eleven rows with the table's ids, a press
-// that starts its puzzle instance in its frame above the menu and books
-// into the first case, ids outside the table, and Escape acted on when
-// the key is released.
+// buttons in three columns and fourteen rows with the table's ids, inside
+// the screen and apart from each other, a press that starts its puzzle
+// instance in its frame above the menu and books into the first case,
+// every instance's instruction and hint in both languages, ids outside
+// the table, and Escape acted on when the key is released.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "game/testutil/screen_look_util.h"
 
 #include "engine/ui/button.h"
 #include "game/launch/puzzlemenu.h"
 #include "game/launch/tavpmcinstance.h"
 #include "game/launch/tavpmctabbed.h"
+#include "game/story/puzzlehint.h"
 #include "game/story/talkdialog.h"
 #include "ho/puzzles/pz-gridrotate.h"
 #include "ho/puzzles/pz-removepairs.h"
 #include "ho/puzzles/pz-tv.h"
+#include "kel/resourcefile.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <typeinfo>
 
@@ -66,9 +71,38 @@ TEST_F(PuzzleMenuWindow, FortyTwoButtonsStandRowByRowWithTheTablesIds)
         Button* pButton = button(entry.m_nPuzzleId);
         ASSERT_TRUE(pButton);
         EXPECT_EQ(std::string(entry.m_sLabel), std::string(pButton->getText()));
-        EXPECT_EQ(Point((float)(210 * (i % 4)), (float)(40 * (i / 4))), pButton->getPosition());
+        EXPECT_EQ(Point((float)(8 + 264 * (i % 3)), (float)(8 + 42 * (i / 3))), pButton->getPosition());
         EXPECT_EQ(1, pButton->getZOrder());
     }
+    // On the screen: every button inside it, none over another, each
+    // caption narrower than its button.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Rect r = buttons[i]->getBoundingRect();
+        SCOPED_TRACE(std::string(buttons[i]->getText()));
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+            << r.left << ", " << r.top << " - " << r.right << ", " << r.bottom;
+        EXPECT_GT(r.getWidth(), 200);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(r.intersects(buttons[j]->getBoundingRect())) << "over " << buttons[j]->getText();
+        Button natural(buttons[i]->getText(), 0);
+        natural.setStyle(PuzzleMenu::BUTTON_STYLE);
+        natural.updateImage();
+        EXPECT_EQ(std::string(buttons[i]->getStyle()), std::string(natural.getStyle()));
+        EXPECT_LE(natural.getBoundingRect().getWidth(), r.getWidth()) << "the caption's natural width";
+    }
+    frame();
+    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    shot.save("dev_puzzles");
+    // What the screen shows: each button's face where its box says, black
+    // between the columns.
+    for (Button* pButton : buttons) {
+        Rect r = pButton->getBoundingRect();
+        screenlook::Colour c = shot.at((r.left + r.right) / 2, r.top + 3);
+        EXPECT_GT(c.r + c.g + c.b, 60) << pButton->getText();
+    }
+    for (int x : {266, 530})
+        for (int y = 8; y < 590; y += 7)
+            EXPECT_EQ((screenlook::Colour{0, 0, 0}), shot.at(x, y)) << x << ", " << y;
     EXPECT_EQ(42u, ids.size()) << "every id once";
     struct Known {
         int nEntry;
@@ -228,13 +262,37 @@ TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
     }
 }
 
+// The keys of a language's string table, as its pack holds it.
+std::set<std::string> keysOf(char const* psLanguage)
+{
+    KEL::ResourceFile pack((std::string(TAV_BINARY_DIR "/gamedata/") + psLanguage + ".dat").c_str());
+    KEL::SmartPtr<KEL::Resource> pTable(pack.getResource("messages.txt"));
+    std::istringstream in(std::string((char const*)pTable->toString()));
+    std::set<std::string> keys;
+    std::string sLine;
+    while (std::getline(in, sLine)) {
+        size_t i = sLine.find_first_not_of(" \t");
+        if (i == std::string::npos || sLine[i] == '#')
+            continue;
+        keys.insert(sLine.substr(i, sLine.find_first_of(" \t", i) - i));
+    }
+    return keys;
+}
+
 // Every button of the menu starts its instance from the sample content
 // (the definitions not drawn for themselves are their kind's sample),
-// named as the table says, with its frame.
-TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContent)
+// named as the table says, with its frame; on a background of its own,
+// never the test picture; its instruction typed out on the frame's panel
+// and its hint popup (a real click on the hint button) in words, and both
+// texts in the German table too.
+TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContentWithItsTextsOnItsOwnBackground)
 {
+    std::set<std::string> const english = keysOf("lang_en"), german = keysOf("lang_de");
+    ASSERT_GT(english.size(), 300u);
+    ASSERT_GT(german.size(), 300u);
     KEL::List<SelectPuzzle> const& lEntries = PuzzleMenu::getEntries();
     ASSERT_EQ((int)PuzzleMenu::ENTRY_COUNT, lEntries.getLength());
+    int nPopups = 0;
     for (int i = 0; i < lEntries.getLength(); ++i) {
         SelectPuzzle const& entry = lEntries.getAt(i);
         SCOPED_TRACE((char const*)entry.m_sLabel);
@@ -253,9 +311,62 @@ TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContent)
         frame();
         ASSERT_TRUE(pPuzzle->getCustomizer());
         EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "its definition read";
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        ASSERT_TRUE(pFrame);
+
+        // Its own background: no picture of it is the test picture.
+        KEL::List<SpritePtr> lSprites = pPuzzle->getSprites();
+        for (int n = 0; n < lSprites.getLength(); ++n) {
+            SpritePtr p = lSprites.getAt(n);
+            if (p->getImage()) {
+                EXPECT_NE("background", std::string(p->getImage()->getName())) << "the test picture";
+            }
+        }
+
+        // Both texts in both tables.
+        std::string sInstructionKey = std::string(pFrame->getPuzzleName()) + "_ui_text";
+        std::string sHintKey = "tip_" + std::string(pFrame->getHintKey());
+        for (std::string const& sKey : {sInstructionKey, sHintKey}) {
+            EXPECT_TRUE(english.count(sKey)) << sKey << " has no English text";
+            EXPECT_TRUE(german.count(sKey)) << sKey << " has no German text";
+        }
+        // The instruction as the panel types it out (the magnifying glass
+        // counts its things there instead), whole for the few looked at.
+        bool bLooked = entry.m_nPuzzleId == 4 || entry.m_nPuzzleId == 25 || entry.m_nPuzzleId == 33;
+        run(bLooked ? 8.0f : 0.5f);
+        std::string sShown(pFrame->getLeftTipLabel()->getText());
+        std::string sInstruction(m_pApp->getString(sInstructionKey.c_str()));
+        EXPECT_FALSE(sShown.empty()) << "an empty instruction panel";
+        EXPECT_EQ(std::string::npos, sShown.find("_ui_text")) << sShown;
+        if (std::string(pPuzzle->getEngineName()) != "magglass") {
+            EXPECT_EQ(0u, sInstruction.find(sShown)) << "\"" << sShown << "\" types out \"" << sInstruction << "\"";
+            if (bLooked) {
+                EXPECT_EQ(sInstruction, sShown);
+            }
+        }
+        // The hint popup, where the hint is one.
+        if (!TAVPuzzleModeCustomizer::isHintRechargeEngine(pPuzzle->getEngineName())) {
+            ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));
+            TAVPuzzleHint* pHint = top<TAVPuzzleHint>();
+            ASSERT_TRUE(pHint) << "no hint popup";
+            std::string sHint(pHint->getText());
+            EXPECT_EQ(std::string(m_pApp->getString(sHintKey.c_str())), sHint);
+            EXPECT_EQ(std::string::npos, sHint.find("::")) << "a key shown: " << sHint;
+            EXPECT_EQ(std::string::npos, sHint.find("tip_")) << "a key shown: " << sHint;
+            ++nPopups;
+            // A few as the player sees them.
+            if (bLooked) {
+                run(1.0f);
+                screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow())
+                    .save("dev_puzzle_" + std::to_string(entry.m_nPuzzleId) + "_hint");
+            }
+            pHint->endMode();
+            ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle); }));
+        }
         pPuzzle->end();
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
     }
+    EXPECT_GT(nPopups, 30);
 }
 
 } // namespace

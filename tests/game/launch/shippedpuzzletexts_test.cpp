@@ -5,8 +5,8 @@
 // case puzzle draws with the pictures of the puzzle gallery's sample
 // definitions; and the pictures with words in are drawn in each language.
 #include "engine/testutil/surface_test_util.h"
+#include "game/testutil/case_scenes_util.h"
 
-#include "game/menus/caselist.h"
 #include "kel/resource.h"
 #include "kel/resourcefile.h"
 #include "kel/tokenfilereader.h"
@@ -42,17 +42,8 @@ public:
     // type name "::" instance, and its definition file).
     std::set<std::pair<std::string, std::string> > shippedPuzzles()
     {
-        CaseList list;
-        list.readCases();
-        std::set<std::string> scenes;
-        for (int c = 0; c < list.getCases().size(); ++c)
-            for (int n = 0; n < list.getCase(c)->m_lNodes.size(); ++n) {
-                CaseNode* pNode = list.getCase(c)->m_lNodes.getAt(n);
-                if (pNode->m_nKind == CaseNode::KIND_SCENE)
-                    scenes.insert((char const*)pNode->m_lArgs.getAt(0));
-            }
         std::set<std::pair<std::string, std::string> > puzzles;
-        for (std::string const& sScene : scenes)
+        for (std::string const& sScene : casescenes::visitedScenes())
             eachLine(sScene.c_str(), [&](KEL::List<KEL::String>& lTokens) {
                 if (lTokens.size() >= 5 && lTokens.getAt(0).toLower() == "do" &&
                     lTokens.getAt(1).toLower() == "startminigame")
@@ -197,6 +188,43 @@ TEST_P(ShippedPuzzleTexts, EveryWordedPictureOfACasePuzzleIsDrawnInTheLanguage)
     // The market's newspaper: its page, four half words, two words and the
     // article.
     EXPECT_GE(nWorded, 8);
+}
+
+// The strip puzzles of the cases each show their own paper: every text a
+// player meets in one (the first strip puzzle's tip, which all of them
+// share, its instruction and its hint) names no other puzzle's paper, and
+// its instruction names its own.
+TEST_P(ShippedPuzzleTexts, EachStripPuzzlesTextsNameThePaperItShows)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    m_pApp->addResourceFile((gamedata() + "/" + GetParam() + ".dat").c_str(), true);
+    m_pApp->loadStringTable("nontranslated.txt");
+    m_pApp->loadStringTable("messages.txt");
+    bool const bGerman = std::string(GetParam()) == "lang_de";
+    // The paper of each strip puzzle in the words of the language.
+    std::map<std::string, std::string> const papers = {
+        {"stripsort::c01s01recipe", bGerman ? "Rezept" : "recipe"},
+        {"stripsort::c03s01ledger", bGerman ? "Kassenbuch" : "ledger"},
+        {"stripsort::receipt", bGerman ? "Beleg" : "receipt"},
+    };
+    std::set<std::string> shipped;
+    for (auto const& puzzle : shippedPuzzles())
+        if (puzzle.first.rfind("stripsort", 0) == 0)
+            shipped.insert(puzzle.first);
+    EXPECT_EQ((std::set<std::string>{"stripsort::c01s01recipe", "stripsort::c03s01ledger"}), shipped);
+    for (std::string const& sPuzzle : shipped) {
+        SCOPED_TRACE(sPuzzle);
+        ASSERT_TRUE(papers.count(sPuzzle));
+        std::string sInstruction = m_pApp->getString((sPuzzle + "_ui_text").c_str());
+        EXPECT_NE(std::string::npos, sInstruction.find(papers.at(sPuzzle))) << sInstruction;
+        for (std::string const& sKey : {std::string("stripsort_tip"), sPuzzle + "_ui_text", "tip_" + sPuzzle}) {
+            ASSERT_TRUE(m_pApp->hasString(sKey.c_str())) << sKey;
+            std::string sText = m_pApp->getString(sKey.c_str());
+            for (auto const& other : papers)
+                EXPECT_TRUE(other.first == sPuzzle || sText.find(other.second) == std::string::npos)
+                    << sKey << " names " << other.second << ": " << sText;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedPuzzleTexts, ::testing::Values("lang_en", "lang_de"));

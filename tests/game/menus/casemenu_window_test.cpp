@@ -1,21 +1,27 @@
 // The developers' scene menus in the game's window with real X events:
 // only our command-line switches open them, over the main menu once the
-// player is settled; 82 buttons on a grid of 160 x 35; a pick starts the
-// scene's script (or the cutscene test script with the scene's
-// templates) with the profile prepared; Escape ends a menu.
+// player is settled; 85 buttons on a grid of 160 x 35, every scene the
+// case list visits among them; a pick starts the scene's script (or the
+// cutscene test script with the scene's templates) with the profile
+// prepared; a name without a script stays disabled, and the game goes on
+// past a click on it; Escape ends a menu.
 #include "engine/testutil/sdl_test_util.h"
+#include "game/testutil/case_scenes_util.h"
 #include "game/testutil/game_window_util.h"
+#include "game/testutil/screen_look_util.h"
 
 #include "game/app/profile.h"
 #include "game/menus/casemenu.h"
 #include "game/menus/mainmenu.h"
 #include "game/play/playmode.h"
+#include "game/story/tavpopups.h"
 #include "ho/front/selectprofile.h"
 #include "kel/resource.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,10 +107,10 @@ protected:
     }
 };
 
-TEST(SceneTable, EightyTwoScenesInCaseOrder)
+TEST(SceneTable, EightyFiveScenesInCaseOrder)
 {
     KEL::List<SelectScene> const& lTable = getSceneTable();
-    ASSERT_EQ(82, lTable.getLength());
+    ASSERT_EQ(85, lTable.getLength());
     int anCounts[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < lTable.getLength(); ++i) {
         SelectScene const& entry = lTable.getAtRef(i);
@@ -114,10 +120,11 @@ TEST(SceneTable, EightyTwoScenesInCaseOrder)
             EXPECT_LT(lTable.getAtRef(i - 1).m_nId, entry.m_nId);
         }
     }
-    EXPECT_EQ((std::vector<int>{0, 17, 14, 17, 18, 16}), std::vector<int>(anCounts, anCounts + 6));
+    EXPECT_EQ((std::vector<int>{0, 17, 15, 17, 19, 17}), std::vector<int>(anCounts, anCounts + 6));
     EXPECT_EQ(101, lTable.getAtRef(0).m_nId);
-    EXPECT_EQ(202, lTable.getAtRef(17).m_nId);
+    EXPECT_EQ(201, lTable.getAtRef(17).m_nId);
     EXPECT_EQ(517, lTable.getTail().m_nId);
+    EXPECT_EQ("c04_s19.hos", std::string(sceneFileOf(419)));
 }
 
 TEST_F(SceneMenus, WithoutOurSwitchNoDeveloperMenuOpens)
@@ -133,38 +140,101 @@ TEST_F(SceneMenus, WithoutOurSwitchNoDeveloperMenuOpens)
     EXPECT_TRUE(dynamic_cast<MainMenu*>(m_pApp->getModeAt(0)));
 }
 
+// The scenes the shipped case list visits, as the menu names them
+// ("c1_s01").
+std::set<std::string> visitedScenes()
+{
+    std::set<std::string> names;
+    for (std::string const& sFile : casescenes::visitedScenes()) {
+        int nCase = 0, nScene = 0;
+        EXPECT_EQ(2, sscanf(sFile.c_str(), "c%d_s%d.hos", &nCase, &nScene)) << sFile;
+        names.insert((char const*)KEL::String::format("c%d_s%02d", nCase, nScene));
+    }
+    return names;
+}
+
 TEST_F(SceneMenus, TheCaseMenuStartsTheScenesOwnScriptWithTheProfilePrepared)
 {
     CaseMenu* pMenu = startWith<CaseMenu>(MainMenu::DEV_SCENES_SWITCH);
     ASSERT_TRUE(pMenu);
     EXPECT_TRUE(dynamic_cast<MainMenu*>(m_pApp->getModeAt(1)));
-    ASSERT_EQ(82, pMenu->getButtons().getLength());
-    for (int i = 0; i < 82; ++i) {
+    ASSERT_EQ(85, pMenu->getButtons().getLength());
+    // Every scene the cases visit has its button, enabled; every other
+    // name has no script in the sample content and is disabled.
+    std::set<std::string> visited = visitedScenes();
+    EXPECT_EQ(11u, visited.size());
+    int nEnabled = 0;
+    for (int i = 0; i < 85; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Point((float)(160 * (i % 5)), (float)(35 * (i / 5))), pMenu->getButtons().getAt(i)->getPosition());
-        EXPECT_TRUE(pMenu->getButtons().getAt(i)->isEnabled());
+        KEL::SmartPtr<Button> pButton = pMenu->getButtons().getAt(i);
+        EXPECT_EQ(Point((float)(160 * (i % 5)), (float)(35 * (i / 5))), pButton->getPosition());
+        bool bVisited = visited.count(std::string(pButton->getText())) > 0;
+        EXPECT_EQ(bVisited, pButton->isEnabled()) << pButton->getText();
+        EXPECT_EQ(bVisited, m_pApp->hasResource(sceneFileOf(getSceneTable().getAtRef(i).m_nId)));
+        nEnabled += pButton->isEnabled() ? 1 : 0;
+        // Inside the screen.
+        Rect box = pButton->getBoundingRect();
+        EXPECT_GE(box.left, 0);
+        EXPECT_LE(box.right, 800);
+        EXPECT_LE(box.bottom, 600);
     }
-    EXPECT_EQ(Point(0.0f, 560.0f), button(pMenu, "c5_s16")->getPosition());
-    EXPECT_EQ(Point(160.0f, 560.0f), button(pMenu, "c5_s17")->getPosition());
+    EXPECT_EQ(11, nEnabled);
+    frame();
+    screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow()).save("dev_scenes");
+    EXPECT_EQ(Point(0.0f, 560.0f), button(pMenu, "c5_s13")->getPosition());
+    EXPECT_EQ(Point(640.0f, 560.0f), button(pMenu, "c5_s17")->getPosition());
     EXPECT_TRUE(m_pApp->isCursorVisible());
 
-    copyAs("c01_s01.hos", "c04_s19.hos");
-    g_pProfile->m_fClock = 3.0f;
-    PlayMode* pPlay = pick(pMenu, "c4_s19");
-    ASSERT_TRUE(pPlay);
-    EXPECT_EQ("c04_s19.hos", std::string(pPlay->getSceneFile()));
-    EXPECT_EQ(3, g_pProfile->m_nCurrentCase);
-    EXPECT_EQ(1200.0f, g_pProfile->m_fClock);
-    EXPECT_EQ(404 + 15, pMenu->getLastPicked());
+    // A click on a name without a scene: nothing starts, the menu stays.
+    KEL::SmartPtr<Button> pMissing = button(pMenu, "c3_s12");
+    ASSERT_TRUE(pMissing);
+    EXPECT_FALSE(pMissing->isEnabled());
+    clickOn(pMissing.getObject());
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(pMenu, m_pApp->getTopMode());
+    // Asked for through the callback, it says so in a message, and OK
+    // (a real click) gives the menu back.
+    pMenu->onCallback(312, nullptr);
+    TAVGenericDialog* pMessage = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pMessage = dynamic_cast<TAVGenericDialog*>(m_pApp->getTopMode())) != nullptr; }));
+    std::string sMessage(pMessage->getText()->getText());
+    EXPECT_NE(std::string::npos, sMessage.find("c03_s12.hos")) << sMessage;
+    EXPECT_NE(std::string::npos, sMessage.find(m_pApp->getString(CaseMenu::NO_SCENE_KEY))) << sMessage;
+    m_bRealTime = true;
+    ASSERT_TRUE(framesUntil([&] { return pMessage->getOkButton()->getAlpha() >= 1.0f; }));
+    frame();
+    screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow()).save("dev_scenes_missing");
+    clickOn(pMessage->getOkButton().getObject());
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == pMenu; }));
+    m_bRealTime = false;
+    EXPECT_EQ(-1, pMenu->getLastPicked());
+
+    // The scenes that had no button start as their cases start them.
+    struct Pick {
+        char const* psName;
+        char const* psFile;
+        int nCase;
+    };
+    for (Pick const& p : {Pick{"c2_s01", "c02_s01.hos", 1}, Pick{"c4_s01", "c04_s01.hos", 3},
+                          Pick{"c5_s01", "c05_s01.hos", 4}}) {
+        SCOPED_TRACE(p.psName);
+        g_pProfile->m_fClock = 3.0f;
+        PlayMode* pPlay = pick(pMenu, p.psName);
+        ASSERT_TRUE(pPlay);
+        EXPECT_EQ(p.psFile, std::string(pPlay->getSceneFile()));
+        EXPECT_EQ(p.nCase, g_pProfile->m_nCurrentCase);
+        EXPECT_EQ(1200.0f, g_pProfile->m_fClock);
+        backTo(pMenu);
+    }
+    EXPECT_EQ(501, pMenu->getLastPicked());
 
     // The same pick again keeps the saved scene; another one drops it.
-    backTo(pMenu);
     KEL::SmartPtr<TAVSceneData> pSaved(new TAVSceneData());
     g_pProfile->m_pSceneData = pSaved;
-    pMenu->onCallback(419, nullptr);
+    pMenu->onCallback(501, nullptr);
     EXPECT_EQ(pSaved.getObject(), g_pProfile->m_pSceneData.getObject());
     backTo(pMenu);
-    copyAs("c01_s01.hos", "c01_s01.hos");
     pMenu->onCallback(101, nullptr);
     EXPECT_FALSE(g_pProfile->m_pSceneData);
     EXPECT_EQ(0, g_pProfile->m_nCurrentCase);
@@ -183,7 +253,10 @@ TEST_F(SceneMenus, TheCutsceneMenuHandsTheTestScriptTheScenesTemplates)
 {
     CutsceneMenu* pMenu = startWith<CutsceneMenu>(MainMenu::DEV_CUTSCENES_SWITCH);
     ASSERT_TRUE(pMenu);
-    EXPECT_EQ(82, pMenu->getButtons().getLength());
+    EXPECT_EQ(85, pMenu->getButtons().getLength());
+    // The cutscene menu keeps every name enabled: it plays the test script.
+    for (int i = 0; i < 85; ++i)
+        EXPECT_TRUE(pMenu->getButtons().getAt(i)->isEnabled()) << i;
     // Only the last of the four background names has a picture, and the
     // scene has no cutscene files.
     copyAs("ui_radio_on.png", "c03_s05_background_blurry.png");

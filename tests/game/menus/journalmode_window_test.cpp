@@ -1,5 +1,5 @@
 // The journal in the game's window, pushed over a test mode, with real X
-// events: the text wrapped at 270 pixels, sixteen lines a page and the
+// events: the text wrapped at 260 pixels, sixteen lines a page and the
 // page counts that follow, page turns within and across chapters (back
 // from a chapter's first spread opens the previous one at its first
 // spread), the limits of the readable chapters, closing by button, Escape
@@ -121,7 +121,7 @@ TEST(JournalPages, APageForEachSixteenLinesBegunAndAtLeastOne)
         EXPECT_EQ(c.nPages, JournalMode::pageCountFor(c.nLines)) << c.nLines;
 }
 
-TEST_F(Journal, TheTextWrapsAt270PixelsSixteenLinesAPage)
+TEST_F(Journal, TheTextWrapsAt260PixelsSixteenLinesAPage)
 {
     startWithPlayer();
     std::string sLong;
@@ -134,7 +134,7 @@ TEST_F(Journal, TheTextWrapsAt270PixelsSixteenLinesAPage)
     ASSERT_GT(lLines.getLength(), 16);
     KEL::SmartPtr<Font> pFont = pJournal->getText(true)->getFont();
     for (int i = 0; i < lLines.getLength(); ++i)
-        EXPECT_LE(pFont->getTextWidth(KEL::String(lLines.getAt(i)).trim()), 270) << i;
+        EXPECT_LE(pFont->getTextWidth(KEL::String(lLines.getAt(i)).trim()), 260) << i;
     std::string sLeft, sRight;
     for (int i = 0; i < 16; ++i)
         sLeft += std::string(lLines.getAt(i));
@@ -145,9 +145,13 @@ TEST_F(Journal, TheTextWrapsAt270PixelsSixteenLinesAPage)
     EXPECT_EQ("The letter", title(pJournal, true));
     EXPECT_EQ("A seal", title(pJournal, false));
     EXPECT_EQ(Point(470.0f, 300.0f), pJournal->getBook()->getPosition());
-    EXPECT_EQ(Point(200.0f, 80.0f), pJournal->getText(true)->getPosition());
-    EXPECT_EQ(Point(480.0f, 80.0f), pJournal->getText(false)->getPosition());
-    EXPECT_EQ(270, pJournal->getText(true)->getFixedWidth());
+    // Each page 300 wide from the spine at x 470, its text 20 in from
+    // both of its sides, its title centred on it.
+    EXPECT_EQ(Point(190.0f, 80.0f), pJournal->getText(true)->getPosition());
+    EXPECT_EQ(Point(490.0f, 80.0f), pJournal->getText(false)->getPosition());
+    EXPECT_EQ(260, pJournal->getText(true)->getFixedWidth());
+    EXPECT_EQ(Point(320.0f, 50.0f), pJournal->getTitle(true)->getPosition());
+    EXPECT_EQ(Point(620.0f, 50.0f), pJournal->getTitle(false)->getPosition());
     EXPECT_EQ(16, pJournal->getText(true)->getLineCount());
 }
 

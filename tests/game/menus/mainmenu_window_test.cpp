@@ -3,11 +3,14 @@
 // the name typed becomes the current player and is shown, the change of
 // player goes through the select dialog, and after the application is made
 // anew (a restart) the same player is current and shown. The menu's build
-// line, its layers and music, the bonus-games file, and what its buttons,
-// Escape and the developers' F12 open.
+// line, its layers and music, the greeting on its plate (words for a new
+// player as for one coming back, centred), the bonus-games file, and what
+// its buttons, Escape and the developers' F12 open.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/scoped_env.h"
 #include "game/testutil/game_window_util.h"
+#include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "game/app/profile.h"
 #include "game/app/tavapp.h"
@@ -104,7 +107,7 @@ TEST_F(MainMenuScreen, TheMenuLogsItsBuildDrawsItsLayersAndPlaysTheTheme)
     EXPECT_NE(std::string::npos, log().find("Build 20090930\n"));
     MainMenu* pMenu = menu();
     EXPECT_EQ("Ada", std::string(pMenu->getNameLabel()->getText()));
-    EXPECT_EQ(Point(301.0f, 536.0f), pMenu->getNameLabel()->getPosition());
+    EXPECT_EQ(Point(270.0f, 536.0f), pMenu->getNameLabel()->getPosition());
     EXPECT_EQ("tavish_chronicles_theme", std::string(m_pApp->getSoundtrack()));
 
     // Three cloud layers of two copies side by side under the birds (z 11)
@@ -137,6 +140,76 @@ TEST_F(MainMenuScreen, TheMenuLogsItsBuildDrawsItsLayersAndPlaysTheTheme)
     ASSERT_TRUE(pMenu->getButton(MainMenu::ID_BONUS));
     EXPECT_EQ(Point(655.0f, 549.0f), pMenu->getButton(MainMenu::ID_BONUS)->getPosition());
     EXPECT_EQ("mm_bonus", std::string(pMenu->getBonusPrefix()));
+}
+
+// The greeting and the player's name stand in the middle of the menu's name
+// plate, found on the screen by its light border, in each language; the
+// greeting's words fit a player who has not played yet as well as one who
+// has.
+TEST_F(MainMenuScreen, TheGreetingFitsEveryPlayerAndStandsInTheMiddleOfItsPlate)
+{
+    struct Language {
+        char const* psLang;
+        char const* psGreeting;
+    } const languages[] = {{"en", "Welcome to Corvane,"}, {"de", "Willkommen in Corvane,"}};
+    for (Language const& l : languages) {
+        SCOPED_TRACE(l.psLang);
+        startWithPlayer({"--lang", l.psLang});
+        m_pInput->moveInWindow(400, 300);
+        frame();
+        frame();
+        screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        shot.save(std::string("greeting_") + l.psLang);
+        screentexts::expectEveryTextReads(m_pApp, shot, "main_menu_greeting");
+        // The greeting: the other label of the menu's font beside the name.
+        std::string sGreeting;
+        Rect greetingBox;
+        KEL::List<SpritePtr> lSprites = menu()->getSprites();
+        for (int i = 0; i < lSprites.size(); ++i) {
+            Label* pLabel = dynamic_cast<Label*>(lSprites.getAt(i).getObject());
+            if (pLabel && pLabel != menu()->getNameLabel().getObject() && pLabel->getZOrder() == 14) {
+                sGreeting = (char const*)pLabel->getText();
+                greetingBox = pLabel->getBoundingRect();
+            }
+        }
+        EXPECT_EQ(l.psGreeting, sGreeting);
+        // The plate's border, across its middle row and down its middle.
+        screenlook::Colour const border = {190, 150, 90};
+        auto isBorder = [&](int x, int y) {
+            screenlook::Colour c = shot.at(x, y);
+            return std::abs(c.r - border.r) < 30 && std::abs(c.g - border.g) < 30 && std::abs(c.b - border.b) < 30;
+        };
+        Rect plate(800, 600, 0, 0);
+        int const nRow = 545, nColumn = 420;
+        for (int x = 150; x < 750; ++x)
+            if (isBorder(x, nRow)) {
+                plate.left = std::min(plate.left, x);
+                plate.right = std::max(plate.right, x);
+            }
+        for (int y = 450; y < 600; ++y)
+            if (isBorder(nColumn, y)) {
+                plate.top = std::min(plate.top, y);
+                plate.bottom = std::max(plate.bottom, y);
+            }
+        ASSERT_GT(plate.getWidth(), 300) << screenlook::describe(plate);
+        ASSERT_GT(plate.getHeight(), 60) << screenlook::describe(plate);
+        Rect inside(plate.left + 6, plate.top + 6, plate.right - 5, plate.bottom - 5);
+        EXPECT_TRUE(screenlook::readableIn(shot, inside));
+        // Both lines together, and the greeting's line alone.
+        screenlook::TextLook both = screenlook::textLook(shot, inside);
+        ASSERT_TRUE(both.hasInk());
+        EXPECT_NEAR(inside.getCenterX(), both.inkBounds.getCenterX(), 3) << screenlook::describe(both.inkBounds);
+        EXPECT_NEAR(inside.top - both.inkBounds.top, both.inkBounds.bottom - inside.bottom, 6)
+            << "as much room above as below " << screenlook::describe(both.inkBounds);
+        Rect greetingLine(inside.left, inside.top, inside.right, std::min(inside.bottom, greetingBox.top + 24));
+        screenlook::TextLook greeting = screenlook::textLook(shot, greetingLine);
+        ASSERT_TRUE(greeting.hasInk());
+        EXPECT_NEAR(inside.getCenterX(), greeting.inkBounds.getCenterX(), 3)
+            << screenlook::describe(greeting.inkBounds);
+        EXPECT_LT(greeting.inkBounds.bottom, both.inkBounds.bottom - 10) << "the name below it";
+        stopGame();
+        ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
+    }
 }
 
 TEST_F(MainMenuScreen, TheBonusFileNamesTheLinksPictureAndAddress)

@@ -521,15 +521,30 @@ TEST_F(MapWindow, AChapterRetireStepThatWouldRetireTheNewestChapterIsRefusedNami
     EXPECT_EQ(0, g_pProfile->m_lCases.getAt(2)->m_nJournalMark) << "nothing retired";
 }
 
-// A record whose node lies past the case's steps was damaged: continued,
-// the case starts over at its first step (the movie) instead of being
-// finished node by node; the record keeps its open flag and best time,
-// and the other case keeps its progress.
-TEST_F(MapWindow, ARecordWhoseNodeLiesPastTheCasesStepsStartsTheCaseOver)
+// A record whose node lies past the case's steps, or whose journal
+// chapters lie past what the chapter steps before its node unlock, was
+// damaged: continued, the case starts over at its first step (the movie)
+// instead of being finished node by node or a chapter added past the
+// largest int; the record keeps its open flag and best time, the warning
+// says so, and the other case keeps its progress. (Case 1 unlocks one
+// chapter before its scene, step 3.)
+struct Damage {
+    char const* psName;
+    int nNode;
+    int nChapter;
+    int nMark;
+};
+
+class DamagedRecord : public MapWindow, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedRecord, StartsTheCaseOverAndTheOtherCaseKeepsItsProgress)
 {
+    Damage const& d = GetParam();
     openShelf();
     TAVCaseSaveData* pDamaged = g_pProfile->m_lCases.getAt(0).getObject();
-    pDamaged->m_nMapNode = 100000;
+    pDamaged->m_nMapNode = d.nNode;
+    pDamaged->m_nJournalChapter = d.nChapter;
+    pDamaged->m_nJournalMark = d.nMark;
     pDamaged->m_nBestHours = 2;
     pDamaged->m_nBestMinutes = 5;
     TAVCaseSaveData* pOther = g_pProfile->m_lCases.getAt(1).getObject();
@@ -548,6 +563,8 @@ TEST_F(MapWindow, ARecordWhoseNodeLiesPastTheCasesStepsStartsTheCaseOver)
     EXPECT_EQ(0, findMode<MapMode>()->getCurrentNode());
     SavedCase s = saved(0);
     EXPECT_EQ(0, s.nNode);
+    EXPECT_EQ(-1, s.nChapter);
+    EXPECT_EQ(0, pDamaged->m_nJournalMark);
     EXPECT_TRUE(s.bOpen);
     EXPECT_FALSE(s.bSolved);
     EXPECT_FALSE(s.bCompleted);
@@ -557,7 +574,20 @@ TEST_F(MapWindow, ARecordWhoseNodeLiesPastTheCasesStepsStartsTheCaseOver)
     EXPECT_EQ(1, s.nNode);
     EXPECT_TRUE(s.bOpen);
     EXPECT_EQ(2, pOther->m_nKeysFound);
+    std::string sLog;
+    {
+        KEL::File file((m_sFolder + "/tav.log").c_str(), KEL::File::MODE_READ);
+        sLog = std::string(file.readAll());
+    }
+    EXPECT_NE(std::string::npos, sLog.find("G: WARNING: The saved progress of case 1 is damaged (")) << sLog;
 }
+
+INSTANTIATE_TEST_SUITE_P(MapWindow, DamagedRecord,
+                         ::testing::Values(Damage{"NodePastTheSteps", 100000, -1, 0},
+                                           Damage{"ChapterAtTheLargestInt", 3, 2147483647, 0},
+                                           Damage{"ChapterPastTheChapterStepsBeforeTheNode", 3, 1, 0},
+                                           Damage{"OldestChapterAtTheLargestInt", 3, 0, 2147483647}),
+                         [](::testing::TestParamInfo<Damage> const& info) { return std::string(info.param.psName); });
 
 // The notes button opens the journal over the map once a chapter is
 // open, and Escape closes it; the map's menu opens the options popup.

@@ -8,8 +8,12 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
+#include "engine/anim/sctiming.h"
+#include "engine/app/methodshortcuts.h"
 #include "engine/ui/label.h"
+#include "engine/ui/theme.h"
 #include "engine/ui/radiobutton.h"
 #include "game/menus/journalmode.h"
 #include "game/menus/tavcasescore.h"
@@ -18,6 +22,8 @@
 #include "game/story/videocutscenemode.h"
 #include "game/menus/tavgameoptions.h"
 #include "game/story/tavingamemenu.h"
+#include "game/story/cutscenemode.h"
+#include "engine/app/methodshortcuts.h"
 #include "game/launch/tavpzcustomizer.h"
 #include "ho/modes/puzzlemode.h"
 #include "kel/error.h"
@@ -52,6 +58,13 @@ std::vector<Area> const MAIN_MENU_AREAS = {
     {Rect(40, 541, 210, 571), "Change player"}, {Rect(660, 554, 780, 582), "More games"},
 };
 
+// A file of the source tree's data folder.
+std::string sourceData(std::string const& sFile)
+{
+    std::string sTests(TAV_TEST_DATA_DIR);
+    return sTests.substr(0, sTests.rfind("/tests/")) + "/data/" + sFile;
+}
+
 class ScreenLooks : public casewindow::CaseWindow {
 protected:
     // The lowest contrast of the texts the test read, for the record.
@@ -72,7 +85,9 @@ protected:
             m_dLowest = std::min(m_dLowest, look.dContrast);
         return readableIn(shot, box);
     }
-    // The window after two more frames, saved as screenshots/<name>.png.
+    // The window after two more frames, saved as screenshots/<name>.png;
+    // every text on it reads and is whole (screentexts), its lowest
+    // contrast noted in screenshots/contrast.txt.
     Shot shoot(std::string const& sName)
     {
         frame();
@@ -80,35 +95,14 @@ protected:
         Shot shot = Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         EXPECT_EQ(800, shot.width());
         shot.save(sName);
+        std::string sScreen = sName;
+        for (char const* psSuffix : {"_de", "_en"})
+            if (sScreen.size() > 3 && sScreen.substr(sScreen.size() - 3) == psSuffix)
+                sScreen.resize(sScreen.size() - 3);
+        for (screentexts::ShownText const& t : screentexts::expectEveryTextReads(m_pApp, shot, sScreen))
+            if (!t.bDimAllowed)
+                m_dLowest = std::min(m_dLowest, t.dContrast);
         return shot;
-    }
-    void openShelf()
-    {
-        clickOn(menu()->getButton(MainMenu::ID_PLAY));
-        // The shelf's tip comes at the player's first visit only.
-        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
-        if (top<TAVTipMode>())
-            closeTip();
-        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
-    }
-    // The case's book popup open.
-    void openBook(int nCase)
-    {
-        CaseSelectionMode* pShelf = shelf();
-        clickOn(pShelf->getBook(nCase));
-        ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
-    }
-    // The first map of the first case, past its movie.
-    void openMap(bool bTimed)
-    {
-        openShelf();
-        g_pProfile->m_bTimed = bTimed;
-        g_pProfile->m_lCases.getAt(0)->reset();
-        openBook(0);
-        clickOn(shelf()->getPlayButton());
-        ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
-        m_pInput->tap(XK_Escape);
-        ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
     }
     static Rect boxOf(SpritePtr pSprite) { return pSprite->getBoundingRect(); }
     static Rect grown(Rect r, int n) { return Rect(r.left - n, r.top - n, r.right + n, r.bottom + n); }
@@ -139,6 +133,39 @@ protected:
                 break;
         }
         return modes;
+    }
+    // The score of the map's case over the map, every figure counted up.
+    TAVCaseScore* showScore()
+    {
+        TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
+        m_pApp->pushMode(pScore);
+        m_bRealTime = true;
+        bool bCounted = framesUntil([&] {
+            for (int i = 0; i < pScore->getCounters().getLength(); ++i)
+                if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
+                    return false;
+            return true;
+        });
+        EXPECT_TRUE(bCounted);
+        m_pInput->moveInWindow(700, 580);
+        return bCounted ? pScore : nullptr;
+    }
+    // The open journal's spine (the darkest column of the book's middle)
+    // and its pages' paper, from the cover to the spine: left, spine,
+    // right.
+    static std::vector<int> journalPages(Shot const& shot)
+    {
+        int nSpine = 440;
+        for (int x = 440; x < 510; ++x)
+            if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
+                nSpine = x;
+        Colour cover = shot.at(158, 300);
+        int nPaperLeft = 158, nPaperRight = 785;
+        while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
+            ++nPaperLeft;
+        while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
+            --nPaperRight;
+        return {nPaperLeft, nSpine, nPaperRight};
     }
     // The map's notes button: the journal, its pages fully shown.
     JournalMode* openJournal()
@@ -437,16 +464,8 @@ TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
     startWithPlayer();
     openMap(true);
     g_pProfile->getCurrentCase()->m_fTimeSpent = 2 * 3600 + 5 * 60 + 30;
-    TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
-    m_pApp->pushMode(pScore);
-    m_bRealTime = true;
-    ASSERT_TRUE(framesUntil([&] {
-        for (int i = 0; i < pScore->getCounters().getLength(); ++i)
-            if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
-                return false;
-        return true;
-    }));
-    m_pInput->moveInWindow(700, 580);
+    TAVCaseScore* pScore = showScore();
+    ASSERT_TRUE(pScore);
     Shot shot = shoot("score");
     expectWholeAndApart();
     EXPECT_EQ("02:05", std::string(pScore->getCounters().getAt(0)->getLabel()->getText()));
@@ -524,18 +543,8 @@ TEST_F(ScreenLooks, TheJournalsTextStaysInsideEachPageAndTheChapterFillsBothPage
     ASSERT_TRUE(pJournal = openJournal());
     Shot shot = shoot("journal");
     expectWholeAndApart();
-    // The spine: the darkest column of the book's middle.
-    int nSpine = 440;
-    for (int x = 440; x < 510; ++x)
-        if (screenlook::luminance(shot.at(x, 300)) < screenlook::luminance(shot.at(nSpine, 300)))
-            nSpine = x;
-    // The paper of each page: from the cover to the spine.
-    Colour cover = shot.at(158, 300);
-    int nPaperLeft = 158, nPaperRight = 785;
-    while (nPaperLeft < nSpine && contrast(shot.at(nPaperLeft, 300), cover) < 2.0)
-        ++nPaperLeft;
-    while (nPaperRight > nSpine && contrast(shot.at(nPaperRight, 300), cover) < 2.0)
-        --nPaperRight;
+    std::vector<int> pages = journalPages(shot);
+    int nPaperLeft = pages[0], nSpine = pages[1], nPaperRight = pages[2];
     for (bool bLeft : {true, false}) {
         SCOPED_TRACE(bLeft ? "left page" : "right page");
         int nPageLeft = bLeft ? nPaperLeft : nSpine + 1, nPageRight = bLeft ? nSpine : nPaperRight;
@@ -601,9 +610,9 @@ TEST_F(ScreenLooks, TheOptionsPopupsWordsReadBesideTheirControls)
     expectAreasRead(shot, {
         {Rect(200, 92, 600, 128), "Options"},     {Rect(205, 172, 290, 194), "Music"},
         {Rect(205, 218, 290, 240), "Sound"},       {Rect(205, 258, 330, 282), "Display"},
-        {Rect(249, 288, 345, 311), "Full screen"}, {Rect(429, 288, 500, 311), "Window"},
-        {Rect(205, 326, 330, 350), "Play mode"},   {Rect(249, 356, 345, 379), "Relaxed"},
-        {Rect(429, 356, 500, 379), "Timed"},       {Rect(205, 424, 400, 448), "Custom cursor"},
+        {Rect(251, 288, 380, 311), "Full screen"}, {Rect(432, 288, 530, 311), "Window"},
+        {Rect(205, 326, 330, 350), "Play mode"},   {Rect(251, 356, 380, 379), "Relaxed"},
+        {Rect(432, 356, 530, 379), "Timed"},      {Rect(205, 424, 400, 448), "Custom cursor"},
     });
     // The OK button on the popup.
     EXPECT_TRUE(onGround(shot, boxOf(pOptions->getOkButton().getObject()), shot.at(200, 470)));
@@ -666,14 +675,8 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     EXPECT_GT(nHighlighted, 0) << "the corkscrew's task is highlighted at the start";
 
     // The rose's puzzle in its frame.
-    HOItemPtr pRose = pScene->getItem("c01_s01_rose");
-    ASSERT_TRUE(pRose);
-    Point rose;
-    ASSERT_TRUE(innerPointOf(pScene, pRose, &rose));
-    moveTo((int)rose.x, (int)rose.y);
-    m_pInput->click(1);
-    PuzzleMode* pPuzzle = nullptr;
-    ASSERT_TRUE(framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; }));
+    PuzzleMode* pPuzzle = clickForPuzzle(pScene, "c01_s01_rose");
+    ASSERT_TRUE(pPuzzle);
     TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
     ASSERT_TRUE(pFrame);
     // The frame says what to do: its instruction typed out in full on the
@@ -707,7 +710,8 @@ protected:
     {
         ScreenLooks::SetUp();
         // The English texts, from the source of the English table.
-        std::ifstream in(TAV_TEST_DATA_DIR "/../../data/lang_en/messages.txt");
+        std::ifstream in(sourceData("lang_en/messages.txt"));
+        EXPECT_TRUE(in.is_open());
         std::string sLine, sKey;
         while (std::getline(in, sLine)) {
             size_t i = sLine.find_first_not_of(" \t");
@@ -866,6 +870,404 @@ TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
     walk("scene");
     printf("German walk: %d texts, %d pictures (%d worded) checked\n", m_nTexts, m_nPictures, m_nWorded);
     EXPECT_GT(m_nWorded, 10);
+}
+
+// Each text placed on its picture, in English and in German: centred where
+// it stands on a plate or a page, level with its control, clear of the
+// controls around it, and at even distances where it stands in a column.
+class PlacedTexts : public ScreenLooks, public ::testing::WithParamInterface<char const*> {
+protected:
+    std::vector<std::string> language() const
+    {
+        return std::string(GetParam()) == "en" ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"--lang", GetParam()};
+    }
+    std::string shotName(char const* psScreen) const { return std::string("placed_") + psScreen + "_" + GetParam(); }
+    // The bounds of the sprite's drawn pixels on the screen.
+    static Rect drawnBox(SpritePtr const& p) { return inkOf(p); }
+    // The caption of a button: ink inside its face, a margin clear of
+    // both of its sides.
+    void expectCaptionWithMargin(Shot const& shot, SpritePtr const& pButton, char const* psWhat, int nMargin = 6)
+    {
+        SCOPED_TRACE(psWhat);
+        // Its middle band, clear of the rounded corners: the face's border
+        // is its sides' few pixels there.
+        Rect face = pButton->getContentsBoundingRect();
+        int nBand = face.getHeight() / 4;
+        TextLook look = textLook(shot, Rect(face.left + 3, face.top + nBand, face.right - 3, face.bottom - nBand));
+        ASSERT_TRUE(look.hasInk());
+        Rect const& ink = look.inkBounds;
+        EXPECT_GE(ink.left - face.left, nMargin) << "ink " << screenlook::describe(ink) << " on "
+                                                 << screenlook::describe(face);
+        EXPECT_GE(face.right - ink.right, nMargin) << "ink " << screenlook::describe(ink) << " on "
+                                                   << screenlook::describe(face);
+    }
+};
+
+TEST_P(PlacedTexts, TheSpeakersNameIsCentredOnItsPlate)
+{
+    startWithPlayer(language());
+    CutsceneMode* pCutscene = new CutsceneMode(menu(), "c01_s01_kitchen.cutscene");
+    m_pApp->pushMode(pCutscene);
+    m_bRealTime = true;
+    for (char const* psName : {"Maid", "Tavish"}) {
+        SCOPED_TRACE(psName);
+        ASSERT_TRUE(framesUntil([&] {
+            return std::string(pCutscene->getNameLabel()->getText()) == psName &&
+                   pCutscene->getNameLabel()->getAlpha() >= 1.0f && pCutscene->getNamePlate()->getAlpha() >= 1.0f;
+        }));
+        m_pInput->moveInWindow(790, 10);
+        Shot shot = shoot(shotName(psName));
+        Rect plate = drawnBox(pCutscene->getNamePlate());
+        // The name's ink inside the plate's border (2 pixels), a margin
+        // clear of it, its middle the plate's middle.
+        Rect inner = grown(plate, -3);
+        EXPECT_TRUE(readable(shot, inner));
+        Rect ink = textLook(shot, inner).inkBounds;
+        EXPECT_NEAR(plate.getCenterX(), ink.getCenterX(), 2) << screenlook::describe(ink) << " on "
+                                                            << screenlook::describe(plate);
+        EXPECT_NEAR(plate.getCenterY(), ink.getCenterY(), 2) << screenlook::describe(ink) << " on "
+                                                            << screenlook::describe(plate);
+        EXPECT_GE(ink.top - plate.top, 6);
+        EXPECT_GE(plate.bottom - ink.bottom, 6);
+        pCutscene->onMouseButtonUp(1, 600, 200);
+    }
+}
+
+TEST_P(PlacedTexts, TheNameDialogsFieldEndsAboveItsButtons)
+{
+    startGame(language());
+    CreateProfileDialog* pDialog = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pDialog = top<CreateProfileDialog>()) != nullptr; }));
+    type("Ada");
+    frame();
+    m_pInput->moveInWindow(790, 10);
+    Shot shot = shoot(shotName("name_dialog"));
+    // The field: the light paper around the name, down its middle column.
+    Rect name = inkOf(pDialog->getEditBox().getObject());
+    ASSERT_GT(name.getWidth(), 0);
+    int nX = name.left + 2, nMiddle = name.getCenterY();
+    Colour paper = shot.at(name.right + 20, nMiddle);
+    int nTop = nMiddle, nBottom = nMiddle;
+    while (nTop > 0 && contrast(shot.at(nX + 60, nTop - 1), paper) < 1.2)
+        --nTop;
+    while (nBottom < 599 && contrast(shot.at(nX + 60, nBottom + 1), paper) < 1.2)
+        ++nBottom;
+    // The name inside its field, the field's border above the buttons.
+    EXPECT_GE(name.top - nTop, 3) << "field " << nTop << "-" << nBottom << ", name " << screenlook::describe(name);
+    EXPECT_GE(nBottom - name.bottom, 3) << "field " << nTop << "-" << nBottom << ", name " << screenlook::describe(name);
+    Rect ok = drawnBox(pDialog->getOkButton().getObject());
+    EXPECT_GE(ok.top - (nBottom + 2), 3) << "the field's bottom " << nBottom << ", the OK button's top " << ok.top;
+    expectCaptionWithMargin(shot, pDialog->getOkButton().getObject(), "OK");
+}
+
+TEST_P(PlacedTexts, TheOptionsWordsStandLevelWithTheirCirclesWithRoomBetween)
+{
+    startWithPlayer(language());
+    clickOn(menu()->getButton(MainMenu::ID_OPTIONS));
+    TAVGameOptionsDialog* pOptions = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pOptions = top<TAVGameOptionsDialog>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    Shot shot = shoot(shotName("options"));
+    std::vector<Rect> circles;
+    for (int nId : {TAVGameOptionsDialog::ID_FULLSCREEN, TAVGameOptionsDialog::ID_WINDOWED,
+                    TAVGameOptionsDialog::ID_RELAXED, TAVGameOptionsDialog::ID_TIMED,
+                    TAVGameOptionsDialog::ID_CURSOR_ON, TAVGameOptionsDialog::ID_CURSOR_OFF})
+        circles.push_back(drawnBox(pOptions->getRadio(nId)->getCheckButton().getObject()));
+    for (size_t i = 0; i < circles.size(); ++i) {
+        SCOPED_TRACE(i);
+        Rect const& circle = circles[i];
+        // The word: from the circle up to the next circle of its row, or
+        // the popup's parchment's edge.
+        int nEnd = i + 1 < circles.size() && circles[i + 1].top == circle.top ? circles[i + 1].left - 2 : 615;
+        Rect box(circle.right + 1, circle.top - 4, nEnd, circle.bottom + 4);
+        EXPECT_TRUE(readable(shot, box));
+        Rect word = textLook(shot, box).inkBounds;
+        EXPECT_NEAR(circle.getCenterY(), word.getCenterY(), 2.5) << "word " << screenlook::describe(word)
+                                                                 << ", circle " << screenlook::describe(circle);
+        EXPECT_GE(word.left - circle.right, 6) << "word " << screenlook::describe(word);
+        EXPECT_LE(word.left - circle.right, 16) << "word " << screenlook::describe(word);
+    }
+}
+
+TEST_P(PlacedTexts, TheScoresGroupsStandAtEvenGapsWithRoomAboveTheButton)
+{
+    startWithPlayer(language());
+    openMap(true);
+    TAVCaseScore* pScore = showScore();
+    ASSERT_TRUE(pScore);
+    Shot shot = shoot(shotName("score"));
+    // Each group: a title drawn on the picture and its figure below it.
+    Rect panel(280, 40, 660, 560);
+    int nOkTop = drawnBox(pScore->getOkButton().getObject()).top;
+    std::vector<Rect> groups;
+    for (int i = 0; i < pScore->getCounters().getLength(); ++i) {
+        int nY = (int)pScore->getCounters().getAt(i)->getLabel()->getPosition().y;
+        Rect title = textLook(shot, Rect(panel.left, nY - 38, panel.right, nY - 16)).inkBounds;
+        Rect figure = textLook(shot, Rect(panel.left, nY - 15, panel.right, std::min(nY + 15, nOkTop))).inkBounds;
+        ASSERT_TRUE(title.right > title.left && figure.right > figure.left) << i;
+        groups.push_back(Rect(std::min(title.left, figure.left), title.top, std::max(title.right, figure.right),
+                              figure.bottom));
+    }
+    int nLeast = 1000, nMost = 0;
+    for (size_t i = 1; i < groups.size(); ++i) {
+        int nGap = groups[i].top - groups[i - 1].bottom;
+        nLeast = std::min(nLeast, nGap);
+        nMost = std::max(nMost, nGap);
+    }
+    EXPECT_LE(nMost - nLeast, 3) << "gaps from " << nLeast << " to " << nMost;
+    EXPECT_GE(nLeast, 16);
+    int nRoom = nOkTop - groups.back().bottom;
+    EXPECT_GE(nRoom, nLeast) << "room above the OK button";
+}
+
+TEST_P(PlacedTexts, TheJournalsTextKeepsEvenMarginsOnBothSidesOfEachPage)
+{
+    startWithPlayer(language());
+    openMap(false);
+    JournalMode* pJournal = nullptr;
+    ASSERT_TRUE(pJournal = openJournal());
+    Shot shot = shoot(shotName("journal"));
+    std::vector<int> pages = journalPages(shot);
+    int nPaperLeft = pages[0], nSpine = pages[1], nPaperRight = pages[2];
+    EXPECT_NEAR(nSpine - nPaperLeft, nPaperRight - nSpine, 2) << "pages of one width";
+    for (bool bLeft : {true, false}) {
+        SCOPED_TRACE(bLeft ? "left page" : "right page");
+        int nPageLeft = bLeft ? nPaperLeft : nSpine + 1, nPageRight = bLeft ? nSpine : nPaperRight + 1;
+        Rect text = textLook(shot, Rect(nPageLeft + 1, 78, nPageRight - 1, 500)).inkBounds;
+        ASSERT_GT(text.getWidth(), 200);
+        int nOuter = bLeft ? text.left - nPageLeft : nPageRight - text.right;
+        int nInner = bLeft ? nPageRight - text.right : text.left - nPageLeft;
+        EXPECT_GE(std::min(nOuter, nInner), 14) << "ink " << screenlook::describe(text);
+        EXPECT_LE(std::abs(nOuter - nInner), 10) << "outer " << nOuter << ", inner " << nInner;
+        // The title centred on its page.
+        Rect title = textLook(shot, Rect(nPageLeft + 1, 36, std::min(nPageRight - 1, 725), 76)).inkBounds;
+        ASSERT_GT(title.getWidth(), 0);
+        EXPECT_NEAR((nPageLeft + nPageRight) / 2.0, title.getCenterX(), 3) << screenlook::describe(title);
+    }
+}
+
+TEST_P(PlacedTexts, TheBookPopupIsCentredAndItsButtonsWordsFit)
+{
+    startWithPlayer(language());
+    openShelf();
+    g_pProfile->m_lCases.getAt(0)->m_nMapNode = 2;
+    openBook(0);
+    m_pInput->moveInWindow(300, 560);
+    CaseSelectionMode* pShelf = shelf();
+    Shot shot = shoot(shotName("book_popup"));
+    Rect cover = modesprites::spriteOf(pShelf, "case01_book_popup")->getContentsBoundingRect();
+    EXPECT_NEAR(cover.left, 800 - cover.right, 2) << screenlook::describe(cover);
+    expectCaptionWithMargin(shot, pShelf->getContinueButton().getObject(), "continue");
+    // The question's buttons: a sign and a word each.
+    clickOn(pShelf->getContinueButton());
+    TAVContinueCase* pAsk = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pAsk = top<TAVContinueCase>()) != nullptr; }));
+    m_pInput->moveInWindow(300, 560);
+    Shot asked = shoot(shotName("continue_question"));
+    for (int nId : {TAVPOPUP_YES, TAVPOPUP_NO, TAVPOPUP_CANCEL})
+        expectCaptionWithMargin(asked, pAsk->getButton(nId).getObject(), std::to_string(nId).c_str());
+    clickOn(pAsk->getButton(TAVPOPUP_CANCEL).getObject());
+    ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    g_pProfile->m_lCases.getAt(0)->reset();
+    pShelf->onCallback(6, nullptr);
+    openBook(0);
+    m_pInput->moveInWindow(300, 560);
+    Shot fresh = shoot(shotName("book_popup_new"));
+    expectCaptionWithMargin(fresh, pShelf->getPlayButton().getObject(), "play");
+}
+
+TEST_P(PlacedTexts, TheMenusButtonWordsFitTheirButtons)
+{
+    startWithPlayer(language());
+    m_pInput->moveInWindow(400, 300);
+    Shot shot = shoot(shotName("main_menu"));
+    for (int nId : {MainMenu::ID_PLAY, MainMenu::ID_OPTIONS, MainMenu::ID_CREDITS, MainMenu::ID_QUIT,
+                    MainMenu::ID_CHANGE_PLAYER, MainMenu::ID_BONUS})
+        expectCaptionWithMargin(shot, menu()->getButton(nId).getObject(), std::to_string(nId).c_str());
+    openMap(false);
+    clickOn(map()->getMenuButton().getObject());
+    TAVInGameMenu* pMenu = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pMenu = top<TAVInGameMenu>()) != nullptr; }));
+    m_pInput->moveInWindow(700, 580);
+    Shot paused = shoot(shotName("in_game_menu"));
+    for (int nId : {-1, 50000, 50003})
+        expectCaptionWithMargin(paused, pMenu->getButton(nId).getObject(), std::to_string(nId).c_str());
+}
+
+TEST_P(PlacedTexts, EveryPuzzlesInstructionAndHintStandAtTheSizeOfTheOthers)
+{
+    startWithPlayer(language());
+    // The boxes the puzzle frame fits them into: the instruction on the
+    // left panel (a lower one for the stocking's list), the hint in its
+    // popup.
+    struct Kind {
+        char const* psEnd;
+        char const* psFont;
+        int nWidth, nHeight;
+    } const kinds[] = {{"_ui_text", "TAV::LeftUITip", 120, 250}, {"", "TAV::HintDialog", 200, 150}};
+    std::ifstream in(sourceData(std::string("lang_") + GetParam() + "/messages.txt"));
+    std::string sLine;
+    int nTexts = 0;
+    while (std::getline(in, sLine)) {
+        std::string sKey = sLine.substr(0, sLine.find_first_of(" \t"));
+        bool bInstruction = sKey.size() > 8 && sKey.compare(sKey.size() - 8, 8, "_ui_text") == 0;
+        bool bHint = sKey.compare(0, 4, "tip_") == 0;
+        if (!bInstruction && !bHint)
+            continue;
+        Kind const& kind = kinds[bInstruction ? 0 : 1];
+        int nHeight = sKey == "hiddenobject::c02s05ho_ui_text" ? 80 : kind.nHeight;
+        KEL::String sText = m_pApp->getString(sKey.c_str());
+        KEL::SmartPtr<Font> pFitted = MethodShortcuts::getFittedFont(kind.psFont, kind.nWidth, nHeight, sText);
+        EXPECT_EQ(MethodShortcuts::getFont(kind.psFont)->getLineHeight(), pFitted->getLineHeight())
+            << sKey << ": \"" << (char const*)sText << "\" is set smaller";
+        ++nTexts;
+    }
+    EXPECT_GT(nTexts, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PlacedTexts, ::testing::Values("en", "de"));
+
+} // namespace
+
+namespace {
+
+// Every scene's task list, in both languages: each label one line of its
+// row at the style's size (no name wrapped or shrunk), whole inside the
+// panel's paper between the item count and the typewriter's carriage, and
+// the whole list shown at once.
+class TaskLists : public ScreenLooks, public ::testing::WithParamInterface<char const*> {
+protected:
+    void expectEveryTaskListFits();
+};
+
+TEST_P(TaskLists, EveryLabelOfEverySceneFitsItsRowAtTheStylesSizeAndTheWholeListFitsThePanel)
+{
+    std::vector<std::string> args;
+    if (std::string(GetParam()) == "de")
+        args = {"--lang", "de"};
+    startWithPlayer(args);
+    try {
+        expectEveryTaskListFits();
+    } catch (KEL::Exception const& e) {
+        ADD_FAILURE() << e.getMessage();
+    }
+}
+
+void TaskLists::expectEveryTaskListFits()
+{
+    int nStyleSize = m_pApp->getTheme()->getFont("TAV::ItemNames")->getLineHeight();
+    int nScenes = 0;
+    for (int nCase = 1; nCase <= 5; ++nCase)
+        for (int nScene = 1; nScene <= 3; ++nScene) {
+            char acName[32];
+            snprintf(acName, sizeof acName, "c%02d_s%02d.hos", nCase, nScene);
+            if (!m_pApp->hasResource(acName))
+                continue;
+            SCOPED_TRACE(acName);
+            ++nScenes;
+            g_pProfile->m_nCurrentCase = nCase - 1;
+            g_pProfile->m_pSceneData = nullptr;
+            PlayMode* pScene = new PlayMode(acName);
+            m_pApp->pushMode(pScene);
+            ASSERT_TRUE(framesUntil([&] { return findMode<PlayMode>() == pScene; }));
+            for (int i = 0; i < 5; ++i)
+                frame();
+            KEL::List<TAVUILabelPtr> const& lLabels = pScene->getTaskLabels();
+            ASSERT_GT(lLabels.getLength(), 3);
+            EXPECT_EQ(lLabels.getLength(), pScene->getShownLabels().getLength()) << "every label shown at once";
+            int nLastBottom = inkOf(pScene->getItemCountLabel()).bottom;
+            for (int i = 0; i < lLabels.getLength(); ++i) {
+                LabelPtr pLabel = lLabels.getAt(i)->m_pLabel;
+                ASSERT_TRUE(pLabel);
+                // Every state of the name: all vowels hidden (as shown) and
+                // all found.
+                for (bool bHidden : {true, false}) {
+                    KEL::String sText = pScene->labelDisplayText(lLabels.getAt(i), bHidden);
+                    SCOPED_TRACE(std::string(sText));
+                    KEL::SmartPtr<Font> pFitted = MethodShortcuts::getFittedFont(
+                        "TAV::ItemNames", PlayMode::TASK_WIDTH, 1, sText, nullptr, true);
+                    EXPECT_EQ(nStyleSize, pFitted->getLineHeight()) << "set smaller than the other labels";
+                }
+                EXPECT_EQ(1, pLabel->getLineCount()) << pLabel->getText();
+                Rect r = inkOf(pLabel);
+                EXPECT_GE(r.top, nLastBottom) << pLabel->getText() << " over the text above it";
+                EXPECT_LE(r.bottom, (int)PlayMode::TASK_BOTTOM) << pLabel->getText();
+                EXPECT_GE(r.left, 8);
+                EXPECT_LE(r.right, 132) << pLabel->getText();
+                nLastBottom = r.bottom;
+            }
+            ASSERT_TRUE(framesUntil([&] {
+                if (findMode<PlayMode>())
+                    m_pApp->getTopMode()->endMode();
+                return findMode<PlayMode>() == nullptr;
+            }));
+            frame();
+        }
+    EXPECT_EQ(11, nScenes);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TaskLists, ::testing::Values("en", "de"));
+
+// A found task's strike line runs through the middle of its word's
+// capitals, on the screen.
+TEST_F(ScreenLooks, AFoundTasksStrikeLineRunsThroughTheMiddleOfItsWord)
+{
+    startWithPlayer();
+    g_pProfile->m_nCurrentCase = 0;
+    g_pProfile->m_pSceneData = nullptr;
+    PlayMode* pScene = new PlayMode("c01_s01.hos");
+    m_pApp->pushMode(pScene);
+    ASSERT_TRUE(framesUntil([&] {
+        if (m_pApp->getTopMode() != pScene)
+            m_pApp->getTopMode()->endMode();
+        return m_pApp->getTopMode() == pScene;
+    }));
+    // A one-item group of the list, found.
+    TAVUILabelPtr pTask;
+    KEL::List<TAVUILabelPtr> const& lLabels = pScene->getShownLabels();
+    for (int i = 0; i < lLabels.getLength() && !pTask; ++i) {
+        HOGroupPtr pGroup = pScene->findTaskGroup(lLabels.getAt(i)->m_sName);
+        if (pGroup && pGroup->lItems.getLength() == 1 && lLabels.getAt(i)->m_nKind == TAVUILabel::KIND_NORMAL)
+            pTask = lLabels.getAt(i);
+    }
+    ASSERT_TRUE(pTask);
+    Rect word = inkOf(pTask->m_pLabel);
+    Rect label = pTask->m_pLabel->getBoundingRect();
+    m_pInput->moveInWindow(790, 590);
+    TextLook ink = textLook(shoot("task_unstruck"), Rect(word.left - 2, label.top, word.right + 2, label.bottom));
+    pScene->crossOffLabel(pTask);
+    m_bRealTime = true;
+    // The line drawn across, the struck word fading (a crossed-off task
+    // may stay dim).
+    ASSERT_TRUE(framesUntil([&] {
+        return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0) &&
+               pTask->m_pLabel->getAlpha() < 0.99f;
+    }));
+    // On the screen: the word's ink rows, and the line's rows right of the
+    // word (where only the line is drawn on the paper), level with their
+    // middle.
+    Shot shot = shoot("task_struck");
+    Colour paper = shot.at(label.right - 2, label.top);
+    int nStrikeTop = 1000, nStrikeBottom = -1;
+    for (int y = label.top - 4; y < label.bottom + 4; ++y) {
+        int nMarked = 0, nAll = 0;
+        for (int x = word.right + 3; x < label.right - 3; ++x, ++nAll)
+            if (contrast(shot.at(x, y), paper) > 1.5)
+                ++nMarked;
+        if (nAll > 10 && nMarked * 2 > nAll) {
+            nStrikeTop = std::min(nStrikeTop, y);
+            nStrikeBottom = std::max(nStrikeBottom, y + 1);
+        }
+    }
+    SCOPED_TRACE("the word's ink " + screenlook::describe(ink.inkBounds) + ", the line's rows " +
+                 std::to_string(nStrikeTop) + " to " + std::to_string(nStrikeBottom));
+    ASSERT_GT(nStrikeBottom, nStrikeTop) << "no line on the screen";
+    EXPECT_LE(nStrikeBottom - nStrikeTop, 4) << "one thin line";
+    int nMiddle = (ink.inkBounds.top + ink.inkBounds.bottom) / 2;
+    EXPECT_LE(std::abs((nStrikeTop + nStrikeBottom) / 2 - nMiddle), 2) << "through the middle of the word";
+    EXPECT_GT(nStrikeTop, ink.inkBounds.top + 2);
+    EXPECT_LT(nStrikeBottom, ink.inkBounds.bottom - 2);
 }
 
 } // namespace

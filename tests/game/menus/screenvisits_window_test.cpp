@@ -5,10 +5,15 @@
 // it, and the caches keep no more the hundredth time than the first. The
 // heap is the allocator's own count, not the resident size. The first
 // visits, which fill the caches and set the first-visit tips' flags, come
-// before the measurement.
+// before the measurement. One more visit, after it, stays until the
+// screen is at rest and reads every text it shows (screentexts): each
+// reads at 4.5 : 1 or better and is whole, its shot saved as
+// screenshots/visit_<screen>.png.
 #include "engine/testutil/heap_util.h"
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_window_util.h"
+#include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
@@ -107,6 +112,19 @@ TEST_P(ScreenVisits, AHundredVisitsKeepTheHeapWithinOnePercent)
         ASSERT_NO_FATAL_FAILURE(visit(pBase)) << "visit " << i;
     size_t nAfter = heaputil::heapInUse();
     long nGrowth = (long)nAfter - (long)nBefore;
+    // The screen once more, at rest (a second of the game's clock): every
+    // text it shows reads.
+    GetParam().open(m_pApp, menu());
+    m_pInput->moveInWindow(790, 590);
+    m_bRealTime = true;
+    uint32_t nOpened = m_pApp->getTicks();
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTicks() - nOpened >= 1200; }));
+    m_bRealTime = false;
+    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    shot.save(std::string("visit_") + GetParam().psName);
+    screentexts::expectEveryTextReads(m_pApp, shot, std::string("visit_") + GetParam().psName);
+    pBase->closeModesAbove();
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == pBase; }));
     RecordProperty("heap_before", std::to_string(nBefore));
     RecordProperty("heap_growth", std::to_string(nGrowth));
     EXPECT_LT((double)nGrowth, 0.01 * (double)nBefore)

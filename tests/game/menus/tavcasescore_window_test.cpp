@@ -58,8 +58,9 @@ TEST_F(ScoreWindow, TheNumbersCountUpToTheRecordWithTheCasesTotals)
     TAVCaseScore* pScore = new TAVCaseScore(&m_case);
     m_pApp->pushMode(pScore);
     EXPECT_EQ(GameMode::MF_ACTIVE | GameMode::MF_VISIBLE | GameMode::MF_DRAW_BELOW, pScore->getFlags());
-    // Centred on (470, 300 + dy), OK below at y 500.
-    int const anDy[6] = {-127, -66, 0, 70, 130, 189};
+    // Centred on (470, 300 + dy): the case's name, then the figures at an
+    // even pitch; OK below at y 500.
+    int const anDy[6] = {-160, -88, -24, 40, 104, 168};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Point(470.0f, (float)(300 + anDy[i])), pScore->getLabel(i)->getPosition());

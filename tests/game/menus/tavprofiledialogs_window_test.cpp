@@ -4,6 +4,7 @@
 // the fifteen-player limit on New, and the delete confirmation with the
 // player's name as typed.
 #include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/zlib_damage.h"
 #include "game/testutil/game_window_util.h"
 
 #include "game/app/profile.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ namespace {
 
 using gamewindow::MainMenuScreen;
 using gamewindow::MainMenuWindow;
+
+std::string readFileBytes(std::string const& sPath)
+{
+    std::ifstream in(sPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class PlayerDialogs : public MainMenuScreen {
 protected:
@@ -74,7 +82,7 @@ TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShow
     EXPECT_TRUE(pCreate->hasCorruptedDataMark());
     EXPECT_EQ(m_pApp->getImage("popup_create_player_profile_corrupted"), pCreate->getBackground()->getImage());
     EXPECT_FALSE(pCreate->getCancelButton());
-    EXPECT_EQ(Point(344.0f, 360.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(344.0f, 368.0f), pCreate->getOkButton()->getPosition());
     EXPECT_EQ(Point(262.0f, 333.0f), pCreate->getEditBox()->getPosition());
     EXPECT_EQ(20, pCreate->getEditBox()->getMaxLength());
     EXPECT_EQ(0, pCreate->getKeySoundCount());
@@ -110,9 +118,62 @@ TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShow
     EXPECT_FALSE(pCreate->hasCorruptedDataMark());
     EXPECT_EQ(m_pApp->getImage("popup_create_player_profile"), pCreate->getBackground()->getImage());
     EXPECT_FALSE(pCreate->getCancelButton());
-    EXPECT_EQ(Point(344.0f, 330.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(344.0f, 338.0f), pCreate->getOkButton()->getPosition());
     EXPECT_EQ(Point(262.0f, 303.0f), pCreate->getEditBox()->getPosition());
     EXPECT_EQ(0, g_pPM->getProfileCount());
+}
+
+// Damage that zlib's inflate alone does not notice, a byte changed inside
+// the data or in the check of a configuration holding a player in the
+// middle of case 1, and a configuration whose table reads but whose
+// players do not decode: each file is kept as tav.dat.bad as it was
+// before anything is written, and the player is told with the
+// damaged-file picture of the name dialog.
+TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
+{
+    std::string const sPath = m_sFolder + "/tav.dat";
+    {
+        GameApp writer;
+        writer.clearConfig();
+        writer.setConfig("Fullscreen", "FALSE");
+        {
+            TAVProfileManager manager;
+            TAVProfile* pAda = manager.createProfile("Ada");
+            pAda->m_lCases.getAt(0)->m_nMapNode = 3;
+            pAda->m_lCases.getAt(0)->m_nJournalChapter = 0;
+        }
+        writer.setConfig("CurrentPlayerName", "ada");
+        writer.writeConfigFile(sPath.c_str());
+        writer.setConfig("PLAYER_MANAGER_PLAYER_PROFILE_DATA", "\x05\x02\x02\x02\x02\x12");
+        writer.writeConfigFile((m_sFolder + "/undecodable.dat").c_str());
+    }
+    std::string const sValid = readFileBytes(sPath);
+    struct Case {
+        char const* psName;
+        std::string sBytes;
+    } const cases[] = {
+        {"a byte changed inside the data", zlibdamage::changedInsideTheData(sValid)},
+        {"a byte changed in the check", zlibdamage::changedCheck(sValid)},
+        {"players that do not decode", readFileBytes(m_sFolder + "/undecodable.dat")},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_FALSE(c.sBytes.empty());
+        remove((sPath + ".bad").c_str());
+        {
+            std::ofstream out(sPath, std::ios::binary | std::ios::trunc);
+            out << c.sBytes;
+        }
+        MainMenuProfileManager::resetCorruptedMarkForTests();
+        startGame();
+        EXPECT_EQ(2, m_pApp->getConfigStatus());
+        TAVCreateProfileDialog* pCreate = nullptr;
+        ASSERT_TRUE(framesUntil([&] { return (pCreate = dynamic_cast<TAVCreateProfileDialog*>(m_pApp->getTopMode())); }));
+        EXPECT_TRUE(pCreate->hasCorruptedDataMark());
+        EXPECT_EQ(m_pApp->getImage("popup_create_player_profile_corrupted"), pCreate->getBackground()->getImage());
+        EXPECT_EQ(c.sBytes, readFileBytes(sPath + ".bad"));
+        stopGame();
+    }
 }
 
 TEST_F(PlayerDialogs, TheHandleDragsTheRowsAndAMoveOffTheBarEndsTheDrag)
@@ -226,8 +287,8 @@ TEST_F(PlayerDialogs, FifteenPlayersDisableNewAndADeletionShowsTheNameAsTyped)
     TAVCreateProfileDialog* pCreate = nullptr;
     ASSERT_TRUE(framesUntil([&] { return (pCreate = top<TAVCreateProfileDialog>()); }));
     ASSERT_TRUE(pCreate->getCancelButton());
-    EXPECT_EQ(Point(266.0f, 330.0f), pCreate->getOkButton()->getPosition());
-    EXPECT_EQ(Point(414.0f, 330.0f), pCreate->getCancelButton()->getPosition());
+    EXPECT_EQ(Point(266.0f, 338.0f), pCreate->getOkButton()->getPosition());
+    EXPECT_EQ(Point(414.0f, 338.0f), pCreate->getCancelButton()->getPosition());
     frame();
     type("ADA");
     frame();

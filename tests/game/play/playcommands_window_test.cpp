@@ -231,7 +231,7 @@ TEST_F(PlayCommandsWindow, MarkedLabelsTheOneBlockerRuleAndTheLastTask)
         open(sScene);
         // The global item's mark is at once, and only on the label of that
         // name, not on the group of the item with the same id.
-        Color const blue(64, 64, 255, 255), green(0, 192, 0, 255), black(0, 0, 0, 255);
+        Color const blue(64, 64, 255, 255), green(PlayMode::s_colorHighlight), black(0, 0, 0, 255);
         EXPECT_EQ(blue, m_pPlay->findLabelByName("r_key")->m_pLabel->getTint());
         EXPECT_EQ(black, m_pPlay->findLabelByName("HO_Key")->m_pLabel->getTint());
         // Another item's mark slides over half a second.

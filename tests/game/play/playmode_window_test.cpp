@@ -1,6 +1,6 @@
 // The play mode over the sample case scene "c01_s01.hos" in a real window
 // with the sample theme and texts: the left panel's pieces at their places
-// and z orders, the task line from y 155 in steps of 19 with hidden vowels,
+// and z orders, the task line stepping down the panel with hidden vowels,
 // releases on the panel that never reach the scene, and Escape opening the
 // in-game menu, all under real X events.
 #include "engine/testutil/controls_window_util.h"
@@ -85,22 +85,24 @@ TEST_F(PlayModeWindow, ThePanelsPiecesAndTheTaskLine)
     EXPECT_EQ(1115, m_pPlay->getHintSprite()->getZOrder());
     EXPECT_EQ(1117, m_pPlay->getTypewriter()->getZOrder());
     LabelPtr pCount = m_pPlay->getItemCountLabel();
-    EXPECT_EQ(Point(70.0f, 135.0f), pCount->getPosition());
+    EXPECT_EQ(Point(70.0f, (float)PlayMode::ITEM_COUNT_Y), pCount->getPosition());
     EXPECT_EQ(1132, pCount->getZOrder());
     EXPECT_EQ("Items: 15", pCount->getText());
     EXPECT_TRUE(m_pPlay->getClock());
 
     // Fifteen groups (the held items' two among them), all fitting: the
-    // labels step down from 155 by 19 with their bullets at x 15, names
-    // with their vowels hidden.
+    // labels step down the panel a row each with their bullets beside
+    // them, names with their vowels hidden.
     ASSERT_EQ(15, m_pPlay->m_lTaskLabels.getLength());
     EXPECT_EQ(15, m_pPlay->m_lShownLabels.getLength());
     bool bApples = false;
     for (int i = 0; i < 15; ++i) {
         TAVUILabelPtr pLabel = m_pPlay->m_lTaskLabels.getAt(i);
         int h = pLabel->m_pLabel->getHeight();
-        EXPECT_EQ(Point(75.0f, (float)(145 + 19 * i + h / 2)), pLabel->m_pLabel->getPosition()) << i;
-        EXPECT_EQ(15.0f, pLabel->m_pBullet->getPosition().x);
+        EXPECT_EQ(Point((float)PlayMode::TASK_X, (float)(PlayMode::TASK_TOP - 10 + PlayMode::TASK_STEP * i + h / 2)),
+                  pLabel->m_pLabel->getPosition())
+            << i;
+        EXPECT_EQ((float)PlayMode::BULLET_X, pLabel->m_pBullet->getPosition().x);
         EXPECT_FLOAT_EQ(1.0f, pLabel->m_pLabel->getAlpha());
         if (pLabel->m_sName == "HO_Apples") {
             bApples = true;

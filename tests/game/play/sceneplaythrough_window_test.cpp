@@ -35,32 +35,7 @@ namespace {
 
 using modesprites::spriteOf;
 
-// The mixer driver that notes every sample it plays and holds the
-// "scene_complete" sound playing until it is stopped, so the popup waits for
-// its OK button however slow the machine.
-class HoldingAudio : public controlstest::NotingAudio {
-public:
-    int m_nCompleteChannel = -1;
-    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
-    {
-        int nResult = controlstest::NotingAudio::playSample(pSample, bLoop, nChannel);
-        if (m_played.back() == "scene_complete")
-            m_nCompleteChannel = nResult;
-        return nResult;
-    }
-    bool isChannelPlaying(int nChannel) override
-    {
-        if (nChannel >= 0 && nChannel == m_nCompleteChannel)
-            return true;
-        return SDLAudioDriver::isChannelPlaying(nChannel);
-    }
-    void stopChannel(int nChannel, float fFade) override
-    {
-        if (nChannel == m_nCompleteChannel)
-            m_nCompleteChannel = -1;
-        SDLAudioDriver::stopChannel(nChannel, fFade);
-    }
-};
+using clockedwindow::HoldingAudio;
 
 // The scene, counting the cutscenes' reports.
 class PlaythroughScene : public PlayMode {
@@ -145,6 +120,16 @@ protected:
             return false;
         return clickAt((int)at.x, (int)at.y, [&] { return pItem->nState == HOItem::STATE_FOUND; });
     }
+    // A click on the item; true when it is in the hand (a held item is
+    // found only when it is used).
+    bool take(char const* psId)
+    {
+        HOItemPtr pItem = m_pPlay->getItem(psId);
+        Point at = pointOf(m_pPlay, psId);
+        if (at.x < 0.0f)
+            return false;
+        return clickAt((int)at.x, (int)at.y, [&] { return m_pPlay->getSelectedItem() == pItem; });
+    }
     // Found, and flown to the panel.
     void findAndLand(char const* psId)
     {
@@ -175,7 +160,7 @@ protected:
     // scene.
     void holdWithoutTip(char const* psId)
     {
-        ASSERT_TRUE(find(psId));
+        ASSERT_TRUE(take(psId));
         ticks(2);
         EXPECT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
         ASSERT_TRUE(m_pPlay->getSelectedItem());
@@ -330,25 +315,30 @@ TEST_F(ScenePlaythrough, TheCaseSceneIsPlayedToItsEndWithRealClicks)
         EXPECT_EQ("HAMM_R", std::string(m_pPlay->label("HO_Hammer")->m_pLabel->getText()));
         EXPECT_TRUE(spriteOf(m_pPlay, "ui_a"));
 
-        // The corkscrew, found by a click, goes into the hand with its tip
-        // pointing at the green bottle; used on the bottle it finds it.
-        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        // The corkscrew, taken by a click, goes into the hand with its tip
+        // pointing at the green bottle; used on the bottle it finds the
+        // bottle and itself.
+        ASSERT_TRUE(take("c01_s01_corkscrew"));
         ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
         ASSERT_TRUE(m_pPlay->getSelectedItem());
         EXPECT_EQ(KEL::String("c01_s01_corkscrew"), m_pPlay->getSelectedItem()->sId);
-        // Its task was crossed off when it was found, and has left the
-        // line while the tip was read.
-        EXPECT_FALSE(m_pPlay->label("c01_s01_corkscrew_inv"));
+        // Its task stays on the line while it is held: it may still be
+        // dropped.
+        ASSERT_TRUE(m_pPlay->label("c01_s01_corkscrew_inv"));
+        EXPECT_FALSE(m_pPlay->label("c01_s01_corkscrew_inv")->m_bCrossedOff);
         EXPECT_EQ(1, m_pAudio->count("get_interactive_item"));
         findAndLand("c01_s01_bottle_unopened_01");
         EXPECT_FALSE(m_pPlay->getSelectedItem());
+        EXPECT_EQ(HOItem::STATE_FOUND, m_pPlay->getItem("c01_s01_corkscrew")->nState);
+        EXPECT_TRUE(m_pPlay->label("c01_s01_corkscrew_inv") == nullptr ||
+                    m_pPlay->label("c01_s01_corkscrew_inv")->m_bCrossedOff);
         EXPECT_TRUE(m_pPlay->label("BottleUnopened1") == nullptr ||
                     m_pPlay->label("BottleUnopened1")->m_bCrossedOff);
         EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
 
         // The tweezers: their tip follows the corkscrew's; on the brown
         // bottle they take it off the shelf, with a tip of their own.
-        ASSERT_TRUE(find("c01_s01_tweezers"));
+        ASSERT_TRUE(take("c01_s01_tweezers"));
         EXPECT_EQ("You hold the tweezers. Click the brown bottle on the top shelf.", closeTip());
         HOItemPtr pBrown = m_pPlay->getItem("c01_s01_bottle_unopened_02");
         Point brown = pointOf(m_pPlay, "c01_s01_bottle_unopened_02");
@@ -501,7 +491,7 @@ TEST_F(ScenePlaythrough, TheHeldItemsTipsShowOncePerPlayerAndAClickOnNothingDrop
         EXPECT_EQ(nWrong, m_pAudio->count("wrong_click"));
         EXPECT_EQ(0, m_pPlay->m_lMisclickTimes.getLength());
         // The corkscrew shows its tip.
-        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        ASSERT_TRUE(take("c01_s01_corkscrew"));
         ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
         EXPECT_TRUE(m_profile.getTipManager()->wasShown("TipCorkscrew"));
         m_pPlay->endMode();
@@ -733,15 +723,17 @@ TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
 
         // The corkscrew held: its picture under the pointer, gone when it
         // is dropped with the right button.
-        ASSERT_TRUE(find("c01_s01_corkscrew"));
+        ASSERT_TRUE(take("c01_s01_corkscrew"));
         ASSERT_NO_FATAL_FAILURE(closeCorkscrewTip());
         ASSERT_TRUE(moveTo(450, 250));
         ticks(3);
         shot("kitchen_held_corkscrew");
         std::vector<unsigned char> vHeld = keep();
         ASSERT_TRUE(after([&] { m_pInput->click(3); }, [&] { return !m_pPlay->getSelectedItem(); }));
-        ticks(3);
-        Rect held = changedBox(vHeld, Rect(140, 0, 800, 600));
+        // (It flies back to its shelf in half a second, far from the
+        // pointer.)
+        ticks(12);
+        Rect held = changedBox(vHeld, Rect(450 - 90, 250 - 90, 450 + 90, 250 + 90));
         ASSERT_LT(held.left, held.right);
         EXPECT_NEAR(450.0f, (held.left + held.right) / 2.0f, 3.0f);
         EXPECT_NEAR(250.0f, (held.top + held.bottom) / 2.0f, 3.0f);
@@ -751,7 +743,7 @@ TEST_F(SeenScene, TheStrokeTheLabelsTheHeldItemAndTheArrowAsAPlayerSeesThem)
         // edge lies wholly on the screen, right under the bottle, pointing
         // up at it.
         std::vector<unsigned char> vNoTip = keep();
-        ASSERT_TRUE(find("c01_s01_tweezers"));
+        ASSERT_TRUE(take("c01_s01_tweezers"));
         TAVTipMode* pTip = nullptr;
         ASSERT_TRUE(ticksUntil([&] { return (pTip = dynamic_cast<TAVTipMode*>(m_pApp->getTopMode())) != nullptr; }, 5));
         ticks(20);

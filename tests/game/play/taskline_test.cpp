@@ -1,6 +1,6 @@
 // The task line: labels named with hidden vowels and " xN" counts, laid out
-// from y 155 in steps of 19 down to the bottom limit 455, their groups'
-// items findable only once shown, crossed off, removed and slid up.
+// from the list's top in rows of its step down to its bottom limit, their
+// groups' items findable only once shown, crossed off, removed and slid up.
 #include "game/testutil/play_test_util.h"
 
 #include "engine/anim/scscale.h"
@@ -50,21 +50,26 @@ TEST_F(TaskLineTest, NamesHideUnfoundVowelsAndCountWhatIsLeft)
 TEST_F(TaskLineTest, LabelsStepDownThePanelAndOnlyThoseAboveTheLimitAreShownAndFindable)
 {
     // 20 one-item groups in a fixed order; a label h high is centred at
-    // 145 + h / 2 + 19 i and fits while its bottom is at most 455.
+    // top - 10 + h / 2 + step i and fits while its bottom is at most the
+    // limit.
+    int const TOP = PlayMode::TASK_TOP - 10, STEP = PlayMode::TASK_STEP;
+    float const X = (float)PlayMode::TASK_X, F_STEP = (float)STEP;
     TestPlayMode* pPlay = started(groupsScript(20, "Background bg\n"));
     ASSERT_EQ(20, pPlay->m_lTaskLabels.getLength());
     int h = pPlay->m_lTaskLabels.getAt(0)->m_pLabel->getHeight();
-    float fTop = 145.0f + (float)(h / 2);
+    float fTop = (float)TOP + (float)(h / 2);
     int nFitting = 0;
-    while (145 + h / 2 + 19 * nFitting + h / 2 <= 455)
+    while (TOP + h / 2 + STEP * nFitting + h / 2 <= PlayMode::TASK_BOTTOM)
         ++nFitting;
+    // The fifteen labels a scene may have all show.
+    EXPECT_GE(nFitting, 15);
     EXPECT_EQ(nFitting, pPlay->m_lShownLabels.getLength());
     ASSERT_LT(nFitting, 19);
     for (int i = 0; i < 20; ++i) {
         TAVUILabelPtr pLabel = pPlay->m_lTaskLabels.getAt(i);
         EXPECT_EQ("g" + std::to_string(i), std::string((char const*)pLabel->m_sName));
-        EXPECT_EQ(Point(75.0f, fTop + 19.0f * i), pLabel->m_pLabel->getPosition()) << i;
-        EXPECT_EQ(Point(15.0f, fTop + 1.0f + 19.0f * i), pLabel->m_pBullet->getPosition()) << i;
+        EXPECT_EQ(Point(X, fTop + F_STEP * i), pLabel->m_pLabel->getPosition()) << i;
+        EXPECT_EQ(Point((float)PlayMode::BULLET_X, fTop + 1.0f + F_STEP * i), pLabel->m_pBullet->getPosition()) << i;
         EXPECT_EQ(1112, pLabel->m_pLabel->getZOrder());
         EXPECT_EQ(1113, pLabel->m_pStrike1->getZOrder());
         bool bFits = i < nFitting;
@@ -88,8 +93,8 @@ TEST_F(TaskLineTest, LabelsStepDownThePanelAndOnlyThoseAboveTheLimitAreShownAndF
     EXPECT_FALSE(pPlay->item(("o" + std::to_string(nFitting + 1)).c_str())->bActivated);
     EXPECT_LT(pNew->m_pLabel->getAlpha(), 1.0f); // fading in
     frames(12);
-    EXPECT_EQ(Point(75.0f, fTop), pPlay->m_lTaskLabels.getAt(0)->m_pLabel->getPosition());
-    EXPECT_EQ(Point(75.0f, fTop + 19.0f * (nFitting - 1)), pNew->m_pLabel->getPosition());
+    EXPECT_EQ(Point(X, fTop), pPlay->m_lTaskLabels.getAt(0)->m_pLabel->getPosition());
+    EXPECT_EQ(Point(X, fTop + F_STEP * (nFitting - 1)), pNew->m_pLabel->getPosition());
     EXPECT_FLOAT_EQ(1.0f, pNew->m_pLabel->getAlpha());
     EXPECT_EQ(19, pPlay->getTaskGroups().getLength());
 }
@@ -123,7 +128,7 @@ TEST_F(TaskLineTest, KindsOrderTheEntries)
     EXPECT_EQ((std::vector<std::string>{"ga", "gb", "inv1", "inv2"}), vRest);
     EXPECT_EQ("inv2", vNames[4]);
     EXPECT_EQ("Items: 8", std::string((char const*)[&] {
-                  pPlay->m_pItemCountLabel = new Label("", 70, 135, 1132);
+                  pPlay->m_pItemCountLabel = new Label("", 70, PlayMode::ITEM_COUNT_Y, 1132);
                   pPlay->updateItemCountLabel();
                   return pPlay->m_pItemCountLabel->getText();
               }()));

@@ -1,10 +1,15 @@
 // The item-toggle puzzle in a real window: played to its end in the tabbed
 // frame with real X clicks (tabs and their tips, the switches, the blinking
-// win, the end popup and the click that ends it), the win never before a
-// click, the click rectangles, the plain game frame, and the errors of its
+// win, the end popup and the click that ends it), the study's folder
+// skipped to its end popup, whose words are on the screen in each
+// language, the win never before a click, the click rectangles, the plain game frame, and the errors of its
 // definition file and of the tabbed frame's keywords.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
+
+#include "game/story/tavpopups.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +175,57 @@ TEST_F(ItemToggle, TheFolderIsPlayedToItsEndWithRealClicks)
     ASSERT_TRUE(framesUntil([&] { return heard(PuzzleMode::CB_SOLVED) == 1; }, 100));
     EXPECT_FALSE(onStack(pMode));
 }
+
+// The study's folder, skipped with real clicks once the skip is offered,
+// ends on its popup; the popup's words are on the screen, readable and
+// inside it, in English and in German.
+class StudyFolderSkipped : public ItemToggle, public ::testing::WithParamInterface<char const*> {
+};
+
+TEST_P(StudyFolderSkipped, EndsOnAPopupThatSaysWhatTheClickDoes)
+{
+    if (std::string(GetParam()) == "de") {
+        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_de.dat", true);
+        m_pApp->loadStringTable("messages.txt");
+    }
+    PuzzleItemToggle* pToggle = startGame<PuzzleItemToggle>("itemtoggle%tabbed", "c05_s02_lamps.pzl", "c05s02lamps");
+    ASSERT_TRUE(pToggle);
+    frame(0);
+    TAVPMCTabbed* pFrame = tabbed();
+    ASSERT_TRUE(pFrame);
+    SpritePtr pSkip = pFrame->getSkipButton().getObject();
+    run(61.0f);
+    ASSERT_TRUE(pFrame->getSkipButton()->isEnabled());
+    ASSERT_TRUE(clickSprite(pSkip));
+    TAVConfirmSkipPuzzle* pAsk = top<TAVConfirmSkipPuzzle>();
+    ASSERT_TRUE(pAsk);
+    run(1.0f);
+    ASSERT_TRUE(clickSprite(pAsk->getButton(0).getObject()));
+    ASSERT_TRUE(framesUntil([&] { return pFrame->isPopupShown(); }, 200));
+    run(1.1f);
+    m_pInput->moveInWindow(5, 5);
+    frame(0);
+    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    shot.save(std::string("study_folder_skipped_") + GetParam());
+    // Every text of the screen reads (the texts of the pictures are looked
+    // up in the language the game was started in: English here).
+    if (std::string(GetParam()) == "en")
+        screentexts::expectEveryTextReads(m_pApp, shot, "study_folder_skipped");
+    Rect popup = pFrame->getPopup()->getBoundingRect();
+    EXPECT_EQ(300, popup.getWidth());
+    // Inside the popup's border: its words, readable, with room round them.
+    Rect inside(popup.left + 10, popup.top + 10, popup.right - 10, popup.bottom - 10);
+    EXPECT_TRUE(screenlook::readableIn(shot, inside));
+    screenlook::TextLook look = screenlook::textLook(shot, inside);
+    EXPECT_GT(look.inkBounds.getHeight(), 50) << "a title and what the click does";
+    EXPECT_NEAR(inside.getCenterX(), look.inkBounds.getCenterX(), 4) << "centred";
+    EXPECT_FALSE(pToggle->isEnding()) << "it waits for the click";
+    ASSERT_TRUE(clickAt(400, 300));
+    frame(0);
+    EXPECT_TRUE(pToggle->isEnding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StudyFolderSkipped, ::testing::Values("en", "de"));
 
 TEST_F(ItemToggle, IsNeverSolvedBeforeAClick)
 {

@@ -1,16 +1,21 @@
 // The game's case screens in its window with real X input, on top of the
-// main menu's fixture: the shelf's book and play button, the modes on the
-// stack, the map's location button, the tips over a scene and the points
-// where a click means an object of the scene.
+// main menu's fixture: the shelf's book and play button, the first map,
+// the window saved as a screenshot, the modes on the stack, the map's
+// location button, the tips over a scene and the points where a click
+// means an object of the scene. Include "engine/testutil/sdl_test_util.h"
+// first.
 #ifndef TESTS_GAME_CASE_WINDOW_UTIL_H
 #define TESTS_GAME_CASE_WINDOW_UTIL_H
 
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/puzzle_hands.h"
+#include "game/testutil/screen_look_util.h"
 
 #include "game/menus/caseselection.h"
 #include "game/menus/mapmode.h"
 #include "game/play/playmode.h"
+#include "game/story/videocutscenemode.h"
+#include "ho/modes/puzzlemode.h"
 #include "game/story/tavtipmode.h"
 #include "kel/file.h"
 #include "kel/hash_impl.h"
@@ -32,6 +37,45 @@ protected:
         ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
         clickOn(pShelf->getPlayButton());
         ASSERT_TRUE(framesUntil([&] { return findMode<MapMode>() != nullptr; }));
+    }
+    // The window after two more frames, saved as screenshots/<name>.png.
+    screenlook::Shot shoot(std::string const& sName)
+    {
+        frame();
+        frame();
+        screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        EXPECT_EQ(800, shot.width());
+        shot.save(sName);
+        return shot;
+    }
+    // Play on the main menu: the shelf, its first-visit tip closed.
+    void openShelf()
+    {
+        clickOn(menu()->getButton(MainMenu::ID_PLAY));
+        // The shelf's tip comes at the player's first visit only.
+        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr || shelf() != nullptr; }));
+        if (top<TAVTipMode>())
+            closeTip();
+        ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+    }
+    // The case's book popup open.
+    void openBook(int nCase)
+    {
+        CaseSelectionMode* pShelf = shelf();
+        clickOn(pShelf->getBook(nCase));
+        ASSERT_TRUE(framesUntil([&] { return pShelf->isPopupOpen(); }));
+    }
+    // The first map of the first case, past its movie.
+    void openMap(bool bTimed)
+    {
+        openShelf();
+        g_pProfile->m_bTimed = bTimed;
+        g_pProfile->m_lCases.getAt(0)->reset();
+        openBook(0);
+        clickOn(shelf()->getPlayButton());
+        ASSERT_TRUE(framesUntil([&] { return top<VideoCutsceneMode>() != nullptr; }));
+        m_pInput->tap(XK_Escape);
+        ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
     }
     CaseSelectionMode* shelf() { return dynamic_cast<CaseSelectionMode*>(m_pApp->getTopMode()); }
     MapMode* map() { return dynamic_cast<MapMode*>(m_pApp->getTopMode()); }
@@ -86,6 +130,19 @@ protected:
             return pointOf(pScene, pItem, pPoint);
         *pPoint = points[points.size() / 2];
         return true;
+    }
+    // A real click on the scene's item where it is drawn; the puzzle it
+    // starts, once on top (null when none comes).
+    PuzzleMode* clickForPuzzle(PlayMode* pScene, char const* psItem)
+    {
+        HOItemPtr pItem = pScene->getItem(psItem);
+        Point at;
+        if (!pItem || !innerPointOf(pScene, pItem, &at) || !pointerTo((int)at.x, (int)at.y))
+            return nullptr;
+        m_pInput->click(1);
+        PuzzleMode* pPuzzle = nullptr;
+        framesUntil([&] { return (pPuzzle = top<PuzzleMode>()) != nullptr; });
+        return pPuzzle;
     }
     // A tip over the scene is closed with its OK button.
     void dismissTip()

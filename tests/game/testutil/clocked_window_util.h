@@ -26,6 +26,33 @@
 
 namespace clockedwindow {
 
+// The mixer driver that notes every sample it plays and holds the
+// "scene_complete" sound playing until it is stopped, so the scene-complete
+// popup waits for its OK button however slow the machine.
+class HoldingAudio : public controlstest::NotingAudio {
+public:
+    int m_nCompleteChannel = -1;
+    int playSample(KEL::SmartPtr<Sample> pSample, bool bLoop, int nChannel) override
+    {
+        int nResult = controlstest::NotingAudio::playSample(pSample, bLoop, nChannel);
+        if (m_played.back() == "scene_complete")
+            m_nCompleteChannel = nResult;
+        return nResult;
+    }
+    bool isChannelPlaying(int nChannel) override
+    {
+        if (nChannel >= 0 && nChannel == m_nCompleteChannel)
+            return true;
+        return SDLAudioDriver::isChannelPlaying(nChannel);
+    }
+    void stopChannel(int nChannel, float fFade) override
+    {
+        if (nChannel == m_nCompleteChannel)
+            m_nCompleteChannel = -1;
+        SDLAudioDriver::stopChannel(nChannel, fFade);
+    }
+};
+
 // The SDL platform whose clock only the test moves.
 class ClockedPlatform : public SDLPlatform {
 public:
@@ -92,22 +119,34 @@ protected:
     }
 
     // A window point where a click means the scene's item: of its picture,
-    // near its centre; (-1, -1), with a failure, when there is none.
-    static Point pointOf(PlayMode* pScene, char const* psId)
+    // near its centre; false when there is none.
+    static bool findPointOf(PlayMode* pScene, HOItemPtr pItem, Point* pAt)
     {
-        HOItemPtr pItem = pScene->getItem(psId);
-        EXPECT_TRUE(pItem) << psId;
-        if (!pItem)
-            return Point(-1.0f, -1.0f);
         Point centre = pScene->getItemCenter(pItem);
         KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
         for (int d = 0; d < 16; ++d)
             for (int dy = -d; dy <= d; ++dy)
                 for (int dx = -d; dx <= d; ++dx) {
                     Point p((float)((int)centre.x + dx), (float)((int)centre.y + dy));
-                    if (pScene->isItemAtPoint(pItem, p) && pScene->hitTest(p, lStates) == pItem)
-                        return p;
+                    if (pScene->isItemAtPoint(pItem, p) && pScene->hitTest(p, lStates) == pItem) {
+                        *pAt = p;
+                        return true;
+                    }
                 }
+        return false;
+    }
+    // The same, (-1, -1) with a failure when there is none.
+    static Point pointOf(PlayMode* pScene, char const* psId)
+    {
+        HOItemPtr pItem = pScene->getItem(psId);
+        EXPECT_TRUE(pItem) << psId;
+        if (!pItem)
+            return Point(-1.0f, -1.0f);
+        Point p;
+        if (findPointOf(pScene, pItem, &p))
+            return p;
+        Point centre = pScene->getItemCenter(pItem);
+        KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
         ADD_FAILURE() << "no point of " << psId << " centre " << centre.x << "," << centre.y << " at "
                       << pScene->isItemAtPoint(pItem, centre) << " hit "
                       << (pScene->hitTest(centre, lStates) ? (char const*)pScene->hitTest(centre, lStates)->sId : "-")
@@ -191,9 +230,10 @@ protected:
 // clock, no skips) whose first scene tip is already shown.
 class TimedPlayerFixture : public ClockedWindowFixture {
 protected:
-    void startWithTimedPlayer(char const* psFolderTemplate)
+    // The audio driver: the platform's own when null.
+    void startWithTimedPlayer(char const* psFolderTemplate, IAudioDriver* pAudio = nullptr)
     {
-        ASSERT_NO_FATAL_FAILURE(startEngine(psFolderTemplate, 12 | 32, nullptr));
+        ASSERT_NO_FATAL_FAILURE(startEngine(psFolderTemplate, 12 | 32, pAudio));
         loadGameData();
         m_profile.m_bTimed = true;
         m_profile.m_fClock = 1200.0f;

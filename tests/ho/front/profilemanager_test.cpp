@@ -1,7 +1,8 @@
 // Player profiles in the configuration: the escaped blob byte for byte,
 // normalised names, lookups and their errors, blobs written with swapped
 // integers, the limit of records, and a damaged blob kept aside with a log
-// line while the other settings survive a restart.
+// line while the other settings survive a restart (and a look at it that
+// saves nothing).
 #include "engine/testutil/engine_test_util.h"
 #include "ho/testutil/bytes_util.h"
 
@@ -198,6 +199,9 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         std::string sText = escaped(c.sPayload);
         store(sText);
         m_pApp->saveConfig();
+        // A look at the blob says why it does not decode and saves nothing.
+        EXPECT_NE("", std::string(PlainManager::checkStored(sText.c_str())));
+        EXPECT_EQ(sText, storedText());
         manager().load();
         EXPECT_EQ(0, manager().getProfileCount());
         EXPECT_EQ(sText, bytesOf(m_pApp->getConfig(sKey.c_str())));
@@ -216,6 +220,8 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         manager().load();
         EXPECT_EQ(0, manager().getProfileCount());
     }
+    EXPECT_EQ("", std::string(PlainManager::checkStored(escaped(sGood).c_str())));
+    EXPECT_EQ("", std::string(PlainManager::checkStored("")));
     // A blob already kept is not kept again.
     store(kept[0]);
     manager().load();
