@@ -103,6 +103,7 @@ public:
     virtual void removeSpriteFromScopeEffects(SpritePtr pSprite);
     // True unless the item is tagged "noscopeeffect".
     virtual bool acceptsScopeEffect(HOItemPtr pItem);
+    KEL::List<ScopeEffect*> const& getScopeEffects() const { return m_lScopeEffects; }
 
     // ---- Input (the mode stack's mouse events)
     // Left: a click on the item the hit test finds; right: drops the held

@@ -12,17 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-
-namespace platesolve {
-
-void PrintTo(Plate const& plate, std::ostream* pOut)
-{
-    *pOut << plate.psScene << " " << plate.psItem;
-}
-
-} // namespace platesolve
 
 namespace {
 
@@ -83,8 +73,47 @@ TEST_P(PuzzleLooks, EveryMoveShowsThePiecesTheTextAndNoRoomThroughTheBoard)
     std::string sName = platesolve::testName(plate);
     m_afterMove = [&](PuzzleMode* pPuzzle) { lookAt(pPuzzle, sName); };
     EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem));
-    EXPECT_GE(m_nLooks, 2) << "looked at the start and after a move at least";
+    // (A solver may solve a puzzle in one move: then only its start is
+    // looked at.)
+    EXPECT_GE(m_nLooks, 1) << "looked at the start at least";
     EXPECT_EQ(0, m_nFaulty) << "of " << m_nLooks << " windows looked at";
+}
+
+// What is drawn over a puzzle that looks right is seen in the pixels: an
+// opaque picture in a mode above it, over a piece and over the instruction
+// text, makes both differ from their pictures.
+TEST_F(PuzzleLooks, APictureDrawnOverThePuzzleIsSeen)
+{
+    PlayMode* pScene = openScene("c01_s03.hos");
+    ASSERT_TRUE(pScene);
+    PuzzleMode* pPuzzle = startFromItem(pScene, "o_pz_strongbox");
+    ASSERT_TRUE(pPuzzle);
+    TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+    ASSERT_TRUE(pFrame && notNULL(pFrame->getLeftTipLabel()));
+    ASSERT_TRUE(ticksUntil([&] { return pFrame->getLeftTipLabel()->getControllerCount() == 0; }));
+    tick();
+    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    puzzlelook::Looker looker(pPuzzle, shot);
+    ASSERT_EQ("", looker.faults());
+    Sprite* pPiece = nullptr;
+    for (Sprite* p : puzzlelook::drawOrder(pPuzzle))
+        if (!pPiece && looker.isPiece(p) && p != pFrame->getLeftTipLabel().getObject() && p->getWidth() >= 20 &&
+            p->getBoundingRect().left >= 140)
+            pPiece = p;
+    ASSERT_TRUE(pPiece);
+
+    GameMode* pAbove = new GameMode;
+    m_pApp->pushMode(pAbove);
+    Rect piece = pPiece->getBoundingRect(), text = pFrame->getLeftTipLabel()->getBoundingRect();
+    pAbove->addSprite(new Sprite("gui_left_bg", piece.left, piece.top, 1));
+    pAbove->addSprite(new Sprite("gui_left_bg", text.left, text.top, 1));
+    ticks(2);
+    screenlook::Shot covered = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    std::string sFaults = puzzlelook::Looker(pPuzzle, covered).faults();
+    EXPECT_NE(std::string::npos, sFaults.find("pixels where it is on top differ from its picture")) << sFaults;
+    EXPECT_NE(std::string::npos, sFaults.find("instruction text (")) << sFaults;
+    pAbove->endMode();
+    ticks(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedPlates, PuzzleLooks, ::testing::ValuesIn(s_aPlates),

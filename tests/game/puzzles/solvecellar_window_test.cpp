@@ -9,18 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-
-namespace platesolve {
-
-// A plate in the test's name: its scene and item.
-void PrintTo(Plate const& plate, std::ostream* pOut)
-{
-    *pOut << plate.psScene << " " << plate.psItem;
-}
-
-} // namespace platesolve
 
 namespace {
 

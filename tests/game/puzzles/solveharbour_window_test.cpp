@@ -14,18 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-
-namespace platesolve {
-
-// A plate in a test's name and messages: its scene and item.
-void PrintTo(Plate const& plate, std::ostream* pOut)
-{
-    *pOut << plate.psScene << " " << plate.psItem;
-}
-
-} // namespace platesolve
 
 namespace {
 

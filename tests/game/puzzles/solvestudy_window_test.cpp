@@ -9,18 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-
-namespace platesolve {
-
-// A plate as the test's name shows it.
-void PrintTo(Plate const& plate, std::ostream* pOut)
-{
-    *pOut << plate.psScene << " " << plate.psItem;
-}
-
-} // namespace platesolve
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <ctype.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 
@@ -23,6 +24,12 @@ struct Plate {
     char const* psScene;
     char const* psItem;
 };
+
+// A plate in a test's messages: its scene and item.
+inline void PrintTo(Plate const& plate, std::ostream* pOut)
+{
+    *pOut << plate.psScene << " " << plate.psItem;
+}
 
 // A test's name for the plate: the scene's case and visit, then the plate
 // (letters, digits and underscores only).

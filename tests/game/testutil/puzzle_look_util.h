@@ -10,7 +10,7 @@
 //  - The frame's instruction text shows: no opaque sprite is drawn over its
 //    ink, and its ink is on the screen.
 //  - The room below does not show through where the puzzle plays (the
-//    area of its pieces): an opaque sprite of the puzzle (its board) covers
+//    area of its pieces' pixels): the puzzle's sprites (its board) cover
 //    every point of it.
 // Include "engine/testutil/sdl_test_util.h" first.
 #ifndef TESTS_GAME_PUZZLE_LOOK_UTIL_H
@@ -26,6 +26,9 @@
 #include "game/launch/tavpzcustomizer.h"
 #include "game/play/clockmanager.h"
 #include "ho/modes/puzzlemode.h"
+#include "ho/puzzles/pz-jigsaw.h"
+#include "ho/scene/ho-core.h"
+#include "ho/scene/scopeeffect.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +139,13 @@ public:
     // the share of a sprite's top pixels whose colour may differ from its
     // picture (edges smoothed when scaled or turned).
     double m_dMostCovered = 0.5;
+    // The share of a piece that may lie under another of the same picture
+    // (the tiles of a grid meet, they do not overlap).
+    double m_dMostUnderKin = 0.02;
     double m_dMostRoom = 0.03;
+    // The share of the room that may show through a point of the play
+    // area (the frame's dim alone lets half through).
+    double m_dMostThrough = 0.25;
     double m_dMostDiffering = 0.35;
     // A sprite whose box covers this share of the screen or more is a
     // board (the ground the play is on), not a piece.
@@ -159,36 +168,49 @@ public:
         for (Sprite* p : m_vDrawn)
             if (notNULL(p->getDisplayImage()))
                 p->getDisplayImage()->prepareForPixelAccess();
+        // A jigsaw's loose pieces lie in a heap, over each other and over
+        // those already placed: the player moves the top ones away.
+        if (PuzzleJigsaw* pJigsaw = dynamic_cast<PuzzleJigsaw*>(pPuzzle))
+            for (int i = 0; i < pJigsaw->getPieceCount(); ++i)
+                m_heap.insert(pJigsaw->getPiece(i)->getSprite().getObject());
+        // A lens shows the board under it enlarged, in pieces that its rim
+        // covers at their edges: they are the board's.
+        if (HiddenObjectCore* pCore = dynamic_cast<HiddenObjectCore*>(pPuzzle))
+            for (int i = 0; i < pCore->getScopeEffects().getLength(); ++i) {
+                KEL::List<SpritePtr> const& lPieces = pCore->getScopeEffects().getAt(i)->getPieces();
+                for (int j = 0; j < lPieces.getLength(); ++j)
+                    m_lens.insert(lPieces.getAt(j).getObject());
+            }
     }
 
     // Every fault seen, one a line; empty when the puzzle looks right.
     std::string faults()
     {
         m_faults.str("");
+        m_vPieceBounds.clear();
         for (size_t i = 0; i < m_vDrawn.size(); ++i) {
             Sprite* p = m_vDrawn[i];
             if (!plainlyDrawn(p) || p->getAlpha() < 0.1f)
                 continue;
             if (p == m_pLabel)
                 lookAtText(i);
-            else if (!m_frame.count(p) && !isBoard(p))
+            else if (isPiece(p))
                 lookAtPiece(i);
-            else if (isBoard(p))
+            else if (isBoard(p) && !m_frame.count(p))
                 lookAtBoard(i);
         }
         lookAtPlayArea();
-        if (getenv("TAV_LOOK_DEBUG")) {
-            for (Sprite* p : m_vDrawn)
-                fprintf(stderr, "  %s%s%s a %.2f\n", nameOf(p).c_str(), m_frame.count(p) ? " frame" : "",
-                        isBoard(p) ? " board" : "", p->getAlpha());
-        }
         return m_faults.str();
     }
+
+    // A piece: a sprite of the puzzle that is neither the frame's nor a
+    // board.
+    bool isPiece(Sprite* p) const { return !m_frame.count(p) && !isBoard(p); }
 
     bool isBoard(Sprite* p) const
     {
         Rect r = p->getBoundingRect();
-        return (double)r.getWidth() * r.getHeight() >= m_dBoardShare * m_nWidth * m_nHeight;
+        return m_lens.count(p) || (double)r.getWidth() * r.getHeight() >= m_dBoardShare * m_nWidth * m_nHeight;
     }
 
 private:
@@ -221,12 +243,13 @@ private:
     Sprite* coverAt(size_t i, Point const& at, bool* pOver) const
     {
         *pOver = false;
+        bool bInHeap = m_heap.count(m_vDrawn[i]) > 0;
         for (size_t j = i + 1; j < m_vDrawn.size(); ++j) {
             Sprite* q = m_vDrawn[j];
             Drawn d = drawnAt(q, at);
             if (d.nAlpha > 8)
                 *pOver = true;
-            if (d.nAlpha >= 200 && plainlyDrawn(q))
+            if (d.nAlpha >= 200 && plainlyDrawn(q) && !(bInHeap && m_heap.count(q)))
                 return q;
         }
         return nullptr;
@@ -235,9 +258,10 @@ private:
     {
         return std::fabs(at.x - m_mouse.x) < 40.0f && std::fabs(at.y - m_mouse.y) < 40.0f;
     }
-    bool alike(Colour const& a, Colour const& b) const
+    static bool alike(Colour const& a, Colour const& b, int nTolerance = 40)
     {
-        return std::abs(a.r - b.r) <= 40 && std::abs(a.g - b.g) <= 40 && std::abs(a.b - b.b) <= 40;
+        return std::abs(a.r - b.r) <= nTolerance && std::abs(a.g - b.g) <= nTolerance &&
+               std::abs(a.b - b.b) <= nTolerance;
     }
 
     // What of the sprite at index i shows: its opaque sample points, those
@@ -246,7 +270,12 @@ private:
     // and differs.
     struct Seen {
         int nOpaque = 0, nCovered = 0, nCompared = 0, nDiffering = 0;
+        // Under another piece of the same picture (a tile of its grid).
+        int nUnderKin = 0;
         Sprite* pCover = nullptr;
+        Sprite* pKin = nullptr;
+        // The bounds of the opaque sample points.
+        int nLeft = 100000, nTop = 100000, nRight = -100000, nBottom = -100000;
         Point differsAt;
     };
     Seen see(size_t i, int nMostSamples) const
@@ -258,11 +287,20 @@ private:
             if (d.nAlpha < 128)
                 continue;
             ++seen.nOpaque;
+            seen.nLeft = std::min(seen.nLeft, (int)at.x);
+            seen.nTop = std::min(seen.nTop, (int)at.y);
+            seen.nRight = std::max(seen.nRight, (int)at.x + 1);
+            seen.nBottom = std::max(seen.nBottom, (int)at.y + 1);
             bool bOver = false;
             if (Sprite* q = coverAt(i, at, &bOver)) {
                 ++seen.nCovered;
                 if (!seen.pCover)
                     seen.pCover = q;
+                if (q->getDisplayImage()->getName() == p->getDisplayImage()->getName() &&
+                    p->getDisplayImage()->getName().getLength() > 0) {
+                    ++seen.nUnderKin;
+                    seen.pKin = q;
+                }
                 continue;
             }
             if (bOver || d.nAlpha < 250 || nearMouse(at))
@@ -290,22 +328,20 @@ private:
     {
         Sprite* p = m_vDrawn[i];
         Seen seen = see(i, 160);
-        if (getenv("TAV_LOOK_DEBUG"))
-            fprintf(stderr, "piece %s: opaque %d covered %d compared %d differing %d\n", nameOf(p).c_str(),
-                    seen.nOpaque, seen.nCovered, seen.nCompared, seen.nDiffering);
         if (seen.nOpaque < 4)
             return;
+        m_vPieceBounds.push_back(Rect(seen.nLeft, seen.nTop, seen.nRight, seen.nBottom));
         if (seen.nCovered > m_dMostCovered * seen.nOpaque)
             m_faults << "piece " << nameOf(p) << ": " << seen.nCovered << " of " << seen.nOpaque
                      << " of its pixels lie under " << nameOf(seen.pCover) << "\n";
+        else if (seen.nUnderKin > m_dMostUnderKin * seen.nOpaque)
+            m_faults << "piece " << nameOf(p) << ": " << seen.nUnderKin << " of " << seen.nOpaque
+                     << " of its pixels lie under its neighbour " << nameOf(seen.pKin) << "\n";
         reportDiffering(p, seen, "piece");
     }
     void lookAtBoard(size_t i)
     {
-        Sprite* p = m_vDrawn[i];
-        if (m_frame.count(p))
-            return;
-        reportDiffering(p, see(i, 400), "board");
+        reportDiffering(m_vDrawn[i], see(i, 400), "board");
     }
     void lookAtText(size_t i)
     {
@@ -319,21 +355,17 @@ private:
         screenlook::TextLook look = screenlook::textLook(m_shot, p->getBoundingRect());
         if (!look.hasInk())
             m_faults << "instruction text " << screenlook::describe(p->getBoundingRect()) << ": no ink on the screen\n";
+        reportDiffering(p, seen, "instruction text");
     }
-    // The area of the pieces (right of the frame's panel): every sample
-    // point under an opaque sprite of the puzzle.
+    // The area of the pieces' drawn pixels (right of the frame's panel):
+    // every sample point under an opaque sprite of the puzzle.
     void lookAtPlayArea()
     {
         Rect area;
         bool bAny = false;
-        for (Sprite* p : m_vDrawn) {
-            if (m_frame.count(p) || isBoard(p) || !plainlyDrawn(p) || p->getAlpha() < 0.1f)
-                continue;
-            Rect r = p->getBoundingRect();
+        for (Rect r : m_vPieceBounds) {
             r.left = std::max(r.left, std::max(0, m_panel.right));
-            r.top = std::max(r.top, 0);
             r.right = std::min(r.right, m_nWidth);
-            r.bottom = std::min(r.bottom, m_nHeight);
             if (r.left >= r.right || r.top >= r.bottom)
                 continue;
             if (!bAny)
@@ -351,13 +383,13 @@ private:
             for (int x = area.left + 4; x < area.right; x += 8) {
                 Point at((float)x + 0.5f, (float)y + 0.5f);
                 ++nAll;
-                bool bCovered = false;
+                // The share of the room that the puzzle's sprites let
+                // through (a board's soft line lets a little through).
+                double dThrough = 1.0;
                 for (Sprite* p : m_vDrawn)
-                    if (plainlyDrawn(p) && drawnAt(p, at).nAlpha >= 240) {
-                        bCovered = true;
-                        break;
-                    }
-                if (!bCovered && nRoom++ == 0)
+                    if (plainlyDrawn(p))
+                        dThrough *= 1.0 - drawnAt(p, at).nAlpha / 255.0;
+                if (dThrough > m_dMostThrough && nRoom++ == 0)
                     first = at;
             }
         if (nRoom > m_dMostRoom * nAll)
@@ -369,6 +401,9 @@ private:
     Shot const& m_shot;
     std::vector<Sprite*> m_vDrawn;
     std::set<Sprite*> m_frame;
+    std::set<Sprite*> m_heap;
+    std::vector<Rect> m_vPieceBounds; // where the pieces' opaque pixels are
+    std::set<Sprite*> m_lens;
     Sprite* m_pLabel = nullptr;
     Rect m_panel;
     int m_nWidth = 800, m_nHeight = 600;
