@@ -124,12 +124,12 @@ TEST_P(ShippedPuzzleTexts, EveryKeyTheGameLooksUpForACasePuzzleIsInTheLanguagesT
         hints.insert(keys.hints.begin(), keys.hints.end());
     }
     // The radar's two layouts and the newspaper's headline have hints of
-    // their own; every puzzle but the four with a hint of their own
+    // their own; every other puzzle but the three whose hint is their own
     // (the hidden things, the magnifying glass, the differences) has one.
     for (char const* psKey : {"tip_radar::c02s01radar_bay", "tip_radar::c02s01radar_harbour",
                               "tip_headline::c04s01paper_1"})
         EXPECT_TRUE(hints.count(psKey)) << psKey;
-    EXPECT_EQ(31u, hints.size());
+    EXPECT_EQ(32u, hints.size());
     EXPECT_GT(nKeys, 110u);
 }
 

@@ -2,7 +2,7 @@
 // German: each puzzle started from its plate with a real click, its
 // instruction typed out on the frame's panel, and its hint popup opened by
 // a real click on the hint button, for each of the radar's layouts (the
-// first one solved by the tests' solver to reach the next): each shows its
+// next one drawn when the time runs out): each shows its
 // own table's text, drawn in the window, never a key. One test per case and
 // language.
 #include "engine/testutil/sdl_test_util.h"
@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -127,26 +129,34 @@ TEST_P(CasePuzzleTexts, EveryPuzzleShowsItsInstructionAndEachHintInWordsOfTheTab
         }
         EXPECT_EQ(std::string::npos, sShown.find("_ui_text")) << sShown;
 
-        // The hint of each layout: the radar's next one after the first is
-        // solved.
+        // The hint of each layout: the radar draws another one when its
+        // time runs out.
         std::string const sShot = "case_hint_" + std::string(GetParam().psLanguage) + "_" +
                                   sName.substr(0, sName.find("::")) + "_" + sName.substr(sName.find("::") + 2);
+        std::set<std::string> read;
         for (size_t n = 0; n < keys.hints.size(); ++n) {
             if (n > 0) {
                 PuzzleRadar* pRadar = dynamic_cast<PuzzleRadar*>(pPuzzle);
                 ASSERT_TRUE(pRadar) << "only the radar changes its hint while it is played";
-                KEL::String sFirst = pRadar->getInstanceName();
-                puzzlehands::Hands hands = this->hands();
-                for (int nStep = 0; nStep < 200 && pRadar->getInstanceName() == sFirst; ++nStep)
-                    ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
+                KEL::String sLast = pRadar->getInstanceName();
+                for (int nTick = 0; nTick < 800 && m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) &&
+                                    pRadar->getInstanceName() == sLast;
+                     ++nTick)
+                    tick(250);
+                ASSERT_TRUE(closeTipsAndTalks());
                 ASSERT_TRUE(ticksUntil([&] {
                     SpriteDragger* pDragger = pRadar->getRadarDragger();
                     return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) && pDragger &&
                            !pDragger->isDragging() && !pDragger->isFlyingBack();
                 })) << "the next layout is not played";
+                ASSERT_NE(sLast, pRadar->getInstanceName()) << "no other layout after the time ran out";
             }
-            nHints += readHint(pPuzzle, keys.hints[n], sShot + "_" + std::to_string(n + 1));
+            std::string const sKey = "tip_" + std::string(pFrame->getHintKey());
+            EXPECT_TRUE(std::find(keys.hints.begin(), keys.hints.end(), sKey) != keys.hints.end()) << sKey;
+            read.insert(sKey);
+            nHints += readHint(pPuzzle, sKey, sShot + "_" + std::to_string(n + 1));
         }
+        EXPECT_EQ(keys.hints.size(), read.size()) << "a layout's hint not met";
 
         // Put aside through the frame's Solve later.
         ASSERT_TRUE(putAsideTo(pScene, pPuzzle)) << "the puzzle was not put aside";
