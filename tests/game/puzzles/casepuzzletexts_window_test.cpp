@@ -2,9 +2,8 @@
 // German: each puzzle started from its plate with a real click, its
 // instruction typed out on the frame's panel, and its hint popup opened by
 // a real click on the hint button, for each of the radar's layouts (the
-// next one drawn when the time runs out): each shows its
-// own table's text, drawn in the window, never a key. One test per case and
-// language.
+// next one drawn when the time runs out): each shows its own table's text,
+// drawn in the window, never a key. One test per case and language.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/plate_solve_util.h"
 #include "game/testutil/puzzle_text_keys.h"
