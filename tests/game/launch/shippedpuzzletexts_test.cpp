@@ -4,9 +4,9 @@
 // and each lies on a background drawn for it, not on the test picture; no
 // case puzzle draws with the pictures of the puzzle gallery's sample
 // definitions; every key the game can look up for a case puzzle (each
-// layout's and each headline's hint, its talks, tab tips, counters and
-// the skip question) has its text; and the pictures with words in are
-// drawn in each language.
+// layout's and each headline's hint, its talks, tab tips, counters, its
+// kind's first-time tip and the skip question) has its text; and the
+// pictures with words in are drawn in each language.
 #include "engine/testutil/surface_test_util.h"
 #include "game/testutil/case_scenes_util.h"
 #include "game/testutil/puzzle_text_keys.h"
@@ -109,6 +109,10 @@ TEST_P(ShippedPuzzleTexts, EveryKeyTheGameLooksUpForACasePuzzleIsInTheLanguagesT
     EXPECT_EQ(34u, puzzles.size());
     std::set<std::string> hints;
     size_t nKeys = 0;
+    // A kind's first-time tip, where either language has one.
+    std::set<std::string> tipped = puzzletextkeys::tableKeys("lang_en");
+    for (std::string const& sKey : puzzletextkeys::tableKeys("lang_de"))
+        tipped.insert(sKey);
     for (auto const& puzzle : puzzles) {
         SCOPED_TRACE(puzzle.first + " (" + puzzle.second + ")");
         puzzletextkeys::PuzzleKeys keys = puzzletextkeys::keysOf(
@@ -116,6 +120,9 @@ TEST_P(ShippedPuzzleTexts, EveryKeyTheGameLooksUpForACasePuzzleIsInTheLanguagesT
         std::vector<std::string> all = keys.hints;
         all.push_back(keys.sInstruction);
         all.insert(all.end(), keys.others.begin(), keys.others.end());
+        std::string const sTip = puzzle.first.substr(0, puzzle.first.find_first_of("%:")) + "_tip";
+        if (tipped.count(sTip))
+            all.push_back(sTip);
         for (std::string const& sKey : all) {
             EXPECT_TRUE(m_pApp->hasString(sKey.c_str())) << sKey << " would be shown as it is";
             EXPECT_NE("", std::string(m_pApp->getString(sKey.c_str()))) << sKey;
