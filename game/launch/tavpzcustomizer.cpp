@@ -382,14 +382,24 @@ KEL::String TAVPuzzleModeCustomizer::getHintKey()
 {
     KEL_FUNC();
     KEL::String sEngine = m_pPuzzle->getEngineName();
-    KEL::String sName = getPuzzleName();
-    if (sEngine == "radar") {
-        if (IRadarHintSource* pRadar = dynamic_cast<IRadarHintSource*>(m_pPuzzle))
-            return sName + "_" + pRadar->getInstanceName();
-    } else if (sEngine == "headline") {
-        if (IHeadlineHintSource* pHeadline = dynamic_cast<IHeadlineHintSource*>(m_pPuzzle))
-            return sName + KEL::String::format("_%d", pHeadline->getHeadlineIndex() + 1);
-    }
+    KEL::String sInstance;
+    int nHeadline = 0;
+    if (IRadarHintSource* pRadar = dynamic_cast<IRadarHintSource*>(m_pPuzzle))
+        sInstance = pRadar->getInstanceName();
+    else if (IHeadlineHintSource* pHeadline = dynamic_cast<IHeadlineHintSource*>(m_pPuzzle))
+        nHeadline = pHeadline->getHeadlineIndex();
+    else
+        return getPuzzleName();
+    return hintKeyOf(getPuzzleName(), sEngine, sInstance, nHeadline);
+}
+
+KEL::String TAVPuzzleModeCustomizer::hintKeyOf(KEL::String const& sName, KEL::String const& sEngine,
+                                               KEL::String const& sInstance, int nHeadline)
+{
+    if (sEngine == "radar")
+        return sName + "_" + sInstance;
+    if (sEngine == "headline")
+        return sName + KEL::String::format("_%d", nHeadline + 1);
     return sName;
 }
 

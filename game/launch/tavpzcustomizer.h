@@ -107,6 +107,11 @@ public:
     // and its instance, for the headline puzzle with "_" and the number of
     // the headline shown (from 1).
     virtual KEL::String getHintKey();
+    // The same key for a puzzle of the name and engine: sInstance is the
+    // radar's instance on screen, nHeadline the headline puzzle's headline
+    // shown (from 0); the other engines use neither.
+    static KEL::String hintKeyOf(KEL::String const& sName, KEL::String const& sEngine, KEL::String const& sInstance,
+                                 int nHeadline);
     // The engines whose hint is their own and whose button recharges.
     static bool isHintRechargeEngine(KEL::String const& sEngine);
 

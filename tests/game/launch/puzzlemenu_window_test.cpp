@@ -6,6 +6,7 @@
 // the table, and Escape acted on when the key is released.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "game/testutil/puzzle_text_keys.h"
 #include "game/testutil/screen_look_util.h"
 
 #include "engine/ui/button.h"
@@ -262,23 +263,6 @@ TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
     }
 }
 
-// The keys of a language's string table, as its pack holds it.
-std::set<std::string> keysOf(char const* psLanguage)
-{
-    KEL::ResourceFile pack((std::string(TAV_BINARY_DIR "/gamedata/") + psLanguage + ".dat").c_str());
-    KEL::SmartPtr<KEL::Resource> pTable(pack.getResource("messages.txt"));
-    std::istringstream in(std::string((char const*)pTable->toString()));
-    std::set<std::string> keys;
-    std::string sLine;
-    while (std::getline(in, sLine)) {
-        size_t i = sLine.find_first_not_of(" \t");
-        if (i == std::string::npos || sLine[i] == '#')
-            continue;
-        keys.insert(sLine.substr(i, sLine.find_first_of(" \t", i) - i));
-    }
-    return keys;
-}
-
 // Every button of the menu starts its instance from the sample content
 // (the definitions not drawn for themselves are their kind's sample),
 // named as the table says, with its frame; on a background of its own,
@@ -287,7 +271,8 @@ std::set<std::string> keysOf(char const* psLanguage)
 // texts in the German table too.
 TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContentWithItsTextsOnItsOwnBackground)
 {
-    std::set<std::string> const english = keysOf("lang_en"), german = keysOf("lang_de");
+    std::set<std::string> const english = puzzletextkeys::tableKeys("lang_en"),
+                                german = puzzletextkeys::tableKeys("lang_de");
     ASSERT_GT(english.size(), 300u);
     ASSERT_GT(german.size(), 300u);
     KEL::List<SelectPuzzle> const& lEntries = PuzzleMenu::getEntries();

@@ -3,9 +3,13 @@
 // frame's panel, its hint popup) is in the string table of each language,
 // and each lies on a background drawn for it, not on the test picture; no
 // case puzzle draws with the pictures of the puzzle gallery's sample
-// definitions; and the pictures with words in are drawn in each language.
+// definitions; every key the game can look up for a case puzzle (each
+// layout's and each headline's hint, its talks, tab tips, counters, its
+// kind's first-time tip and the skip question) has its text; and the
+// pictures with words in are drawn in each language.
 #include "engine/testutil/surface_test_util.h"
 #include "game/testutil/case_scenes_util.h"
+#include "game/testutil/puzzle_text_keys.h"
 
 #include "kel/resource.h"
 #include "kel/resourcefile.h"
@@ -44,12 +48,9 @@ public:
     {
         std::set<std::pair<std::string, std::string> > puzzles;
         for (std::string const& sScene : casescenes::visitedScenes())
-            eachLine(sScene.c_str(), [&](KEL::List<KEL::String>& lTokens) {
-                if (lTokens.size() >= 5 && lTokens.getAt(0).toLower() == "do" &&
-                    lTokens.getAt(1).toLower() == "startminigame")
-                    puzzles.insert({std::string(lTokens.getAt(2)) + "::" + (char const*)lTokens.getAt(3),
-                                    (char const*)lTokens.getAt(4)});
-            });
+            for (auto const& puzzle :
+                 puzzletextkeys::scenePuzzles(m_pApp->getResource(sScene.c_str())->toString()))
+                puzzles.insert(puzzle);
         return puzzles;
     }
 
@@ -93,6 +94,50 @@ TEST_P(ShippedPuzzleTexts, EveryTextAShippedPuzzleShowsIsInTheLanguagesTableAndI
             EXPECT_TRUE(m_pApp->hasImage(sBackground.c_str())) << sBackground;
         }
     }
+}
+
+// Every key the frame, its puzzle's kind and its definition make the game
+// look up for a case puzzle, by the frame's own rule for the hint's key,
+// resolves in the language's table: a missing key would be shown as it is.
+TEST_P(ShippedPuzzleTexts, EveryKeyTheGameLooksUpForACasePuzzleIsInTheLanguagesTable)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    m_pApp->addResourceFile((gamedata() + "/" + GetParam() + ".dat").c_str(), true);
+    m_pApp->loadStringTable("nontranslated.txt");
+    m_pApp->loadStringTable("messages.txt");
+    std::set<std::pair<std::string, std::string> > puzzles = shippedPuzzles();
+    EXPECT_EQ(34u, puzzles.size());
+    std::set<std::string> hints;
+    size_t nKeys = 0;
+    // A kind's first-time tip, where either language has one.
+    std::set<std::string> tipped = puzzletextkeys::tableKeys("lang_en");
+    for (std::string const& sKey : puzzletextkeys::tableKeys("lang_de"))
+        tipped.insert(sKey);
+    for (auto const& puzzle : puzzles) {
+        SCOPED_TRACE(puzzle.first + " (" + puzzle.second + ")");
+        puzzletextkeys::PuzzleKeys keys = puzzletextkeys::keysOf(
+            puzzle.first, (char const*)m_pApp->getResource(puzzle.second.c_str())->toString());
+        std::vector<std::string> all = keys.hints;
+        all.push_back(keys.sInstruction);
+        all.insert(all.end(), keys.others.begin(), keys.others.end());
+        std::string const sTip = puzzle.first.substr(0, puzzle.first.find_first_of("%:")) + "_tip";
+        if (tipped.count(sTip))
+            all.push_back(sTip);
+        for (std::string const& sKey : all) {
+            EXPECT_TRUE(m_pApp->hasString(sKey.c_str())) << sKey << " would be shown as it is";
+            EXPECT_NE("", std::string(m_pApp->getString(sKey.c_str()))) << sKey;
+        }
+        nKeys += all.size();
+        hints.insert(keys.hints.begin(), keys.hints.end());
+    }
+    // The radar's two layouts and the newspaper's headline have hints of
+    // their own; every other puzzle but the three whose hint is their own
+    // (the hidden things, the magnifying glass, the differences) has one.
+    for (char const* psKey : {"tip_radar::c02s01radar_bay", "tip_radar::c02s01radar_harbour",
+                              "tip_headline::c04s01paper_1"})
+        EXPECT_TRUE(hints.count(psKey)) << psKey;
+    EXPECT_EQ(32u, hints.size());
+    EXPECT_GT(nKeys, 110u);
 }
 
 // The pictures a definition names: the words after each line's keyword

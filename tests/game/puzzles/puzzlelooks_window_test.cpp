@@ -18,23 +18,6 @@ namespace {
 
 using platesolve::Plate;
 
-// Each definition once, from the first scene of the case list that plates
-// it.
-Plate const s_aPlates[] = {
-    {"c01_s01.hos", "c01_s01_rose"},       {"c01_s01.hos", "c01_s01_pz_recipe"}, {"c01_s02.hos", "c01_s02_pz_tiles"},
-    {"c01_s03.hos", "o_pz_strongbox"},     {"c01_s03.hos", "o_pz_postcard"},     {"c01_s03.hos", "o_pz_notes"},
-    {"c02_s01.hos", "k_pz_strongbox"},     {"c02_s01.hos", "k_pz_docks"},        {"c02_s01.hos", "k_pz_junk"},
-    {"c02_s02.hos", "k_pz_matchbox"},      {"c02_s02.hos", "k_pz_lobster"},      {"c02_s02.hos", "k_pz_radio"},
-    {"c03_s01.hos", "l_pz_ledger"},        {"c03_s01.hos", "l_pz_jars"},         {"c03_s01.hos", "l_pz_wheel"},
-    {"c03_s02.hos", "l_pz_buttons"},       {"c03_s02.hos", "l_pz_glass"},        {"c03_s02.hos", "l_pz_stocking"},
-    {"c03_s02.hos", "l_pz_stones"},        {"c04_s01.hos", "m_pz_glove"},        {"c04_s01.hos", "m_pz_daffodil"},
-    {"c04_s01.hos", "m_pz_pawprint"},      {"c04_s01.hos", "m_pz_newspaper"},    {"c04_s02.hos", "m_pz_plan"},
-    {"c04_s02.hos", "m_pz_menorah"},       {"c04_s02.hos", "m_pz_bricks"},       {"c04_s02.hos", "m_pz_townhall"},
-    {"c05_s01.hos", "s_pz_note"},          {"c05_s01.hos", "s_pz_cigars"},       {"c05_s01.hos", "s_pz_lens"},
-    {"c05_s02.hos", "s_pz_chest"},         {"c05_s02.hos", "s_pz_cards"},        {"c05_s02.hos", "s_pz_bulb"},
-    {"c05_s02.hos", "s_pz_cabinet"},
-};
-
 class PuzzleLooks : public platesolve::PlateSolveFixture, public ::testing::WithParamInterface<Plate> {
 protected:
     // The window read back and looked at; a fault fails the test, the
@@ -116,7 +99,7 @@ TEST_F(PuzzleLooks, APictureDrawnOverThePuzzleIsSeen)
     ticks(2);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedPlates, PuzzleLooks, ::testing::ValuesIn(s_aPlates),
+INSTANTIATE_TEST_SUITE_P(ShippedPlates, PuzzleLooks, ::testing::ValuesIn(platesolve::firstPlates()),
                          [](::testing::TestParamInfo<Plate> const& info) { return platesolve::testName(info.param); });
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace clockedwindow {
 
@@ -68,13 +69,15 @@ protected:
         return m_pClock;
     }
 
-    // The game's common pack and English pack, and its string table.
+    // The game's common pack and the language's pack (English unless the
+    // test chose another before), and its string table.
     void loadGameData()
     {
         m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/common.dat", true);
-        m_pApp->addResourceFile(TAV_BINARY_DIR "/gamedata/lang_en.dat", true);
+        m_pApp->addResourceFile((std::string(TAV_BINARY_DIR "/gamedata/") + m_sLanguage + ".dat").c_str(), true);
         m_pApp->loadStringTable("messages.txt");
     }
+    std::string m_sLanguage = "lang_en";
 
     // A frame of the given milliseconds on the test's clock.
     void tick(uint32_t nMilliseconds = 50)

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace platesolve {
 
@@ -40,6 +41,27 @@ inline std::string testName(Plate const& plate)
         if (!isalnum((unsigned char)c))
             c = '_';
     return sName;
+}
+
+// Each case puzzle's definition once, from the first scene of the case
+// list that plates it.
+inline std::vector<Plate> const& firstPlates()
+{
+    static std::vector<Plate> const plates = {
+        {"c01_s01.hos", "c01_s01_rose"},       {"c01_s01.hos", "c01_s01_pz_recipe"}, {"c01_s02.hos", "c01_s02_pz_tiles"},
+        {"c01_s03.hos", "o_pz_strongbox"},     {"c01_s03.hos", "o_pz_postcard"},     {"c01_s03.hos", "o_pz_notes"},
+        {"c02_s01.hos", "k_pz_strongbox"},     {"c02_s01.hos", "k_pz_docks"},        {"c02_s01.hos", "k_pz_junk"},
+        {"c02_s02.hos", "k_pz_matchbox"},      {"c02_s02.hos", "k_pz_lobster"},      {"c02_s02.hos", "k_pz_radio"},
+        {"c03_s01.hos", "l_pz_ledger"},        {"c03_s01.hos", "l_pz_jars"},         {"c03_s01.hos", "l_pz_wheel"},
+        {"c03_s02.hos", "l_pz_buttons"},       {"c03_s02.hos", "l_pz_glass"},        {"c03_s02.hos", "l_pz_stocking"},
+        {"c03_s02.hos", "l_pz_stones"},        {"c04_s01.hos", "m_pz_glove"},        {"c04_s01.hos", "m_pz_daffodil"},
+        {"c04_s01.hos", "m_pz_pawprint"},      {"c04_s01.hos", "m_pz_newspaper"},    {"c04_s02.hos", "m_pz_plan"},
+        {"c04_s02.hos", "m_pz_menorah"},       {"c04_s02.hos", "m_pz_bricks"},       {"c04_s02.hos", "m_pz_townhall"},
+        {"c05_s01.hos", "s_pz_note"},          {"c05_s01.hos", "s_pz_cigars"},       {"c05_s01.hos", "s_pz_lens"},
+        {"c05_s02.hos", "s_pz_chest"},         {"c05_s02.hos", "s_pz_cards"},        {"c05_s02.hos", "s_pz_bulb"},
+        {"c05_s02.hos", "s_pz_cabinet"},
+    };
+    return plates;
 }
 
 // The play mode with the last result its puzzle reported to it (the frame
