@@ -87,7 +87,7 @@ public:
 
 protected:
     // Only a scene whose script this build has.
-    bool isAvailable(SelectScene const& entry) override;
+    virtual bool isAvailable(SelectScene const& entry);
 };
 
 class CutsceneMenu : public SceneMenuBase {
