@@ -132,6 +132,36 @@ TEST_P(ScreenVisits, AHundredVisitsKeepTheHeapWithinOnePercent)
         << " visits";
 }
 
+// The same screens in German, each opened once over what it opens from
+// and left at rest (a second of the game's clock): every text it shows
+// reads and is whole, its shot saved as screenshots/visit_<screen>_de.png.
+class GermanScreenVisits : public MainMenuScreen, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(GermanScreenVisits, EveryTextReads)
+{
+    startWithPlayer({"--lang", "de"});
+    GameMode* pBase = m_pApp->getTopMode();
+    if (GetParam().bOverScene) {
+        openScene(m_pApp);
+        ASSERT_TRUE(framesUntil([&] {
+            if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
+                m_pApp->getTopMode()->endMode();
+            return dynamic_cast<PlayMode*>(m_pApp->getTopMode()) != nullptr;
+        }));
+        pBase = m_pApp->getTopMode();
+    }
+    GetParam().open(m_pApp, menu());
+    ASSERT_NE(pBase, m_pApp->getTopMode()) << GetParam().psName << " did not open";
+    m_pInput->moveInWindow(790, 590);
+    m_bRealTime = true;
+    uint32_t nOpened = m_pApp->getTicks();
+    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTicks() - nOpened >= 1200; }));
+    m_bRealTime = false;
+    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+    shot.save(std::string("visit_") + GetParam().psName + "_de");
+    screentexts::expectEveryTextReads(m_pApp, shot, std::string("visit_") + GetParam().psName);
+}
+
 class LeavingAScreen : public MainMenuScreen {
 protected:
     std::set<std::string> cachedImages()
@@ -173,6 +203,8 @@ TEST_F(LeavingAScreen, TheScenesPicturesLeaveTheCacheWithTheScene)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScreen, ScreenVisits, ::testing::ValuesIn(SCREENS),
+                         [](::testing::TestParamInfo<Screen> const& info) { return std::string(info.param.psName); });
+INSTANTIATE_TEST_SUITE_P(EachScreen, GermanScreenVisits, ::testing::ValuesIn(SCREENS),
                          [](::testing::TestParamInfo<Screen> const& info) { return std::string(info.param.psName); });
 
 } // namespace
