@@ -71,7 +71,44 @@ Screen const SCREENS[] = {
      true},
 };
 
-class ScreenVisits : public MainMenuScreen, public ::testing::WithParamInterface<Screen> {
+// What both tests do with a screen: the mode it opens over, and the
+// screen opened once more and read at rest.
+class ScreenFixture : public MainMenuScreen, public ::testing::WithParamInterface<Screen> {
+protected:
+    // The menu, or the first scene over it once its first-visit tips have
+    // left (the scene stays).
+    GameMode* baseOfScreen()
+    {
+        GameMode* pBase = m_pApp->getTopMode();
+        if (!GetParam().bOverScene)
+            return pBase;
+        openScene(m_pApp);
+        EXPECT_TRUE(framesUntil([&] {
+            if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
+                m_pApp->getTopMode()->endMode();
+            return dynamic_cast<PlayMode*>(m_pApp->getTopMode()) != nullptr;
+        }));
+        return m_pApp->getTopMode();
+    }
+    // The screen opened over the base and left a second of the game's
+    // clock: every text it shows reads; its shot saved as
+    // screenshots/visit_<screen><suffix>.png.
+    void readAtRest(GameMode* pBase, std::string const& sSuffix)
+    {
+        GetParam().open(m_pApp, menu());
+        ASSERT_NE(pBase, m_pApp->getTopMode()) << GetParam().psName << " did not open";
+        m_pInput->moveInWindow(790, 590);
+        m_bRealTime = true;
+        uint32_t nOpened = m_pApp->getTicks();
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTicks() - nOpened >= 1200; }));
+        m_bRealTime = false;
+        screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        shot.save(std::string("visit_") + GetParam().psName + sSuffix);
+        screentexts::expectEveryTextReads(m_pApp, shot, std::string("visit_") + GetParam().psName);
+    }
+};
+
+class ScreenVisits : public ScreenFixture {
 protected:
     enum { VISITS = 100, WARM_UP_VISITS = 3, FRAMES_OPEN = 5 };
 
@@ -92,17 +129,7 @@ protected:
 TEST_P(ScreenVisits, AHundredVisitsKeepTheHeapWithinOnePercent)
 {
     startWithPlayer();
-    GameMode* pBase = m_pApp->getTopMode();
-    if (GetParam().bOverScene) {
-        openScene(m_pApp);
-        // The scene's first-visit tips leave; the scene stays.
-        ASSERT_TRUE(framesUntil([&] {
-            if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
-                m_pApp->getTopMode()->endMode();
-            return dynamic_cast<PlayMode*>(m_pApp->getTopMode()) != nullptr;
-        }));
-        pBase = m_pApp->getTopMode();
-    }
+    GameMode* pBase = baseOfScreen();
     for (int i = 0; i < 10; ++i)
         frame();
     for (int i = 0; i < WARM_UP_VISITS; ++i)
@@ -112,17 +139,8 @@ TEST_P(ScreenVisits, AHundredVisitsKeepTheHeapWithinOnePercent)
         ASSERT_NO_FATAL_FAILURE(visit(pBase)) << "visit " << i;
     size_t nAfter = heaputil::heapInUse();
     long nGrowth = (long)nAfter - (long)nBefore;
-    // The screen once more, at rest (a second of the game's clock): every
-    // text it shows reads.
-    GetParam().open(m_pApp, menu());
-    m_pInput->moveInWindow(790, 590);
-    m_bRealTime = true;
-    uint32_t nOpened = m_pApp->getTicks();
-    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTicks() - nOpened >= 1200; }));
-    m_bRealTime = false;
-    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
-    shot.save(std::string("visit_") + GetParam().psName);
-    screentexts::expectEveryTextReads(m_pApp, shot, std::string("visit_") + GetParam().psName);
+    // The screen once more, at rest: every text it shows reads.
+    ASSERT_NO_FATAL_FAILURE(readAtRest(pBase, ""));
     pBase->closeModesAbove();
     ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == pBase; }));
     RecordProperty("heap_before", std::to_string(nBefore));
@@ -135,31 +153,13 @@ TEST_P(ScreenVisits, AHundredVisitsKeepTheHeapWithinOnePercent)
 // The same screens in German, each opened once over what it opens from
 // and left at rest (a second of the game's clock): every text it shows
 // reads and is whole, its shot saved as screenshots/visit_<screen>_de.png.
-class GermanScreenVisits : public MainMenuScreen, public ::testing::WithParamInterface<Screen> {};
+class GermanScreenVisits : public ScreenFixture {};
 
 TEST_P(GermanScreenVisits, EveryTextReads)
 {
     startWithPlayer({"--lang", "de"});
-    GameMode* pBase = m_pApp->getTopMode();
-    if (GetParam().bOverScene) {
-        openScene(m_pApp);
-        ASSERT_TRUE(framesUntil([&] {
-            if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
-                m_pApp->getTopMode()->endMode();
-            return dynamic_cast<PlayMode*>(m_pApp->getTopMode()) != nullptr;
-        }));
-        pBase = m_pApp->getTopMode();
-    }
-    GetParam().open(m_pApp, menu());
-    ASSERT_NE(pBase, m_pApp->getTopMode()) << GetParam().psName << " did not open";
-    m_pInput->moveInWindow(790, 590);
-    m_bRealTime = true;
-    uint32_t nOpened = m_pApp->getTicks();
-    ASSERT_TRUE(framesUntil([&] { return m_pApp->getTicks() - nOpened >= 1200; }));
-    m_bRealTime = false;
-    screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
-    shot.save(std::string("visit_") + GetParam().psName + "_de");
-    screentexts::expectEveryTextReads(m_pApp, shot, std::string("visit_") + GetParam().psName);
+    GameMode* pBase = baseOfScreen();
+    readAtRest(pBase, "_de");
 }
 
 class LeavingAScreen : public MainMenuScreen {
