@@ -904,6 +904,42 @@ protected:
     }
 };
 
+// The bare shelf (its first tip closed) and the rose's puzzle in its
+// frame over the first scene: every text of each reads (shoot).
+TEST_P(PlacedTexts, TheShelfAndAPuzzlesFrameRead)
+{
+    startWithPlayer(language());
+    m_bRealTime = true;
+    openShelf();
+    m_pInput->moveInWindow(790, 590);
+    shoot(shotName("bookshelf"));
+    m_pApp->getTopMode()->endMode();
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+    openMap(false);
+    Point c = locationCentre(map());
+    moveTo((int)c.x, (int)c.y);
+    m_pInput->click(1);
+    // The scene's first tip, closed once it is in.
+    ASSERT_TRUE(framesUntil([&] {
+        TAVTipMode* pTip = top<TAVTipMode>();
+        return pTip && pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f;
+    }));
+    dismissTip();
+    PlayMode* pScene = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pScene = top<PlayMode>()) != nullptr; }));
+    PuzzleMode* pPuzzle = clickForPuzzle(pScene, "c01_s01_rose");
+    ASSERT_TRUE(pPuzzle);
+    TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+    ASSERT_TRUE(pFrame && pFrame->getLeftTipLabel());
+    std::string sInstruction(m_pApp->getString("rosememory::c01s01_ui_text"));
+    ASSERT_TRUE(framesUntil([&] {
+        return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f &&
+               std::string(pFrame->getLeftTipLabel()->getText()) == sInstruction;
+    }));
+    m_pInput->moveInWindow(790, 590);
+    shoot(shotName("puzzle"));
+}
+
 TEST_P(PlacedTexts, TheSpeakersNameIsCentredOnItsPlate)
 {
     startWithPlayer(language());
