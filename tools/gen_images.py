@@ -687,17 +687,57 @@ def panel_menu_button(fill):
     return img
 
 
+# The typewriter's row of keys on the panel, below the case clock (which
+# ends at y 97, its relaxed cover included) and above the task list's paper
+# (from y 130): seven places of KEY_SIZE pixels, one key for each vowel in
+# the order of VOWELS and the ribbon's spool at the end of the row. A found
+# vowel's mark is its key lit with its letter, the ribbon's mark the spool
+# wound with the ribbon; each mark covers its place whole, and every frame
+# of the typewriter draws its keys inside their places (a key struck sinks
+# inside its own), so a mark sits on its key in every frame.
+VOWELS = "aeiouy"
+KEY_SIZE = 17
+KEY_LEFT = 3
+KEY_PITCH = 19
+KEY_TOP = 105
+TYPEWRITER_PLATE = (1, 99, 136, 128)
+KEY_EDGE = (30, 26, 22, 255)
+KEY_LIT = (250, 230, 150, 255)
+KEY_LETTER = (50, 30, 10, 255)
+
+
+def key_place(index):
+    """The box of place index (0 to 5 the vowels, 6 the ribbon) of the row,
+    both ends included."""
+    left = KEY_LEFT + index * KEY_PITCH
+    return (left, KEY_TOP, left + KEY_SIZE - 1, KEY_TOP + KEY_SIZE - 1)
+
+
 def typewriter(frame):
-    """The typewriter's keys at the top of the panel, below the case clock
-    (which ends at y 97, its relaxed cover included) and above the task
-    list's paper; frame 1 has every other key down."""
+    """The typewriter's keys on a 140 x 130 canvas placed at (0, 0): frame 0
+    at rest, frame 1 with every other vowel key struck (sunk inside its
+    place)."""
     img = Image.new("RGBA", (140, 130), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((8, 100, 131, 127), 8, fill=(40, 40, 44, 255))
-    for i in range(8):
-        y = 110 if frame and i % 2 else 107
-        d.ellipse((16 + i * 14, y, 26 + i * 14, y + 10), fill=(220, 220, 210, 255))
+    d.rounded_rectangle(TYPEWRITER_PLATE, 8, fill=(40, 40, 44, 255))
+    for i in range(len(VOWELS)):
+        l, t, r, b = key_place(i)
+        if frame and i % 2:
+            d.rounded_rectangle((l, t, r, b), 4, fill=(24, 24, 26, 255))
+            d.rounded_rectangle((l + 2, t + 3, r - 2, b - 1), 3, fill=(170, 170, 160, 255), outline=KEY_EDGE)
+        else:
+            d.rounded_rectangle((l, t, r, b), 4, fill=(220, 220, 210, 255), outline=KEY_EDGE)
+    spool(d, key_place(len(VOWELS)), None)
     return img
+
+
+def spool(d, box, ribbon):
+    """The ribbon's spool in the box: bare, or wound with the ribbon's
+    colour."""
+    l, t, r, b = box
+    d.ellipse(box, fill=ribbon or (90, 90, 96, 255), outline=KEY_EDGE)
+    cx, cy = (l + r) // 2, (t + b) // 2
+    d.ellipse((cx - 2, cy - 2, cx + 2, cy + 2), fill=(200, 200, 200, 255), outline=KEY_EDGE)
 
 
 def panel_piece(w, h, fill):
@@ -718,11 +758,26 @@ def hint_frame(n, count):
     return img
 
 
-def vowel_mark(letter, index):
+def vowel_mark(letter):
+    """The mark of a found vowel on a 140 x 600 canvas placed at (0, 0): its
+    key of the typewriter, lit, with the letter in capitals."""
     img = Image.new("RGBA", (140, 600), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    x = 14 + index * 19
-    d.ellipse((x, 508, x + 16, 524), fill=(250, 230, 150, 255), outline=(60, 40, 20, 255))
+    l, t, r, b = key_place(VOWELS.index(letter))
+    d.rounded_rectangle((l, t, r, b), 4, fill=KEY_LIT, outline=KEY_EDGE)
+    text = drawn(Named(letter.upper()))
+    f = font(12, bold=True)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=f)
+    d.text(((l + r + 1 - (right - left)) // 2 - left, (t + b + 1 - (bottom - top)) // 2 - top), text, font=f,
+           fill=KEY_LETTER)
+    return img
+
+
+def ribbon_mark():
+    """The mark of the found ribbon on a 140 x 600 canvas placed at (0, 0):
+    the typewriter's spool at the end of the row, wound with a red ribbon."""
+    img = Image.new("RGBA", (140, 600), (0, 0, 0, 0))
+    spool(ImageDraw.Draw(img), key_place(len(VOWELS)), (200, 40, 50, 255))
     return img
 
 
@@ -1449,14 +1504,14 @@ PICTURES = [
     ("loose", "back_paper.png", lambda: panel_piece(124, 14, (226, 220, 200, 255)), save_png),
     ("loose", "item_strikethrough.png", lambda: panel_piece(100, 2, (20, 20, 20, 255)), save_png),
     ("loose", "ui_bullet.png", bullet, save_png),
-    ("loose", "ui_ribbon.png", lambda: vowel_mark("r", 6), save_png),
+    ("loose", "ui_ribbon.png", ribbon_mark, save_png),
     # Pictures with words: one in each language pack.
 ] + [("lang_" + lang, "popup_complete.png", (lambda lang=lang: complete_popup(lang)), save_png)
      for lang in sorted(COMPLETE_WORDS)] + [
 ] + [("loose", "pz_brushstroke%02d.png" % n, (lambda n=n: brush_frame(n, BRUSH_FRAMES)), save_png)
      for n in range(BRUSH_FRAMES)] + [("loose", "hint_reload%02d.png" % n, (lambda n=n: hint_frame(n, HINT_FRAMES)), save_png)
      for n in range(HINT_FRAMES)] + [
-    ("loose", "ui_%s.png" % v, (lambda v=v, i=i: vowel_mark(v, i)), save_png) for i, v in enumerate("aeiouy")
+    ("loose", "ui_%s.png" % v, (lambda v=v: vowel_mark(v)), save_png) for v in VOWELS
 ] + [
     # The framework puzzles' sample pieces: first the lock's reels (three,
     # of four symbols each), still and spinning, and their side files.
