@@ -6,10 +6,13 @@
 // cutscene and the second apple's found talk open the real modes, the scene
 // is left by Save and exit and comes back as it was, the last task starts
 // its action, and the scene-complete popup's OK starts the End actions that
-// the play mode runs before it leaves with the scene ended.
+// the play mode runs before it leaves with the scene ended. Each vowel found
+// shows its letter on its own key of the panel's typewriter.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/clocked_window_util.h"
 #include "game/testutil/frame_shot_util.h"
+#include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "engine/gfx/animsprite.h"
 #include "engine/sdl/sdl_audio.h"
@@ -26,6 +29,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <typeinfo>
@@ -40,7 +44,7 @@ using clockedwindow::HoldingAudio;
 // The scene, counting the cutscenes' reports.
 class PlaythroughScene : public PlayMode {
 public:
-    PlaythroughScene() : PlayMode("c01_s01.hos") {}
+    explicit PlaythroughScene(char const* psScene = "c01_s01.hos") : PlayMode(psScene) {}
     using HiddenObjectCore::m_lConditions;
     using HiddenObjectCore::m_lGlobalConditions;
     using HiddenObjectCore::m_lMisclickTimes;
@@ -815,6 +819,218 @@ TEST_F(SeenScene, TheSceneCompleteCardSaysSoInThePlayersLanguage)
     for (size_t i = 0; i < vWords[0].size(); ++i)
         nDiffer += vWords[0][i] != vWords[1][i];
     EXPECT_GT(nDiffer, 400) << "the German card has words of its own";
+}
+
+// A room that hides all six vowels and the ribbon, each found by a click
+// as a player finds them, two of the vowels and the ribbon first, then the
+// rest. In every frame of the typewriter, in both languages: each found
+// vowel's mark shows its letter, readable; each mark (the ribbon's too)
+// lies on the typewriter inside the panel, its picture clear of every
+// other picture of the panel (the hint's dial, the clock, the menu button,
+// the list and its count, the other marks); and what the screen shows of
+// it and round it stays as it is while the typewriter strikes its keys.
+class VowelKeys : public SeenScene {
+protected:
+    // Whether the sprite's picture is opaque at the window point.
+    static bool opaqueAt(SpritePtr const& p, int nX, int nY)
+    {
+        Rect r = p->getBoundingRect();
+        ImagePtr pImage = p->getImage();
+        if (!pImage || !r.pointInside(nX, nY) || r.getWidth() <= 0 || r.getHeight() <= 0)
+            return false;
+        return !pImage->isTransparent((nX - r.left) * pImage->getWidth() / r.getWidth(),
+                                      (nY - r.top) * pImage->getHeight() / r.getHeight(), 128);
+    }
+    // The window points where the sprite's picture is opaque.
+    static std::vector<Point> opaquePoints(SpritePtr const& p)
+    {
+        std::vector<Point> points;
+        p->getImage()->prepareForPixelAccess();
+        Rect r = p->getBoundingRect();
+        for (int y = std::max(0, r.top); y < std::min(600, r.bottom); ++y)
+            for (int x = std::max(0, r.left); x < std::min(800, r.right); ++x)
+                if (opaqueAt(p, x, y))
+                    points.push_back(Point((float)x, (float)y));
+        return points;
+    }
+    static Rect boundsOf(std::vector<Point> const& points)
+    {
+        Rect box(10000, 10000, -1, -1);
+        for (Point const& p : points) {
+            box.left = std::min(box.left, (int)p.x);
+            box.top = std::min(box.top, (int)p.y);
+            box.right = std::max(box.right, (int)p.x + 1);
+            box.bottom = std::max(box.bottom, (int)p.y + 1);
+        }
+        return box;
+    }
+    // The window's pixels in the box.
+    static std::vector<screenlook::Colour> pixelsIn(screenlook::Shot const& shot, Rect const& box)
+    {
+        std::vector<screenlook::Colour> v;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                v.push_back(shot.at(x, y));
+        return v;
+    }
+    static bool same(std::vector<screenlook::Colour> const& a, std::vector<screenlook::Colour> const& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (abs(a[i].r - b[i].r) + abs(a[i].g - b[i].g) + abs(a[i].b - b[i].b) > 24)
+                return false;
+        return true;
+    }
+    void findAndPlace(std::vector<char const*> const& vIds)
+    {
+        for (char const* psId : vIds) {
+            SCOPED_TRACE(psId);
+            ASSERT_TRUE(find(psId));
+            ticks(4);
+        }
+        // Every letter placed, every mark faded in.
+        ASSERT_TRUE(ticksUntil([&] {
+            for (int i = 0; i < m_pPlay->getLetters().getLength(); ++i)
+                if (!m_pPlay->getLetters().getAt(i)->m_bPlaced)
+                    return false;
+            KEL::List<SpritePtr> lSprites = m_pPlay->getSprites();
+            for (int i = 0; i < lSprites.getLength(); ++i) {
+                SpritePtr p = lSprites.getAt(i);
+                if (p->getImage() && std::string(p->getImage()->getName()).rfind("ui_", 0) == 0 && p->getAlpha() < 1.0f)
+                    return false;
+            }
+            return m_pPlay->getPendingFound() == 0;
+        }));
+        ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+    }
+    // The marks of the vowels (small letters) and of the ribbon, checked
+    // in every frame of the typewriter.
+    void expectMarksInEveryFrame(std::string const& sShot, std::string const& sVowels, bool bStruckKeysShow)
+    {
+        AnimSprite* pTypewriter = m_pPlay->getTypewriter().getObject();
+        int nFrames = pTypewriter->getFrameCount(nullptr);
+        ASSERT_GE(nFrames, 2);
+        SpritePtr pPanel = spriteOf(m_pPlay, "gui_left_bg");
+        ASSERT_TRUE(pPanel);
+        Rect panel = pPanel->getBoundingRect();
+        std::vector<std::pair<std::string, SpritePtr> > marks;
+        for (char c : sVowels)
+            marks.emplace_back(std::string(1, c), spriteOf(m_pPlay, (std::string("ui_") + c).c_str()));
+        marks.emplace_back("ribbon", spriteOf(m_pPlay, "ui_ribbon"));
+        std::map<std::string, std::vector<screenlook::Colour> > atRest;
+        std::vector<screenlook::Colour> vRowAtRest;
+        Rect row = boundsOf(opaquePoints(pTypewriter));
+        bool bRowChanged = false;
+        for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+            SCOPED_TRACE("typewriter frame " + std::to_string(nFrame));
+            pTypewriter->setFrame(nFrame, -1.0f);
+            ticks(2);
+            ASSERT_EQ(nFrame, pTypewriter->getFrame());
+            screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+            ASSERT_EQ(800, shot.width());
+            shot.save(sShot + "_frame" + std::to_string(nFrame));
+            std::vector<screentexts::ShownText> texts = screentexts::expectEveryTextReads(m_pApp, shot, sShot);
+            // Each vowel's letter in capitals on its mark, read on the
+            // screen.
+            for (char c : sVowels) {
+                std::string sText = std::string(1, (char)toupper((unsigned char)c)) + " (ui_" + c + ".png)";
+                SCOPED_TRACE(sText);
+                auto t = std::find_if(texts.begin(), texts.end(),
+                                      [&](screentexts::ShownText const& s) { return s.sText == sText; });
+                if (t == texts.end()) {
+                    ADD_FAILURE() << "no letter on the mark";
+                    continue;
+                }
+                EXPECT_EQ("", t->sFault);
+                EXPECT_GE(t->dContrast, 4.5);
+            }
+            pTypewriter->getImage()->prepareForPixelAccess();
+            for (auto const& mark : marks) {
+                SCOPED_TRACE("the mark of " + mark.first);
+                ASSERT_TRUE(mark.second);
+                std::vector<Point> vOpaque = opaquePoints(mark.second);
+                ASSERT_FALSE(vOpaque.empty());
+                Rect box = boundsOf(vOpaque);
+                EXPECT_TRUE(box.left >= panel.left && box.top >= panel.top && box.right <= panel.right &&
+                            box.bottom <= panel.bottom)
+                    << screenlook::describe(box) << " outside the panel " << screenlook::describe(panel);
+                int nOffTheTypewriter = 0;
+                for (Point const& p : vOpaque)
+                    nOffTheTypewriter += !opaqueAt(pTypewriter, (int)p.x, (int)p.y);
+                EXPECT_EQ(0, nOffTheTypewriter) << "pixels of " << screenlook::describe(box) << " off the typewriter";
+                // Clear of every other picture above the panel's ground.
+                KEL::List<SpritePtr> lSprites = m_pPlay->getSprites();
+                for (int i = 0; i < lSprites.getLength(); ++i) {
+                    SpritePtr p = lSprites.getAt(i);
+                    if (p == mark.second || p == pPanel || p.getObject() == pTypewriter || !p->isVisible() ||
+                        p->getAlpha() <= 0.0f || !p->getImage() || p->getZOrder() < pPanel->getZOrder())
+                        continue;
+                    p->getImage()->prepareForPixelAccess();
+                    int nOver = 0;
+                    for (Point const& q : vOpaque)
+                        nOver += opaqueAt(p, (int)q.x, (int)q.y);
+                    EXPECT_EQ(0, nOver) << "pixels of " << screenlook::describe(box) << " over "
+                                        << p->getImage()->getName() << " at "
+                                        << screenlook::describe(p->getBoundingRect());
+                }
+                // What shows of it and round it, as at rest.
+                Rect around(box.left - 2, box.top - 2, box.right + 2, box.bottom + 2);
+                if (nFrame == 0) {
+                    atRest[mark.first] = pixelsIn(shot, around);
+                } else {
+                    EXPECT_TRUE(same(atRest[mark.first], pixelsIn(shot, around)))
+                        << "the screen in and round " << screenlook::describe(box) << " changes as the keys strike";
+                }
+            }
+            if (nFrame == 0)
+                vRowAtRest = pixelsIn(shot, row);
+            else
+                bRowChanged = bRowChanged || !same(vRowAtRest, pixelsIn(shot, row));
+        }
+        if (bStruckKeysShow) {
+            EXPECT_TRUE(bRowChanged) << "the typewriter's frames look alike on the screen";
+        }
+        pTypewriter->setFrame(0, -1.0f);
+        ticks(2);
+    }
+};
+
+TEST_F(VowelKeys, EachFoundVowelShowsItsLetterOnAKeyOfItsOwnInEveryFrameOfTheTypewriter)
+{
+    std::ofstream(m_sFolder + "/vowels.hos")
+        << "Background c01_s01_room\nGroup HO_Mug\nItem r_mug\n"
+           "Group a\nItem r_hammer\nTag letter a\nTag unlisted\nGroup e\nItem r_key\nTag letter e\nTag unlisted\n"
+           "Group i\nItem r_teapot\nTag letter i\nTag unlisted\nGroup o\nItem r_banana\nTag letter o\nTag unlisted\n"
+           "Group u\nItem r_scissors\nTag letter u\nTag unlisted\nGroup y\nItem r_duck\nTag letter y\nTag unlisted\n"
+           "Group c01_s01_ribbon\nItem r_wrench\nTag ribbon\nTag unlisted\n";
+    m_pApp->addResourceFolder(m_sFolder.c_str(), true);
+    for (char const* psTip : {"TipFirstHO", "TipVowel", "TipRibbon", "TipInactivity"})
+        m_profile.getTipManager()->setTipShown(psTip, true);
+    for (char const* psLanguage : {"en", "de"}) {
+        SCOPED_TRACE(psLanguage);
+        try {
+            std::string sPack = std::string(TAV_BINARY_DIR "/gamedata/lang_") + psLanguage + ".dat";
+            m_pApp->addResourceFile(sPack.c_str(), true);
+            m_pApp->loadStringTable("messages.txt");
+            m_profile.m_pSceneData = nullptr;
+            m_pPlay = new PlaythroughScene("vowels.hos");
+            showMode(m_pPlay);
+            tick();
+            ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
+            std::string sShot = std::string("vowel_keys_") + psLanguage;
+            // A vowel whose key strikes, one whose key stays, the ribbon:
+            // the struck keys not yet found move on the screen.
+            ASSERT_NO_FATAL_FAILURE(findAndPlace({"r_hammer", "r_key", "r_wrench"}));
+            ASSERT_NO_FATAL_FAILURE(expectMarksInEveryFrame(sShot + "_two", "ae", true));
+            ASSERT_NO_FATAL_FAILURE(findAndPlace({"r_teapot", "r_banana", "r_scissors", "r_duck"}));
+            ASSERT_NO_FATAL_FAILURE(expectMarksInEveryFrame(sShot + "_all", "aeiouy", false));
+            m_pPlay->endMode();
+            ticks(2);
+        } catch (KEL::Exception& e) {
+            FAIL() << e.getMessage();
+        }
+    }
 }
 
 } // namespace
