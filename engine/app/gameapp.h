@@ -345,9 +345,9 @@ public:
     // volumes to 0..255 and saves at once.
     void loadConfig();
     // Merges the file's pairs into the table; status 3 without a file, 2
-    // for a file that cannot be read (moved aside to <path>.bad) or whose
-    // table acceptConfigTable refuses (merged all the same, and a copy
-    // kept as <path>.bad), else 1.
+    // for one that cannot be read (moved aside to <file>.bad) or whose table
+    // acceptConfigTable refuses (merged all the same, a copy kept as
+    // <file>.bad), else 1; <file> is where a link at the path leads.
     void readConfigFile(char const* psPath);
     // Whether a table that read whole holds sound data: the engine takes
     // every one; a game refuses one whose data of its own does not decode
@@ -358,11 +358,11 @@ public:
     // (hTable may then hold part of them). The stream is not owned.
     static bool readConfigTable(KEL::Stream* pStream, KEL::Hash<KEL::String, KEL::String>& hTable);
     void saveConfig();
-    // Replaces the file through a synced temporary file in the same
-    // folder; a file that cannot be written raises its exception.
+    // Replaces the file (where a link at the path leads: the link stays)
+    // through a synced temporary file beside it; failures raise.
     void writeConfigFile(char const* psPath);
-    // Deletes the temporary files "<path>.tmp.XXXXXX" that saves of the
-    // file left behind when they were cut off before their rename. Only
+    // Deletes the temporary files "<file>.tmp.XXXXXX" that saves of the
+    // file (as writeConfigFile) left when cut off before their rename. Only
     // for the one copy of the game that holds the user folder's lock:
     // another copy's save in progress would lose its file.
     static void removeConfigLeftovers(char const* psPath);

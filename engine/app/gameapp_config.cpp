@@ -15,6 +15,12 @@
 // defaults replace it, and one whose table the application refuses is
 // kept there as it was before the next save, so nothing a player had in
 // it (profiles and saved games included) is thrown away.
+//
+// A path that is a symbolic link (a player keeping the file in a synced
+// folder, say) is saved through it: the temporary file is made beside the
+// file where the chain of links ends and renamed over that one, so the
+// link stays and shows the new file. A damaged file is kept aside beside
+// that file too, and the leftovers of saves are looked for there.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -32,6 +38,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -65,6 +72,62 @@ KEL::String folderOf(KEL::String const& sPath)
     if (nSlash == 0)
         return KEL::String("/");
     return sPath.left(nSlash);
+}
+
+// The links of a chain followed at most, as many as the system's own
+// lookup of a path follows.
+int const MAX_LINK_HOPS = 40;
+
+// The file that a save of the path replaces: the path itself, or the end
+// of the chain of symbolic links that starts there (a relative link read
+// against its own folder), which need not exist yet. False (errno telling
+// why, ELOOP for a chain that loops or runs too long) when the chain has
+// no end to save to; sTarget is then the path.
+bool followLinks(char const* psPath, KEL::String& sTarget)
+{
+    KEL_FUNC();
+    sTarget = psPath;
+    for (int nHops = 0;; ++nHops) {
+        struct stat info;
+        if (::lstat(sTarget, &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        if (nHops == MAX_LINK_HOPS) {
+            errno = ELOOP;
+            break;
+        }
+        char acLink[PATH_MAX];
+        ssize_t nLength = ::readlink(sTarget, acLink, sizeof acLink);
+        if (nLength < 0)
+            break;
+        if (nLength == (ssize_t)sizeof acLink) {
+            errno = ENAMETOOLONG;
+            break;
+        }
+        KEL::String sLink(acLink, (int)nLength);
+        int nSlash = sTarget.findLast('/');
+        sTarget = (nLength > 0 && acLink[0] == '/') || nSlash < 0 ? sLink : sTarget.left(nSlash + 1) + sLink;
+    }
+    sTarget = psPath;
+    return false;
+}
+
+// The file a save, a damaged file's keeping and the removal of leftovers
+// deal with: the end of the path's chain of links, or the path itself
+// when the chain has none.
+KEL::String configTarget(char const* psPath)
+{
+    KEL::String sTarget;
+    followLinks(psPath, sTarget);
+    return sTarget;
+}
+
+// The file in a message: the path, and where its link leads when it is
+// one.
+KEL::String namedFile(char const* psPath, KEL::String const& sTarget)
+{
+    if (sTarget == psPath)
+        return KEL::String(psPath);
+    return KEL::String(psPath) + " (a link to " + sTarget + ")";
 }
 
 // A new empty file "<path>.tmp" plus a unique suffix beside the path, with
@@ -130,19 +193,26 @@ bool writeAll(int nFd, void const* pData, size_t nSize)
     return true;
 }
 
-// The message of a save that failed at the temporary file: which file
-// could not be saved and why, in words where the reason is a common one.
-// Joined, not formatted: a path may be longer than a formatted text.
-KEL::String saveFailure(char const* psPath, char const* psTemp, char const* psDoing, int nError)
+// The message of a save that failed before the rename (at the temporary
+// file psTemp, or without one when psDoing is null): which file could not
+// be saved and why, in words where the reason is a common one. Joined,
+// not formatted: a path may be longer than a formatted text.
+KEL::String saveFailure(char const* psPath, KEL::String const& sTarget, char const* psDoing, char const* psTemp,
+                        int nError)
 {
     KEL::String sReason = strerror(nError);
     if (nError == ENOSPC || nError == EDQUOT)
         sReason = KEL::String("the disk is full (") + sReason + ")";
     else if (nError == ENAMETOOLONG)
         sReason = KEL::String("the path is too long (") + sReason + ")";
-    KEL::String sMessage = KEL::String("GameApp::writeConfigFile : could not save ") + psPath + ": " + sReason +
-                           ", " + psDoing + " " + psTemp;
-    if (KEL::File::exists(psPath))
+    else if (nError == ELOOP)
+        sReason = KEL::String("its links lead round in a loop or further than ") +
+                  KEL::String::format("%d", MAX_LINK_HOPS) + " links (" + sReason + ")";
+    KEL::String sMessage =
+        KEL::String("GameApp::writeConfigFile : could not save ") + namedFile(psPath, sTarget) + ": " + sReason;
+    if (psDoing)
+        sMessage += KEL::String(", ") + psDoing + " " + psTemp;
+    if (KEL::File::exists(sTarget))
         sMessage += "; the file saved before stays";
     return sMessage;
 }
@@ -294,18 +364,18 @@ void GameApp::readConfigFile(char const* psPath)
         // file as it was is kept too before a save replaces it.
         log("G: ** Bad config data: %s **\n", (char const*)sWhy);
         m_nConfigStatus = 2;
-        keepBadConfig(psPath, false);
+        keepBadConfig(configTarget(psPath), false);
         return;
     }
     log("G: ** Bad config, using defaults **\n");
     m_nConfigStatus = 2;
-    keepBadConfig(psPath, true);
+    keepBadConfig(configTarget(psPath), true);
 }
 
 void GameApp::removeConfigLeftovers(char const* psPath)
 {
     KEL_FUNC();
-    KEL::String sPath(psPath);
+    KEL::String sPath = configTarget(psPath);
     KEL::String sFolder = folderOf(sPath);
     int nSlash = sPath.findLast('/');
     // The name makeTempFile gives: the file's name, ".tmp." and the six
@@ -362,11 +432,16 @@ void GameApp::writeConfigFile(char const* psPath)
         streamer << m_hConfig;
     }
 
-    KEL::String sTemp = makeTempFile(psPath);
+    KEL::String sTarget;
+    if (!followLinks(psPath, sTarget)) {
+        int nError = errno;
+        KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, nullptr, nullptr, nError));
+    }
+    KEL::String sTemp = makeTempFile(sTarget);
     int nFd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (nFd < 0) {
         int nError = errno;
-        KEL_THROW(FileAccessException, saveFailure(psPath, sTemp, "opening", nError));
+        KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, "opening", sTemp, nError));
     }
     bool bWritten = writeAll(nFd, bytes.getBuffer(), (size_t)bytes.getSize());
     // A full disk may show only when the data reaches it.
@@ -378,7 +453,7 @@ void GameApp::writeConfigFile(char const* psPath)
     }
     if (!bWritten) {
         ::remove(sTemp);
-        KEL_THROW(FileAccessException, saveFailure(psPath, sTemp, "writing", nError));
+        KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, "writing", sTemp, nError));
     }
 
     // What the disk holds is read back before it replaces the old file.
@@ -387,16 +462,17 @@ void GameApp::writeConfigFile(char const* psPath)
         hWritten.getKeys().getLength() != m_hConfig.getKeys().getLength()) {
         ::remove(sTemp);
         KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : '") + sTemp +
-                                           "' did not read back whole; '" + psPath + "' stays as it was");
+                                           "' did not read back whole; '" + sTarget + "' stays as it was");
     }
-    if (::rename(sTemp, psPath) != 0) {
+    if (::rename(sTemp, sTarget) != 0) {
         nError = errno;
         ::remove(sTemp);
-        KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : cannot replace '") + psPath +
-                                           "' (" + strerror(nError) + ")");
+        KEL::String sLinked = sTarget == psPath ? KEL::String() : ", where the link " + KEL::String(psPath) + " leads";
+        KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : cannot replace '") + sTarget + "'" +
+                                           sLinked + " (" + strerror(nError) + ")");
     }
     // The rename itself reaches the disk with the folder.
-    syncPath(folderOf(KEL::String(psPath)), true);
+    syncPath(folderOf(sTarget), true);
 }
 
 void GameApp::setDefaultConfig()

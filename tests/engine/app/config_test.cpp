@@ -9,15 +9,21 @@
 #include "kel/memstream.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,6 +131,76 @@ std::vector<std::string> folderEntries(std::string const& sFolder)
     return names;
 }
 
+// Where the symbolic link at the path leads ("" when it is none).
+std::string linkText(std::string const& sPath)
+{
+    struct stat info;
+    if (lstat(sPath.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::string();
+    char acLink[4096];
+    ssize_t nLength = readlink(sPath.c_str(), acLink, sizeof acLink);
+    return nLength > 0 ? std::string(acLink, (size_t)nLength) : std::string();
+}
+
+// Runs the work in a child process, which a mount of its own or a power
+// given up goes with, and returns the text the work gave.
+std::string reportOfChild(std::function<std::string()> const& work)
+{
+    int aPipe[2];
+    if (pipe(aPipe) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return std::string();
+    }
+    pid_t nChild = fork();
+    if (nChild == 0) {
+        close(aPipe[0]);
+        std::string const sReport = work();
+        if (write(aPipe[1], sReport.data(), sReport.size()) < 0) {
+        }
+        _exit(0);
+    }
+    close(aPipe[1]);
+    std::string sReport;
+    char acBuffer[4096];
+    for (ssize_t n; nChild > 0 && (n = read(aPipe[0], acBuffer, sizeof acBuffer)) > 0;)
+        sReport.append(acBuffer, (size_t)n);
+    close(aPipe[0]);
+    int nStatus = 0;
+    EXPECT_TRUE(nChild > 0 && waitpid(nChild, &nStatus, 0) == nChild && WIFEXITED(nStatus) &&
+                WEXITSTATUS(nStatus) == 0)
+        << sReport;
+    return sReport;
+}
+
+// Gives up root's power to write into folders whatever their permissions
+// say (nothing to give up for anyone else).
+bool obeyPermissions()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct aData[2];
+    if (syscall(SYS_capget, &header, aData) != 0)
+        return false;
+    for (int nCap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        aData[nCap / 32].effective &= ~(1u << (nCap % 32));
+    return syscall(SYS_capset, &header, aData) == 0;
+}
+
+// Sets or clears the file's immutable flag, which keeps root too from
+// replacing it; false where the file system or the process's powers
+// allow no such flag.
+bool setImmutable(std::string const& sPath, bool bOn)
+{
+    int nFd = open(sPath.c_str(), O_RDONLY);
+    if (nFd < 0)
+        return false;
+    int nFlags = 0;
+    bool bOk = ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) == 0;
+    nFlags = bOn ? (nFlags | FS_IMMUTABLE_FL) : (nFlags & ~FS_IMMUTABLE_FL);
+    bOk = bOk && ioctl(nFd, FS_IOC_SETFLAGS, &nFlags) == 0;
+    close(nFd);
+    return bOk;
+}
+
 std::map<std::string, std::string> const DEFAULTS = {
     {"Fullscreen", "TRUE"}, {"SoundVolume", "255"}, {"MusicVolume", "255"}, {"CustomCursor", "YES"}};
 
@@ -199,6 +275,78 @@ protected:
             m_pApp->setConfig(pair.first.c_str(), pair.second.c_str());
         m_pApp->writeConfigFile(m_sPath.c_str());
         m_pApp->clearConfig();
+    }
+
+    // The message of a save that fails, or "no failure".
+    std::string failureOfSave(std::string const& sPath)
+    {
+        try {
+            m_pApp->writeConfigFile(sPath.c_str());
+        } catch (KEL::FileAccessException& e) {
+            return e.getMessage();
+        }
+        return "no failure";
+    }
+
+    // A folder of its own under the home folder, made anew.
+    std::string freshFolder(std::string const& sName)
+    {
+        std::string const sFolder = m_home.path() + "/" + sName;
+        EXPECT_EQ(0, system(("rm -rf '" + sFolder + "' && mkdir -p '" + sFolder + "'").c_str()));
+        return sFolder;
+    }
+
+    // The configuration file becomes a symbolic link with the text.
+    void linkConfig(std::string const& sTo)
+    {
+        unlink(m_sPath.c_str());
+        ASSERT_EQ(0, symlink(sTo.c_str(), m_sPath.c_str())) << strerror(errno);
+    }
+
+    // What a save through the link to sTarget left when something made
+    // the target unwritable: the save's message, whether the file sKept
+    // kept its bytes and the link its place, and what the target's folder
+    // holds. The save runs in a child process after refuse() there; a
+    // refuse() that cannot be done here gives the report "skip".
+    struct RefusedSave {
+        std::string sMessage;
+        bool bKept = false, bLinked = false;
+        std::vector<std::string> targetFolder;
+    };
+    bool refusedSave(std::string const& sTarget, std::string const& sKept, std::function<bool()> const& refuse,
+                     RefusedSave& result)
+    {
+        linkConfig(sTarget);
+        std::string const sOld = readFile(sKept);
+        std::string const sTargetFolder = sTarget.substr(0, sTarget.rfind('/'));
+        std::string const sReport = reportOfChild([&] {
+            if (!refuse())
+                return std::string("skip");
+            m_pApp->setConfig("A", "new");
+            std::string sMessage = failureOfSave(m_sPath);
+            sMessage += std::string("\n") + (readFile(sKept) == sOld ? "kept" : "changed");
+            sMessage += std::string("\n") + (linkText(m_sPath) == sTarget ? "linked" : "not linked");
+            for (std::string const& sName : folderEntries(sTargetFolder))
+                sMessage += "\n" + sName;
+            return sMessage;
+        });
+        if (sReport == "skip")
+            return false;
+        std::vector<std::string> lines;
+        for (size_t nAt = 0; nAt <= sReport.size();) {
+            size_t nEnd = std::min(sReport.find('\n', nAt), sReport.size());
+            lines.push_back(sReport.substr(nAt, nEnd - nAt));
+            nAt = nEnd + 1;
+        }
+        EXPECT_GE(lines.size(), 3u) << sReport;
+        lines.resize(std::max<size_t>(lines.size(), 3));
+        result.sMessage = lines[0];
+        result.bKept = lines[1] == "kept";
+        result.bLinked = lines[2] == "linked";
+        result.targetFolder.assign(lines.begin() + 3, lines.end());
+        // Nothing but the link is in its folder.
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+        return true;
     }
 
     TempFolder m_home;
@@ -488,44 +636,22 @@ TEST_F(ConfigTest, AFullDiskIsNamedAndTheOldFileStays)
     std::string const sDisk = m_sFolder + "/disk";
     ASSERT_EQ(0, mkdir(sDisk.c_str(), 0700));
     std::string const sPath = sDisk + "/tav.dat";
-    int aPipe[2];
-    ASSERT_EQ(0, pipe(aPipe));
-    pid_t nChild = fork();
-    ASSERT_GE(nChild, 0);
-    if (nChild == 0) {
-        // The child tells what it saw in one text: "skip", or the message,
-        // a line, whether the old file stayed, and what the folder holds.
-        close(aPipe[0]);
-        std::string sReport = "skip";
-        if (smalldisk::mountAt(sDisk, 64)) {
-            m_pApp->setConfig("A", "old");
-            m_pApp->writeConfigFile(sPath.c_str());
-            std::string sOld = readFile(sPath);
-            smalldisk::fill(sDisk + "/filler");
-            m_pApp->setConfig("Noise", noise().c_str());
-            sReport = "no failure";
-            try {
-                m_pApp->writeConfigFile(sPath.c_str());
-            } catch (KEL::FileAccessException& e) {
-                sReport = e.getMessage();
-            }
-            sReport += std::string("\n") + (readFile(sPath) == sOld ? "old file whole" : "old file changed");
-            for (std::string const& sName : folderEntries(sDisk))
-                sReport += " " + sName;
-        }
-        if (write(aPipe[1], sReport.data(), sReport.size()) < 0) {
-        }
-        _exit(0);
-    }
-    close(aPipe[1]);
-    std::string sReport;
-    char acBuffer[4096];
-    for (ssize_t n; (n = read(aPipe[0], acBuffer, sizeof acBuffer)) > 0;)
-        sReport.append(acBuffer, (size_t)n);
-    close(aPipe[0]);
-    int nStatus = 0;
-    ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
-    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << sReport;
+    // The child tells what it saw in one text: "skip", or the message, a
+    // line, whether the old file stayed, and what the folder holds.
+    std::string const sReport = reportOfChild([&] {
+        if (!smalldisk::mountAt(sDisk, 64))
+            return std::string("skip");
+        m_pApp->setConfig("A", "old");
+        m_pApp->writeConfigFile(sPath.c_str());
+        std::string sOld = readFile(sPath);
+        smalldisk::fill(sDisk + "/filler");
+        m_pApp->setConfig("Noise", noise().c_str());
+        std::string sResult = failureOfSave(sPath);
+        sResult += std::string("\n") + (readFile(sPath) == sOld ? "old file whole" : "old file changed");
+        for (std::string const& sName : folderEntries(sDisk))
+            sResult += " " + sName;
+        return sResult;
+    });
     if (sReport == "skip")
         GTEST_SKIP() << "no small file system can be mounted here";
     std::string const sStart = "GameApp::writeConfigFile : could not save " + sPath +
@@ -534,6 +660,253 @@ TEST_F(ConfigTest, AFullDiskIsNamedAndTheOldFileStays)
     std::string const sEnd = "; the file saved before stays\nold file whole filler tav.dat";
     ASSERT_GE(sReport.size(), sEnd.size()) << sReport;
     EXPECT_EQ(sEnd, sReport.substr(sReport.size() - sEnd.size())) << sReport;
+}
+
+// ---- A configuration file that is a symbolic link (kept in a synced
+// folder, say) is saved through the link: the link stays and leads to the
+// new file.
+
+TEST_F(ConfigTest, ALinkedFileIsSavedThroughItsLinkWhichStays)
+{
+    struct Case {
+        char const* psName;
+        char const* psLink;   // the link's text, $ for the case's folder
+        char const* psSecond; // a second link "links/next.dat" with this text, or null
+        bool bTargetExists;
+    } const aCases[] = {
+        {"absolute", "$/synced/mine.dat", nullptr, true},
+        {"relative", "../../../case/synced/mine.dat", nullptr, true},
+        // The second link's text is read against its own folder.
+        {"a chain of two", "$/links/next.dat", "../synced/mine.dat", true},
+        {"to a file not made yet", "$/synced/mine.dat", nullptr, false},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        std::string const sCase = freshFolder("case");
+        ASSERT_EQ(0, mkdir((sCase + "/synced").c_str(), 0700));
+        std::string const sTarget = sCase + "/synced/mine.dat";
+        m_pApp->clearConfig();
+        m_pApp->setConfig("A", "old");
+        if (c.bTargetExists)
+            m_pApp->writeConfigFile(sTarget.c_str());
+        std::string sLink = c.psLink;
+        if (sLink[0] == '$')
+            sLink = sCase + sLink.substr(1);
+        linkConfig(sLink);
+        if (c.psSecond) {
+            ASSERT_EQ(0, mkdir((sCase + "/links").c_str(), 0700));
+            ASSERT_EQ(0, symlink(c.psSecond, (sCase + "/links/next.dat").c_str()));
+        }
+
+        // Read through the link, then saved through it at once.
+        m_pApp->loadConfig();
+        EXPECT_EQ(c.bTargetExists ? 1 : 3, m_pApp->getConfigStatus());
+        std::map<std::string, std::string> expected = DEFAULTS;
+        if (c.bTargetExists)
+            expected["A"] = "old";
+        EXPECT_EQ(expected, table());
+        EXPECT_EQ(expected, filePairs(sTarget));
+
+        m_pApp->setConfig("A", "new");
+        m_pApp->saveConfig();
+        expected["A"] = "new";
+        EXPECT_EQ(expected, filePairs(sTarget));
+        EXPECT_EQ(sLink, linkText(m_sPath)) << "the link was replaced";
+        if (c.psSecond) {
+            EXPECT_EQ(c.psSecond, linkText(sCase + "/links/next.dat"));
+        }
+        // No temporary file is left, beside the link or the file.
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+        EXPECT_EQ(std::vector<std::string>{"mine.dat"}, folderEntries(sCase + "/synced"));
+        m_pApp->clearConfig();
+        m_pApp->readConfigFile(m_sPath.c_str());
+        EXPECT_EQ(1, m_pApp->getConfigStatus());
+        EXPECT_EQ(expected, table());
+    }
+}
+
+class RefusingApp : public ConfigApp {
+public:
+    bool acceptConfigTable(KEL::Hash<KEL::String, KEL::String> const&, KEL::String& sWhy) override
+    {
+        sWhy = "refused";
+        return false;
+    }
+};
+
+// A damaged file behind a link is kept aside beside itself, not beside
+// the link, and the link stays for the saves that follow.
+TEST_F(ConfigTest, ADamagedLinkedFileIsKeptBesideItselfAndTheLinkStays)
+{
+    struct Case {
+        char const* psName;
+        bool bRefused; // a table that reads whole, which the application refuses
+    } const aCases[] = {{"unreadable", false}, {"refused", true}};
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        std::string const sSynced = freshFolder("synced");
+        std::string const sTarget = sSynced + "/mine.dat";
+        m_pApp->clearConfig();
+        m_pApp->setConfig("A", "kept");
+        m_pApp->writeConfigFile(sTarget.c_str());
+        if (!c.bRefused)
+            writeBytes(sTarget, "not a configuration file");
+        std::string const sDamaged = readFile(sTarget);
+        replaceApp(c.bRefused ? new RefusingApp : new ConfigApp);
+        linkConfig(sTarget);
+
+        m_pApp->loadConfig();
+        EXPECT_EQ(2, m_pApp->getConfigStatus());
+        EXPECT_EQ(sDamaged, readFile(sTarget + ".bad"));
+        EXPECT_EQ(sTarget, linkText(m_sPath));
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+        EXPECT_EQ((std::vector<std::string>{"mine.dat", "mine.dat.bad"}), folderEntries(sSynced));
+        EXPECT_NE(std::string::npos, logText().find("G: Bad config kept as " + sTarget + ".bad\n"));
+
+        m_pApp->setConfig("B", "next");
+        m_pApp->saveConfig();
+        EXPECT_EQ("next", filePairs(sTarget)["B"]);
+        EXPECT_EQ(sTarget, linkText(m_sPath));
+        EXPECT_EQ(sDamaged, readFile(sTarget + ".bad")) << "the kept copy changed with the file";
+    }
+}
+
+// The leftovers of cut-off saves through a link lie beside the file the
+// link leads to, named after it.
+TEST_F(ConfigTest, LeftoversOfSavesThroughALinkAreRemovedBesideTheFile)
+{
+    std::string const sSynced = freshFolder("synced");
+    writeConfig({{"A", "kept"}});
+    ASSERT_EQ(0, rename(m_sPath.c_str(), (sSynced + "/mine.dat").c_str()));
+    linkConfig(sSynced + "/mine.dat");
+    writeBytes(sSynced + "/mine.dat.tmp.AbC123", "half a save");
+    writeBytes(sSynced + "/tav.dat.tmp.AbC123", "another file's");
+    GameApp::removeConfigLeftovers(m_sPath.c_str());
+    EXPECT_EQ((std::vector<std::string>{"mine.dat", "tav.dat.tmp.AbC123"}), folderEntries(sSynced));
+    EXPECT_EQ(sSynced + "/mine.dat", linkText(m_sPath));
+    EXPECT_NE(std::string::npos,
+              logText().find("G: Removed " + sSynced + "/mine.dat.tmp.AbC123, left by a save that was cut off\n"));
+}
+
+// Links that lead round in a loop, or on further than the system follows,
+// have no file to save to: the save says so and changes nothing.
+TEST_F(ConfigTest, LinksWithoutAnEndAreNamedAndNothingChanges)
+{
+    struct Case {
+        char const* psName;
+        int nLinks; // in a row from the configuration file to chain/target.dat; 0: a loop
+        char const* psLoop;
+    } const aCases[] = {
+        {"a link to itself", 0, "tav.dat"},
+        {"two links to each other", 0, "$/other.dat"},
+        {"the longest chain the system follows", 40, nullptr},
+        {"one link more", 41, nullptr},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        std::string const sChain = freshFolder("chain");
+        std::string const sTarget = sChain + "/target.dat";
+        if (c.nLinks == 0) {
+            std::string sLoop = c.psLoop;
+            if (sLoop[0] == '$') {
+                sLoop = sChain + sLoop.substr(1);
+                ASSERT_EQ(0, symlink(m_sPath.c_str(), sLoop.c_str()));
+            }
+            linkConfig(sLoop);
+        } else {
+            linkConfig(sChain + "/1.dat");
+            for (int i = 1; i < c.nLinks; ++i)
+                ASSERT_EQ(0, symlink(i + 1 < c.nLinks ? (std::to_string(i + 1) + ".dat").c_str() : "target.dat",
+                                     (sChain + "/" + std::to_string(i) + ".dat").c_str()));
+        }
+        std::string const sLink = linkText(m_sPath);
+        std::vector<std::string> const before = folderEntries(sChain);
+        m_pApp->clearConfig();
+        m_pApp->setConfig("A", "new");
+        std::string const sMessage = failureOfSave(m_sPath);
+        if (c.nLinks == 40) {
+            EXPECT_EQ("no failure", sMessage);
+            EXPECT_EQ((std::map<std::string, std::string>{{"A", "new"}}), filePairs(sTarget));
+            continue;
+        }
+        EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath +
+                      ": its links lead round in a loop or further than 40 links (Too many levels of symbolic links)",
+                  sMessage);
+        EXPECT_EQ(sLink, linkText(m_sPath));
+        EXPECT_EQ(before, folderEntries(sChain));
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+    }
+}
+
+// A link to a file the save cannot replace: the message names the file
+// and the system's reason, and nothing is lost: the file keeps its bytes,
+// the link stays. Each way of refusing holds for root too.
+TEST_F(ConfigTest, ASaveThroughALinkToAnUnwritablePlaceNamesTheFileAndLosesNothing)
+{
+    std::string const sStart = "GameApp::writeConfigFile : could not save " + m_sPath + " (a link to ";
+    // A folder without write permission, to a process without root's
+    // power over permissions.
+    std::string const sLocked = freshFolder("locked");
+    m_pApp->setConfig("A", "old");
+    m_pApp->writeConfigFile((sLocked + "/mine.dat").c_str());
+    ASSERT_EQ(0, chmod(sLocked.c_str(), 0555));
+    RefusedSave result;
+    bool bRan = refusedSave(sLocked + "/mine.dat", sLocked + "/mine.dat", obeyPermissions, result);
+    chmod(sLocked.c_str(), 0755);
+    ASSERT_TRUE(bRan) << "root's power over permissions could not be given up";
+    EXPECT_EQ(sStart + sLocked + "/mine.dat): Permission denied, opening " + sLocked +
+                  "/mine.dat.tmp; the file saved before stays",
+              result.sMessage);
+    EXPECT_TRUE(result.bKept);
+    EXPECT_TRUE(result.bLinked);
+    EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
+
+    // A "folder" on the link's way that is a file.
+    std::string const sPlain = freshFolder("plain") + "/file";
+    writeBytes(sPlain, "a file, not a folder");
+    ASSERT_TRUE(refusedSave(sPlain + "/mine.dat", sPlain, [] { return true; }, result));
+    EXPECT_EQ(sStart + sPlain + "/mine.dat): Not a directory, opening " + sPlain + "/mine.dat.tmp", result.sMessage);
+    EXPECT_TRUE(result.bKept);
+    EXPECT_TRUE(result.bLinked);
+}
+
+TEST_F(ConfigTest, ASaveThroughALinkToAReadOnlyDiskLosesNothing)
+{
+    std::string const sDisk = freshFolder("disk");
+    std::string const sTarget = sDisk + "/mine.dat";
+    m_pApp->setConfig("A", "old");
+    m_pApp->writeConfigFile(sTarget.c_str());
+    RefusedSave result;
+    if (!refusedSave(sTarget, sTarget, [&] { return smalldisk::readOnlyAt(sDisk); }, result))
+        GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath + " (a link to " + sTarget +
+                  "): Read-only file system, opening " + sTarget + ".tmp; the file saved before stays",
+              result.sMessage);
+    EXPECT_TRUE(result.bKept);
+    EXPECT_TRUE(result.bLinked);
+    EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
+}
+
+// A file that may not be replaced (immutable): the new bytes are made and
+// read back, and then the rename is refused.
+TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
+{
+    std::string const sSynced = freshFolder("synced");
+    std::string const sTarget = sSynced + "/mine.dat";
+    m_pApp->setConfig("A", "old");
+    m_pApp->writeConfigFile(sTarget.c_str());
+    if (!setImmutable(sTarget, true))
+        GTEST_SKIP() << "no immutable file can be made here";
+    RefusedSave result;
+    bool bRan = refusedSave(sTarget, sTarget, [] { return true; }, result);
+    EXPECT_TRUE(setImmutable(sTarget, false));
+    ASSERT_TRUE(bRan);
+    EXPECT_EQ("GameApp::writeConfigFile : cannot replace '" + sTarget + "', where the link " + m_sPath +
+                  " leads (Operation not permitted)",
+              result.sMessage);
+    EXPECT_TRUE(result.bKept);
+    EXPECT_TRUE(result.bLinked);
+    EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
 }
 
 TEST_F(ConfigTest, DerivedSettings)

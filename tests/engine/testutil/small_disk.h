@@ -1,8 +1,9 @@
 // A small disk of a test's own: a tmpfs of a given size mounted at a
 // folder in a mount namespace private to the calling process, so that
-// writes there fail as on a full disk, with the system's own ENOSPC. Call
-// it in a child process (fork) that does the writing: the mount and the
-// namespace go with it. Without root a user namespace is tried first.
+// writes there fail as on a full disk, with the system's own ENOSPC (or a
+// folder made read-only there). Call it in a child process (fork) that
+// does the writing: the mount and the namespace go with it. Without root
+// a user namespace is tried first.
 #ifndef TESTS_ENGINE_TESTUTIL_SMALL_DISK_H
 #define TESTS_ENGINE_TESTUTIL_SMALL_DISK_H
 
@@ -25,9 +26,10 @@ inline bool writeText(char const* psPath, std::string const& sText)
     return bOk;
 }
 
-// False when the system allows no such mount here (no privilege, no user
-// namespaces): the caller then skips what needs it.
-inline bool mountAt(std::string const& sFolder, int nKiB)
+// A mount namespace of the calling process's own, whose mounts leak out
+// to the rest of the system nowhere; false when the system allows none
+// here (no privilege, no user namespaces).
+inline bool ownMounts()
 {
     if (geteuid() == 0) {
         if (unshare(CLONE_NEWNS) != 0)
@@ -39,11 +41,26 @@ inline bool mountAt(std::string const& sFolder, int nKiB)
             !writeText("/proc/self/gid_map", sGid + " " + sGid + " 1\n"))
             return false;
     }
-    // Nothing of the mount leaks out to the rest of the system.
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// False when the system allows no such mount here (no privilege, no user
+// namespaces): the caller then skips what needs it.
+inline bool mountAt(std::string const& sFolder, int nKiB)
+{
+    if (!ownMounts())
         return false;
     std::string const sSize = "size=" + std::to_string(nKiB) + "k";
     return mount("tmpfs", sFolder.c_str(), "tmpfs", 0, sSize.c_str()) == 0;
+}
+
+// The folder as it is, made read-only for the calling process: every
+// change in it fails with the system's EROFS, for root too. False where
+// the system allows no such mount here.
+inline bool readOnlyAt(std::string const& sFolder)
+{
+    return ownMounts() && mount(sFolder.c_str(), sFolder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, sFolder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 // Fills the file system of the folder with one file of the name until the

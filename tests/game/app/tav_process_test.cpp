@@ -911,6 +911,17 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          },
          "could not save " + m_sLogFolder + "/tav.dat: Permission denied, opening " + m_sLogFolder + "/tav.dat.tmp",
          "; no log could be written to " + logPath() + ": Permission denied"},
+        {"configuration linked into a read-only folder",
+         [&] {
+             std::string const sSynced = m_sConfig + "/synced";
+             ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "' '" + sSynced + "'").c_str()));
+             ASSERT_EQ(0, symlink((sSynced + "/tav.dat").c_str(), (m_sLogFolder + "/tav.dat").c_str()));
+             ASSERT_EQ(0, chmod(sSynced.c_str(), 0555));
+             m_bWithoutOverride = true;
+         },
+         "could not save " + m_sLogFolder + "/tav.dat (a link to " + m_sConfig + "/synced/tav.dat): Permission " +
+             "denied, opening " + m_sConfig + "/synced/tav.dat.tmp",
+         "; see the log " + logPath()},
         {"missing HOME", [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", sNoHome}}; },
          "could not save " + sNoHome + "/.config/tav.dat: No such file or directory, opening",
          "; no log could be written to " + sNoHome + "/.config/tav.log: No such file or directory"},
