@@ -1202,6 +1202,92 @@ TEST_P(PlacedTexts, TheJournalsTextKeepsEvenMarginsOnBothSidesOfEachPage)
     }
 }
 
+// The journal's letters, and whether a screen colour is theirs drawn over
+// the ground, whole or blended at a stroke's edge: near the line from the
+// one to the other.
+Colour const JOURNAL_INK = {41, 30, 20};
+bool onInkLine(Colour const& c, Colour const& ink, Colour const& ground)
+{
+    double d[3] = {double(ground.r - ink.r), double(ground.g - ink.g), double(ground.b - ink.b)};
+    double v[3] = {double(c.r - ink.r), double(c.g - ink.g), double(c.b - ink.b)};
+    double dLength = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = dLength > 0 ? std::max(0.0, std::min(1.0, (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / dLength)) : 0;
+    double dOff = 0;
+    for (int i = 0; i < 3; ++i)
+        dOff += (v[i] - t * d[i]) * (v[i] - t * d[i]);
+    return std::sqrt(dOff) <= 40.0;
+}
+
+// Every chapter of every case opened in the journal over the shelf: each
+// page's title is drawn whole on its page, every stroke of it showing,
+// with room between it and the close button.
+TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
+{
+    startWithPlayer(language());
+    openShelf();
+    KEL::List<Case*> const& cases = shelf()->getCases();
+    ASSERT_EQ(g_pProfile->m_lCases.getLength(), cases.getLength());
+    int nTitles = 0;
+    for (int nCase = 0; nCase < cases.getLength(); ++nCase) {
+        Case* pCase = cases.getAt(nCase);
+        for (int nChapter = 0; nChapter < pCase->m_lChapters.getLength(); ++nChapter) {
+            std::string sWhere = "case " + std::to_string(nCase + 1) + " chapter " + std::to_string(nChapter + 1);
+            SCOPED_TRACE(sWhere);
+            g_pProfile->m_nCurrentCase = nCase;
+            g_pProfile->getCurrentCase()->m_nJournalMark = nChapter;
+            g_pProfile->getCurrentCase()->m_nJournalChapter = nChapter;
+            JournalMode* pJournal = new JournalMode(pCase);
+            m_pApp->pushMode(pJournal);
+            m_bRealTime = true;
+            ASSERT_TRUE(framesUntil([&] {
+                return pJournal->getText(false)->getAlpha() >= 1.0f && pJournal->getTitle(false)->getAlpha() >= 1.0f &&
+                       pJournal->getCloseButton()->getAlpha() >= 1.0f &&
+                       pJournal->getBook()->getControllerCount() == 0;
+            }));
+            m_pInput->moveInWindow(60, 580);
+            Shot shot = shoot(shotName(("journal_" + std::to_string(nCase + 1) + "_" + std::to_string(nChapter + 1)).c_str()));
+            std::vector<int> pages = journalPages(shot);
+            Rect close = drawnBox(pJournal->getCloseButton().getObject());
+            std::vector<screentexts::ShownText> texts = screentexts::textsOfScreen(m_pApp, shot);
+            for (bool bLeft : {true, false}) {
+                std::string sTitle(pJournal->getTitle(bLeft)->getText());
+                SCOPED_TRACE(sTitle);
+                int nPageLeft = bLeft ? pages[0] : pages[1] + 1, nPageRight = bLeft ? pages[1] : pages[2] + 1;
+                auto it = std::find_if(texts.begin(), texts.end(),
+                                       [&](screentexts::ShownText const& t) { return t.sText == sTitle; });
+                ASSERT_NE(texts.end(), it) << "the title is not on the screen";
+                ++nTitles;
+                // Where its strokes lie, and that each of them shows as the
+                // title's ink over the page's paper: none is under a
+                // picture drawn over it.
+                Colour paper = screenlook::groundOf(shot, it->box);
+                int nLeft = 800, nTop = 600, nRight = 0, nBottom = 0, nStrokes = 0, nShowing = 0;
+                for (int y = it->box.top; y < it->box.bottom; ++y)
+                    for (int x = it->box.left; x < it->box.right; ++x)
+                        if (it->stroke(x, y)) {
+                            ++nStrokes;
+                            nLeft = std::min(nLeft, x);
+                            nTop = std::min(nTop, y);
+                            nRight = std::max(nRight, x + 1);
+                            nBottom = std::max(nBottom, y + 1);
+                            nShowing += onInkLine(shot.at(x, y), JOURNAL_INK, paper);
+                        }
+                Rect box(nLeft, nTop, nRight, nBottom);
+                ASSERT_GT(nStrokes, 0);
+                EXPECT_GE(nShowing, nStrokes * 98 / 100) << nShowing << " of " << nStrokes << " strokes show";
+                EXPECT_GE(box.left - nPageLeft, 6) << screenlook::describe(box) << " on the page from " << nPageLeft;
+                EXPECT_GE(nPageRight - box.right, 6) << screenlook::describe(box) << " on the page to " << nPageRight;
+                EXPECT_FALSE(screenlook::overlap(grown(box, 4), close))
+                    << screenlook::describe(box) << " by the close button " << screenlook::describe(close);
+            }
+            m_pInput->tap(XK_Escape);
+            ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+        }
+    }
+    EXPECT_EQ(20, nTitles);
+    g_pProfile->m_nCurrentCase = 0;
+}
+
 TEST_P(PlacedTexts, TheBookPopupIsCentredAndItsButtonsWordsFit)
 {
     startWithPlayer(language());
