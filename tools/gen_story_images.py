@@ -26,12 +26,6 @@ CS_CHARACTERS = {
     "anna": ((170, 50, 60), ["normal", "normal_2", "normal_2_3", "angry"], []),
     "maid": ((60, 140, 80), ["normal", "worried"], []),
 }
-EMOTION_FACES = {
-    "normal": (240, 200, 160),
-    "happy": (250, 230, 120),
-    "angry": (250, 120, 100),
-    "worried": (200, 200, 240),
-}
 
 # Speakers of the talk dialogs that have portraits.
 PORTRAIT_SPEAKERS = {
@@ -60,13 +54,19 @@ CS_LOOKS = {
     "anna": ((120, 70, 30), True, True, None),
     "maid": ((40, 30, 25), False, True, "bonnet"),
 }
+# A person's skin, the same in every picture of them: an emotion changes
+# the features of the face (brows and mouth), never its colour.
 SKIN = (240, 200, 160)
 DARK = (45, 35, 30, 255)
 
 
 def face(d, box, skin, emotion, look):
-    """A face in the box (left, top, right, bottom): eyes, brows, nose and a
-    mouth of the emotion, turned a little by look (-1 left, 0, 1 right)."""
+    """The features of a face in the box (left, top, right, bottom): eyes,
+    brows, nose and a mouth of the emotion, turned a little by look (-1
+    left, 0, 1 right). Happy smiles; angry brows slant down to the nose
+    over a turned-down mouth; worried brows rise to the middle over a
+    small open mouth. The cheeks, beside the nose below the eyes, stay
+    the skin's."""
     l, t, r, b = box
     w, h = r - l, b - t
     cx = (l + r) / 2 + look * w * 0.08
@@ -76,7 +76,7 @@ def face(d, box, skin, emotion, look):
         d.ellipse((ex - w * 0.07, eye_y - h * 0.05, ex + w * 0.07, eye_y + h * 0.05), fill=(255, 255, 255, 255))
         d.ellipse((ex - w * 0.035 + look * w * 0.02, eye_y - h * 0.035, ex + w * 0.035 + look * w * 0.02,
                    eye_y + h * 0.035), fill=DARK)
-        tilt = {"angry": 0.06, "worried": -0.06}.get(emotion, 0.0) * h * side
+        tilt = {"angry": -0.06, "worried": 0.06}.get(emotion, 0.0) * h * side
         d.line((ex - w * 0.1, eye_y - h * 0.11 - tilt, ex + w * 0.1, eye_y - h * 0.11 + tilt), fill=DARK,
                width=max(2, int(h * 0.03)))
     d.line((cx, eye_y + h * 0.05, cx + w * 0.04, eye_y + h * 0.2, cx - w * 0.02, eye_y + h * 0.22),
@@ -86,21 +86,23 @@ def face(d, box, skin, emotion, look):
     red = (150, 50, 50, 255)
     if emotion == "happy":
         d.arc(mouth, 10, 170, fill=red, width=max(2, int(h * 0.04)))
-    elif emotion in ("angry", "worried"):
+    elif emotion == "angry":
         d.arc((mouth[0], mouth_y, mouth[2], mouth_y + h * 0.12), 200, 340, fill=red, width=max(2, int(h * 0.04)))
+    elif emotion == "worried":
+        d.ellipse((cx - w * 0.06, mouth_y - h * 0.03, cx + w * 0.06, mouth_y + h * 0.06), outline=red,
+                  width=max(2, int(h * 0.03)))
     else:
         d.line((mouth[0] + w * 0.04, mouth_y, mouth[2] - w * 0.04, mouth_y), fill=red, width=max(2, int(h * 0.03)))
 
 
 def character(body, emotion, variant, flipped, looks=None):
     """200 x 400 standing figure on transparency: hair, a face of the
-    emotion's colour, a coat of the body colour with its arms, legs and
-    shoes. The figure holds a white letter in its left hand (in its right
-    in the "_flip" picture, x 150 to 190, y 180 to 220), so a mirrored
-    figure can be told from a flipped one. Each numbered variant carries
-    that many yellow buttons on its chest."""
+    person's skin with the emotion's features, a coat of the body colour
+    with its arms, legs and shoes. The figure holds a white letter in its
+    left hand (in its right in the "_flip" picture, x 150 to 190, y 180 to
+    220), so a mirrored figure can be told from a flipped one. Each
+    numbered variant carries that many yellow buttons on its chest."""
     hair, long_hair, skirt, headwear = looks or ((60, 40, 25), False, False, None)
-    skin = EMOTION_FACES[emotion]
     img = Image.new("RGBA", (200, 400), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     coat = body + (255,)
@@ -132,11 +134,11 @@ def character(body, emotion, variant, flipped, looks=None):
     d.line((letter_x + 6, 202, letter_x + 30, 202), fill=(150, 150, 160, 255), width=2)
     # Neck, head and hair.
     d.rectangle((91, 92, 109, 114), fill=SKIN + (255,))
-    d.ellipse((70, 28, 130, 102), fill=skin + (255,))
-    d.ellipse((64, 56, 74, 74), fill=skin + (255,))
-    d.ellipse((126, 56, 136, 74), fill=skin + (255,))
+    d.ellipse((70, 28, 130, 102), fill=SKIN + (255,))
+    d.ellipse((64, 56, 74, 74), fill=SKIN + (255,))
+    d.ellipse((126, 56, 136, 74), fill=SKIN + (255,))
     d.chord((68, 22, 132, 74), 180, 360, fill=hair + (255,))
-    face(d, (70, 28, 130, 102), skin, emotion, 0)
+    face(d, (70, 28, 130, 102), SKIN, emotion, 0)
     if headwear == "hat":
         d.rectangle((62, 30, 138, 38), fill=DARK)
         d.rounded_rectangle((76, 2, 124, 34), radius=6, fill=DARK)

@@ -118,16 +118,17 @@ void MainMenu::onInit()
     KEL::List<SpriteController*> lFlight(new SCPlayAnimation(false, true), new SCRandomDelay(5.0f, 15.0f));
     pBirds->addController(new SCQueue(KEL::List<SpriteController*>(new SCRandomDelay(1.0f, 3.0f), new SCLoop(lFlight))));
 
-    KEL::SmartPtr<Label> pWelcome(new Label(getString("MMWelcome"), 270, 510, 14, 300, true));
-    pWelcome->setFont("TAV::MainMenu");
-    pWelcome->setLineCount(2);
-    addSprite(pWelcome);
+    m_pWelcomeLabel = KEL::SmartPtr<Label>(new Label(getString("MMWelcome"), 270, 510, 14, 300, true));
+    m_pWelcomeLabel->setFont("TAV::MainMenu");
+    m_pWelcomeLabel->setLineCount(2);
+    addSprite(m_pWelcomeLabel);
     // The player's name under the greeting, in the same column: both are
     // centred on the name plate of the overlay.
     m_pNameLabel = KEL::SmartPtr<Label>(new Label("", 270, 536, 14, 300, true));
     m_pNameLabel->setFont("TAV::MainMenu");
     m_pNameLabel->setLineCount(2);
     addSprite(m_pNameLabel);
+    showGreetingWithName();
 
     // The pictures put the fixed buttons in their places.
     for (FixedButton const& b : FIXED_BUTTONS) {
@@ -185,13 +186,20 @@ void MainMenu::onActivated()
         // No player is left: nothing may go on reading a removed record.
         g_pProfile = nullptr;
         m_pNameLabel->setText("");
+        showGreetingWithName();
         return;
     }
     g_pProfile = g_pPM->getProfile(m_pProfileMenu->getCurrentPlayerName());
     if (nResult == MainMenuProfileManager::RESULT_CHANGED && g_pProfile)
         m_pNameLabel->setText(g_pProfile->m_sName);
+    showGreetingWithName();
     pApp->playSoundtrack("tavish_chronicles_theme", true);
     openDeveloperMenu();
+}
+
+void MainMenu::showGreetingWithName()
+{
+    m_pWelcomeLabel->setVisible(m_pNameLabel->getText().getLength() > 0);
 }
 
 void MainMenu::openDeveloperMenu()

@@ -1,10 +1,11 @@
 // MainMenu: the game's root screen, pushed first and never ended; every
 // other screen lies above it. An evening harbour with three layers of
 // clouds drifting right, a flock of birds crossing now and then, the
-// welcome and the current player's name, and the buttons play (1), options
-// (2), change player (3), credits (4), quit (0, also Escape) and, when
-// "bonus_games.txt" names one, the bonus-games link (5). It writes "Build
-// 20090930" to the log when it is built.
+// welcome and the current player's name (the welcome only once there is a
+// player to greet), and the buttons play (1), options (2), change player
+// (3), credits (4), quit (0, also Escape) and, when "bonus_games.txt" names
+// one, the bonus-games link (5). It writes "Build 20090930" to the log when
+// it is built.
 //
 // The menu owns the game's profile manager (g_pPM, made and loaded with the
 // menu's build, saved and deleted with the menu) and sets the current
@@ -58,6 +59,8 @@ public:
     // is none.
     KEL::String getPlayerName() const;
     KEL::SmartPtr<Label> getNameLabel() const { return m_pNameLabel; }
+    // The greeting over the name; shown only with a name to greet.
+    KEL::SmartPtr<Label> getWelcomeLabel() const { return m_pWelcomeLabel; }
     // The button of the id, null when there is none.
     KEL::SmartPtr<CustomButton> getButton(int nId) const;
     MainMenuProfileManager* getProfileManager() const { return m_pProfileMenu; }
@@ -68,8 +71,12 @@ private:
     void openPuzzleMenu();
     void addCloudLayer(char const* psImage, float fCycle, int nZ);
     void openDeveloperMenu();
+    // The greeting shows while the name label has a name: it leads on to
+    // the name ("Welcome to Corvane," over "Ada") and reads cut off alone.
+    void showGreetingWithName();
 
     KEL::SmartPtr<Label> m_pNameLabel;
+    KEL::SmartPtr<Label> m_pWelcomeLabel;
     MainMenuProfileManager* m_pProfileMenu;
     KEL::Random m_random;
     KEL::String m_sBonusPrefix;

@@ -4,8 +4,9 @@
 // player goes through the select dialog, and after the application is made
 // anew (a restart) the same player is current and shown. The menu's build
 // line, its layers and music, the greeting on its plate (words for a new
-// player as for one coming back, centred), the bonus-games file, and what
-// its buttons, Escape and the developers' F12 open.
+// player as for one coming back, centred; none before the first player),
+// the bonus-games file, and what its buttons, Escape and the developers'
+// F12 open.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/scoped_env.h"
 #include "game/testutil/game_window_util.h"
@@ -142,6 +143,73 @@ TEST_F(MainMenuScreen, TheMenuLogsItsBuildDrawsItsLayersAndPlaysTheTheme)
     EXPECT_EQ("mm_bonus", std::string(pMenu->getBonusPrefix()));
 }
 
+// The inside of the menu's name plate, found on the screen by its light
+// border (of that colour) across its middle row and down its middle; empty
+// when there is none.
+Rect insideOfThePlate(screenlook::Shot const& shot, screenlook::Colour const& border = {190, 150, 90})
+{
+    auto isBorder = [&](int x, int y) {
+        screenlook::Colour c = shot.at(x, y);
+        return std::abs(c.r - border.r) < 30 && std::abs(c.g - border.g) < 30 && std::abs(c.b - border.b) < 30;
+    };
+    Rect plate(800, 600, 0, 0);
+    int const nRow = 545, nColumn = 420;
+    for (int x = 150; x < 750; ++x)
+        if (isBorder(x, nRow)) {
+            plate.left = std::min(plate.left, x);
+            plate.right = std::max(plate.right, x);
+        }
+    for (int y = 450; y < 600; ++y)
+        if (isBorder(nColumn, y)) {
+            plate.top = std::min(plate.top, y);
+            plate.bottom = std::max(plate.bottom, y);
+        }
+    EXPECT_GT(plate.getWidth(), 300) << screenlook::describe(plate);
+    EXPECT_GT(plate.getHeight(), 60) << screenlook::describe(plate);
+    if (plate.getWidth() <= 300 || plate.getHeight() <= 60)
+        return Rect();
+    return Rect(plate.left + 6, plate.top + 6, plate.right - 5, plate.bottom - 5);
+}
+
+// At the first start the name dialog stands over the menu before there is
+// a player: the plate greets nobody, so no greeting breaks off at its comma
+// there; the name typed is greeted as it comes. In each language.
+TEST_F(MainMenuScreen, BeforeTheFirstPlayerThePlateShowsNoGreetingThatWaitsForAName)
+{
+    for (char const* psLang : {"en", "de"}) {
+        SCOPED_TRACE(psLang);
+        startGame({"--lang", psLang});
+        ASSERT_TRUE(framesUntil([&] { return dynamic_cast<CreateProfileDialog*>(m_pApp->getTopMode()) != nullptr; }));
+        m_pInput->moveInWindow(790, 10);
+        frame();
+        frame();
+        screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        shot.save(std::string("first_start_") + psLang);
+        screentexts::expectEveryTextReads(m_pApp, shot, "name_dialog_first_start");
+        // The dialog dims the menu under it to half its light.
+        Rect inside = insideOfThePlate(shot, {95, 75, 45});
+        ASSERT_GT(inside.getWidth(), 0);
+        screenlook::TextLook look = screenlook::textLook(shot, inside);
+        EXPECT_FALSE(look.hasInk()) << "words on the plate at " << screenlook::describe(look.inkBounds);
+        // The player named: the greeting and the name under it.
+        type("Ada");
+        frame();
+        m_pInput->tap(XK_Return);
+        ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
+        m_pInput->moveInWindow(400, 300);
+        frame();
+        frame();
+        screenlook::Shot greeted = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        Rect name = menu()->getNameLabel()->getBoundingRect();
+        screenlook::TextLook both = screenlook::textLook(greeted, inside);
+        ASSERT_TRUE(both.hasInk());
+        EXPECT_LT(both.inkBounds.top, name.top - 8) << "the greeting above the name";
+        EXPECT_TRUE(screenlook::readableIn(greeted, Rect(inside.left, name.top, inside.right, inside.bottom)));
+        stopGame();
+        ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
+    }
+}
+
 // The greeting and the player's name stand in the middle of the menu's name
 // plate, found on the screen by its light border, in each language; the
 // greeting's words fit a player who has not played yet as well as one who
@@ -173,27 +241,8 @@ TEST_F(MainMenuScreen, TheGreetingFitsEveryPlayerAndStandsInTheMiddleOfItsPlate)
             }
         }
         EXPECT_EQ(l.psGreeting, sGreeting);
-        // The plate's border, across its middle row and down its middle.
-        screenlook::Colour const border = {190, 150, 90};
-        auto isBorder = [&](int x, int y) {
-            screenlook::Colour c = shot.at(x, y);
-            return std::abs(c.r - border.r) < 30 && std::abs(c.g - border.g) < 30 && std::abs(c.b - border.b) < 30;
-        };
-        Rect plate(800, 600, 0, 0);
-        int const nRow = 545, nColumn = 420;
-        for (int x = 150; x < 750; ++x)
-            if (isBorder(x, nRow)) {
-                plate.left = std::min(plate.left, x);
-                plate.right = std::max(plate.right, x);
-            }
-        for (int y = 450; y < 600; ++y)
-            if (isBorder(nColumn, y)) {
-                plate.top = std::min(plate.top, y);
-                plate.bottom = std::max(plate.bottom, y);
-            }
-        ASSERT_GT(plate.getWidth(), 300) << screenlook::describe(plate);
-        ASSERT_GT(plate.getHeight(), 60) << screenlook::describe(plate);
-        Rect inside(plate.left + 6, plate.top + 6, plate.right - 5, plate.bottom - 5);
+        Rect inside = insideOfThePlate(shot);
+        ASSERT_GT(inside.getWidth(), 0);
         EXPECT_TRUE(screenlook::readableIn(shot, inside));
         // Both lines together, and the greeting's line alone.
         screenlook::TextLook both = screenlook::textLook(shot, inside);

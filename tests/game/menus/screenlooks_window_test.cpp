@@ -29,6 +29,8 @@
 #include "kel/error.h"
 #include "kel/resourcefile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -940,33 +942,150 @@ TEST_P(PlacedTexts, TheShelfAndAPuzzlesFrameRead)
     shoot(shotName("puzzle"));
 }
 
-TEST_P(PlacedTexts, TheSpeakersNameIsCentredOnItsPlate)
+// The people of the cutscenes: each figure and the name its plate shows,
+// the person's own name, which reads alike in every language.
+std::map<std::string, std::string> const CAST = {{"tavish", "Tavish"}, {"anna", "Anna"}, {"maid", "Martha"}};
+
+// The cutscenes the game ships.
+std::vector<std::string> shippedCutscenes()
+{
+    std::vector<std::string> scripts;
+    if (DIR* pDir = opendir(TAV_BINARY_DIR "/gamedata")) {
+        while (dirent* pEntry = readdir(pDir)) {
+            std::string sName = pEntry->d_name;
+            if (sName.size() > 9 && sName.compare(sName.size() - 9, 9, ".cutscene") == 0)
+                scripts.push_back(sName);
+        }
+        closedir(pDir);
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// The middle colour of the 3 x 3 pixels about the point.
+Colour middleColourAround(Shot const& shot, int nX, int nY)
+{
+    std::vector<Colour> v;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            v.push_back(shot.at(nX + dx, nY + dy));
+    return screentexts::medianOf(v);
+}
+
+// Every line of every shipped cutscene, shown whole with its figures at
+// rest: the plate names the figure it stands by with the person's own
+// name, centred on the plate with room around it, and every face keeps
+// the skin its person has when neutral, whatever the emotion.
+TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsItsSkin)
 {
     startWithPlayer(language());
-    CutsceneMode* pCutscene = new CutsceneMode(menu(), "c01_s01_kitchen.cutscene");
-    m_pApp->pushMode(pCutscene);
-    m_bRealTime = true;
-    for (char const* psName : {"Maid", "Tavish"}) {
-        SCOPED_TRACE(psName);
-        ASSERT_TRUE(framesUntil([&] {
-            return std::string(pCutscene->getNameLabel()->getText()) == psName &&
-                   pCutscene->getNameLabel()->getAlpha() >= 1.0f && pCutscene->getNamePlate()->getAlpha() >= 1.0f;
-        }));
+    // A face as the window shows it: the cheeks of the figure's picture
+    // (200 x 400, the face from (70, 28) to (130, 102)), left and right of
+    // the nose below the eyes; mirrored alike.
+    struct Face {
+        std::string sWhere, sFigure, sEmotion;
+        Colour cheek;
+    };
+    std::vector<Face> faces;
+    std::map<std::string, Colour> neutral;
+    std::vector<std::string> scripts = shippedCutscenes();
+    ASSERT_GE(scripts.size(), 6u);
+    int nLines = 0;
+    for (std::string const& sScript : scripts) {
+        SCOPED_TRACE(sScript);
+        CutsceneMode* pCutscene = new CutsceneMode(menu(), sScript.c_str());
+        m_pApp->pushMode(pCutscene);
+        m_bRealTime = true;
         m_pInput->moveInWindow(790, 10);
-        Shot shot = shoot(shotName(psName));
-        Rect plate = drawnBox(pCutscene->getNamePlate());
-        // The name's ink inside the plate's border (2 pixels), a margin
-        // clear of it, its middle the plate's middle.
-        Rect inner = grown(plate, -3);
-        EXPECT_TRUE(readable(shot, inner));
-        Rect ink = textLook(shot, inner).inkBounds;
-        EXPECT_NEAR(plate.getCenterX(), ink.getCenterX(), 2) << screenlook::describe(ink) << " on "
-                                                            << screenlook::describe(plate);
-        EXPECT_NEAR(plate.getCenterY(), ink.getCenterY(), 2) << screenlook::describe(ink) << " on "
-                                                            << screenlook::describe(plate);
-        EXPECT_GE(ink.top - plate.top, 6);
-        EXPECT_GE(plate.bottom - ink.bottom, 6);
-        pCutscene->onMouseButtonUp(1, 600, 200);
+        auto text = [&] { return std::string(pCutscene->getTextLabel()->getText()); };
+        std::string sShown;
+        for (int nLine = 1;; ++nLine) {
+            // The next line in, or the cutscene's end.
+            auto atRest = [&] {
+                if (m_pApp->getTopMode() != pCutscene)
+                    return true;
+                if (pCutscene->isFadingIn() || pCutscene->isEnding() || text() == sShown ||
+                    pCutscene->getNameLabel()->getAlpha() < 1.0f || pCutscene->getNamePlate()->getAlpha() < 1.0f)
+                    return false;
+                KEL::List<SpritePtr> lSprites = pCutscene->getSprites();
+                for (int i = 0; i < lSprites.getLength(); ++i)
+                    if (lSprites.getAt(i)->getControllerCount() > 0)
+                        return false;
+                return true;
+            };
+            ASSERT_TRUE(framesUntil(atRest)) << "line " << nLine;
+            if (m_pApp->getTopMode() != pCutscene)
+                break;
+            sShown = text();
+            std::string sName(pCutscene->getNameLabel()->getText());
+            std::string sWhere = sScript + " line " + std::to_string(nLine) + " (" + sName + ")";
+            SCOPED_TRACE(sWhere);
+            ++nLines;
+            // No time passes while the screen is read.
+            m_bRealTime = false;
+            Shot shot = shoot(shotName((sScript.substr(0, sScript.size() - 9) + "_" + std::to_string(nLine)).c_str()));
+            Rect plate = drawnBox(pCutscene->getNamePlate());
+            // The name's ink inside the plate's border (2 pixels), a margin
+            // clear of it, its middle the plate's middle.
+            Rect inner = grown(plate, -3);
+            EXPECT_TRUE(readable(shot, inner));
+            Rect ink = textLook(shot, inner).inkBounds;
+            EXPECT_NEAR(plate.getCenterX(), ink.getCenterX(), 2) << screenlook::describe(ink) << " on "
+                                                                << screenlook::describe(plate);
+            EXPECT_NEAR(plate.getCenterY(), ink.getCenterY(), 2) << screenlook::describe(ink) << " on "
+                                                                << screenlook::describe(plate);
+            EXPECT_GE(ink.top - plate.top, 6);
+            EXPECT_GE(plate.bottom - ink.bottom, 6);
+            EXPECT_GE(ink.left - plate.left, 6);
+            EXPECT_GE(plate.right - ink.right, 6);
+            // The figures on the stage: the speaker is the one the plate
+            // stands by.
+            int nCast = 0;
+            std::string sSpeaker;
+            float fNearest = 1e9f;
+            for (auto const& member : CAST) {
+                CSCharacter* pFigure = pCutscene->getCharacter(member.first.c_str());
+                if (!pFigure)
+                    continue;
+                ++nCast;
+                SpritePtr pSprite = pFigure->m_pSprite;
+                if (!pSprite->isVisible() || pSprite->getAlpha() < 0.99f)
+                    continue;
+                float fOff = std::fabs(pSprite->getPosition().x - plate.getCenterX());
+                if (fOff < fNearest) {
+                    fNearest = fOff;
+                    sSpeaker = member.first;
+                }
+                Rect r = pSprite->getBoundingRect();
+                EXPECT_EQ(200, r.getWidth()) << member.first;
+                Colour left = middleColourAround(shot, r.left + 80, r.top + 72);
+                Colour right = middleColourAround(shot, r.left + 120, r.top + 72);
+                EXPECT_LT(screentexts::colourDistance(Color(left.r, left.g, left.b, 255), right), 12)
+                    << member.first << "'s cheeks differ";
+                std::string sEmotion(pFigure->m_sEmotion);
+                faces.push_back({sWhere, member.first, sEmotion, left});
+                if (sEmotion == "normal" && !neutral.count(member.first))
+                    neutral[member.first] = left;
+            }
+            EXPECT_EQ(pCutscene->getCharacterCount(), nCast) << "a figure of the stage is not of the cast";
+            ASSERT_FALSE(sSpeaker.empty()) << "no figure by the plate";
+            EXPECT_EQ(CAST.at(sSpeaker), sName) << "the plate by " << sSpeaker;
+            m_bRealTime = true;
+            m_pInput->moveInWindow(600, 200);
+            ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point(600.0f, 200.0f); }));
+            m_pInput->click(1);
+            m_pInput->moveInWindow(790, 10);
+        }
+    }
+    EXPECT_GE(nLines, 12);
+    // Each face the skin of its person's neutral face.
+    for (Face const& f : faces) {
+        SCOPED_TRACE(f.sWhere + ": " + f.sFigure + " " + f.sEmotion);
+        ASSERT_TRUE(neutral.count(f.sFigure)) << "never seen neutral";
+        Colour const& skin = neutral.at(f.sFigure);
+        EXPECT_LT(screentexts::colourDistance(Color(f.cheek.r, f.cheek.g, f.cheek.b, 255), skin), 12)
+            << "face " << f.cheek.r << "," << f.cheek.g << "," << f.cheek.b << ", neutral " << skin.r << ","
+            << skin.g << "," << skin.b;
     }
 }
 
@@ -1081,6 +1200,92 @@ TEST_P(PlacedTexts, TheJournalsTextKeepsEvenMarginsOnBothSidesOfEachPage)
         ASSERT_GT(title.getWidth(), 0);
         EXPECT_NEAR((nPageLeft + nPageRight) / 2.0, title.getCenterX(), 3) << screenlook::describe(title);
     }
+}
+
+// The journal's letters, and whether a screen colour is theirs drawn over
+// the ground, whole or blended at a stroke's edge: near the line from the
+// one to the other.
+Colour const JOURNAL_INK = {41, 30, 20};
+bool onInkLine(Colour const& c, Colour const& ink, Colour const& ground)
+{
+    double d[3] = {double(ground.r - ink.r), double(ground.g - ink.g), double(ground.b - ink.b)};
+    double v[3] = {double(c.r - ink.r), double(c.g - ink.g), double(c.b - ink.b)};
+    double dLength = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = dLength > 0 ? std::max(0.0, std::min(1.0, (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / dLength)) : 0;
+    double dOff = 0;
+    for (int i = 0; i < 3; ++i)
+        dOff += (v[i] - t * d[i]) * (v[i] - t * d[i]);
+    return std::sqrt(dOff) <= 40.0;
+}
+
+// Every chapter of every case opened in the journal over the shelf: each
+// page's title is drawn whole on its page, every stroke of it showing,
+// with room between it and the close button.
+TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
+{
+    startWithPlayer(language());
+    openShelf();
+    KEL::List<Case*> const& cases = shelf()->getCases();
+    ASSERT_EQ(g_pProfile->m_lCases.getLength(), cases.getLength());
+    int nTitles = 0;
+    for (int nCase = 0; nCase < cases.getLength(); ++nCase) {
+        Case* pCase = cases.getAt(nCase);
+        for (int nChapter = 0; nChapter < pCase->m_lChapters.getLength(); ++nChapter) {
+            std::string sWhere = "case " + std::to_string(nCase + 1) + " chapter " + std::to_string(nChapter + 1);
+            SCOPED_TRACE(sWhere);
+            g_pProfile->m_nCurrentCase = nCase;
+            g_pProfile->getCurrentCase()->m_nJournalMark = nChapter;
+            g_pProfile->getCurrentCase()->m_nJournalChapter = nChapter;
+            JournalMode* pJournal = new JournalMode(pCase);
+            m_pApp->pushMode(pJournal);
+            m_bRealTime = true;
+            ASSERT_TRUE(framesUntil([&] {
+                return pJournal->getText(false)->getAlpha() >= 1.0f && pJournal->getTitle(false)->getAlpha() >= 1.0f &&
+                       pJournal->getCloseButton()->getAlpha() >= 1.0f &&
+                       pJournal->getBook()->getControllerCount() == 0;
+            }));
+            m_pInput->moveInWindow(60, 580);
+            Shot shot = shoot(shotName(("journal_" + std::to_string(nCase + 1) + "_" + std::to_string(nChapter + 1)).c_str()));
+            std::vector<int> pages = journalPages(shot);
+            Rect close = drawnBox(pJournal->getCloseButton().getObject());
+            std::vector<screentexts::ShownText> texts = screentexts::textsOfScreen(m_pApp, shot);
+            for (bool bLeft : {true, false}) {
+                std::string sTitle(pJournal->getTitle(bLeft)->getText());
+                SCOPED_TRACE(sTitle);
+                int nPageLeft = bLeft ? pages[0] : pages[1] + 1, nPageRight = bLeft ? pages[1] : pages[2] + 1;
+                auto it = std::find_if(texts.begin(), texts.end(),
+                                       [&](screentexts::ShownText const& t) { return t.sText == sTitle; });
+                ASSERT_NE(texts.end(), it) << "the title is not on the screen";
+                ++nTitles;
+                // Where its strokes lie, and that each of them shows as the
+                // title's ink over the page's paper: none is under a
+                // picture drawn over it.
+                Colour paper = screenlook::groundOf(shot, it->box);
+                int nLeft = 800, nTop = 600, nRight = 0, nBottom = 0, nStrokes = 0, nShowing = 0;
+                for (int y = it->box.top; y < it->box.bottom; ++y)
+                    for (int x = it->box.left; x < it->box.right; ++x)
+                        if (it->stroke(x, y)) {
+                            ++nStrokes;
+                            nLeft = std::min(nLeft, x);
+                            nTop = std::min(nTop, y);
+                            nRight = std::max(nRight, x + 1);
+                            nBottom = std::max(nBottom, y + 1);
+                            nShowing += onInkLine(shot.at(x, y), JOURNAL_INK, paper);
+                        }
+                Rect box(nLeft, nTop, nRight, nBottom);
+                ASSERT_GT(nStrokes, 0);
+                EXPECT_GE(nShowing, nStrokes * 98 / 100) << nShowing << " of " << nStrokes << " strokes show";
+                EXPECT_GE(box.left - nPageLeft, 6) << screenlook::describe(box) << " on the page from " << nPageLeft;
+                EXPECT_GE(nPageRight - box.right, 6) << screenlook::describe(box) << " on the page to " << nPageRight;
+                EXPECT_FALSE(screenlook::overlap(grown(box, 4), close))
+                    << screenlook::describe(box) << " by the close button " << screenlook::describe(close);
+            }
+            m_pInput->tap(XK_Escape);
+            ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+        }
+    }
+    EXPECT_EQ(20, nTitles);
+    g_pProfile->m_nCurrentCase = 0;
 }
 
 TEST_P(PlacedTexts, TheBookPopupIsCentredAndItsButtonsWordsFit)

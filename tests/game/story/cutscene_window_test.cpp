@@ -1,8 +1,9 @@
 // Cutscenes in a real window: the speaker's name, plate and text placed by
-// each Speak line, character pictures with their numbered variants and
-// their facing, the timing of unvoiced lines counted in frames, clicks with
-// real X events, the skip button, the fades, an end inside the first push,
-// the faults of bad scripts, and every shipped cutscene played to its end.
+// each Speak line, character pictures with their numbered variants, their
+// facing and the same skin in every emotion, the timing of unvoiced lines
+// counted in frames, clicks with real X events, the skip button, the fades,
+// an end inside the first push, the faults of bad scripts, and every
+// shipped cutscene played to its end.
 // Voiced lines are timed with a real mixer on SDL's disk audio device.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
@@ -24,6 +25,7 @@
 
 #include <dirent.h>
 
+#include <map>
 #include <set>
 
 using namespace tilestest;
@@ -177,6 +179,60 @@ TEST_F(CutsceneTest, TheCharactersArePeopleWithTwoEyesAndTwoShoes)
         EXPECT_EQ(2, runsAcross(390, 350, 450, isDark)) << "shoes";
         pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
         step();
+    }
+}
+
+// Every emotion of every figure, facing right or left, keeps the skin of
+// the figure's neutral face: an emotion changes the features, and the
+// cheeks (the figure's picture's (80, 72) and (120, 72), beside the nose
+// under the eyes) stay the skin's.
+TEST_F(CutsceneTest, EveryEmotionOfAFigureKeepsTheSkinOfItsNeutralFace)
+{
+    // The emotions each figure has pictures of: "<figure>_<emotion>" with
+    // its variants and facings.
+    std::map<std::string, std::set<std::string>> emotions;
+    DIR* pDir = opendir((std::string(TAV_BINARY_DIR) + "/gamedata").c_str());
+    ASSERT_NE(nullptr, pDir);
+    while (dirent* pEntry = readdir(pDir)) {
+        std::string sName = pEntry->d_name;
+        for (char const* psFigure : {"anna", "tavish", "maid"}) {
+            std::string sPrefix = std::string(psFigure) + "_";
+            if (sName.compare(0, sPrefix.size(), sPrefix) != 0 || sName.find("_portrait") != std::string::npos ||
+                sName.size() < 4 || sName.compare(sName.size() - 4, 4, ".png") != 0)
+                continue;
+            emotions[psFigure].insert(sName.substr(sPrefix.size(), sName.find_first_of("_.", sPrefix.size()) -
+                                                                       sPrefix.size()));
+        }
+    }
+    closedir(pDir);
+    ASSERT_EQ(3u, emotions.size());
+    for (auto const& figure : emotions) {
+        char const* psFigure = figure.first.c_str();
+        script("t.cutscene", std::string("Background cs_harbour\nAutoFlip no\nAddCharacter ") + psFigure +
+                                 " 400\nSpeak 0 | x | y\n");
+        CutsceneMode* pCutscene = play("t.cutscene");
+        step();
+        RGB const neutral = pixel(380, 72);
+        EXPECT_TRUE(near(neutral, pixel(420, 72))) << psFigure;
+        pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
+        step();
+        for (std::string const& sEmotion : figure.second)
+            for (int nX : {400, 600}) {
+                SCOPED_TRACE(figure.first + " " + sEmotion + " at " + std::to_string(nX));
+                // Right of the middle a figure faces left: its "_flip"
+                // picture, or its picture mirrored.
+                script("t.cutscene", "Background cs_harbour\nFadeTransitions no\nAddCharacter " + figure.first + " " +
+                                         std::to_string(nX) + "\nChangeEmotion " + figure.first + " " + sEmotion +
+                                         "\nSpeak 0 | x | y\n");
+                pCutscene = play("t.cutscene");
+                step();
+                ASSERT_EQ(sEmotion, std::string(pCutscene->getCharacter(psFigure)->m_pSprite->getImage()->getName())
+                                        .substr(figure.first.size() + 1, sEmotion.size()));
+                EXPECT_TRUE(near(neutral, pixel(nX - 20, 72), 6)) << "left cheek";
+                EXPECT_TRUE(near(neutral, pixel(nX + 20, 72), 6)) << "right cheek";
+                pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
+                step();
+            }
     }
 }
 
