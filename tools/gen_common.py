@@ -214,9 +214,7 @@ def family_main(argv, doc, pictures):
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
             packs.setdefault(name, []).append(where)
-        gen_words.drawing(name, where)
-        write(draw(), os.path.join(folder, name))
-        gen_words.drawing(None)
+        gen_words.draw_and_write(name, where, draw, write, os.path.join(folder, name))
     if args.worded:
         # "name lang_de ..." for a picture drawn in every language, "name"
         # alone for one drawn with English words only.
