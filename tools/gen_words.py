@@ -85,6 +85,14 @@ WORDS = {
         "A man in a grey coat": "Ein Mann im grauen Mantel",
         "took the keeper's letters": "nahm die Briefe des Wärters",
         "and ran to the harbour.": "und lief zum Hafen.",
+        # The cellar's ledger page.
+        "Ships and payments": "Schiffe und Zahlungen",
+        "3 May": "3. Mai",
+        "9 May": "9. Mai",
+        "14 May": "14. Mai",
+        "20 May": "20. Mai",
+        "27 May": "27. Mai",
+        "2 June": "2. Juni",
     },
 }
 
