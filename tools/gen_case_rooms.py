@@ -13,7 +13,8 @@ puzzles (the kitchen's background is tools/gen_images.py's: only the
 things of its second visit are drawn here). Each of those is a stamp (or a
 small drawing) placed on a transparent canvas of the room's size and stored
 as the block of its visible pixels with a ".spec" side file that puts it
-back in its place.
+back in its place. The strips of the cellar's ledger page bear words: they
+are drawn in every language, the German ones into the German pack.
 
 The rooms are a family of their own, drawn by their own build step, so a
 change here draws only these pictures again. Deterministic like the other
@@ -26,6 +27,7 @@ from PIL import Image, ImageDraw
 
 from gen_common import (canvas_spec, colour_piece, family_main, font, frame_picture, paste_centred, paste_stamps,
                         save_png, save_text, shade, stamp, stamp_picture, strip_marker, visible_block)
+from gen_words import Named, drawn, per_language, word
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -583,25 +585,54 @@ def card_name(room, i):
 # The cellar's ledger page (the strip-sorting puzzle): 400 x 240 of ruled
 # paper with the ships that paid the writer, cut into four strips of 100,
 # each on a 100 x 280 canvas with clear bands of 20 above and below (where
-# the pick-up marker shows); the solved look adds a green frame.
+# the pick-up marker shows); the solved look adds a green frame. The page
+# is written in the player's language; the ships' names and the clerk's
+# mark for a payment received ("Q", quittance) are alike in every language.
+LEDGER_HEADING = "Ships and payments"
 LEDGER_ROWS = [("Gull", "3 May", "12", "Q"), ("Marten", "9 May", "30", "Q"), ("Heron", "14 May", "7", "-"),
                ("Osprey", "20 May", "45", "Q"), ("Tern", "27 May", "18", "-"), ("Petrel", "2 June", "60", "Q")]
 STRIP_W, STRIP_H, STRIP_MARGIN = 100, 280, 20
+# Room a text keeps from the edges of its strip: a word never runs over the
+# cut between two strips.
+STRIP_INSET = 8
 
 
-def ledger_page():
+def across_strips(d, text, y, face, fill):
+    """The text written along the page from its left, a strip at a time: as
+    many of its words as fit on a strip go on it, the next words on the
+    next strip, so that each word lies whole on one strip and the writing
+    runs on from strip to strip. A word too wide for a strip, or a text
+    longer than the page, stops the build."""
+    room = STRIP_W - 2 * STRIP_INSET
+    parts = []
+    for w in text.split(" "):
+        joined = parts[-1] + " " + w if parts else w
+        if parts and d.textlength(joined, font=face) <= room:
+            parts[-1] = joined
+        else:
+            if d.textlength(w, font=face) > room:
+                raise SystemExit("%r is wider than a strip of the page (%d pixels)" % (w, room))
+            parts.append(w)
+    if len(parts) > 4:
+        raise SystemExit("%r takes more than the page's four strips" % text)
+    for i, part in enumerate(parts):
+        left = d.textbbox((0, 0), part, font=face)[0]
+        d.text((i * STRIP_W + STRIP_INSET - left, y), part, font=face, fill=fill)
+
+
+def ledger_page(lang):
     w, h = STRIP_W * 4, STRIP_H - 2 * STRIP_MARGIN
     img = Image.new("RGBA", (w, h), (236, 226, 196, 255))
     d = ImageDraw.Draw(img)
     d.rectangle((0, 0, w - 1, 30), fill=(120, 40, 40, 255))
-    d.text((10, 6), "Ships and payments", font=font(15, True), fill=(240, 230, 200, 255))
+    across_strips(d, drawn(word(LEDGER_HEADING, lang)), 7, font(13, True), (240, 230, 200, 255))
     for i, (ship, date, paid, mark) in enumerate(LEDGER_ROWS):
         y = 40 + i * 32
         d.line((0, y + 26, w - 1, y + 26), fill=(150, 170, 200, 255), width=1)
-        d.text((8, y + 4), ship, font=font(14), fill=(40, 40, 90, 255))
-        d.text((110, y + 4), date, font=font(14), fill=(40, 40, 90, 255))
+        d.text((8, y + 4), drawn(Named(ship)), font=font(15), fill=(40, 40, 90, 255))
+        d.text((110, y + 4), drawn(word(date, lang)), font=font(15), fill=(40, 40, 90, 255))
         d.text((236, y + 4), paid, font=font(14, True), fill=(120, 30, 30, 255))
-        d.text((340, y + 2), mark, font=font(18, True), fill=(30, 30, 30, 255))
+        d.text((340, y + 2), drawn(Named(mark)), font=font(18, True), fill=(30, 30, 30, 255))
     for x in (100, 200, 300):
         d.line((x + 4, 30, x + 4, h - 1), fill=(190, 90, 90, 255), width=2)
     return img
@@ -889,8 +920,6 @@ def puzzle_pictures():
         for i, path in enumerate(faces):
             out.append((card_name(room, i), lambda p=path: card_face(p), save_png))
     for i in range(4):
-        out.append(("c03_ledger%d.png" % (i + 1), lambda i=i: page_strip(ledger_page, i, False), save_png))
-        out.append(("c03_ledger%d_done.png" % (i + 1), lambda i=i: page_strip(ledger_page, i, True), save_png))
         name = "c02_lobster_pc%d" % (i + 1)
         out.append((name + ".png", lambda i=i: picture_piece(lobster_picture, i), save_png))
         out.append((name + ".spec", lambda i=i: piece_spec("the lobster crate's picture", i), save_text))
@@ -971,8 +1000,19 @@ def pictures():
     return out
 
 
+def worded_pictures():
+    """(where, file name, drawing, writer) of the pictures with words in,
+    each drawn in every language: the ledger page's strips."""
+    out = []
+    for i in range(4):
+        for name, solved in (("c03_ledger%d.png" % (i + 1), False), ("c03_ledger%d_done.png" % (i + 1), True)):
+            out += [(where, name, d, save_png) for where, name, d in
+                    per_language(name, lambda lang, i=i, s=solved: page_strip(lambda: ledger_page(lang), i, s))]
+    return out
+
+
 def main(argv):
-    return family_main(argv, __doc__, lambda: [("loose",) + entry for entry in pictures()])
+    return family_main(argv, __doc__, lambda: [("loose",) + entry for entry in pictures()] + worded_pictures())
 
 
 if __name__ == "__main__":

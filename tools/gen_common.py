@@ -112,6 +112,25 @@ def as_visible_blocks(entries):
     return result
 
 
+# The stamps that bear English words, and the patches that paint the words
+# over with the stamp's own plain surface (a picture shows no word of one
+# language only): path -> [(box of the lettering, box of the plain surface
+# stretched over it)], in the stamp's own pixels.
+LETTERED_STAMPS = {
+    # "TOOLS" on the toolbox's label: the red lid beside it.
+    "household/tools/toolbox.png": [((75, 73, 124, 90), (26, 73, 75, 90))],
+    # "DRY ERASE" along the marker's barrel: the plain barrel above it.
+    "household/arttools/pen_dryerase.png": [((0, 44, 20, 123), (0, 41, 20, 42))],
+}
+
+
+def unlettered(img, path):
+    """The stamp with the words it bears painted over."""
+    for box, plain in LETTERED_STAMPS.get(path, []):
+        img.paste(img.crop(plain).resize((box[2] - box[0], box[3] - box[1]), Image.NEAREST), box[:2])
+    return img
+
+
 def stamp(path, height, angle):
     """A stamp of the system's tuxpaint-stamps-default, scaled to the height
     and turned by the angle (counter-clockwise), on a transparent canvas."""
@@ -119,7 +138,7 @@ def stamp(path, height, angle):
     if not os.path.exists(full):
         raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
                          % full)
-    img = Image.open(full).convert("RGBA")
+    img = unlettered(Image.open(full).convert("RGBA"), path)
     w = max(1, round(img.width * height / img.height))
     img = img.resize((w, height), Image.LANCZOS)
     if angle:
@@ -214,9 +233,7 @@ def family_main(argv, doc, pictures):
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
             packs.setdefault(name, []).append(where)
-        gen_words.drawing(name, where)
-        write(draw(), os.path.join(folder, name))
-        gen_words.drawing(None)
+        gen_words.draw_and_write(name, where, draw, write, os.path.join(folder, name))
     if args.worded:
         # "name lang_de ..." for a picture drawn in every language, "name"
         # alone for one drawn with English words only.

@@ -1914,9 +1914,7 @@ def main(argv):
         else:
             folder = os.path.join(args.langs, where)
             os.makedirs(folder, exist_ok=True)
-        gen_words.drawing(name, where)
-        write(draw(), os.path.join(folder, name))
-        gen_words.drawing(None)
+        gen_words.draw_and_write(name, where, draw, write, os.path.join(folder, name))
     if args.worded:
         # Each picture with letters drawn in: "name lang_de ..." (the packs
         # that hold a version of it), or "name" alone when it was drawn in

@@ -13,6 +13,7 @@ from PIL import ImageFont
 
 from gen_common import smooth
 import gen_fontimage
+from gen_words import Named
 
 SIZE = (400, 200)
 GOLD = (200, 160, 40)
@@ -24,7 +25,9 @@ def _face(name, size, scale):
 
 
 def _text(d, s, text, face, size, box, fill):
-    """The text centred in the box (unscaled pixels) on the enlarged canvas."""
+    """The text centred in the box (unscaled pixels) on the enlarged canvas:
+    the studio's name and its letter, alike in every language."""
+    text = Named(text)
     f = _face(face, size, s)
     left, top, right, bottom = d.textbbox((0, 0), text, font=f)
     x = ((box[0] + box[2]) * s - (right - left)) // 2 - left

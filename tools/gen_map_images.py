@@ -253,8 +253,9 @@ def map_boat():
 
 
 def location_button(case, location, state):
-    """A house with the location's number, lighter when highlighted and
-    darker while pressed."""
+    """A house with the location's number on a dark plate (it reads on the
+    wall in every state), lighter when highlighted and darker while
+    pressed."""
     w, h = LOCATION_SIZE
     img = Image.new("RGBA", LOCATION_SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -266,7 +267,10 @@ def location_button(case, location, state):
     text = drawn(str(location))
     face = font(30, True)
     left, top, right, bottom = d.textbbox((0, 0), text, font=face)
-    d.text(((w - (right - left)) // 2 - left, 46 - top), text, font=face, fill=(250, 240, 210, 255))
+    at = ((w - (right - left)) // 2 - left, 47 - top)
+    plate = d.textbbox(at, text, font=face)
+    d.rounded_rectangle((plate[0] - 6, plate[1] - 5, plate[2] + 6, plate[3] + 5), 4, fill=shade((70, 40, 25), factor))
+    d.text(at, text, font=face, fill=(250, 240, 210, 255))
     return img
 
 

@@ -1,8 +1,10 @@
 // Every text a screen draws, found through the game's own objects and read
 // on the window's pixels as a player reads it. A text is a label's (edit
 // boxes are labels), a button's caption, or a text written into a picture
-// (the picture generators list each such text with its box and colour,
-// data/texts_*.txt in the build folder). For each text shown by the top
+// (the picture generators list each such text with its box and colour on
+// the picture the game shows, also one drawn on a part that is pasted into
+// that picture, data/texts_*.txt in the build folder). For each text shown
+// by the top
 // mode, and by the modes it draws over where nothing of the modes above
 // covers it:
 // - its contrast: the screen colours of its stroke pixels against the
@@ -16,8 +18,11 @@
 //   touching the picture's edge), and the ground beside it has no edge
 //   running through it (the ground's darkest and lightest tenths differ by
 //   less than 3 : 1; a text that may stay dim is not held to it either,
-//   as a crossed-off task's strike line runs through it);
-// - no two texts' strokes meet.
+//   as a crossed-off task's strike line runs through it; nor is a part of
+//   a word torn in two by design, a torn headline's half);
+// - no two texts' strokes meet;
+// - a text listed for a picture of another size than the one shown is a
+//   fault: it could not be read in its place.
 // Include "engine/testutil/sdl_test_util.h" and screen_look_util.h first.
 #ifndef TESTS_GAME_SCREEN_TEXTS_UTIL_H
 #define TESTS_GAME_SCREEN_TEXTS_UTIL_H
@@ -49,12 +54,17 @@ namespace screentexts {
 using screenlook::Colour;
 using screenlook::Shot;
 
-// A text written into a picture, as the generators list it.
+// A text written into a picture, as the generators list it: for the
+// picture the game shows (a text drawn on a part pasted into the picture
+// later is listed for the picture, at its place there), on the picture's
+// canvas as the game places it.
 struct PictureText {
     std::string sWhere;
     int nDrawWidth = 0, nDrawHeight = 0;
     Rect box;
     Colour colour;
+    bool bAlike = false; // a name or sign, alike in every language
+    bool bWhole = true;  // not cut by the picture's edge or pasted over in part
     std::string sText;
 };
 
@@ -81,8 +91,11 @@ inline std::multimap<std::string, PictureText> const& pictureTexts()
             std::string sPicture;
             PictureText t;
             int l, tp, r, b;
+            std::string sKind, sWhole;
             words >> sPicture >> t.sWhere >> t.nDrawWidth >> t.nDrawHeight >> l >> tp >> r >> b >> t.colour.r >>
-                t.colour.g >> t.colour.b;
+                t.colour.g >> t.colour.b >> sKind >> sWhole;
+            t.bAlike = sKind == "alike";
+            t.bWhole = sWhole != "cut";
             std::getline(words >> std::ws, t.sText);
             if (!words && t.sText.empty())
                 continue;
@@ -109,6 +122,8 @@ inline std::string fileNameOf(Image* pImage)
 // A text as the screen shows it.
 struct ShownText {
     std::string sText;  // its words, or the picture that holds them
+    std::string sWords; // its words alone
+    bool bCut = false;  // a part of a text, cut by design (half a torn word)
     Rect box;           // the screen box of its strokes
     std::vector<uint8_t> vStroke; // box-sized mask of its stroke pixels
     bool bDimAllowed = false;
@@ -252,7 +267,7 @@ inline void read(Shot const& shot, ShownText& text, int nMinimum = 12)
         return screenlook::luminance(a) < screenlook::luminance(c);
     });
     Colour dark = vAllBeside[vAllBeside.size() / 10], light = vAllBeside[vAllBeside.size() * 9 / 10];
-    if (!text.bDimAllowed && screenlook::contrast(dark, light) >= 3.0)
+    if (!text.bDimAllowed && !text.bCut && screenlook::contrast(dark, light) >= 3.0)
         fault("an edge runs through the ground beside it (" +
               std::to_string(screenlook::contrast(dark, light)).substr(0, 4) + " : 1 across it)");
 }
@@ -325,10 +340,20 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
             PictureText const& pt = it->second;
             if (pt.sWhere != (bOwnLanguage ? sWhere : std::string("loose")) && pt.sWhere != "pack")
                 continue;
-            // Drawn at the picture's size or enlarged by a whole factor.
+            // Listed on the picture's canvas (or one enlarged by a whole
+            // factor); listed for another size, it would be read in the
+            // wrong place, and is told instead.
             if (pImage->getWidth() <= 0 || pt.nDrawWidth % pImage->getWidth() != 0 ||
-                pt.nDrawWidth / pImage->getWidth() * pImage->getHeight() != pt.nDrawHeight)
+                pt.nDrawWidth / pImage->getWidth() * pImage->getHeight() != pt.nDrawHeight) {
+                ShownText t;
+                t.sText = pt.sText + " (" + sFile + ")";
+                t.sWords = pt.sText;
+                t.sFault = "listed for a picture of " + std::to_string(pt.nDrawWidth) + " x " +
+                           std::to_string(pt.nDrawHeight) + ", shown at " + std::to_string(pImage->getWidth()) +
+                           " x " + std::to_string(pImage->getHeight());
+                texts.push_back(t);
                 continue;
+            }
             int nScale = pt.nDrawWidth / pImage->getWidth();
             Rect box(pt.box.left / nScale, pt.box.top / nScale, (pt.box.right + nScale - 1) / nScale,
                      (pt.box.bottom + nScale - 1) / nScale);
@@ -341,6 +366,8 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
             t = strokesOf(p, box, [&](Color const& c) { return c.a >= 200 && colourDistance(c, pt.colour) <= 90; });
             t.sFault = sFault;
             t.sText = pt.sText + " (" + sFile + ")";
+            t.sWords = pt.sText;
+            t.bCut = !pt.bWhole;
             found.push_back(t);
         }
         for (ShownText& t : found) {
@@ -403,7 +430,9 @@ inline std::vector<ShownText> textsOfScreen(GameApp* pApp, Shot const& shot)
     // No two texts meet.
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j) {
-            if (!screenlook::overlap(all[i].box, all[j].box))
+            // (The parts of a word torn in two meet where they are put
+            // together.)
+            if (!screenlook::overlap(all[i].box, all[j].box) || (all[i].bCut && all[j].bCut))
                 continue;
             Rect b = all[i].box;
             bool bMeet = false;
