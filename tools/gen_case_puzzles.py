@@ -26,8 +26,8 @@ import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
-from gen_common import (canvas_spec, end_popup, family_main, font, paste_centred, save_png, save_text, shade, smooth,
-                        stamp, visible_block)
+from gen_common import (board_moved, canvas_spec, end_popup, family_main, font, framed_board, paste_centred, save_png,
+                        save_text, shade, smooth, stamp, visible_block)
 from gen_words import drawn, per_language, word
 
 F = "food/"
@@ -128,6 +128,10 @@ BOARD_STYLES = {
 }
 
 
+# The width of a board's dark rim: its frame where it has no inset.
+BOARD_RIM = 8
+
+
 def puzzle_board(size, style, inset=None, vertical=False, radius=14):
     """A board drawn whole inside its canvas for a puzzle to play on: a
     rounded slab of the style with a darker rim, a lit top edge, planks
@@ -166,14 +170,15 @@ def puzzle_board(size, style, inset=None, vertical=False, radius=14):
         for y in range(t + 6, b - 3, 4):
             d.line((l + 4, y, r - 4, y), fill=shade(ifill, 0.96), width=1)
     # the rim: a dark edge and a lit line inside it along the top and left
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius, outline=shade(rim, 1.0), width=8)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius, outline=shade(rim, 1.0), width=BOARD_RIM)
     d.line((10, 9, w - 11, 9), fill=shade(fill, 1.25), width=2)
     d.line((9, 10, 9, h - 11), fill=shade(fill, 1.15), width=2)
     # clear corners outside the rounded edge, smooth at their boundary
     mask = smooth(size, lambda dd, s: dd.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius * s,
                                                             fill=(255, 255, 255, 255)))
     img.putalpha(mask.getchannel("A"))
-    return img
+    # the pieces lie on the inset, or inside the rim
+    return framed_board(img, (l, t, r + 1, b + 1) if inset else (BOARD_RIM, BOARD_RIM, w - BOARD_RIM, h - BOARD_RIM))
 
 
 def board_on_canvas(size, at, board_img):
@@ -182,7 +187,7 @@ def board_on_canvas(size, at, board_img):
     their backgrounds at their Offset."""
     img = Image.new("RGBA", size, (0, 0, 0, 0))
     img.alpha_composite(board_img, at)
-    return img
+    return board_moved(img, at)
 
 
 def place_outline(board_img, box, colour=(250, 240, 200)):
@@ -707,7 +712,7 @@ def notice_board():
         d.rectangle((x - 4, y - 4, x + POSTER_W + 3, y + POSTER_H + 3), fill=(230, 220, 190, 255))
         for px, py in ((x + 4, y + 4), (x + POSTER_W - 8, y + 4)):
             d.ellipse((px - 4, py - 4, px + 4, py + 4), fill=(200, 40, 40, 255))
-    return img
+    return framed_board(img, (8, 8, w - 8, h - 8))
 
 
 # ---- The professor's sticky notes (c05_s01_notes): notes of 60 in four
@@ -850,7 +855,7 @@ def study_folder():
     # The paper slip the tab's tip is written on (c05_s02_lamps.pzl: at
     # (20, 440), 560 x 60): dark words on light paper.
     d.rectangle((14, 432, 585, 503), fill=(236, 226, 196, 255), outline=(150, 130, 90, 255), width=2)
-    return img
+    return framed_board(img, (4, TAB_STRIP + 4, 596, 516), (0, TAB_STRIP, 600, 520))
 
 
 def study_tabs(front):

@@ -24,8 +24,8 @@ import sys
 
 from PIL import Image, ImageDraw
 
-from gen_common import (canvas_spec, colour_piece, family_main, font, frame_picture, paste_centred, paste_stamps,
-                        save_png, save_text, shade, stamp, stamp_picture, strip_marker, visible_block)
+from gen_common import (canvas_spec, colour_piece, family_main, font, frame_picture, framed_board, paste_centred,
+                        paste_stamps, save_png, save_text, shade, stamp, stamp_picture, strip_marker, visible_block)
 
 ROOM_SIZE = (660, 600)
 F = "food/"
@@ -716,7 +716,7 @@ def cupboard():
     d.rectangle((20, 20, 619, 579), fill=(86, 58, 36, 255))
     for y in (170, 320, 470):
         d.rectangle((20, y, 619, y + 14), fill=(150, 104, 62, 255))
-    return paste_stamps(img, CUPBOARD_CLUTTER).convert("RGB")
+    return framed_board(paste_stamps(img, CUPBOARD_CLUTTER).convert("RGB"), (20, 20, 620, 580))
 
 
 def cupboard_thing(name):
@@ -864,7 +864,7 @@ def notes_board():
         cx = 76 + i * 125
         d.rectangle((cx - 30, 250, cx + 30, 300), fill=(130, 100, 70, 255))
         paste_centred(img, stamp(S + "math/%d.png" % berth, 40, 0), (cx, 110))
-    return img.convert("RGB")
+    return framed_board(img.convert("RGB"), (6, 6, 554, 354))
 
 
 def office_note(berth, wrong):

@@ -135,6 +135,11 @@ def drawing(name, where="loose"):
     _drawing[1] = where
 
 
+def drawing_name():
+    """The name of the picture being drawn (None between pictures)."""
+    return _drawing[0]
+
+
 def _noting_text(write):
     """ImageDraw.text, noting each text written into the picture being drawn."""
     def text(self, xy, text, fill=None, font=None, anchor=None, *args, **kwargs):

@@ -32,6 +32,9 @@ protected:
         tick();
         screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         std::string sFaults = puzzlelook::Looker(pPuzzle, shot).faults();
+        // The board lies whole and framed right of the panel, what the
+        // puzzle shows inside its frame.
+        sFaults += puzzlelook::boardFaults(pPuzzle);
         ++m_nLooks;
         if (sFaults.empty())
             return;
