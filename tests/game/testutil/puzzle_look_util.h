@@ -37,11 +37,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -456,27 +453,15 @@ inline std::map<std::string, BoardRecord> const& boardRecords()
     if (bRead)
         return boards;
     bRead = true;
-    std::string sFolder = std::string(TAV_BINARY_DIR) + "/data";
-    DIR* pDir = opendir(sFolder.c_str());
-    if (!pDir)
-        return boards;
-    while (dirent* pEntry = readdir(pDir)) {
-        std::string sName = pEntry->d_name;
-        if (sName.rfind("boards_", 0) != 0 || sName.size() < 4 || sName.substr(sName.size() - 4) != ".txt")
-            continue;
-        std::ifstream in(sFolder + "/" + sName);
-        std::string sLine;
-        while (std::getline(in, sLine)) {
-            std::istringstream words(sLine);
-            std::string sPicture;
-            BoardRecord b;
-            words >> sPicture >> b.nWidth >> b.nHeight >> b.outer.left >> b.outer.top >> b.outer.right >>
-                b.outer.bottom >> b.inner.left >> b.inner.top >> b.inner.right >> b.inner.bottom;
-            if (words)
-                boards[sPicture] = b;
-        }
+    for (std::string const& sLine : screenlook::generatorListLines("boards_")) {
+        std::istringstream words(sLine);
+        std::string sPicture;
+        BoardRecord b;
+        words >> sPicture >> b.nWidth >> b.nHeight >> b.outer.left >> b.outer.top >> b.outer.right >> b.outer.bottom >>
+            b.inner.left >> b.inner.top >> b.inner.right >> b.inner.bottom;
+        if (words)
+            boards[sPicture] = b;
     }
-    closedir(pDir);
     return boards;
 }
 
@@ -501,7 +486,8 @@ inline Rect drawnBox(Sprite* pSprite, int nLeast = 64)
     pImage->getPhysOffset(&nBlockX, &nBlockY);
     int nW = pImage->getPhysWidth(), nH = pImage->getPhysHeight();
     int nStep = std::max(1, (int)std::sqrt((double)nW * nH / 20000.0));
-    float fAlpha = (float)pSprite->getTint().a / 255.0f * pSprite->getAlpha() * (float)pImage->getSurfaceAlpha() / 255.0f;
+    float fAlpha =
+        (float)pSprite->getTint().a / 255.0f * pSprite->getAlpha() * (float)pImage->getSurfaceAlpha() / 255.0f;
     float fLeft = 1e9f, fTop = 1e9f, fRight = -1e9f, fBottom = -1e9f;
     for (int y = nBlockY; y < nBlockY + nH; y += nStep)
         for (int x = nBlockX; x < nBlockX + nW; x += nStep) {
