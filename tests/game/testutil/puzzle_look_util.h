@@ -424,9 +424,10 @@ private:
 // screen right of the frame's panel, with its frame drawn on all four
 // sides; every piece, mark and picture of the puzzle lies inside the
 // frame, and a counter either inside it or wholly beside the board. Left
-// out: the frame's sprites, texts, the pieces a lens shows, the lens's
-// rim (it follows the pointer) and what lies wholly on the panel (its
-// list of things to find).
+// out: the frame's sprites (its dim over the whole screen, a tabbed
+// frame's tabs and popup), texts, the pieces a lens shows, the lens's rim
+// (it follows the pointer), a thing found flying to its list, and what
+// lies wholly on the panel (the list of things to find).
 
 // A board as listed: its picture's size, its outer box and the box inside
 // its frame, on the picture.
