@@ -26,8 +26,8 @@ import sys
 
 from PIL import Image, ImageDraw, ImageOps
 
-from gen_common import (canvas_spec, end_popup, family_main, font, paste_centred, save_png, save_text, shade, smooth,
-                        stamp, visible_block)
+from gen_common import (board_moved, canvas_spec, end_popup, family_main, font, framed_board, paste_centred, save_png,
+                        save_text, shade, smooth, stamp, visible_block)
 from gen_words import drawn, per_language, word
 
 F = "food/"
@@ -128,6 +128,10 @@ BOARD_STYLES = {
 }
 
 
+# The width of a board's dark rim: its frame where it has no inset.
+BOARD_RIM = 8
+
+
 def puzzle_board(size, style, inset=None, vertical=False, radius=14):
     """A board drawn whole inside its canvas for a puzzle to play on: a
     rounded slab of the style with a darker rim, a lit top edge, planks
@@ -166,14 +170,15 @@ def puzzle_board(size, style, inset=None, vertical=False, radius=14):
         for y in range(t + 6, b - 3, 4):
             d.line((l + 4, y, r - 4, y), fill=shade(ifill, 0.96), width=1)
     # the rim: a dark edge and a lit line inside it along the top and left
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius, outline=shade(rim, 1.0), width=8)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius, outline=shade(rim, 1.0), width=BOARD_RIM)
     d.line((10, 9, w - 11, 9), fill=shade(fill, 1.25), width=2)
     d.line((9, 10, 9, h - 11), fill=shade(fill, 1.15), width=2)
     # clear corners outside the rounded edge, smooth at their boundary
     mask = smooth(size, lambda dd, s: dd.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius * s,
                                                             fill=(255, 255, 255, 255)))
     img.putalpha(mask.getchannel("A"))
-    return img
+    # the pieces lie on the inset, or inside the rim
+    return framed_board(img, (l, t, r + 1, b + 1) if inset else (BOARD_RIM, BOARD_RIM, w - BOARD_RIM, h - BOARD_RIM))
 
 
 def board_on_canvas(size, at, board_img):
@@ -182,7 +187,7 @@ def board_on_canvas(size, at, board_img):
     their backgrounds at their Offset."""
     img = Image.new("RGBA", size, (0, 0, 0, 0))
     img.alpha_composite(board_img, at)
-    return img
+    return board_moved(img, at)
 
 
 def place_outline(board_img, box, colour=(250, 240, 200)):
@@ -249,9 +254,11 @@ def mooring_mark():
 # 450, the boats in the tray below it and their berths on it (each on a
 # canvas of the chart's size, stored as its block with a side file), the
 # berths' marks per layout, the boat held in the hand and the timer's bar.
-# The tray lies right of the puzzle frame's left panel (140 pixels wide),
-# which would hide its first boat.
+# The chart lies in a wooden frame right of the puzzle frame's left panel
+# (140 pixels wide), clear left of it; the tray lies inside the frame, so
+# the panel hides none of its boats.
 CHART_SIZE = (800, 450)
+CHART_BOARD, CHART_FRAME = (150, 0, 792, 450), 10
 CHART_BOATS = {
     # name: (stamp, tray box, berth box or None for a decoy)
     "a1": ("vehicles/ship/cartoon/tugboat.png", (180, 380, 240, 410), (180, 110, 240, 140)),
@@ -273,7 +280,13 @@ def chart():
     d.rectangle((0, 360, 799, 449), fill=(110, 74, 44, 255))
     d.line((0, 360, 799, 360), fill=(70, 46, 26, 255), width=4)
     paste_centred(img, stamp("town/cartoon/docks.png", 60, 0), (720, 60))
-    return img
+    l, t, r, b = CHART_BOARD
+    d.rectangle((0, 0, l - 1, CHART_SIZE[1] - 1), fill=(0, 0, 0, 0))
+    d.rectangle((r, 0, CHART_SIZE[0] - 1, CHART_SIZE[1] - 1), fill=(0, 0, 0, 0))
+    f = CHART_FRAME
+    d.rectangle((l, t, r - 1, b - 1), outline=(70, 46, 26, 255), width=f)
+    d.rectangle((l + f, t + f, r - f - 1, b - f - 1), outline=(150, 110, 70, 255), width=2)
+    return framed_board(img, (l + f, t + f, r - f, b - f), CHART_BOARD)
 
 
 def boat(name, berthed):
@@ -707,12 +720,16 @@ def notice_board():
         d.rectangle((x - 4, y - 4, x + POSTER_W + 3, y + POSTER_H + 3), fill=(230, 220, 190, 255))
         for px, py in ((x + 4, y + 4), (x + POSTER_W - 8, y + 4)):
             d.ellipse((px - 4, py - 4, px + 4, py + 4), fill=(200, 40, 40, 255))
-    return img
+    return framed_board(img, (8, 8, w - 8, h - 8))
 
 
 # ---- The professor's sticky notes (c05_s01_notes): notes of 60 in four
-# colours with a day's line, the board of his week, the counter.
+# colours with a day's line, the board of his week of 560 x 360, the
+# counter: a strip in the board's top right corner inside its rim, drawn on
+# a canvas of the board's size (the puzzle puts it at the board's place)
+# and stored as its block with a side file.
 NOTES = {"red": (240, 120, 110), "green": (150, 220, 120), "blue": (130, 170, 240), "yellow": (250, 230, 100)}
+NOTES_BOARD, NOTES_COUNTER_AT = (560, 360), (420, 20)
 
 
 def study_note(colour, wrong):
@@ -738,16 +755,18 @@ def note_spot():
 
 
 def note_counter(k):
-    img = Image.new("RGBA", (120, 30), (86, 52, 30, 255))
-    d = ImageDraw.Draw(img)
+    strip = Image.new("RGBA", (120, 30), (86, 52, 30, 255))
+    d = ImageDraw.Draw(strip)
     for i in range(4):
         box = (4 + i * 29, 4, 28 + i * 29, 25)
         d.rectangle(box, fill=(250, 230, 100, 255) if i < k else (140, 110, 80, 255))
+    img = Image.new("RGBA", NOTES_BOARD, (0, 0, 0, 0))
+    img.alpha_composite(strip, NOTES_COUNTER_AT)
     return img
 
 
-def study_board(size):
-    return puzzle_board(size, "walnut")
+def study_board():
+    return puzzle_board(NOTES_BOARD, "walnut")
 
 
 # ---- The professor's visiting cards (c05_s02_bizcards): the two halves of
@@ -786,7 +805,10 @@ def bizcard_thing(kind):
 
 
 # ---- The professor's cabinet (c05_s02_cabinet): his things on tiles of
-# 64, the odd one turned the other way, the marked one with a red seal.
+# 64, the odd one turned the other way, the marked one with a red seal; the
+# cabinet of 500 x 560 as the board (c05_s02_cabinet.pzl: at (150, 20)), its
+# cover a plinth of 484 x 80 inside its rim (at (158, 490)).
+CABINET_BOARD, CABINET_COVER = (500, 560), (484, 80)
 CABINET_THINGS = {"globe": "space/planets/3_earth.png", "clock": S + "clockface.png",
                   "violin": "hobbies/music/string/violin.png", "binoculars": "hobbies/binoculars.png"}
 
@@ -803,14 +825,15 @@ def cabinet_thing(kind, variant=""):
 
 
 def cabinet_room():
-    return board((800, 600), (70, 46, 30), (50, 32, 20), 60)
+    return puzzle_board(CABINET_BOARD, "walnut")
 
 
 def cabinet_cover():
-    img = Image.new("RGBA", (800, 100), (100, 70, 40, 255))
+    w, h = CABINET_COVER
+    img = Image.new("RGBA", CABINET_COVER, (100, 70, 40, 255))
     d = ImageDraw.Draw(img)
-    for x in range(0, 800, 50):
-        d.line((x, 0, x, 99), fill=(70, 46, 26, 255), width=3)
+    for x in range(0, w, 50):
+        d.line((x, 0, x, h - 1), fill=(70, 46, 26, 255), width=3)
     return img
 
 
@@ -850,7 +873,7 @@ def study_folder():
     # The paper slip the tab's tip is written on (c05_s02_lamps.pzl: at
     # (20, 440), 560 x 60): dark words on light paper.
     d.rectangle((14, 432, 585, 503), fill=(236, 226, 196, 255), outline=(150, 130, 90, 255), width=2)
-    return img
+    return framed_board(img, (4, TAB_STRIP + 4, 596, 516), (0, TAB_STRIP, 600, 520))
 
 
 def study_tabs(front):
@@ -1067,7 +1090,7 @@ def paper_article(lang):
 
 
 def trestle():
-    return puzzle_board((600, 400), "trestle")
+    return puzzle_board((600, 420), "trestle")
 
 
 def paper_button(fill):
@@ -1104,62 +1127,71 @@ def paper_seal(n):
 
 
 # ---- The professor's desk under his magnifying glass (c05_s01_lens): the
-# desk top of 1600 x 1200 (the glass shows it at half size), his quill,
-# ink pot and postage stamp among his papers, each on a canvas of the
-# desk's size stored as its block with a side file, and the glass's
-# engraved brass ring of 140 (radii 60 to 70).
+# desk top of 1600 x 1200 (the glass shows it at half size) with his green
+# blotter in a brass frame as the board, right of the puzzle frame's left
+# panel (the panel covers 280 of the desk's width), and on the blotter his
+# quill, ink pot and postage stamp among his papers, each on a canvas of the
+# desk's size stored as its block with a side file; the glass's engraved
+# brass ring of 140 (radii 60 to 70).
 LENS_DESK = (1600, 1200)
+LENS_BLOTTER, LENS_BLOTTER_FRAME = (340, 200, 1540, 1000), 12
+# The things on the blotter are drawn LX right of the x given below (where
+# a blotter from 200 across would have them).
+LX = LENS_BLOTTER[0] - 200
 
 
 def lens_desk():
     img = board(LENS_DESK, (104, 64, 38), (84, 50, 30), 100)
     d = ImageDraw.Draw(img)
-    d.rectangle((200, 200, 1399, 999), fill=(46, 84, 58, 255), outline=(190, 160, 80, 255), width=8)
-    d.polygon([(880, 420), (1300, 380), (1330, 700), (900, 740)], fill=(236, 230, 212, 255))
+    l, t, r, b = LENS_BLOTTER
+    d.rectangle((l, t, r - 1, b - 1), fill=(46, 84, 58, 255), outline=(190, 160, 80, 255), width=LENS_BLOTTER_FRAME)
+    d.polygon([(880 + LX, 420), (1300 + LX, 380), (1330 + LX, 700), (900 + LX, 740)], fill=(236, 230, 212, 255))
     for i in range(8):
         y = 450 + i * 34
-        d.line((920, y + 2, 1290, y - 12), fill=(120, 120, 150, 255), width=4)
-    d.rectangle((240, 860, 620, 960), fill=(120, 40, 36, 255), outline=(60, 20, 16, 255), width=6)
-    d.rectangle((240, 890, 620, 900), fill=(210, 180, 90, 255))
-    paste_centred(img, stamp(S + "money/euro/coins/200.png", 70, 0), (1250, 880))
-    paste_centred(img, stamp(H + "key.png", 90, 40), (520, 300))
-    paste_centred(img, stamp(H + "arttools/pen_dryerase.png", 120, 60), (980, 250))
-    return img.convert("RGB")
+        d.line((920 + LX, y + 2, 1290 + LX, y - 12), fill=(120, 120, 150, 255), width=4)
+    d.rectangle((240 + LX, 860, 620 + LX, 960), fill=(120, 40, 36, 255), outline=(60, 20, 16, 255), width=6)
+    d.rectangle((240 + LX, 890, 620 + LX, 900), fill=(210, 180, 90, 255))
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 70, 0), (1250 + LX, 880))
+    paste_centred(img, stamp(H + "key.png", 90, 40), (520 + LX, 300))
+    paste_centred(img, stamp(H + "arttools/pen_dryerase.png", 120, 60), (980 + LX, 250))
+    f = LENS_BLOTTER_FRAME
+    return framed_board(img.convert("RGB"), (l + f, t + f, r - f, b - f), LENS_BLOTTER)
 
 
 def lens_quill():
     img = Image.new("RGBA", LENS_DESK, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.polygon([(320, 500), (352, 540), (346, 700), (326, 760), (306, 700), (296, 540)], fill=(236, 234, 224, 255),
-              outline=(150, 146, 136, 255))
+    d.polygon([(320 + LX, 500), (352 + LX, 540), (346 + LX, 700), (326 + LX, 760), (306 + LX, 700), (296 + LX, 540)],
+              fill=(236, 234, 224, 255), outline=(150, 146, 136, 255))
     for y in range(540, 700, 16):
-        d.line((322, y, 300, y + 14), fill=(180, 176, 166, 255), width=2)
-        d.line((324, y, 346, y + 14), fill=(180, 176, 166, 255), width=2)
-    d.line((322, 520, 326, 770), fill=(120, 100, 70, 255), width=4)
-    d.polygon([(322, 770), (330, 770), (326, 790)], fill=(30, 30, 40, 255))
+        d.line((322 + LX, y, 300 + LX, y + 14), fill=(180, 176, 166, 255), width=2)
+        d.line((324 + LX, y, 346 + LX, y + 14), fill=(180, 176, 166, 255), width=2)
+    d.line((322 + LX, 520, 326 + LX, 770), fill=(120, 100, 70, 255), width=4)
+    d.polygon([(322 + LX, 770), (330 + LX, 770), (326 + LX, 790)], fill=(30, 30, 40, 255))
     return img
 
 
 def lens_inkpot():
     img = Image.new("RGBA", LENS_DESK, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.ellipse((700, 600, 800, 700), fill=(24, 24, 60, 255), outline=(10, 10, 30, 255), width=4)
-    d.ellipse((726, 626, 774, 674), fill=(60, 60, 110, 255))
-    d.ellipse((736, 636, 764, 664), fill=(10, 10, 24, 255))
-    d.arc((712, 612, 760, 660), 200, 260, fill=(160, 160, 210, 255), width=4)
+    d.ellipse((700 + LX, 600, 800 + LX, 700), fill=(24, 24, 60, 255), outline=(10, 10, 30, 255), width=4)
+    d.ellipse((726 + LX, 626, 774 + LX, 674), fill=(60, 60, 110, 255))
+    d.ellipse((736 + LX, 636, 764 + LX, 664), fill=(10, 10, 24, 255))
+    d.arc((712 + LX, 612, 760 + LX, 660), 200, 260, fill=(160, 160, 210, 255), width=4)
     return img
 
 
 def lens_stamp():
     img = Image.new("RGBA", LENS_DESK, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle((1100, 300, 1180, 380), fill=(250, 246, 236, 255))
-    for i in range(1100, 1181, 10):
-        for edge in ((i - 3, 297, i + 3, 303), (i - 3, 377, i + 3, 383), (1097, i - 800 - 3, 1103, i - 800 + 3),
-                     (1177, i - 800 - 3, 1183, i - 800 + 3)):
+    x0 = 1100 + LX
+    d.rectangle((x0, 300, x0 + 80, 380), fill=(250, 246, 236, 255))
+    for i in range(0, 81, 10):
+        for edge in ((x0 + i - 3, 297, x0 + i + 3, 303), (x0 + i - 3, 377, x0 + i + 3, 383),
+                     (x0 - 3, 300 + i - 3, x0 + 3, 300 + i + 3), (x0 + 77, 300 + i - 3, x0 + 83, 300 + i + 3)):
             d.ellipse(edge, fill=(0, 0, 0, 0))
-    d.rectangle((1108, 308, 1172, 372), fill=(190, 40, 60, 255))
-    paste_centred(img, fitted(P + "rose.png", (44, 50)), (1140, 340))
+    d.rectangle((x0 + 8, 308, x0 + 72, 372), fill=(190, 40, 60, 255))
+    paste_centred(img, fitted(P + "rose.png", (44, 50)), (x0 + 40, 340))
     return img
 
 
@@ -1215,12 +1247,12 @@ PUZZLE_BOARDS = {
     "c02_strongbox_board": ((260, 170), "iron", None, None, False),
     "c02_lobster_board": ((660, 600), "weathered", None, (140, 60, 340, 210), False),
     "c02_match_board": ((400, 250), "weathered", None, None, False),
-    "c02_tv_board": ((500, 350), "walnut", ((22, 22, 477, 327), (60, 44, 32), (140, 110, 60)), None, False),
+    "c02_tv_board": ((524, 350), "walnut", ((22, 22, 501, 327), (60, 44, 32), (140, 110, 60)), None, False),
     "c03_ledger_board": ((480, 330), "oak", None, None, False),
     "c03_door_board": ((480, 240), "oak", None, None, True),
     "c03_buttons_board": ((520, 500), "walnut", ((24, 24, 495, 475), CLOTH_RED, (200, 160, 80)), None, False),
     "c03_stones_board": ((432, 432), "weathered", None, None, False),
-    "c04_gloves_board": ((420, 360), "trestle", ((22, 22, 397, 337), (200, 214, 226), (90, 110, 140)), None, False),
+    "c04_gloves_board": ((440, 400), "trestle", ((22, 22, 417, 377), (200, 214, 226), (90, 110, 140)), None, False),
     "c04_candle_board": ((300, 300), "mahogany", ((20, 20, 279, 279), (40, 56, 100), (200, 160, 80)), None, False),
     "c04_bricks_board": ((650, 490), "trestle", None, None, False),
     "c04_prints_board": ((440, 340), "trestle", None, None, False),
@@ -1372,11 +1404,12 @@ def pictures():
     for state, fill in (("up", (150, 60, 40)), ("dn", (110, 40, 26)), ("o", (190, 90, 60))):
         add("c04_paper_next_" + state, lambda f=fill: paper_button(f))
     # the professor's study
-    add("c05_notes_board", lambda: study_board((560, 360)))
+    add("c05_notes_board", study_board)
     add("c05_notes_glow", lambda: frame((70, 70), (250, 240, 160), 5, 6))
     add("c05_notes_spot", note_spot)
     for k in range(5):
-        add("c05_notes_count%02d" % k, lambda k=k: note_counter(k))
+        out.append(("c05_notes_count%02d.png" % k, lambda k=k: visible_block(note_counter(k)), save_png))
+        out.append(("c05_notes_count%02d.spec" % k, lambda k=k: canvas_spec(note_counter(k)), save_text))
     for colour in sorted(NOTES):
         add("c05_note_%s" % colour, lambda c=colour: study_note(c, False))
         add("c05_note_%s_wrong" % colour, lambda c=colour: study_note(c, True))

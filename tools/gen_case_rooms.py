@@ -25,8 +25,8 @@ import sys
 
 from PIL import Image, ImageDraw
 
-from gen_common import (canvas_spec, colour_piece, family_main, font, frame_picture, paste_centred, paste_stamps,
-                        save_png, save_text, shade, stamp, stamp_picture, strip_marker, visible_block)
+from gen_common import (canvas_spec, colour_piece, family_main, font, frame_picture, framed_board, paste_centred,
+                        paste_stamps, save_png, save_text, shade, stamp, stamp_picture, strip_marker, visible_block)
 from gen_words import Named, drawn, per_language, word
 
 ROOM_SIZE = (660, 600)
@@ -747,7 +747,7 @@ def cupboard():
     d.rectangle((20, 20, 619, 579), fill=(86, 58, 36, 255))
     for y in (170, 320, 470):
         d.rectangle((20, y, 619, y + 14), fill=(150, 104, 62, 255))
-    return paste_stamps(img, CUPBOARD_CLUTTER).convert("RGB")
+    return framed_board(paste_stamps(img, CUPBOARD_CLUTTER).convert("RGB"), (20, 20, 620, 580))
 
 
 def cupboard_thing(name):
@@ -882,12 +882,17 @@ def postcard_picture():
 # number of a berth, to pin under the berths of a 560 x 360 board; the
 # berths' numbers stand over the four spots (125 apart from 40, 150 on the
 # board) in the order 3, 1, 4, 2. A wrong note is darker with a black bar.
+# The counter of the notes in place (a strip of four discs) stands in the
+# board's top right corner, inside its frame: it is drawn on a canvas of
+# the board's size (the puzzle puts it at the board's place) and stored as
+# its block with a side file.
 NOTE_COLOURS = [(240, 120, 110), (130, 200, 120), (120, 170, 240), (250, 220, 90)]
 BERTH_ORDER = [3, 1, 4, 2]
+NOTES_BOARD, NOTES_COUNTER_AT = (560, 360), (424, 16)
 
 
 def notes_board():
-    img = Image.new("RGBA", (560, 360), (120, 150, 170, 255))
+    img = Image.new("RGBA", NOTES_BOARD, (120, 150, 170, 255))
     d = ImageDraw.Draw(img)
     d.rectangle((0, 0, 559, 359), outline=(50, 60, 70, 255), width=6)
     d.rectangle((20, 250, 539, 340), fill=(40, 90, 150, 255))
@@ -895,7 +900,7 @@ def notes_board():
         cx = 76 + i * 125
         d.rectangle((cx - 30, 250, cx + 30, 300), fill=(130, 100, 70, 255))
         paste_centred(img, stamp(S + "math/%d.png" % berth, 40, 0), (cx, 110))
-    return img.convert("RGB")
+    return framed_board(img.convert("RGB"), (6, 6, 554, 354))
 
 
 def office_note(berth, wrong):
@@ -905,10 +910,12 @@ def office_note(berth, wrong):
 
 
 def notes_count(k):
-    img = Image.new("RGBA", (120, 30), (220, 226, 232, 255))
-    d = ImageDraw.Draw(img)
+    strip = Image.new("RGBA", (120, 30), (220, 226, 232, 255))
+    d = ImageDraw.Draw(strip)
     for i in range(4):
         d.ellipse((6 + i * 29, 4, 28 + i * 29, 26), fill=(40, 90, 150, 255) if i < k else (170, 180, 190, 255))
+    img = Image.new("RGBA", NOTES_BOARD, (0, 0, 0, 0))
+    img.alpha_composite(strip, NOTES_COUNTER_AT)
     return img
 
 
@@ -956,7 +963,8 @@ def puzzle_pictures():
     out.append(("c01_notes_spot.png", lambda: frame_picture((72, 72), (240, 240, 230, 255), 3), save_png))
     out.append(("c01_notes_glow.png", lambda: frame_picture((70, 70), (255, 200, 60, 255), 4), save_png))
     for k in range(5):
-        out.append(("c01_notes_count%02d.png" % k, lambda k=k: notes_count(k), save_png))
+        out.append(("c01_notes_count%02d.png" % k, lambda k=k: visible_block(notes_count(k)), save_png))
+        out.append(("c01_notes_count%02d.spec" % k, lambda k=k: canvas_spec(notes_count(k)), save_text))
     for berth in range(1, 5):
         out.append(("c01_note%d.png" % berth, lambda b=berth: office_note(b, False), save_png))
         out.append(("c01_note%d_wrong.png" % berth, lambda b=berth: office_note(b, True), save_png))

@@ -28,6 +28,59 @@ def smooth(size, draw_fn, mode="RGBA", background=(0, 0, 0, 0)):
     return big.resize((w, h), Image.BOX)
 
 
+# The boards the puzzles play on, for the tests that look at them: picture
+# name (without its extension) -> (the drawing's width and height, the board's outer box, the box
+# inside its frame where the pieces lie), boxes (left, top, right, bottom)
+# on the drawing with right and bottom outside. Filled while the pictures
+# are drawn: framed_board() notes the picture being drawn.
+BOARDS = {}
+
+
+def _board_name():
+    """The name of the picture being drawn when it is one (not a side file)."""
+    name, extension = os.path.splitext(gen_words.drawing_name() or "")
+    return name if extension in (".png", ".jpg") else None
+
+
+def framed_board(img, inner, outer=None):
+    """Notes the picture being drawn as a board: its outer box (the whole
+    picture by default) and the box inside its frame; returns the picture."""
+    name = _board_name()
+    if name:
+        BOARDS[name] = (img.width, img.height, tuple(outer or (0, 0, img.width, img.height)), tuple(inner))
+    return img
+
+
+def board_moved(img, at):
+    """The board noted for the picture being drawn, now pasted at the point
+    of the larger picture img; returns img."""
+    name = _board_name()
+    if name in BOARDS:
+        _, _, outer, inner = BOARDS[name]
+        x, y = at
+        BOARDS[name] = (img.width, img.height, (outer[0] + x, outer[1] + y, outer[2] + x, outer[3] + y),
+                        (inner[0] + x, inner[1] + y, inner[2] + x, inner[3] + y))
+    return img
+
+
+def write_boards(path):
+    """The boards of BOARDS, one a line: name width height outer_left
+    outer_top outer_right outer_bottom inner_left inner_top inner_right
+    inner_bottom."""
+    with open(path, "w") as f:
+        for name in sorted(BOARDS):
+            w, h, outer, inner = BOARDS[name]
+            f.write("%s %d %d %s %s\n" % (name, w, h, " ".join("%d" % v for v in outer),
+                                          " ".join("%d" % v for v in inner)))
+
+
+def boards_path(worded_path):
+    """Where the boards of the family whose worded list is worded_<x>.txt
+    go: boards_<x>.txt."""
+    folder, base = os.path.split(worded_path)
+    return os.path.join(folder, "boards_" + (base[len("worded_"):] if base.startswith("worded_") else base))
+
+
 def save_png(img, path):
     img.save(path, "PNG", optimize=False, compress_level=9)
 
@@ -242,6 +295,7 @@ def family_main(argv, doc, pictures):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
+        write_boards(boards_path(args.worded))
     return 0
 
 

@@ -24,8 +24,9 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
-from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, paste_stamps, save_png, save_text, shade, smooth,
-                        stamp_picture, visible_block)
+import gen_common
+from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, framed_board, paste_stamps,
+                        save_png, save_text, shade, smooth, stamp_picture, visible_block)
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -1323,7 +1324,8 @@ def memory_table(mat, roses):
                 px, py = x + 7 * math.cos(b), y + 7 * math.sin(b)
                 d.ellipse(((px - 7) * s, (py - 7) * s, (px + 7) * s, (py + 7) * s), fill=roses + (255,))
             d.ellipse(((x - 4) * s, (y - 4) * s, (x + 4) * s, (y + 4) * s), fill=shade(roses, 0.6))
-    return smooth((800, 600), draw, mode="RGB", background=(128, 84, 48))
+    return framed_board(smooth((800, 600), draw, mode="RGB", background=(128, 84, 48)), (258, 158, 542, 442),
+                        (250, 150, 550, 450))
 
 
 def memory_swap_hint():
@@ -1928,6 +1930,7 @@ def main(argv):
                 held = packs.get(name, []) if gen_words.WORDED[name] else []
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
+        gen_common.write_boards(gen_common.boards_path(args.worded))
     return 0
 
 

@@ -328,6 +328,11 @@ def _noting_init(init):
     return start
 
 
+def drawing_name():
+    """The name of the picture being drawn (None between pictures)."""
+    return _drawing[0]
+
+
 def _noting_text(write):
     """ImageDraw.text, noting each text written into the picture drawn on."""
     def text(self, xy, text, fill=None, font=None, anchor=None, *args, **kwargs):

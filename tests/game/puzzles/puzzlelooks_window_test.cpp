@@ -32,6 +32,9 @@ protected:
         tick();
         screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         std::string sFaults = puzzlelook::Looker(pPuzzle, shot).faults();
+        // The board lies whole and framed right of the panel, what the
+        // puzzle shows inside its frame.
+        sFaults += puzzlelook::boardFaults(pPuzzle);
         ++m_nLooks;
         if (sFaults.empty())
             return;
@@ -97,6 +100,45 @@ TEST_F(PuzzleLooks, APictureDrawnOverThePuzzleIsSeen)
     EXPECT_NE(std::string::npos, sFaults.find("instruction text (")) << sFaults;
     pAbove->endMode();
     ticks(2);
+}
+
+// The board's checks see a board moved under the panel, a piece moved
+// onto the board's frame and a counter moved over the frame's corner.
+TEST_F(PuzzleLooks, ABoardUnderThePanelAndAPieceOrACounterOverItsFrameAreSeen)
+{
+    PlayMode* pScene = openScene("c01_s03.hos");
+    ASSERT_TRUE(pScene);
+    PuzzleStickyNote* pNotes = dynamic_cast<PuzzleStickyNote*>(startFromItem(pScene, "o_pz_notes"));
+    ASSERT_TRUE(pNotes);
+    ticks(2);
+    ASSERT_EQ("", puzzlelook::boardFaults(pNotes));
+    Sprite* pBoard = pNotes->getBackground().getObject();
+    ASSERT_TRUE(pBoard);
+    Rect board = pBoard->getBoundingRect();
+    Sprite* pCounter = nullptr;
+    for (int i = 0; i < pNotes->getCounterSprites().getLength(); ++i)
+        if (pNotes->getCounterSprites().getAt(i)->isVisible())
+            pCounter = pNotes->getCounterSprites().getAt(i).getObject();
+    SwapItemPtr pItem = pNotes->getGroups().getAt(0)->m_lItems.getAt(0);
+    Sprite* pNote =
+        (pItem->m_pCorrectSprite->isVisible() ? pItem->m_pCorrectSprite : pItem->m_pWrongSprite).getObject();
+    ASSERT_TRUE(pCounter && pNote);
+
+    // The note onto the board's left rim, the counter over its top left
+    // corner.
+    Rect note = puzzlelook::drawnBox(pNote), counter = puzzlelook::drawnBox(pCounter);
+    pNote->move(Point((float)(board.left + 1 - note.left), 0.0f));
+    pCounter->move(Point((float)(board.left - 10 - counter.left), (float)(board.top - 10 - counter.top)));
+    std::string sFaults = puzzlelook::boardFaults(pNotes);
+    EXPECT_NE(std::string::npos, sFaults.find("piece '" + std::string(pNote->getImage()->getName()) + "'")) << sFaults;
+    EXPECT_NE(std::string::npos, sFaults.find("counter '" + std::string(pCounter->getImage()->getName()) + "'"))
+        << sFaults;
+    EXPECT_EQ(std::string::npos, sFaults.find("reaches under the frame's panel")) << sFaults;
+
+    // The board halfway under the panel.
+    pBoard->move(Point((float)(100 - board.left), 0.0f));
+    sFaults = puzzlelook::boardFaults(pNotes);
+    EXPECT_NE(std::string::npos, sFaults.find("reaches under the frame's panel")) << sFaults;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedPlates, PuzzleLooks, ::testing::ValuesIn(platesolve::firstPlates()),

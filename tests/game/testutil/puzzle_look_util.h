@@ -23,17 +23,23 @@
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "game/launch/tavpmctabbed.h"
 #include "game/launch/tavpzcustomizer.h"
 #include "game/play/clockmanager.h"
+#include "game/puzzles/pz-stickynote.h"
+#include "game/puzzles/pz-tav-ho.h"
 #include "ho/modes/puzzlemode.h"
 #include "ho/puzzles/pz-jigsaw.h"
 #include "ho/scene/ho-core.h"
+#include "ho/scene/magglass.h"
 #include "ho/scene/scopeeffect.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -410,6 +416,223 @@ private:
     Point m_mouse;
     std::ostringstream m_faults;
 };
+
+// ---- The board the puzzle plays on, as the picture generators list it
+// (data/boards_*.txt in the build folder: each board picture with its
+// board's outer box and the box inside its frame, on the picture). The
+// puzzle's board (the largest listed picture it draws) lies whole on the
+// screen right of the frame's panel, with its frame drawn on all four
+// sides; every piece, mark and picture of the puzzle lies inside the
+// frame, and a counter either inside it or wholly beside the board. Left
+// out: the frame's sprites (its dim over the whole screen, a tabbed
+// frame's tabs and popup), texts, the pieces a lens shows, the lens's rim
+// (it follows the pointer), a thing found flying to its list, and what
+// lies wholly on the panel (the list of things to find).
+
+// A board as listed: its picture's size, its outer box and the box inside
+// its frame, on the picture.
+struct BoardRecord {
+    int nWidth = 0, nHeight = 0;
+    Rect outer, inner;
+};
+
+// A picture's name as the generators list it: no folder, no extension.
+inline std::string boardPictureName(Image* pImage)
+{
+    std::string sName(pImage->getName());
+    size_t nSlash = sName.find_last_of('/');
+    if (nSlash != std::string::npos)
+        sName = sName.substr(nSlash + 1);
+    size_t nDot = sName.find('.');
+    return nDot == std::string::npos ? sName : sName.substr(0, nDot);
+}
+
+inline std::map<std::string, BoardRecord> const& boardRecords()
+{
+    static std::map<std::string, BoardRecord> boards;
+    static bool bRead = false;
+    if (bRead)
+        return boards;
+    bRead = true;
+    for (std::string const& sLine : screenlook::generatorListLines("boards_")) {
+        std::istringstream words(sLine);
+        std::string sPicture;
+        BoardRecord b;
+        words >> sPicture >> b.nWidth >> b.nHeight >> b.outer.left >> b.outer.top >> b.outer.right >> b.outer.bottom >>
+            b.inner.left >> b.inner.top >> b.inner.right >> b.inner.bottom;
+        if (words)
+            boards[sPicture] = b;
+    }
+    return boards;
+}
+
+// The screen box of a box on the sprite's picture.
+inline Rect boxOnScreen(Sprite* pSprite, Rect const& r)
+{
+    Point a = pSprite->imageToScreen(Point((float)r.left, (float)r.top));
+    Point b = pSprite->imageToScreen(Point((float)r.right, (float)r.bottom));
+    return Rect((int)std::lround(std::min(a.x, b.x)), (int)std::lround(std::min(a.y, b.y)),
+                (int)std::lround(std::max(a.x, b.x)), (int)std::lround(std::max(a.y, b.y)));
+}
+
+// The screen box of the pixels the sprite draws with at least the alpha,
+// read from its picture's stored pixels; a null box when it draws none.
+inline Rect drawnBox(Sprite* pSprite, int nLeast = 64)
+{
+    ImagePtr pImage = pSprite->getDisplayImage();
+    if (isNULL(pImage))
+        return Rect();
+    pImage->prepareForPixelAccess();
+    int nBlockX = 0, nBlockY = 0;
+    pImage->getPhysOffset(&nBlockX, &nBlockY);
+    int nW = pImage->getPhysWidth(), nH = pImage->getPhysHeight();
+    int nStep = std::max(1, (int)std::sqrt((double)nW * nH / 20000.0));
+    float fAlpha =
+        (float)pSprite->getTint().a / 255.0f * pSprite->getAlpha() * (float)pImage->getSurfaceAlpha() / 255.0f;
+    float fLeft = 1e9f, fTop = 1e9f, fRight = -1e9f, fBottom = -1e9f;
+    for (int y = nBlockY; y < nBlockY + nH; y += nStep)
+        for (int x = nBlockX; x < nBlockX + nW; x += nStep) {
+            if ((float)pImage->getPixel(x, y).a * fAlpha < (float)nLeast)
+                continue;
+            // The pixel's corners on the screen (the sprite may be turned).
+            for (int nCorner = 0; nCorner < 4; ++nCorner) {
+                Point at = pSprite->imageToScreen(Point((float)(x + nCorner % 2), (float)(y + nCorner / 2)));
+                fLeft = std::min(fLeft, at.x);
+                fTop = std::min(fTop, at.y);
+                fRight = std::max(fRight, at.x);
+                fBottom = std::max(fBottom, at.y);
+            }
+        }
+    if (fRight < fLeft)
+        return Rect();
+    return Rect((int)std::floor(fLeft + 0.01f), (int)std::floor(fTop + 0.01f), (int)std::ceil(fRight - 0.01f),
+                (int)std::ceil(fBottom - 0.01f));
+}
+
+inline bool boxInside(Rect const& inner, Rect const& r, int nSlack = 1)
+{
+    return r.left >= inner.left - nSlack && r.top >= inner.top - nSlack && r.right <= inner.right + nSlack &&
+           r.bottom <= inner.bottom + nSlack;
+}
+
+// Every fault of the puzzle's board seen, one a line; empty when its board
+// lies right.
+inline std::string boardFaults(PuzzleMode* pPuzzle)
+{
+    std::ostringstream faults;
+    std::vector<Sprite*> vDrawn = drawOrder(pPuzzle);
+    std::set<Sprite*> frame = frameSprites(pPuzzle);
+    // A tabbed frame's tabs stand out of the board's edge; its popup shows
+    // over the board at the end.
+    if (TAVPMCTabbed* pTabbed = dynamic_cast<TAVPMCTabbed*>(pPuzzle->getCustomizer())) {
+        for (int i = 0; i < TAVPMCTabbed::TAB_COUNT; ++i) {
+            frame.insert(pTabbed->getActiveTab(i).getObject());
+            frame.insert(pTabbed->getHotSpot(i).getObject());
+        }
+        frame.insert(pTabbed->getPopup().getObject());
+    }
+    GameApp* pApp = GameApp::getInstance();
+    Rect screen(0, 0, pApp->getScreenWidth(), pApp->getScreenHeight());
+    Rect panel;
+    if (TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer()))
+        if (notNULL(pFrame->getPanelBackground()))
+            panel = pFrame->getPanelBackground()->getBoundingRect();
+    // What a lens shows and its rim.
+    std::set<Sprite*> lens;
+    if (HiddenObjectCore* pCore = dynamic_cast<HiddenObjectCore*>(pPuzzle))
+        for (int i = 0; i < pCore->getScopeEffects().getLength(); ++i) {
+            ScopeEffect* pEffect = pCore->getScopeEffects().getAt(i);
+            for (int j = 0; j < pEffect->getPieces().getLength(); ++j)
+                lens.insert(pEffect->getPieces().getAt(j).getObject());
+            if (MagnifyingGlass* pGlass = dynamic_cast<MagnifyingGlass*>(pEffect))
+                lens.insert(pGlass->getFrame().getObject());
+        }
+    std::set<Sprite*> counters;
+    if (PuzzleStickyNote* pNotes = dynamic_cast<PuzzleStickyNote*>(pPuzzle))
+        for (int i = 0; i < pNotes->getCounterSprites().getLength(); ++i)
+            counters.insert(pNotes->getCounterSprites().getAt(i).getObject());
+    auto name = [](Sprite* p) { return "'" + std::string(p->getDisplayImage()->getName()) + "'"; };
+
+    // The board: the largest listed picture drawn.
+    Sprite* pBoard = nullptr;
+    BoardRecord board;
+    Rect outer, inner;
+    for (Sprite* p : vDrawn) {
+        auto it = boardRecords().find(boardPictureName(p->getDisplayImage().getObject()));
+        if (it == boardRecords().end() || frame.count(p) || lens.count(p) || p->getAlpha() < 0.1f)
+            continue;
+        Rect r = boxOnScreen(p, it->second.outer);
+        if (!pBoard || (double)r.getWidth() * r.getHeight() > (double)outer.getWidth() * outer.getHeight()) {
+            pBoard = p;
+            board = it->second;
+            outer = r;
+            inner = boxOnScreen(p, it->second.inner);
+        }
+    }
+    if (!pBoard)
+        return "no board: none of the puzzle's pictures is a board listed in data/boards_*.txt\n";
+    std::string sBoard = "board " + name(pBoard) + " " + screenlook::describe(outer);
+    ImagePtr pBoardImage = pBoard->getDisplayImage();
+    if (pBoardImage->getWidth() != board.nWidth || pBoardImage->getHeight() != board.nHeight)
+        faults << sBoard << ": its picture is " << pBoardImage->getWidth() << " x " << pBoardImage->getHeight()
+               << ", listed as " << board.nWidth << " x " << board.nHeight << "\n";
+    if (outer.left < std::max(0, panel.right))
+        faults << sBoard << ": reaches under the frame's panel (to x " << panel.right << ")\n";
+    if (!boxInside(screen, outer, 0))
+        faults << sBoard << ": reaches out of the screen\n";
+
+    // Its frame on every side: a band at least 3 pixels wide where the
+    // board's picture is drawn opaque along its middle.
+    struct Side {
+        char const* psName;
+        int nWidth;
+        bool bAcross; // the band runs along x
+        float fAt;    // the band's middle
+    };
+    Side const sides[] = {{"left", inner.left - outer.left, false, (outer.left + inner.left) / 2.0f},
+                          {"right", outer.right - inner.right, false, (outer.right + inner.right) / 2.0f},
+                          {"top", inner.top - outer.top, true, (outer.top + inner.top) / 2.0f},
+                          {"bottom", outer.bottom - inner.bottom, true, (outer.bottom + inner.bottom) / 2.0f}};
+    for (Side const& side : sides) {
+        if (side.nWidth < 3) {
+            faults << sBoard << ": no frame on its " << side.psName << " side (" << side.nWidth << " pixels)\n";
+            continue;
+        }
+        int nAll = 0, nClear = 0;
+        int nFrom = side.bAcross ? inner.left : inner.top, nTo = side.bAcross ? inner.right : inner.bottom;
+        for (int n = nFrom + 2; n < nTo; n += 6) {
+            Point at = side.bAcross ? Point((float)n + 0.5f, side.fAt) : Point(side.fAt, (float)n + 0.5f);
+            ++nAll;
+            if (drawnAt(pBoard, at).nAlpha < 200)
+                ++nClear;
+        }
+        if (nClear > nAll / 20)
+            faults << sBoard << ": its frame's " << side.psName << " side is not drawn at " << nClear << " of " << nAll
+                   << " points\n";
+    }
+
+    // The puzzle's pictures inside the frame (a thing found flies to its
+    // list on the panel).
+    bool bFinds = dynamic_cast<TAVPzHo*>(pPuzzle) != nullptr;
+    for (Sprite* p : vDrawn) {
+        if (p == pBoard || frame.count(p) || lens.count(p) || dynamic_cast<Label*>(p) || p->getAlpha() < 0.1f ||
+            (bFinds && p->getZOrder() == TAVPzHo::FLIGHT_Z))
+            continue;
+        // (The frame's dim covers the whole screen.)
+        Rect r = drawnBox(p);
+        if (r.right <= r.left || r.bottom <= r.top || boxInside(panel, r, 0) || boxInside(r, screen, 0))
+            continue;
+        if (counters.count(p)) {
+            if (!boxInside(inner, r) && r.intersects(outer))
+                faults << "counter " << name(p) << " " << screenlook::describe(r) << ": lies over the frame of the "
+                       << sBoard << " (inside " << screenlook::describe(inner) << ")\n";
+        } else if (!boxInside(inner, r)) {
+            faults << "piece " << name(p) << " " << screenlook::describe(r) << ": lies outside the inside of the "
+                   << sBoard << " (" << screenlook::describe(inner) << ")\n";
+        }
+    }
+    return faults.str();
+}
 
 } // namespace puzzlelook
 

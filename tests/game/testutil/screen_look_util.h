@@ -13,11 +13,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdint.h>
 #include <stdio.h>
 #include <string>
@@ -284,6 +286,29 @@ inline std::string cutEdgeOf(Image* pImage, int nRun = 8)
 inline bool overlap(Rect const& a, Rect const& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every line of the lists the picture generators write for the tests into
+// the build folder's data/: the files named <prefix>*.txt ("texts_",
+// "boards_").
+inline std::vector<std::string> generatorListLines(std::string const& sPrefix)
+{
+    std::vector<std::string> vLines;
+    std::string sFolder = std::string(TAV_BINARY_DIR) + "/data";
+    DIR* pDir = opendir(sFolder.c_str());
+    if (!pDir)
+        return vLines;
+    while (dirent* pEntry = readdir(pDir)) {
+        std::string sName = pEntry->d_name;
+        if (sName.rfind(sPrefix, 0) != 0 || sName.size() < 4 || sName.substr(sName.size() - 4) != ".txt")
+            continue;
+        std::ifstream in(sFolder + "/" + sName);
+        std::string sLine;
+        while (std::getline(in, sLine))
+            vLines.push_back(sLine);
+    }
+    closedir(pDir);
+    return vLines;
 }
 
 } // namespace screenlook

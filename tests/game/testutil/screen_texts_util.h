@@ -76,34 +76,22 @@ inline std::multimap<std::string, PictureText> const& pictureTexts()
     if (bRead)
         return texts;
     bRead = true;
-    std::string sFolder = std::string(TAV_BINARY_DIR) + "/data";
-    DIR* pDir = opendir(sFolder.c_str());
-    if (!pDir)
-        return texts;
-    while (dirent* pEntry = readdir(pDir)) {
-        std::string sName = pEntry->d_name;
-        if (sName.rfind("texts_", 0) != 0 || sName.size() < 4 || sName.substr(sName.size() - 4) != ".txt")
+    for (std::string const& sLine : screenlook::generatorListLines("texts_")) {
+        std::istringstream words(sLine);
+        std::string sPicture;
+        PictureText t;
+        int l, tp, r, b;
+        std::string sKind, sWhole;
+        words >> sPicture >> t.sWhere >> t.nDrawWidth >> t.nDrawHeight >> l >> tp >> r >> b >> t.colour.r >>
+            t.colour.g >> t.colour.b >> sKind >> sWhole;
+        t.bAlike = sKind == "alike";
+        t.bWhole = sWhole != "cut";
+        std::getline(words >> std::ws, t.sText);
+        if (!words && t.sText.empty())
             continue;
-        std::ifstream in(sFolder + "/" + sName);
-        std::string sLine;
-        while (std::getline(in, sLine)) {
-            std::istringstream words(sLine);
-            std::string sPicture;
-            PictureText t;
-            int l, tp, r, b;
-            std::string sKind, sWhole;
-            words >> sPicture >> t.sWhere >> t.nDrawWidth >> t.nDrawHeight >> l >> tp >> r >> b >> t.colour.r >>
-                t.colour.g >> t.colour.b >> sKind >> sWhole;
-            t.bAlike = sKind == "alike";
-            t.bWhole = sWhole != "cut";
-            std::getline(words >> std::ws, t.sText);
-            if (!words && t.sText.empty())
-                continue;
-            t.box = Rect(l, tp, r, b);
-            texts.emplace(sPicture, t);
-        }
+        t.box = Rect(l, tp, r, b);
+        texts.emplace(sPicture, t);
     }
-    closedir(pDir);
     return texts;
 }
 
