@@ -256,7 +256,9 @@ def mooring_mark():
 # berths' marks per layout, the boat held in the hand and the timer's bar.
 # The chart lies in a wooden frame right of the puzzle frame's left panel
 # (140 pixels wide), clear left of it; the tray lies inside the frame, so
-# the panel hides none of its boats.
+# the panel hides none of its boats. The count of boats placed stands at
+# (390, 270) of the chart, some 215 pixels wide in German: the berths'
+# marks keep clear of it.
 CHART_SIZE = (800, 450)
 CHART_BOARD, CHART_FRAME = (150, 0, 792, 450), 10
 CHART_BOATS = {
@@ -265,7 +267,7 @@ CHART_BOATS = {
     "a2": ("vehicles/ship/chineseJunk.png", (280, 380, 340, 410), (500, 200, 560, 230)),
     "a3": ("vehicles/ship/walnutBoat.png", (380, 380, 440, 410), None),
     "b1": ("vehicles/ship/chineseJunk.png", (180, 380, 240, 410), (320, 70, 380, 100)),
-    "b2": ("vehicles/ship/cartoon/tugboat.png", (280, 380, 340, 410), (580, 290, 640, 320)),
+    "b2": ("vehicles/ship/cartoon/tugboat.png", (280, 380, 340, 410), (620, 290, 680, 320)),
     "b3": ("vehicles/ship/walnutBoat.png", (380, 380, 440, 410), None),
 }
 
@@ -1021,9 +1023,10 @@ def wireless_crackle(frame_index):
 # ---- The market's newspaper (c04_s01_newspaper): the front page of 500 x
 # 200 with the paper's name, its headline of two words each cut in two,
 # the article, and the market's trestle under them; the words are drawn in
-# every language.
+# every language. The puzzle lays the torn halves out in a row 70 pixels
+# apart: each is narrower, so that none hides another's letters.
 PAPER_SIZE = (500, 200)
-PAPER_WORDS = [((30, 60, 230, 140), "THIEF", (90, 20, 20)), ((270, 60, 470, 140), "SEEN", (20, 30, 80))]
+PAPER_WORDS = [((105, 66, 235, 126), "THIEF", (90, 20, 20)), ((265, 66, 395, 126), "SEEN", (20, 30, 80))]
 PAPER_INK = (30, 26, 22)
 
 
@@ -1096,6 +1099,15 @@ def trestle():
 def paper_button(fill):
     img = tile((80, 30), fill, (60, 40, 24), 6)
     ImageDraw.Draw(img).polygon([(32, 7), (52, 15), (32, 23)], fill=(250, 246, 230, 255))
+    return img
+
+
+def paper_mark(good):
+    """The tick or cross of a half word in its place: the puzzle centres
+    the mark on the half, so the picture is a tall strip with the mark at
+    its foot, under the half's scrap (60 high) and clear of its letters."""
+    img = Image.new("RGBA", (20, 108), (0, 0, 0, 0))
+    img.paste(tick_or_cross(20, good, (246, 242, 228, 255), 3), (0, 88))
     return img
 
 
@@ -1399,8 +1411,8 @@ def pictures():
         add("c04_paper_seal%02d" % n, lambda n=n: paper_seal(n))
     add("c04_paper_check", lambda: paper_check(False))
     add("c04_paper_checked", lambda: paper_check(True))
-    add("c04_paper_tick", lambda: tick_or_cross(20, True, (246, 242, 228, 255), 3))
-    add("c04_paper_cross", lambda: tick_or_cross(20, False, (246, 242, 228, 255), 3))
+    add("c04_paper_tick", lambda: paper_mark(True))
+    add("c04_paper_cross", lambda: paper_mark(False))
     for state, fill in (("up", (150, 60, 40)), ("dn", (110, 40, 26)), ("o", (190, 90, 60))):
         add("c04_paper_next_" + state, lambda f=fill: paper_button(f))
     # the professor's study

@@ -137,18 +137,7 @@ TEST_P(CasePuzzleTexts, EveryPuzzleShowsItsInstructionAndEachHintInWordsOfTheTab
             if (n > 0) {
                 PuzzleRadar* pRadar = dynamic_cast<PuzzleRadar*>(pPuzzle);
                 ASSERT_TRUE(pRadar) << "only the radar changes its hint while it is played";
-                KEL::String sLast = pRadar->getInstanceName();
-                for (int nTick = 0; nTick < 800 && m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) &&
-                                    pRadar->getInstanceName() == sLast;
-                     ++nTick)
-                    tick(250);
-                ASSERT_TRUE(closeTipsAndTalks());
-                ASSERT_TRUE(ticksUntil([&] {
-                    SpriteDragger* pDragger = pRadar->getRadarDragger();
-                    return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) && pDragger &&
-                           !pDragger->isDragging() && !pDragger->isFlyingBack();
-                })) << "the next layout is not played";
-                ASSERT_NE(sLast, pRadar->getInstanceName()) << "no other layout after the time ran out";
+                ASSERT_TRUE(nextRadarLayout(pRadar));
             }
             std::string const sKey = "tip_" + std::string(pFrame->getHintKey());
             EXPECT_TRUE(std::find(keys.hints.begin(), keys.hints.end(), sKey) != keys.hints.end()) << sKey;

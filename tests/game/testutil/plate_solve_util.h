@@ -101,6 +101,31 @@ protected:
         return pScene;
     }
 
+    // The radar's time run out on the test's clock: the other layout it
+    // draws then, played once the talk over it is closed. Whether one came
+    // (a failure tells why not).
+    bool nextRadarLayout(PuzzleRadar* pRadar)
+    {
+        GameMode* pMode = pRadar;
+        KEL::String sLast = pRadar->getInstanceName();
+        for (int nTick = 0; nTick < 800 && m_pApp->getTopMode() == pMode && pRadar->getInstanceName() == sLast;
+             ++nTick)
+            tick(250);
+        if (!closeTipsAndTalks() || !ticksUntil([&] {
+                SpriteDragger* pDragger = pRadar->getRadarDragger();
+                return m_pApp->getTopMode() == pMode && pDragger && !pDragger->isDragging() &&
+                       !pDragger->isFlyingBack();
+            })) {
+            ADD_FAILURE() << "the next layout is not played";
+            return false;
+        }
+        if (sLast == pRadar->getInstanceName()) {
+            ADD_FAILURE() << "no other layout after the time ran out";
+            return false;
+        }
+        return true;
+    }
+
     // The plate's puzzle started with a click and stepped by the solvers
     // until it ends and the scene is back on top: the puzzle's result
     // (RESULT_SOLVED when the solver solved it), or -1 with a failure.

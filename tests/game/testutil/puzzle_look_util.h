@@ -17,6 +17,7 @@
 #define TESTS_GAME_PUZZLE_LOOK_UTIL_H
 
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "engine/app/gameapp.h"
 #include "engine/app/gamemode.h"
@@ -629,6 +630,83 @@ inline std::string boardFaults(PuzzleMode* pPuzzle)
         } else if (!boxInside(inner, r)) {
             faults << "piece " << name(p) << " " << screenlook::describe(r) << ": lies outside the inside of the "
                    << sBoard << " (" << screenlook::describe(inner) << ")\n";
+        }
+    }
+    return faults.str();
+}
+
+// ---- The puzzle's texts clear of its pieces ----
+// Every text the puzzle shows (its labels and counters, its buttons' and
+// the frame's captions, the texts written into its pictures, in the
+// language given: "en", "de") lies clear of the pieces, targets and marks
+// of the puzzle: no opaque pixel of one lies in the box of the text's ink
+// on the screen, whichever of the two is drawn over the other. Those are
+// the puzzle's sprites that are neither the frame's, nor a label, nor its
+// ground (a board that its picture covers for the most part): a sprite of
+// a board's size that is mostly clear (the marks of the targets, a piece
+// stored on the board's canvas) holds pieces or marks.
+inline bool mostlyClear(Sprite* pSprite)
+{
+    Rect r = pSprite->getBoundingRect();
+    int nAll = 0, nOpaque = 0;
+    int nStep = std::max(1, (int)std::sqrt((double)r.getWidth() * r.getHeight() / 600.0));
+    for (int y = r.top + nStep / 2; y < r.bottom; y += nStep)
+        for (int x = r.left + nStep / 2; x < r.right; x += nStep) {
+            ++nAll;
+            nOpaque += drawnAt(pSprite, Point((float)x + 0.5f, (float)y + 0.5f)).nAlpha >= 128;
+        }
+    return nAll > 0 && nOpaque * 2 < nAll;
+}
+
+// The bounds of the text's stroke pixels (empty when it has none).
+inline Rect inkBox(screentexts::ShownText const& text)
+{
+    int nLeft = text.box.right, nTop = text.box.bottom, nRight = text.box.left, nBottom = text.box.top;
+    for (int y = text.box.top; y < text.box.bottom; ++y)
+        for (int x = text.box.left; x < text.box.right; ++x)
+            if (text.stroke(x, y)) {
+                nLeft = std::min(nLeft, x);
+                nTop = std::min(nTop, y);
+                nRight = std::max(nRight, x + 1);
+                nBottom = std::max(nBottom, y + 1);
+            }
+    return nLeft < nRight ? Rect(nLeft, nTop, nRight, nBottom) : Rect(0, 0, 0, 0);
+}
+
+// Every text over a piece, target or mark, one a line; empty when none
+// is.
+inline std::string textsOverPieces(PuzzleMode* pPuzzle, Shot const& shot, std::string const& sLanguage)
+{
+    Looker looker(pPuzzle, shot);
+    std::set<Sprite*> frame = frameSprites(pPuzzle);
+    std::vector<Sprite*> vPieces;
+    for (Sprite* p : drawOrder(pPuzzle))
+        if (plainlyDrawn(p) && p->getAlpha() >= 0.1f && !frame.count(p) && !dynamic_cast<Label*>(p) &&
+            (!looker.isBoard(p) || mostlyClear(p)))
+            vPieces.push_back(p);
+    std::vector<screentexts::ShownText> texts;
+    screentexts::textsOfMode(pPuzzle, shot, texts, sLanguage);
+    std::ostringstream faults;
+    for (screentexts::ShownText const& text : texts) {
+        Rect ink = inkBox(text);
+        if (ink.getWidth() <= 0)
+            continue;
+        for (Sprite* p : vPieces) {
+            if (p == text.pOwner || !screenlook::overlap(p->getBoundingRect(), ink))
+                continue;
+            int nOver = 0;
+            Rect over(ink.right, ink.bottom, ink.left, ink.top);
+            for (int y = ink.top; y < ink.bottom; ++y)
+                for (int x = ink.left; x < ink.right; ++x)
+                    if (drawnAt(p, Point((float)x + 0.5f, (float)y + 0.5f)).nAlpha >= 128) {
+                        ++nOver;
+                        over = Rect(std::min(over.left, x), std::min(over.top, y), std::max(over.right, x + 1),
+                                    std::max(over.bottom, y + 1));
+                    }
+            if (nOver > 0)
+                faults << "text \"" << text.sText << "\" " << screenlook::describe(ink) << " lies over '"
+                       << (char const*)p->getDisplayImage()->getName() << "' z " << p->getZOrder() << ": "
+                       << nOver << " of its opaque pixels in " << screenlook::describe(over) << "\n";
         }
     }
     return faults.str();

@@ -117,6 +117,7 @@ struct ShownText {
     bool bDimAllowed = false;
     double dContrast = 21.0;
     std::string sFault; // empty when the text reads and is whole
+    Sprite* pOwner = nullptr; // the sprite that draws it
     bool stroke(int x, int y) const
     {
         if (x < box.left || y < box.top || x >= box.right || y >= box.bottom)
@@ -278,10 +279,13 @@ inline bool spannedInMode(GameMode* pMode, SpritePtr const& pSprite, Rect const&
     return false;
 }
 
-// The texts of the mode's sprites, read on the shot.
-inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText>& texts)
+// The texts of the mode's sprites, read on the shot, in the language
+// given ("en", "de"; by default the one the game chose).
+inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText>& texts,
+                        std::string sLanguage = std::string())
 {
-    std::string sLanguage(GameApp::getInstance()->getLanguage());
+    if (sLanguage.empty())
+        sLanguage = std::string(GameApp::getInstance()->getLanguage());
     std::string sWhere = sLanguage.empty() || sLanguage == "en" ? "loose" : "lang_" + sLanguage;
     KEL::List<SpritePtr> lSprites = pMode->getSprites();
     for (int i = 0; i < lSprites.getLength(); ++i) {
@@ -360,6 +364,7 @@ inline void textsOfMode(GameMode* pMode, Shot const& shot, std::vector<ShownText
         }
         for (ShownText& t : found) {
             t.bDimAllowed = bDim;
+            t.pOwner = p.getObject();
             bool bAny = std::find(t.vStroke.begin(), t.vStroke.end(), 1) != t.vStroke.end();
             if (!bAny)
                 continue;
