@@ -17,8 +17,9 @@ SpritePtr PuzzleMode::makeDefinitionSprite(KEL::List<KEL::String>& lTokens, int 
 {
     KEL_FUNC();
     Point position = m_ptOffset;
+    // Within the data range, as the offset it is added to.
     if (lTokens.getLength() > 2)
-        position += Point((float)KEL::String::toInt(lTokens.getAt(2)), (float)KEL::String::toInt(lTokens.getAt(3)));
+        position += Point((float)getInt(lTokens, 2), (float)getInt(lTokens, 3));
     return new Sprite((char const*)lTokens.getAt(1), position, nZOrder);
 }
 
@@ -95,8 +96,7 @@ bool PuzzleMode::processCommand(ScriptReaderContext* pContext, KEL::List<KEL::St
         m_pCustomizer->showHintButton(false);
     } else if (sKeyword == "setuioffset") {
         requireTokens(lTokens, 3);
-        m_pCustomizer->setUIOffset(
-            Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2))));
+        m_pCustomizer->setUIOffset(Point((float)getInt(lTokens, 1), (float)getInt(lTokens, 2)));
     } else if (sKeyword == "addlabel") {
         requireTokens(lTokens, 7);
         // The text may be the key itself: it must live as long as the key.

@@ -94,8 +94,7 @@ bool PuzzleMatchstick::processCommand(ScriptReaderContext* pContext, KEL::List<K
         PuzzlePlace* pPlace = new PuzzlePlace();
         m_lPlaces.addTail(pPlace);
         pPlace->sName = lTokens.getAt(1).toLower();
-        pPlace->ptPos = Point((float)KEL::String::toInt(lTokens.getAt(2)), (float)KEL::String::toInt(lTokens.getAt(3))) +
-                        m_ptOffset;
+        pPlace->ptPos = Point((float)getInt(lTokens, 2), (float)getInt(lTokens, 3)) + m_ptOffset;
     } else if (sKeyword == "figure") {
         requireTokens(lTokens, 3);
         PuzzleFigure* pFigure = new PuzzleFigure();
@@ -134,8 +133,7 @@ bool PuzzleMatchstick::processCommand(ScriptReaderContext* pContext, KEL::List<K
                 m_lPlaces.getAt(i)->sImageSuffix = lTokens.getAt(2).toLower();
     } else if (sKeyword == "placesoffset") {
         requireTokens(lTokens, 3);
-        m_ptPlacesOffset =
-            Point((float)KEL::String::toInt(lTokens.getAt(1)), (float)KEL::String::toInt(lTokens.getAt(2)));
+        m_ptPlacesOffset = Point((float)getInt(lTokens, 1), (float)getInt(lTokens, 2));
     } else if (sKeyword == "correct") {
         requireTokens(lTokens, 2);
         m_sCorrectSuffix = lTokens.getAt(1).toLower();

@@ -260,6 +260,8 @@ TEST_F(Matchsticks, DefinitionErrors)
         {sGood + "Stick a -1 match\n", "stick on place -1 of 1 places"},
         {sGood + "Stick a 0 match\nStick b 0 match\n", "place 0 holds a stick already in 'bad.pzl' at line 4"},
         {sGood + "Figure f 0 1\n", "figure 'f' names place 1 of 1 places in 'bad.pzl'"},
+        {"Place p 2000000 0\n", "out of range (-1048576 to 1048576) in 'bad.pzl' at line 1"},
+        {"PlacesOffset 0 -2000000\n", "out of range (-1048576 to 1048576) in 'bad.pzl' at line 1"},
         {sGood + "Stick a 0 nosuchstick\n", "nosuchstick"},
         {"SOLUTION ALLDIFFERENT 1 a\nPLACE p 0 0\nSTICK a 0 match\nFIGURE f 0\n", "no error"},
     };
