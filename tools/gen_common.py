@@ -77,8 +77,7 @@ def write_boards(path):
 def boards_path(worded_path):
     """Where the boards of the family whose worded list is worded_<x>.txt
     go: boards_<x>.txt."""
-    folder, base = os.path.split(worded_path)
-    return os.path.join(folder, "boards_" + (base[len("worded_"):] if base.startswith("worded_") else base))
+    return gen_words.list_path(worded_path, "boards")
 
 
 def save_png(img, path):

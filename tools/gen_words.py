@@ -422,10 +422,16 @@ def write_texts(path):
                        ("alike" if t.alike else "word", "whole" if t.whole else "cut", t.text.replace("\n", " "))))
 
 
+def list_path(worded_path, kind):
+    """Where the list kind ("texts", "boards") of the pictures listed in
+    worded_<x>.txt goes: <kind>_<x>.txt beside it."""
+    folder, base = os.path.split(worded_path)
+    return os.path.join(folder, kind + "_" + (base[len("worded_"):] if base.startswith("worded_") else base))
+
+
 def texts_path(worded_path):
     """Where the texts of the pictures listed in worded_<x>.txt go: texts_<x>.txt."""
-    folder, base = os.path.split(worded_path)
-    return os.path.join(folder, "texts_" + (base[len("worded_"):] if base.startswith("worded_") else base))
+    return list_path(worded_path, "texts")
 
 
 def drawn(text):

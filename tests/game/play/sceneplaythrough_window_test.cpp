@@ -855,14 +855,10 @@ protected:
     }
     static Rect boundsOf(std::vector<Point> const& points)
     {
-        Rect box(10000, 10000, -1, -1);
-        for (Point const& p : points) {
-            box.left = std::min(box.left, (int)p.x);
-            box.top = std::min(box.top, (int)p.y);
-            box.right = std::max(box.right, (int)p.x + 1);
-            box.bottom = std::max(box.bottom, (int)p.y + 1);
-        }
-        return box;
+        screenlook::Bounds bounds;
+        for (Point const& p : points)
+            bounds.add((int)p.x, (int)p.y);
+        return bounds.box;
     }
     // The window's pixels in the box.
     static std::vector<screenlook::Colour> pixelsIn(screenlook::Shot const& shot, Rect const& box)

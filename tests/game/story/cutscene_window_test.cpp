@@ -208,6 +208,7 @@ TEST_F(CutsceneTest, EveryEmotionOfAFigureKeepsTheSkinOfItsNeutralFace)
     ASSERT_EQ(3u, emotions.size());
     for (auto const& figure : emotions) {
         char const* psFigure = figure.first.c_str();
+        EXPECT_GE(figure.second.size(), 2u) << psFigure << " has pictures of another emotion than the neutral one";
         script("t.cutscene", std::string("Background cs_harbour\nAutoFlip no\nAddCharacter ") + psFigure +
                                  " 400\nSpeak 0 | x | y\n");
         CutsceneMode* pCutscene = play("t.cutscene");

@@ -440,12 +440,8 @@ struct BoardRecord {
 // A picture's name as the generators list it: no folder, no extension.
 inline std::string boardPictureName(Image* pImage)
 {
-    std::string sName(pImage->getName());
-    size_t nSlash = sName.find_last_of('/');
-    if (nSlash != std::string::npos)
-        sName = sName.substr(nSlash + 1);
-    size_t nDot = sName.find('.');
-    return nDot == std::string::npos ? sName : sName.substr(0, nDot);
+    std::string sName = screentexts::fileNameOf(pImage);
+    return sName.substr(0, sName.find('.'));
 }
 
 inline std::map<std::string, BoardRecord> const& boardRecords()
@@ -661,16 +657,12 @@ inline bool mostlyClear(Sprite* pSprite)
 // The bounds of the text's stroke pixels (empty when it has none).
 inline Rect inkBox(screentexts::ShownText const& text)
 {
-    int nLeft = text.box.right, nTop = text.box.bottom, nRight = text.box.left, nBottom = text.box.top;
+    screenlook::Bounds ink;
     for (int y = text.box.top; y < text.box.bottom; ++y)
         for (int x = text.box.left; x < text.box.right; ++x)
-            if (text.stroke(x, y)) {
-                nLeft = std::min(nLeft, x);
-                nTop = std::min(nTop, y);
-                nRight = std::max(nRight, x + 1);
-                nBottom = std::max(nBottom, y + 1);
-            }
-    return nLeft < nRight ? Rect(nLeft, nTop, nRight, nBottom) : Rect(0, 0, 0, 0);
+            if (text.stroke(x, y))
+                ink.add(x, y);
+    return ink.box;
 }
 
 // Every text over a piece, target or mark, one a line; empty when none
@@ -695,18 +687,17 @@ inline std::string textsOverPieces(PuzzleMode* pPuzzle, Shot const& shot, std::s
             if (p == text.pOwner || !screenlook::overlap(p->getBoundingRect(), ink))
                 continue;
             int nOver = 0;
-            Rect over(ink.right, ink.bottom, ink.left, ink.top);
+            screenlook::Bounds over;
             for (int y = ink.top; y < ink.bottom; ++y)
                 for (int x = ink.left; x < ink.right; ++x)
                     if (drawnAt(p, Point((float)x + 0.5f, (float)y + 0.5f)).nAlpha >= 128) {
                         ++nOver;
-                        over = Rect(std::min(over.left, x), std::min(over.top, y), std::max(over.right, x + 1),
-                                    std::max(over.bottom, y + 1));
+                        over.add(x, y);
                     }
             if (nOver > 0)
                 faults << "text \"" << text.sText << "\" " << screenlook::describe(ink) << " lies over '"
                        << (char const*)p->getDisplayImage()->getName() << "' z " << p->getZOrder() << ": "
-                       << nOver << " of its opaque pixels in " << screenlook::describe(over) << "\n";
+                       << nOver << " of its opaque pixels in " << screenlook::describe(over.box) << "\n";
         }
     }
     return faults.str();

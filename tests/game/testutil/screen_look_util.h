@@ -288,6 +288,22 @@ inline bool overlap(Rect const& a, Rect const& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The bounds of pixels added one at a time; empty (all 0) until the first.
+struct Bounds {
+    Rect box = Rect(0, 0, 0, 0);
+    bool bAny = false;
+    void add(int nX, int nY)
+    {
+        if (!bAny) {
+            box = Rect(nX, nY, nX + 1, nY + 1);
+            bAny = true;
+            return;
+        }
+        box = Rect(std::min(box.left, nX), std::min(box.top, nY), std::max(box.right, nX + 1),
+                   std::max(box.bottom, nY + 1));
+    }
+};
+
 // Every line of the lists the picture generators write for the tests into
 // the build folder's data/: the files named <prefix>*.txt ("texts_",
 // "boards_").
