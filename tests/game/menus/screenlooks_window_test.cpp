@@ -1261,18 +1261,16 @@ TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
                 // title's ink over the page's paper: none is under a
                 // picture drawn over it.
                 Colour paper = screenlook::groundOf(shot, it->box);
-                int nLeft = 800, nTop = 600, nRight = 0, nBottom = 0, nStrokes = 0, nShowing = 0;
+                int nStrokes = 0, nShowing = 0;
+                screenlook::Bounds strokes;
                 for (int y = it->box.top; y < it->box.bottom; ++y)
                     for (int x = it->box.left; x < it->box.right; ++x)
                         if (it->stroke(x, y)) {
                             ++nStrokes;
-                            nLeft = std::min(nLeft, x);
-                            nTop = std::min(nTop, y);
-                            nRight = std::max(nRight, x + 1);
-                            nBottom = std::max(nBottom, y + 1);
+                            strokes.add(x, y);
                             nShowing += onInkLine(shot.at(x, y), JOURNAL_INK, paper);
                         }
-                Rect box(nLeft, nTop, nRight, nBottom);
+                Rect box = strokes.box;
                 ASSERT_GT(nStrokes, 0);
                 EXPECT_GE(nShowing, nStrokes * 98 / 100) << nShowing << " of " << nStrokes << " strokes show";
                 EXPECT_GE(box.left - nPageLeft, 6) << screenlook::describe(box) << " on the page from " << nPageLeft;
