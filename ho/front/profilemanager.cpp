@@ -156,8 +156,19 @@ bool ProfileManager::readProfiles(KEL::ObjectStreamer& rStreamer, bool bSwapped)
     rStreamer.checkNotEnded("ProfileManager::load");
     if (!bSwapped && (unsigned int)nCount > MAX_PROFILES)
         return false;
-    if (nCount < 1)
+    // Only the empty list is stored as a count of 0, and nothing follows
+    // it; any other count below 1 is damage, not a list without players.
+    if (nCount < 0)
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("ProfileManager::load : a count of %d profiles is stored\n", nCount));
+    if (nCount == 0) {
+        int nRest = rStreamer.getStream()->getReadableBytes();
+        if (nRest > 0)
+            KEL_THROW(BadStreamFormatException,
+                      KEL::String::format("ProfileManager::load : no profiles are stored, yet %d bytes follow\n",
+                                          nRest));
         return true;
+    }
     // More than this manager keeps cannot have been written by it.
     if (nCount > MAX_PROFILES)
         KEL_THROW(BadStreamFormatException,

@@ -6,6 +6,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/zlib_damage.h"
 #include "game/testutil/game_window_util.h"
+#include "game/testutil/screen_look_util.h"
 
 #include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
@@ -123,15 +124,40 @@ TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShow
     EXPECT_EQ(0, g_pPM->getProfileCount());
 }
 
+// The name dialog's warning that the saved games could not be read, in
+// its red ink, under the title: how many of its pixels the window shows.
+int warningInkOnScreen(Display* pDisplay)
+{
+    screenlook::Shot const shot = screenlook::Shot::ofWindow(pDisplay, sdltest::XInput::sdlWindow());
+    int nInk = 0;
+    for (int y = 190; y < 250; ++y)
+        for (int x = 200; x < 600; ++x) {
+            screenlook::Colour const c = shot.at(x, y);
+            nInk += c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b;
+        }
+    return nInk;
+}
+
 // Damage that zlib's inflate alone does not notice, a byte changed inside
 // the data or in the check of a configuration holding a player in the
 // middle of case 1, and a configuration whose table reads but whose
-// players do not decode: each file is kept as tav.dat.bad as it was
-// before anything is written, and the player is told with the
-// damaged-file picture of the name dialog.
+// players do not decode, or read as none where more than an empty list
+// is stored: each file is kept as tav.dat.bad as it was before anything
+// is written, and the player is told with the damaged-file picture of the
+// name dialog. The empty list itself is no damage: nothing is kept and
+// the usual question is asked.
 TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
 {
     std::string const sPath = m_sFolder + "/tav.dat";
+    auto withPlayers = [&](char const* psName, std::string const& sPayload) {
+        GameApp writer;
+        writer.clearConfig();
+        writer.setConfig("Fullscreen", "FALSE");
+        writer.setConfig("PLAYER_MANAGER_PLAYER_PROFILE_DATA",
+                         KEL::binaryToString(sPayload.data(), (int)sPayload.size()));
+        writer.writeConfigFile((m_sFolder + "/" + psName).c_str());
+        return readFileBytes(m_sFolder + "/" + psName);
+    };
     {
         GameApp writer;
         writer.clearConfig();
@@ -151,10 +177,15 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
     struct Case {
         char const* psName;
         std::string sBytes;
+        bool bDamaged;
     } const cases[] = {
-        {"a byte changed inside the data", zlibdamage::changedInsideTheData(sValid)},
-        {"a byte changed in the check", zlibdamage::changedCheck(sValid)},
-        {"players that do not decode", readFileBytes(m_sFolder + "/undecodable.dat")},
+        {"a byte changed inside the data", zlibdamage::changedInsideTheData(sValid), true},
+        {"a byte changed in the check", zlibdamage::changedCheck(sValid), true},
+        {"players that do not decode", readFileBytes(m_sFolder + "/undecodable.dat"), true},
+        {"a count of -1 players", withPlayers("minus.dat", std::string("\x05\xff\xff\xff\xff\x12\x01" "a", 8)), true},
+        {"no players before a player's bytes",
+         withPlayers("zero.dat", std::string("\x05\0\0\0\0\x12\x01" "a\0\x12\x01" "a", 12)), true},
+        {"no players", withPlayers("none.dat", std::string("\x05\0\0\0\0", 5)), false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.psName);
@@ -166,12 +197,20 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
         }
         MainMenuProfileManager::resetCorruptedMarkForTests();
         startGame();
-        EXPECT_EQ(2, m_pApp->getConfigStatus());
+        EXPECT_EQ(c.bDamaged ? 2 : 1, m_pApp->getConfigStatus());
         TAVCreateProfileDialog* pCreate = nullptr;
         ASSERT_TRUE(framesUntil([&] { return (pCreate = dynamic_cast<TAVCreateProfileDialog*>(m_pApp->getTopMode())); }));
-        EXPECT_TRUE(pCreate->hasCorruptedDataMark());
-        EXPECT_EQ(m_pApp->getImage("popup_create_player_profile_corrupted"), pCreate->getBackground()->getImage());
-        EXPECT_EQ(c.sBytes, readFileBytes(sPath + ".bad"));
+        EXPECT_EQ(c.bDamaged, pCreate->hasCorruptedDataMark());
+        EXPECT_EQ(m_pApp->getImage(c.bDamaged ? "popup_create_player_profile_corrupted" : "popup_create_player_profile"),
+                  pCreate->getBackground()->getImage());
+        // What the player reads on the screen.
+        frame();
+        frame();
+        if (c.bDamaged)
+            EXPECT_GT(warningInkOnScreen(m_pInput->display()), 100);
+        else
+            EXPECT_EQ(0, warningInkOnScreen(m_pInput->display()));
+        EXPECT_EQ(c.bDamaged ? c.sBytes : std::string(), readFileBytes(sPath + ".bad"));
         stopGame();
     }
 }

@@ -184,6 +184,13 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         {"the old signature, wrong", fromHex("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00")},
         {"101 profiles with swapped integers", bigEndianPayload(101)},
         {"one name twice", fromHex("05 02 00 00 00 12 01 61 00 12 01 61 12 01 41 00 12 01 41")},
+        // Lists that read as none: only the count 0 alone is the empty one.
+        {"a count of 0 before a profile's bytes", fromHex("05 00 00 00 00 12 03 61 62 63 00 12 03 61 62 63")},
+        {"a count of -1", fromHex("05 ff ff ff ff 12 03 61 62 63 00 12 03 61 62 63")},
+        {"a count of -1 alone", fromHex("05 ff ff ff ff")},
+        {"a count below 0 read either way", fromHex("05 80 00 00 80 12 03 61 62 63 00 12 03 61 62 63")},
+        {"noise that reads as a count of 0", fromHex("05 00 00 00 00 9c 3e 07 d1 00 5a e2 41 ff 18 00 c7")},
+        {"noise that reads as a count below 0", fromHex("05 d3 1f 6a e9 04 b7 00 58 2c 91 ee 00 73 0d a6 f1")},
     };
     // Each blob is kept under its own key, numbered as the damaged
     // configuration files are: none replaces one kept before.
@@ -222,6 +229,16 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
     }
     EXPECT_EQ("", std::string(PlainManager::checkStored(escaped(sGood).c_str())));
     EXPECT_EQ("", std::string(PlainManager::checkStored("")));
+    // The count 0 alone is the list without players: nothing is kept and
+    // nothing said.
+    std::string const sNone = escaped(fromHex("05 00 00 00 00"));
+    EXPECT_EQ("", std::string(PlainManager::checkStored(sNone.c_str())));
+    std::string const sLogBefore = logText();
+    store(sNone);
+    manager().load();
+    EXPECT_EQ(0, manager().getProfileCount());
+    EXPECT_EQ("", bytesOf(m_pApp->getConfig(backupKey(kept.size()).c_str())));
+    EXPECT_EQ(sLogBefore, logText());
     // A blob already kept is not kept again.
     store(kept[0]);
     manager().load();
