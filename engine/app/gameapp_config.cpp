@@ -21,6 +21,13 @@
 // file where the chain of links ends and renamed over that one, so the
 // link stays and shows the new file. A damaged file is kept aside beside
 // that file too, and the leftovers of saves are looked for there.
+//
+// The new file is the old one's as its owner set it: it takes the old
+// file's permission bits (and access list), and its owner and group where
+// the process may give them, while it is still the private temporary
+// file. A file the user may not write (as the system's own opening for
+// writing decides, a read-only or immutable file say) is not replaced:
+// the save fails and the file stays as it was.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -43,7 +50,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -130,31 +140,97 @@ KEL::String namedFile(char const* psPath, KEL::String const& sTarget)
     return KEL::String(psPath) + " (a link to " + sTarget + ")";
 }
 
-// A new empty file "<path>.tmp" plus a unique suffix beside the path, with
-// the permissions a newly created file would get; two writers never share
-// it. When it cannot be made, "<path>.tmp" itself, whose opening then
-// reports why.
-KEL::String makeTempFile(char const* psPath)
+// A new empty file "<path>.tmp" plus a unique suffix beside the path,
+// open for reading and writing and private to its owner (two writers
+// never share it); sTemp names it. -1 (errno telling why) when it cannot
+// be made, sTemp then being "<path>.tmp".
+int makeTempFile(char const* psPath, KEL::String& sTemp)
 {
     KEL_FUNC();
     KEL::String sTemplate = KEL::String(psPath) + ".tmp.XXXXXX";
     char* psBuffer = new char[sTemplate.getLength() + 1];
     memcpy(psBuffer, (char const*)sTemplate, (size_t)sTemplate.getLength() + 1);
-    KEL::String sResult;
-    int nFd = mkstemp(psBuffer);
-    if (nFd >= 0) {
-        mode_t nMask = umask(0);
-        umask(nMask);
-        if (fchmod(nFd, 0666 & ~nMask) != 0) {
-            // The private 0600 of mkstemp is kept.
-        }
-        close(nFd);
-        sResult = psBuffer;
-    } else {
-        sResult = KEL::String(psPath) + ".tmp";
-    }
+    int nFd = mkostemp(psBuffer, O_CLOEXEC);
+    int nError = errno;
+    sTemp = nFd >= 0 ? KEL::String(psBuffer) : KEL::String(psPath) + ".tmp";
     delete[] psBuffer;
-    return sResult;
+    errno = nError;
+    return nFd;
+}
+
+// The name of the access list that stands beside a file's permission bits.
+char const* const ACCESS_LIST = "system.posix_acl_access";
+
+// Gives the open new file what the file it replaces had (old, from lstat):
+// its owner and group as far as the process may set them (its own group
+// at least when the owner cannot be given), its access list or none, then
+// its permission bits. Each step keeps the file at most as open as the old
+// one; a step the file system refuses leaves the file as private as it
+// was made and is logged.
+void takePermissions(int nFd, char const* psTemp, char const* psOld, struct stat const& old)
+{
+    KEL_FUNC();
+    if (fchown(nFd, old.st_uid, old.st_gid) != 0 && fchown(nFd, (uid_t)-1, old.st_gid) != 0) {
+        // Owned by the user saving, in the group a new file of theirs gets.
+    }
+    std::vector<char> list;
+    ssize_t nList = ::getxattr(psOld, ACCESS_LIST, nullptr, 0);
+    if (nList > 0) {
+        list.resize((size_t)nList);
+        nList = ::getxattr(psOld, ACCESS_LIST, list.data(), list.size());
+    }
+    if (nList >= 0) {
+        if (fsetxattr(nFd, ACCESS_LIST, list.data(), (size_t)nList, 0) != 0)
+            GameApp::log("G: WARNING: Could not give %s the access list of %s: %s\n", psTemp, psOld, strerror(errno));
+    } else if (fremovexattr(nFd, ACCESS_LIST) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        GameApp::log("G: WARNING: Could not clear the access list of %s: %s\n", psTemp, strerror(errno));
+    }
+    if (fchmod(nFd, old.st_mode & 07777) != 0)
+        GameApp::log("G: WARNING: Could not give %s the permissions of %s: %s\n", psTemp, psOld, strerror(errno));
+}
+
+// Gives the open new file the permissions a newly created file of the
+// user's gets.
+void takeNewFilePermissions(int nFd)
+{
+    mode_t nMask = umask(0);
+    umask(nMask);
+    if (fchmod(nFd, 0666 & ~nMask) != 0) {
+        // The private 0600 of mkstemp is kept.
+    }
+}
+
+// True when the file at the path (which exists) may be opened for
+// writing, as the system decides it for this process; false with errno
+// telling why not. Nothing is written: the file is opened and closed.
+bool mayWrite(char const* psPath)
+{
+    KEL_FUNC();
+    int nFd = open(psPath, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return errno == ENOENT;
+    close(nFd);
+    return true;
+}
+
+// Reads the whole open file from its start into a buffer of its own;
+// false (errno telling why) when it cannot be read.
+bool readBack(int nFd, KEL::MemStream& rInto)
+{
+    if (lseek(nFd, 0, SEEK_SET) != 0)
+        return false;
+    char acBuffer[16384];
+    for (;;) {
+        ssize_t nRead = ::read(nFd, acBuffer, sizeof acBuffer);
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead < 0)
+            return false;
+        if (nRead == 0)
+            return true;
+        if (rInto.write((int)nRead, acBuffer) != (int)nRead)
+            return false;
+    }
 }
 
 // Reads the table of a configuration file into hTable; false when the file
@@ -193,11 +269,12 @@ bool writeAll(int nFd, void const* pData, size_t nSize)
     return true;
 }
 
-// The message of a save that failed before the rename (at the temporary
-// file psTemp, or without one when psDoing is null): which file could not
-// be saved and why, in words where the reason is a common one. Joined,
-// not formatted: a path may be longer than a formatted text.
-KEL::String saveFailure(char const* psPath, KEL::String const& sTarget, char const* psDoing, char const* psTemp,
+// The message of a save that failed before the rename (doing psDoing to
+// psFile, the temporary file or the file to be replaced, or neither when
+// psDoing is null): which file could not be saved and why, in words where
+// the reason is a common one. Joined, not formatted: a path may be longer
+// than a formatted text.
+KEL::String saveFailure(char const* psPath, KEL::String const& sTarget, char const* psDoing, char const* psFile,
                         int nError)
 {
     KEL::String sReason = strerror(nError);
@@ -211,7 +288,7 @@ KEL::String saveFailure(char const* psPath, KEL::String const& sTarget, char con
     KEL::String sMessage =
         KEL::String("GameApp::writeConfigFile : could not save ") + namedFile(psPath, sTarget) + ": " + sReason;
     if (psDoing)
-        sMessage += KEL::String(", ") + psDoing + " " + psTemp;
+        sMessage += KEL::String(", ") + psDoing + " " + psFile;
     if (KEL::File::exists(sTarget))
         sMessage += "; the file saved before stays";
     return sMessage;
@@ -437,16 +514,32 @@ void GameApp::writeConfigFile(char const* psPath)
         int nError = errno;
         KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, nullptr, nullptr, nError));
     }
-    KEL::String sTemp = makeTempFile(sTarget);
-    int nFd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A file the user may not write is not replaced either.
+    struct stat old;
+    bool bReplacing = ::lstat(sTarget, &old) == 0;
+    if (bReplacing && !mayWrite(sTarget)) {
+        int nError = errno;
+        KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, "opening", sTarget, nError));
+    }
+    KEL::String sTemp;
+    int nFd = makeTempFile(sTarget, sTemp);
     if (nFd < 0) {
         int nError = errno;
         KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, "opening", sTemp, nError));
     }
+    if (bReplacing)
+        takePermissions(nFd, sTemp, sTarget, old);
+    else
+        takeNewFilePermissions(nFd);
     bool bWritten = writeAll(nFd, bytes.getBuffer(), (size_t)bytes.getSize());
     // A full disk may show only when the data reaches it.
     bWritten = bWritten && fsync(nFd) == 0;
     int nError = errno;
+    // What the disk holds is read back before it replaces the old file,
+    // through the file's own opening: its permissions may let nobody read
+    // it by name.
+    KEL::MemStream written;
+    bool bReadBack = bWritten && readBack(nFd, written);
     if (close(nFd) != 0 && bWritten) {
         bWritten = false;
         nError = errno;
@@ -455,11 +548,13 @@ void GameApp::writeConfigFile(char const* psPath)
         ::remove(sTemp);
         KEL_THROW(FileAccessException, saveFailure(psPath, sTarget, "writing", sTemp, nError));
     }
-
-    // What the disk holds is read back before it replaces the old file.
     KEL::Hash<KEL::String, KEL::String> hWritten(97);
-    if (!readTableFile(sTemp, hWritten) ||
-        hWritten.getKeys().getLength() != m_hConfig.getKeys().getLength()) {
+    if (bReadBack) {
+        KEL::MemStream view(written.getBuffer(), written.getSize());
+        bReadBack = readConfigTable(&view, hWritten) &&
+                    hWritten.getKeys().getLength() == m_hConfig.getKeys().getLength();
+    }
+    if (!bReadBack) {
         ::remove(sTemp);
         KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : '") + sTemp +
                                            "' did not read back whole; '" + sTarget + "' stays as it was");

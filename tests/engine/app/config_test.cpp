@@ -10,16 +10,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -185,6 +189,31 @@ bool obeyPermissions()
     return syscall(SYS_capset, &header, aData) == 0;
 }
 
+// The permission bits of the file at the path (not followed), or -1.
+int modeOf(std::string const& sPath)
+{
+    struct stat info;
+    return lstat(sPath.c_str(), &info) == 0 ? (int)(info.st_mode & 07777) : -1;
+}
+
+// Makes the process an ordinary user who owns the files and folders
+// given: nobody, when it runs as root, with every folder under sTop open
+// to be searched; anybody else is one already. False when that fails.
+bool becomeOwnerOf(std::string const& sTop, std::vector<std::string> const& owned)
+{
+    if (geteuid() != 0)
+        return true;
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nUser = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nGroup = pNobody ? pNobody->pw_gid : 65534;
+    if (chmod(sTop.c_str(), 0755) != 0 || system(("chmod -R a+X '" + sTop + "'").c_str()) != 0)
+        return false;
+    for (std::string const& sPath : owned)
+        if (lchown(sPath.c_str(), nUser, nGroup) != 0)
+            return false;
+    return setgroups(0, nullptr) == 0 && setgid(nGroup) == 0 && setuid(nUser) == 0 && geteuid() == nUser;
+}
+
 // Sets or clears the file's immutable flag, which keeps root too from
 // replacing it; false where the file system or the process's powers
 // allow no such flag.
@@ -303,11 +332,12 @@ protected:
         ASSERT_EQ(0, symlink(sTo.c_str(), m_sPath.c_str())) << strerror(errno);
     }
 
-    // What a save through the link to sTarget left when something made
-    // the target unwritable: the save's message, whether the file sKept
-    // kept its bytes and the link its place, and what the target's folder
-    // holds. The save runs in a child process after refuse() there; a
-    // refuse() that cannot be done here gives the report "skip".
+    // What a save through the link to sTarget (or of the file itself, when
+    // sTarget is the configuration's path) left when something made the
+    // target unwritable: the save's message, whether the file sKept kept
+    // its bytes and its mode and the link its place, and what the target's
+    // folder holds. The save runs in a child process after refuse() there;
+    // a refuse() that cannot be done here gives the report "skip".
     struct RefusedSave {
         std::string sMessage;
         bool bKept = false, bLinked = false;
@@ -316,16 +346,20 @@ protected:
     bool refusedSave(std::string const& sTarget, std::string const& sKept, std::function<bool()> const& refuse,
                      RefusedSave& result)
     {
-        linkConfig(sTarget);
+        if (sTarget != m_sPath)
+            linkConfig(sTarget);
         std::string const sOld = readFile(sKept);
+        int const nOldMode = modeOf(sKept);
         std::string const sTargetFolder = sTarget.substr(0, sTarget.rfind('/'));
+        std::string const sLink = sTarget != m_sPath ? sTarget : std::string();
         std::string const sReport = reportOfChild([&] {
             if (!refuse())
                 return std::string("skip");
             m_pApp->setConfig("A", "new");
             std::string sMessage = failureOfSave(m_sPath);
-            sMessage += std::string("\n") + (readFile(sKept) == sOld ? "kept" : "changed");
-            sMessage += std::string("\n") + (linkText(m_sPath) == sTarget ? "linked" : "not linked");
+            bool bKept = readFile(sKept) == sOld && modeOf(sKept) == nOldMode;
+            sMessage += std::string("\n") + (bKept ? "kept" : "changed");
+            sMessage += std::string("\n") + (linkText(m_sPath) == sLink ? "linked" : "not linked");
             for (std::string const& sName : folderEntries(sTargetFolder))
                 sMessage += "\n" + sName;
             return sMessage;
@@ -567,20 +601,35 @@ TEST_F(ConfigTest, FailedWritesRaiseAndLeaveNoTemporaryFile)
 
     EXPECT_EQ(sOld, readFile(m_sPath));
 
-    // A replacement that fails after the new bytes were written (the target
-    // is a folder) reports it and leaves no temporary file behind.
+    // A folder in the file's place is refused as opening it for writing
+    // refuses it, and nothing is made.
     std::string sTarget = m_sFolder + "/folder.dat";
     ASSERT_EQ(0, mkdir(sTarget.c_str(), 0700));
     writeBytes(sTarget + "/inside", "x");
-    try {
-        m_pApp->writeConfigFile(sTarget.c_str());
-        ADD_FAILURE() << "no exception";
-    } catch (KEL::FileAccessException& e) {
-        EXPECT_EQ(0u, std::string(e.getMessage()).find("GameApp::writeConfigFile : cannot replace '" + sTarget + "'"))
-            << e.getMessage();
-    }
+    EXPECT_EQ("GameApp::writeConfigFile : could not save " + sTarget + ": Is a directory, opening " + sTarget,
+              failureOfSave(sTarget));
     EXPECT_EQ((std::vector<std::string>{"folder.dat", "tav.dat"}), folderEntries(m_sFolder));
     EXPECT_EQ(sOld, readFile(m_sPath));
+
+    // A replacement that fails after the new bytes were written (another
+    // file is mounted over the file, which a rename may not take away)
+    // reports it and leaves no temporary file behind.
+    std::string const sMount = freshFolder("mount");
+    std::string const sMounted = sMount + "/mounted.dat";
+    m_pApp->writeConfigFile(sMounted.c_str());
+    writeBytes(sMount + "/over", "the file mounted over it");
+    std::string const sReport = reportOfChild([&] {
+        if (!smalldisk::ownMounts() || mount((sMount + "/over").c_str(), sMounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return std::string("skip");
+        std::string sResult = failureOfSave(sMounted);
+        for (std::string const& sName : folderEntries(sMount))
+            sResult += " " + sName;
+        return sResult;
+    });
+    if (sReport == "skip")
+        GTEST_SKIP() << "no mount can be made here";
+    EXPECT_EQ("GameApp::writeConfigFile : cannot replace '" + sMounted + "' (Device or resource busy) mounted.dat over",
+              sReport);
 }
 
 // A value that does not compress: its file is some 60 KB whatever the
@@ -880,15 +929,15 @@ TEST_F(ConfigTest, ASaveThroughALinkToAReadOnlyDiskLosesNothing)
     if (!refusedSave(sTarget, sTarget, [&] { return smalldisk::readOnlyAt(sDisk); }, result))
         GTEST_SKIP() << "no read-only mount can be made here";
     EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath + " (a link to " + sTarget +
-                  "): Read-only file system, opening " + sTarget + ".tmp; the file saved before stays",
+                  "): Read-only file system, opening " + sTarget + "; the file saved before stays",
               result.sMessage);
     EXPECT_TRUE(result.bKept);
     EXPECT_TRUE(result.bLinked);
     EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
 }
 
-// A file that may not be replaced (immutable): the new bytes are made and
-// read back, and then the rename is refused.
+// A file that may not be replaced (immutable), by root too: the save is
+// refused before anything is made.
 TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
 {
     std::string const sSynced = freshFolder("synced");
@@ -901,12 +950,151 @@ TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
     bool bRan = refusedSave(sTarget, sTarget, [] { return true; }, result);
     EXPECT_TRUE(setImmutable(sTarget, false));
     ASSERT_TRUE(bRan);
-    EXPECT_EQ("GameApp::writeConfigFile : cannot replace '" + sTarget + "', where the link " + m_sPath +
-                  " leads (Operation not permitted)",
+    EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath + " (a link to " + sTarget +
+                  "): Operation not permitted, opening " + sTarget + "; the file saved before stays",
               result.sMessage);
     EXPECT_TRUE(result.bKept);
     EXPECT_TRUE(result.bLinked);
     EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
+}
+
+// ---- A save keeps what the player set on the file it replaces.
+
+// The access list "user::rw- user:<user>:r-- group::--- mask::r--
+// other::---" as the system stores it: the permission bits show 0640, yet
+// the file's group may not read it.
+std::string accessListFor(uint32_t nUser)
+{
+    std::string sList;
+    auto put = [&](uint32_t nValue, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            sList += (char)((nValue >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    uint32_t const aEntries[][3] = {
+        {0x01, 6, 0xffffffff}, {0x02, 4, nUser}, {0x04, 0, 0xffffffff}, {0x10, 4, 0xffffffff}, {0x20, 0, 0xffffffff}};
+    for (auto const& entry : aEntries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return sList;
+}
+
+std::string accessListOf(std::string const& sPath)
+{
+    char acList[1024];
+    ssize_t nLength = getxattr(sPath.c_str(), "system.posix_acl_access", acList, sizeof acList);
+    return nLength > 0 ? std::string(acList, (size_t)nLength) : std::string();
+}
+
+// Each save replaces the file with the new one, which has the old one's
+// permission bits, owner and group (where root saves a file of somebody
+// else's) and access list, through the link too, and no moment's
+// temporary file is left. A file saved for the first time gets what a new
+// file of the user's gets.
+TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces)
+{
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    bool const bRoot = geteuid() == 0;
+    struct Case {
+        char const* psName;
+        int nMode;        // -1: no file yet
+        bool bLinked;     // the configuration is a link to the file
+        bool bNobodys;    // the file is nobody's (where the test is root)
+        bool bAccessList; // the file has accessListFor(nobody)
+    } const aCases[] = {
+        {"private", 0600, false, false, false},
+        {"readable by its group, somebody else's", 0640, false, true, false},
+        {"read-only", 0444, false, false, false},
+        {"private, the target of a link", 0600, true, false, false},
+        {"with an access list", 0640, false, false, true},
+        {"no file yet", -1, false, false, false},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        std::string const sSynced = freshFolder("synced");
+        std::string const sTarget = c.bLinked ? sSynced + "/mine.dat" : m_sPath;
+        unlink(m_sPath.c_str());
+        if (c.bLinked)
+            linkConfig(sTarget);
+        struct stat before = {};
+        if (c.nMode >= 0) {
+            m_pApp->clearConfig();
+            m_pApp->setConfig("A", "old");
+            m_pApp->writeConfigFile(sTarget.c_str());
+            if (c.bNobodys && bRoot) {
+                ASSERT_EQ(0, chown(sTarget.c_str(), nNobody, nNoGroup));
+            }
+            ASSERT_EQ(0, chmod(sTarget.c_str(), (mode_t)c.nMode));
+            if (c.bAccessList) {
+                std::string const sList = accessListFor(nNobody);
+                if (setxattr(sTarget.c_str(), "system.posix_acl_access", sList.data(), sList.size(), 0) != 0) {
+                    printf("(no access list can be set here: %s)\n", strerror(errno));
+                    continue;
+                }
+                ASSERT_EQ(c.nMode, modeOf(sTarget));
+            }
+            ASSERT_EQ(0, lstat(sTarget.c_str(), &before));
+        }
+        mode_t const nOldMask = umask(027);
+        m_pApp->clearConfig();
+        m_pApp->setConfig("A", "new");
+        m_pApp->saveConfig();
+        umask(nOldMask);
+
+        EXPECT_EQ((std::map<std::string, std::string>{{"A", "new"}}), filePairs(sTarget));
+        struct stat after = {};
+        ASSERT_EQ(0, lstat(sTarget.c_str(), &after));
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_EQ(c.nMode >= 0 ? c.nMode : 0640, (int)(after.st_mode & 07777));
+        if (c.nMode >= 0) {
+            EXPECT_NE(before.st_ino, after.st_ino) << "the file was written over, not replaced";
+            EXPECT_EQ(before.st_uid, after.st_uid);
+            EXPECT_EQ(before.st_gid, after.st_gid);
+            EXPECT_EQ(accessListOf(sTarget), c.bAccessList ? accessListFor(nNobody) : std::string());
+        } else {
+            EXPECT_EQ(geteuid(), after.st_uid);
+        }
+        if (c.bLinked) {
+            EXPECT_EQ(sTarget, linkText(m_sPath));
+            EXPECT_EQ(std::vector<std::string>{"mine.dat"}, folderEntries(sSynced));
+        }
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+    }
+}
+
+// A file the player may not write is not replaced, though its folder
+// would let it be: the save fails as opening the file for writing does,
+// naming the file, and leaves its bytes and its mode and no temporary
+// file. The save runs as an ordinary user who owns the file and its folder
+// (nobody, where the tests run as root).
+TEST_F(ConfigTest, AReadOnlyFileIsNotReplacedForAnOrdinaryUser)
+{
+    for (bool bLinked : {false, true}) {
+        SCOPED_TRACE(bLinked ? "the target of a link" : "the file itself");
+        std::string const sSynced = freshFolder("synced");
+        std::string const sTarget = bLinked ? sSynced + "/mine.dat" : m_sPath;
+        unlink(m_sPath.c_str());
+        m_pApp->clearConfig();
+        m_pApp->setConfig("A", "old");
+        m_pApp->writeConfigFile(sTarget.c_str());
+        ASSERT_EQ(0, chmod(sTarget.c_str(), 0444));
+        std::string const sFolder = bLinked ? sSynced : m_sFolder;
+        RefusedSave result;
+        ASSERT_TRUE(refusedSave(sTarget, sTarget, [&] { return becomeOwnerOf(m_home.path(), {sFolder, sTarget}); },
+                                result))
+            << "no ordinary user to save as";
+        std::string const sNamed = bLinked ? m_sPath + " (a link to " + sTarget + ")" : m_sPath;
+        EXPECT_EQ("GameApp::writeConfigFile : could not save " + sNamed + ": Permission denied, opening " + sTarget +
+                      "; the file saved before stays",
+                  result.sMessage);
+        EXPECT_TRUE(result.bKept);
+        EXPECT_TRUE(result.bLinked);
+        EXPECT_EQ(std::vector<std::string>{bLinked ? "mine.dat" : "tav.dat"}, result.targetFolder);
+    }
 }
 
 TEST_F(ConfigTest, DerivedSettings)

@@ -911,6 +911,15 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          },
          "could not save " + m_sLogFolder + "/tav.dat: Permission denied, opening " + m_sLogFolder + "/tav.dat.tmp",
          "; no log could be written to " + logPath() + ": Permission denied"},
+        {"a save the player made read-only",
+         [&] {
+             configureWindowed(false);
+             ASSERT_EQ(0, chmod((m_sLogFolder + "/tav.dat").c_str(), 0444));
+             m_bWithoutOverride = true;
+         },
+         "could not save " + m_sLogFolder + "/tav.dat: Permission denied, opening " + m_sLogFolder +
+             "/tav.dat; the file saved before stays",
+         "; see the log " + logPath()},
         {"configuration linked into a read-only folder",
          [&] {
              std::string const sSynced = m_sConfig + "/synced";
