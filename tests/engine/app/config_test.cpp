@@ -1015,6 +1015,10 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
     };
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
+        // Only root's power over permissions writes a read-only file; for
+        // anybody else it is refused, as the next test shows.
+        if (c.nMode == 0444 && !bRoot)
+            continue;
         std::string const sSynced = freshFolder("synced");
         std::string const sTarget = c.bLinked ? sSynced + "/mine.dat" : m_sPath;
         unlink(m_sPath.c_str());
