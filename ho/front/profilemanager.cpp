@@ -190,6 +190,14 @@ bool ProfileManager::readProfiles(KEL::ObjectStreamer& rStreamer, bool bSwapped)
         m_hProfiles.setAt(sKey, pProfile.get());
         m_lProfiles.addTail(pProfile.release());
     }
+    // Every byte belongs to a counted profile: more after them is a count
+    // that was damaged (or bytes that were added), and the next save would
+    // drop them without a word.
+    int nRest = rStreamer.getStream()->getReadableBytes();
+    if (nRest > 0)
+        KEL_THROW(BadStreamFormatException,
+                  KEL::String::format("ProfileManager::load : %d profiles are stored, yet %d more bytes follow them\n",
+                                      nCount, nRest));
     return true;
 }
 

@@ -15,7 +15,9 @@
 // At most MAX_PROFILES records exist: a stored count above that is taken
 // for a blob written with byte-swapped integers, so more could not be read
 // back. The empty list is the count 0 alone: a count below 0, or a count
-// of 0 that more bytes follow, read either way, does not decode. A stored
+// of 0 that more bytes follow, read either way, does not decode, and
+// neither do bytes after the last counted profile (none of the profiles is
+// then loaded: the blob as a whole is damaged). A stored
 // blob that does not decode is never lost: the failure is logged and its
 // text kept under the first free backup key (see MAX_BACKUPS) before the
 // next save can overwrite the entry.

@@ -11,12 +11,14 @@
 #include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
 #include "game/menus/tavprofiledialogs.h"
+#include "kel/memstream.h"
 #include "kel/resource.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,8 +143,8 @@ int warningInkOnScreen(Display* pDisplay)
 // Damage that zlib's inflate alone does not notice, a byte changed inside
 // the data or in the check of a configuration holding a player in the
 // middle of case 1, and a configuration whose table reads but whose
-// players do not decode, or read as none where more than an empty list
-// is stored: each file is kept as tav.dat.bad as it was before anything
+// players do not decode, read as none where more than an empty list is
+// stored, or are fewer than the players stored: each file is kept as tav.dat.bad as it was before anything
 // is written, and the player is told with the damaged-file picture of the
 // name dialog. The empty list itself is no damage: nothing is kept and
 // the usual question is asked.
@@ -174,6 +176,17 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
         writer.writeConfigFile((m_sFolder + "/undecodable.dat").c_str());
     }
     std::string const sValid = readFileBytes(sPath);
+    // Two whole players under a count of one.
+    std::string sOneOfTwo;
+    {
+        TAVProfileManager manager;
+        manager.createProfile("Ada");
+        manager.createProfile("Bob");
+        std::unique_ptr<KEL::MemStream> pData(KEL::stringToBinary(manager.encodeProfiles()));
+        sOneOfTwo.assign((char const*)pData->getBuffer(), (size_t)pData->getSize());
+        ASSERT_EQ(std::string("\x05\x02\0\0\0", 5), sOneOfTwo.substr(0, 5));
+        sOneOfTwo[1] = '\x01';
+    }
     struct Case {
         char const* psName;
         std::string sBytes;
@@ -185,6 +198,7 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
         {"a count of -1 players", withPlayers("minus.dat", std::string("\x05\xff\xff\xff\xff\x12\x01" "a", 8)), true},
         {"no players before a player's bytes",
          withPlayers("zero.dat", std::string("\x05\0\0\0\0\x12\x01" "a\0\x12\x01" "a", 12)), true},
+        {"one player counted, two stored", withPlayers("more.dat", sOneOfTwo), true},
         {"no players", withPlayers("none.dat", std::string("\x05\0\0\0\0", 5)), false},
     };
     for (Case const& c : cases) {

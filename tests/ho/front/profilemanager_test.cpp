@@ -191,6 +191,10 @@ TEST_F(ProfileManagerTest, ABlobThatDoesNotDecodeIsKeptAsideAndLoggedAndTheOther
         {"a count below 0 read either way", fromHex("05 80 00 00 80 12 03 61 62 63 00 12 03 61 62 63")},
         {"noise that reads as a count of 0", fromHex("05 00 00 00 00 9c 3e 07 d1 00 5a e2 41 ff 18 00 c7")},
         {"noise that reads as a count below 0", fromHex("05 d3 1f 6a e9 04 b7 00 58 2c 91 ee 00 73 0d a6 f1")},
+        // Every byte belongs to a counted profile.
+        {"one profile counted, two stored", sGood + fromHex("12 03 64 65 66 00 12 03 64 65 66")},
+        {"one profile and 8 bytes more", sGood + fromHex("00 00 00 00 00 00 00 00")},
+        {"two profiles with swapped integers and a byte more", bigEndianPayload(2) + fromHex("00")},
     };
     // Each blob is kept under its own key, numbered as the damaged
     // configuration files are: none replaces one kept before.
