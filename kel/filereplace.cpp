@@ -546,7 +546,8 @@ bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, Fil
 {
     String sFailure;
     struct stat info;
-    if (::lstat(sTarget, &info) != 0) {
+    bool const bGone = ::lstat(sTarget, &info) != 0;
+    if (bGone) {
         // Gone since: a new file, as a save makes one.
         String sNote;
         FileReplace::replace(sTarget, bytes.data(), (int)bytes.size(), sFailure, sNote);
@@ -568,7 +569,7 @@ bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, Fil
         return false;
     }
     lEvents.addTail(String("Put the save kept in ") + sCopy + " back into " + sTarget +
-                    ", which a save cut off had left part-written");
+                    (bGone ? ", which was gone" : ", which a save cut off had left part-written"));
     return true;
 }
 

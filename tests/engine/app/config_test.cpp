@@ -700,34 +700,48 @@ std::string noise()
 }
 
 // A write the system refuses part-way (here a file-size limit far below
-// the file) names the file and the system's reason; the old file stays.
+// the file) names the file and the system's reason; the old file stays,
+// whether the save went to a temporary file or into the file itself (one
+// with a second name), whose old bytes are put back, and nothing is left
+// beside it.
 TEST_F(ConfigTest, AWriteTheSystemRefusesNamesTheFileAndTheReasonAndKeepsTheOldFile)
 {
-    writeConfig({{"A", "old"}});
-    std::string sOld = readFile(m_sPath);
-    m_pApp->setConfig("Noise", noise().c_str());
-    struct rlimit oldLimit;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
-    struct rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 4096;
-    void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
-    std::string sMessage;
-    try {
-        m_pApp->writeConfigFile(m_sPath.c_str());
-    } catch (KEL::FileAccessException& e) {
-        sMessage = e.getMessage();
+    for (bool bInPlace : {false, true}) {
+        SCOPED_TRACE(bInPlace ? "written in place" : "by rename");
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+        writeConfig({{"A", "old"}});
+        std::string sOld = readFile(m_sPath);
+        if (bInPlace) {
+            ASSERT_EQ(0, link(m_sPath.c_str(), (m_sFolder + "/second.dat").c_str()));
+        }
+        m_pApp->setConfig("Noise", noise().c_str());
+        struct rlimit oldLimit;
+        ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
+        struct rlimit smallLimit = oldLimit;
+        smallLimit.rlim_cur = 4096;
+        void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
+        std::string sMessage;
+        try {
+            m_pApp->writeConfigFile(m_sPath.c_str());
+        } catch (KEL::FileAccessException& e) {
+            sMessage = e.getMessage();
+        }
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        signal(SIGXFSZ, pOldHandler);
+        std::string const sStart = "GameApp::writeConfigFile : could not save " + m_sPath +
+                                   ": File too large, writing " + m_sPath + (bInPlace ? "" : ".tmp.");
+        EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
+        std::string const sEnd = "; the file saved before stays";
+        ASSERT_GE(sMessage.size(), sEnd.size());
+        EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size()));
+        if (bInPlace) {
+            EXPECT_EQ(sStart + sEnd, sMessage);
+        }
+        EXPECT_EQ(sOld, readFile(m_sPath));
+        EXPECT_EQ(bInPlace ? (std::vector<std::string>{"second.dat", "tav.dat"}) : std::vector<std::string>{"tav.dat"},
+                  folderEntries(m_sFolder));
     }
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    signal(SIGXFSZ, pOldHandler);
-    std::string const sStart =
-        "GameApp::writeConfigFile : could not save " + m_sPath + ": File too large, writing " + m_sPath + ".tmp.";
-    EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
-    std::string const sEnd = "; the file saved before stays";
-    ASSERT_GE(sMessage.size(), sEnd.size());
-    EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size()));
-    EXPECT_EQ(sOld, readFile(m_sPath));
-    EXPECT_EQ((std::vector<std::string>{"tav.dat"}), folderEntries(m_sFolder));
 }
 
 // On a disk that is full the save says so with the system's reason and
