@@ -496,8 +496,8 @@ bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& 
         return true;
     }
     String sTail;
-    if (bFile && bHaveOld && ftruncate(nFd, 0) == 0 && writeAll(nFd, oldBytes.data(), oldBytes.size()) &&
-        fsync(nFd) == 0) {
+    if (bFile && bHaveOld && ftruncate(nFd, 0) == 0 && lseek(nFd, 0, SEEK_SET) == 0 &&
+        writeAll(nFd, oldBytes.data(), oldBytes.size()) && fsync(nFd) == 0) {
         if (sCopy.getLength() > 0)
             ::unlink(sCopy);
         sTail = "; the file saved before stays";
