@@ -34,7 +34,7 @@ char const* const ACCESS_LIST = "system.posix_acl_access";
 // temporary file of a save by rename, and of the copy kept while a file is
 // written in place.
 char const* const TEMP_INFIX = ".tmp.";
-char const* const COPY_INFIX = ".old.";
+char const* const COPY_INFIX = ".kept.";
 int const SUFFIX_LENGTH = 6;
 
 // The folder part of a path ("." when it has none).

@@ -13,7 +13,7 @@
 // beside it is made; a regular file (a second name, another owner's file
 // in a group the user shares, a folder the user may not write) is
 // truncated, written and synced, its old bytes first kept in a private
-// copy "<file>.old.XXXXXX" beside it until the new ones are on the disk.
+// copy "<file>.kept.XXXXXX" beside it until the new ones are on the disk.
 // Other kinds of file (a named pipe, a socket, a block device) are never
 // opened: the save fails naming what the file is.
 #ifndef KEL_FILEREPLACE_H

@@ -88,7 +88,7 @@ TEST_F(FileReplaceTest, ACopyThatCannotTakeItsFilesRightsIsPrivateAndTakesNoName
 TEST_F(FileReplaceTest, ACopyWhoseFileIsGoneIsPutBackAsTheFile)
 {
     std::string const sFile = path("save.dat");
-    std::string const sCopy = path("save.dat.old.Ab12Cd");
+    std::string const sCopy = path("save.dat.kept.Ab12Cd");
     writeFile(sCopy, "whole");
     static int s_nKeptAside = 0;
     KEL::List<KEL::String> lEvents;

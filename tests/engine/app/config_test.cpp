@@ -1452,7 +1452,7 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         std::string const sNoCopy = "G: WARNING: " + sTarget +
                                     " is saved in place with no copy of the file saved before kept beside it "
                                     "(Permission denied, making " +
-                                    sTarget + ".old): a save cut off there loses it\n";
+                                    sTarget + ".kept): a save cut off there loses it\n";
         EXPECT_EQ(c.bLinked ? sNoCopy : std::string(), starts.sLog) << "said once, where no copy can be kept";
     }
 }
@@ -1511,7 +1511,7 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         std::vector<std::string> entries = folderEntries(m_sFolder);
         ASSERT_EQ(3u, entries.size());
         std::string const sCopy = m_sFolder + "/" + entries[2];
-        EXPECT_EQ("tav.dat.old.", entries[2].substr(0, 12));
+        EXPECT_EQ("tav.dat.kept.", entries[2].substr(0, 13));
         EXPECT_EQ(sOld, readFile(sCopy));
         std::string const sCut = readFile(m_sPath);
         EXPECT_EQ(4096u, sCut.size());

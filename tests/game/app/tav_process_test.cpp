@@ -1220,7 +1220,7 @@ TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
     start();
     EXPECT_EQ(1, waitExit());
     std::string const sLog = log();
-    EXPECT_NE(std::string::npos, sLog.find("G: Put the save kept in " + sConfig + ".old.")) << sLog;
+    EXPECT_NE(std::string::npos, sLog.find("G: Put the save kept in " + sConfig + ".kept.")) << sLog;
     EXPECT_NE(std::string::npos, sLog.find(" back into " + sConfig + ", which a save cut off had left part-written\n"))
         << sLog;
     EXPECT_EQ(sCut, readFile(sConfig + ".bad"));
@@ -1229,7 +1229,7 @@ TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
     DIR* pDir = opendir(m_sLogFolder.c_str());
     ASSERT_TRUE(pDir);
     while (dirent* pEntry = readdir(pDir))
-        EXPECT_NE(0, strncmp(pEntry->d_name, "tav.dat.old.", 12)) << "the copy stayed";
+        EXPECT_NE(0, strncmp(pEntry->d_name, "tav.dat.kept.", 13)) << "the copy stayed";
     closedir(pDir);
 }
 
