@@ -344,10 +344,11 @@ public:
     // Clears the table, sets the defaults, merges the file, clamps the
     // volumes to 0..255 and saves at once.
     void loadConfig();
-    // Merges the file's pairs into the table; status 3 without a file, 2
-    // for one that cannot be read (moved aside to <file>.bad) or whose table
-    // acceptConfigTable refuses (merged all the same, a copy kept as
-    // <file>.bad), else 1; <file> is where a link at the path leads.
+    // Merges the file's pairs into the table; status 3 without a file (or
+    // with a device or anything else that is not a regular file), 2 for
+    // one that cannot be read or whose table acceptConfigTable refuses
+    // (merged all the same), a copy kept as <file>.bad either way, else 1;
+    // <file> is where a link at the path leads.
     void readConfigFile(char const* psPath);
     // Whether a table that read whole holds sound data: the engine takes
     // every one; a game refuses one whose data of its own does not decode
@@ -359,12 +360,17 @@ public:
     static bool readConfigTable(KEL::Stream* pStream, KEL::Hash<KEL::String, KEL::String>& hTable);
     void saveConfig();
     // Replaces the file (where a link at the path leads: the link stays)
-    // through a synced temporary file beside it; failures raise.
+    // as KEL::FileReplace does: through a synced temporary file beside it,
+    // or written in place where a rename would not keep what the file is;
+    // failures raise.
     void writeConfigFile(char const* psPath);
-    // Deletes the temporary files "<file>.tmp.XXXXXX" that saves of the
-    // file (as writeConfigFile) left when cut off before their rename. Only
-    // for the one copy of the game that holds the user folder's lock:
-    // another copy's save in progress would lose its file.
+    // Tidies up after saves of the file (as writeConfigFile) that were cut
+    // off: puts the file saved before back from the copy a save written in
+    // place keeps, where the file is no whole configuration (the cut one
+    // is kept as <file>.bad), and deletes the temporary files
+    // "<file>.tmp.XXXXXX" of saves cut off before their rename. Only for
+    // the one copy of the game that holds the user folder's lock: another
+    // copy's save in progress would lose its file.
     static void removeConfigLeftovers(char const* psPath);
     // Of the configuration file set with setConfigFile or
     // setConfigFilePath.

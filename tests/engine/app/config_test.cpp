@@ -21,12 +21,16 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -330,6 +334,56 @@ protected:
     {
         unlink(m_sPath.c_str());
         ASSERT_EQ(0, symlink(sTo.c_str(), m_sPath.c_str())) << strerror(errno);
+    }
+
+    // What starts of the game did in a child process after become() there:
+    // each loads the configuration (which saves it at once) and saves it
+    // again with "A" set to "new". A line for each start: its status, and
+    // the message of a save that failed (the last start then), and what
+    // the child's log holds. A become() that cannot be done gives the line
+    // "skip".
+    struct Starts {
+        std::vector<std::string> lines;
+        std::string sLog;
+    };
+    Starts startsInAChild(int nStarts, std::function<bool()> const& become)
+    {
+        std::string const sLog = m_home.path() + "/child.log";
+        unlink(sLog.c_str());
+        std::string const sReport = reportOfChild([&] {
+            // A log any user may write.
+            int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (nLog < 0 || fchmod(nLog, 0666) != 0)
+                return std::string("no log\n");
+            close(nLog);
+            GameApp::closeLog();
+            GameApp::openLog(sLog.c_str());
+            if (!become())
+                return std::string("skip\n");
+            std::string sLines;
+            for (int i = 0; i < nStarts; ++i) {
+                std::string sFailure;
+                try {
+                    m_pApp->loadConfig();
+                    m_pApp->setConfig("A", "new");
+                    m_pApp->saveConfig();
+                } catch (KEL::FileAccessException& e) {
+                    sFailure = std::string(" ") + (char const*)e.getMessage();
+                }
+                sLines += std::to_string(m_pApp->getConfigStatus()) + sFailure + "\n";
+                if (!sFailure.empty())
+                    break;
+            }
+            return sLines;
+        });
+        Starts starts;
+        for (size_t nAt = 0; nAt < sReport.size();) {
+            size_t nEnd = std::min(sReport.find('\n', nAt), sReport.size());
+            starts.lines.push_back(sReport.substr(nAt, nEnd - nAt));
+            nAt = nEnd + 1;
+        }
+        starts.sLog = readFile(sLog);
+        return starts;
     }
 
     // What a save through the link to sTarget (or of the file itself, when
@@ -646,34 +700,48 @@ std::string noise()
 }
 
 // A write the system refuses part-way (here a file-size limit far below
-// the file) names the file and the system's reason; the old file stays.
+// the file) names the file and the system's reason; the old file stays,
+// whether the save went to a temporary file or into the file itself (one
+// with a second name), whose old bytes are put back, and nothing is left
+// beside it.
 TEST_F(ConfigTest, AWriteTheSystemRefusesNamesTheFileAndTheReasonAndKeepsTheOldFile)
 {
-    writeConfig({{"A", "old"}});
-    std::string sOld = readFile(m_sPath);
-    m_pApp->setConfig("Noise", noise().c_str());
-    struct rlimit oldLimit;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
-    struct rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 4096;
-    void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
-    std::string sMessage;
-    try {
-        m_pApp->writeConfigFile(m_sPath.c_str());
-    } catch (KEL::FileAccessException& e) {
-        sMessage = e.getMessage();
+    for (bool bInPlace : {false, true}) {
+        SCOPED_TRACE(bInPlace ? "written in place" : "by rename");
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+        writeConfig({{"A", "old"}});
+        std::string sOld = readFile(m_sPath);
+        if (bInPlace) {
+            ASSERT_EQ(0, link(m_sPath.c_str(), (m_sFolder + "/second.dat").c_str()));
+        }
+        m_pApp->setConfig("Noise", noise().c_str());
+        struct rlimit oldLimit;
+        ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
+        struct rlimit smallLimit = oldLimit;
+        smallLimit.rlim_cur = 4096;
+        void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
+        std::string sMessage;
+        try {
+            m_pApp->writeConfigFile(m_sPath.c_str());
+        } catch (KEL::FileAccessException& e) {
+            sMessage = e.getMessage();
+        }
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        signal(SIGXFSZ, pOldHandler);
+        std::string const sStart = "GameApp::writeConfigFile : could not save " + m_sPath +
+                                   ": File too large, writing " + m_sPath + (bInPlace ? "" : ".tmp.");
+        EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
+        std::string const sEnd = "; the file saved before stays";
+        ASSERT_GE(sMessage.size(), sEnd.size());
+        EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size()));
+        if (bInPlace) {
+            EXPECT_EQ(sStart + sEnd, sMessage);
+        }
+        EXPECT_EQ(sOld, readFile(m_sPath));
+        EXPECT_EQ(bInPlace ? (std::vector<std::string>{"second.dat", "tav.dat"}) : std::vector<std::string>{"tav.dat"},
+                  folderEntries(m_sFolder));
     }
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    signal(SIGXFSZ, pOldHandler);
-    std::string const sStart =
-        "GameApp::writeConfigFile : could not save " + m_sPath + ": File too large, writing " + m_sPath + ".tmp.";
-    EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
-    std::string const sEnd = "; the file saved before stays";
-    ASSERT_GE(sMessage.size(), sEnd.size());
-    EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size()));
-    EXPECT_EQ(sOld, readFile(m_sPath));
-    EXPECT_EQ((std::vector<std::string>{"tav.dat"}), folderEntries(m_sFolder));
 }
 
 // On a disk that is full the save says so with the system's reason and
@@ -887,32 +955,17 @@ TEST_F(ConfigTest, LinksWithoutAnEndAreNamedAndNothingChanges)
     }
 }
 
-// A link to a file the save cannot replace: the message names the file
+// A link to a place the save cannot reach: the message names the file
 // and the system's reason, and nothing is lost: the file keeps its bytes,
-// the link stays. Each way of refusing holds for root too.
+// the link stays. (A folder the user may not write is no such place: the
+// file is written in place, as a later test shows.)
 TEST_F(ConfigTest, ASaveThroughALinkToAnUnwritablePlaceNamesTheFileAndLosesNothing)
 {
     std::string const sStart = "GameApp::writeConfigFile : could not save " + m_sPath + " (a link to ";
-    // A folder without write permission, to a process without root's
-    // power over permissions.
-    std::string const sLocked = freshFolder("locked");
-    m_pApp->setConfig("A", "old");
-    m_pApp->writeConfigFile((sLocked + "/mine.dat").c_str());
-    ASSERT_EQ(0, chmod(sLocked.c_str(), 0555));
-    RefusedSave result;
-    bool bRan = refusedSave(sLocked + "/mine.dat", sLocked + "/mine.dat", obeyPermissions, result);
-    chmod(sLocked.c_str(), 0755);
-    ASSERT_TRUE(bRan) << "root's power over permissions could not be given up";
-    EXPECT_EQ(sStart + sLocked + "/mine.dat): Permission denied, opening " + sLocked +
-                  "/mine.dat.tmp; the file saved before stays",
-              result.sMessage);
-    EXPECT_TRUE(result.bKept);
-    EXPECT_TRUE(result.bLinked);
-    EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
-
     // A "folder" on the link's way that is a file.
     std::string const sPlain = freshFolder("plain") + "/file";
     writeBytes(sPlain, "a file, not a folder");
+    RefusedSave result;
     ASSERT_TRUE(refusedSave(sPlain + "/mine.dat", sPlain, [] { return true; }, result));
     EXPECT_EQ(sStart + sPlain + "/mine.dat): Not a directory, opening " + sPlain + "/mine.dat.tmp", result.sMessage);
     EXPECT_TRUE(result.bKept);
@@ -960,10 +1013,10 @@ TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
 
 // ---- A save keeps what the player set on the file it replaces.
 
-// The access list "user::rw- user:<user>:r-- group::--- mask::r--
-// other::---" as the system stores it: the permission bits show 0640, yet
-// the file's group may not read it.
-std::string accessListFor(uint32_t nUser)
+// An access list as the system stores it, of entries of a tag (1 the
+// owner, 2 a user, 4 the group, 0x10 the mask, 0x20 others), permission
+// bits and the user's id (0xffffffff for the tags that name nobody).
+std::string accessList(std::vector<std::array<uint32_t, 3>> const& entries)
 {
     std::string sList;
     auto put = [&](uint32_t nValue, int nBytes) {
@@ -971,14 +1024,31 @@ std::string accessListFor(uint32_t nUser)
             sList += (char)((nValue >> (8 * i)) & 0xff);
     };
     put(2, 4);
-    uint32_t const aEntries[][3] = {
-        {0x01, 6, 0xffffffff}, {0x02, 4, nUser}, {0x04, 0, 0xffffffff}, {0x10, 4, 0xffffffff}, {0x20, 0, 0xffffffff}};
-    for (auto const& entry : aEntries) {
+    for (auto const& entry : entries) {
         put(entry[0], 2);
         put(entry[1], 2);
         put(entry[2], 4);
     }
     return sList;
+}
+
+uint32_t const NO_ID = 0xffffffff;
+
+// The access list "user::rw- user:<user>:r-- group::--- mask::r--
+// other::---": the permission bits show 0640, yet the file's group may not
+// read it.
+std::string accessListFor(uint32_t nUser)
+{
+    return accessList({{0x01, 6, NO_ID}, {0x02, 4, nUser}, {0x04, 0, NO_ID}, {0x10, 4, NO_ID}, {0x20, 0, NO_ID}});
+}
+
+// The default list "user::rw- user:<user>:rw- group::r-- mask::rw-
+// other::r--" of a folder: a file made there with the bits 0666 (the log,
+// say) gets it as its access list, whatever the umask, and so the bits
+// 0664.
+std::string defaultListFor(uint32_t nUser)
+{
+    return accessList({{0x01, 6, NO_ID}, {0x02, 6, nUser}, {0x04, 4, NO_ID}, {0x10, 6, NO_ID}, {0x20, 4, NO_ID}});
 }
 
 std::string accessListOf(std::string const& sPath)
@@ -988,11 +1058,13 @@ std::string accessListOf(std::string const& sPath)
     return nLength > 0 ? std::string(acList, (size_t)nLength) : std::string();
 }
 
-// Each save replaces the file with the new one, which has the old one's
-// permission bits, owner and group (where root saves a file of somebody
-// else's) and access list, through the link too, and no moment's
-// temporary file is left. A file saved for the first time gets what a new
-// file of the user's gets.
+// Each start's save replaces the file with the new one, which has the old
+// one's permission bits, owner and group (where root saves a file of
+// somebody else's) and access list, through the link too, and no
+// moment's temporary file is left. A damaged file hands them on the same
+// way, and so does its copy kept aside. A file saved for the first time
+// gets what the system gives a new file in its folder: the umask's bits,
+// or the folder's default access list.
 TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces)
 {
     struct passwd const* pNobody = getpwnam("nobody");
@@ -1001,17 +1073,22 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
     bool const bRoot = geteuid() == 0;
     struct Case {
         char const* psName;
-        int nMode;        // -1: no file yet
-        bool bLinked;     // the configuration is a link to the file
-        bool bNobodys;    // the file is nobody's (where the test is root)
-        bool bAccessList; // the file has accessListFor(nobody)
+        int nMode;          // -1: no file yet
+        bool bLinked;       // the configuration is a link to the file
+        bool bNobodys;      // the file is nobody's (where the test is root)
+        bool bAccessList;   // the file has accessListFor(nobody); with no
+                            // file, its folder has defaultListFor(nobody)
+        bool bDamaged;      // the file is no configuration
     } const aCases[] = {
-        {"private", 0600, false, false, false},
-        {"readable by its group, somebody else's", 0640, false, true, false},
-        {"read-only", 0444, false, false, false},
-        {"private, the target of a link", 0600, true, false, false},
-        {"with an access list", 0640, false, false, true},
-        {"no file yet", -1, false, false, false},
+        {"private", 0600, false, false, false, false},
+        {"readable by its group, somebody else's", 0640, false, true, false, false},
+        {"read-only", 0444, false, false, false, false},
+        {"private, the target of a link", 0600, true, false, false, false},
+        {"with an access list", 0640, false, false, true, false},
+        {"damaged, private", 0600, false, false, false, true},
+        {"damaged, somebody else's, with an access list", 0640, false, true, true, true},
+        {"no file yet", -1, false, false, false, false},
+        {"no file yet, in a folder with a default access list", -1, false, false, true, false},
     };
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
@@ -1021,14 +1098,19 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
             continue;
         std::string const sSynced = freshFolder("synced");
         std::string const sTarget = c.bLinked ? sSynced + "/mine.dat" : m_sPath;
-        unlink(m_sPath.c_str());
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
         if (c.bLinked)
             linkConfig(sTarget);
         struct stat before = {};
+        std::string sDamaged;
         if (c.nMode >= 0) {
             m_pApp->clearConfig();
             m_pApp->setConfig("A", "old");
             m_pApp->writeConfigFile(sTarget.c_str());
+            if (c.bDamaged) {
+                sDamaged = "not a configuration";
+                writeBytes(sTarget, sDamaged);
+            }
             if (c.bNobodys && bRoot) {
                 ASSERT_EQ(0, chown(sTarget.c_str(), nNobody, nNoGroup));
             }
@@ -1042,31 +1124,68 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
                 ASSERT_EQ(c.nMode, modeOf(sTarget));
             }
             ASSERT_EQ(0, lstat(sTarget.c_str(), &before));
+        } else if (c.bAccessList) {
+            std::string const sList = defaultListFor(nNobody);
+            if (setxattr(m_sFolder.c_str(), "system.posix_acl_default", sList.data(), sList.size(), 0) != 0) {
+                printf("(no default access list can be set here: %s)\n", strerror(errno));
+                continue;
+            }
         }
+        // Held open, the old file keeps its number from the new ones.
+        int const nHeld = c.nMode >= 0 ? open(sTarget.c_str(), O_RDONLY) : -1;
         mode_t const nOldMask = umask(027);
-        m_pApp->clearConfig();
+        m_pApp->loadConfig();
         m_pApp->setConfig("A", "new");
         m_pApp->saveConfig();
+        if (nHeld >= 0)
+            close(nHeld);
+        // A file the system makes in the folder, as the log is made.
+        std::string const sMadeThere = m_sFolder + "/made-there";
+        int const nMadeThere = open(sMadeThere.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        close(nMadeThere);
         umask(nOldMask);
+        removexattr(m_sFolder.c_str(), "system.posix_acl_default");
 
-        EXPECT_EQ((std::map<std::string, std::string>{{"A", "new"}}), filePairs(sTarget));
+        std::map<std::string, std::string> expected = DEFAULTS;
+        expected["A"] = "new";
+        EXPECT_EQ(expected, filePairs(sTarget));
         struct stat after = {};
         ASSERT_EQ(0, lstat(sTarget.c_str(), &after));
         EXPECT_TRUE(S_ISREG(after.st_mode));
-        EXPECT_EQ(c.nMode >= 0 ? c.nMode : 0640, (int)(after.st_mode & 07777));
         if (c.nMode >= 0) {
+            EXPECT_EQ(c.nMode, (int)(after.st_mode & 07777));
             EXPECT_NE(before.st_ino, after.st_ino) << "the file was written over, not replaced";
             EXPECT_EQ(before.st_uid, after.st_uid);
             EXPECT_EQ(before.st_gid, after.st_gid);
             EXPECT_EQ(accessListOf(sTarget), c.bAccessList ? accessListFor(nNobody) : std::string());
         } else {
             EXPECT_EQ(geteuid(), after.st_uid);
+            EXPECT_EQ(c.bAccessList ? 0664 : 0640, (int)(after.st_mode & 07777));
+            EXPECT_EQ(modeOf(sMadeThere), modeOf(sTarget));
+            EXPECT_EQ(c.bAccessList ? defaultListFor(nNobody) : std::string(), accessListOf(sTarget));
+            EXPECT_EQ(accessListOf(sMadeThere), accessListOf(sTarget));
+        }
+        std::vector<std::string> kept = {c.bLinked ? "mine.dat" : "tav.dat"};
+        if (c.bDamaged) {
+            // The copy kept aside has what the damaged file had.
+            std::string const sBad = sTarget + ".bad";
+            EXPECT_EQ(sDamaged, readFile(sBad));
+            struct stat bad = {};
+            ASSERT_EQ(0, lstat(sBad.c_str(), &bad));
+            EXPECT_EQ(c.nMode, (int)(bad.st_mode & 07777));
+            EXPECT_EQ(before.st_uid, bad.st_uid);
+            EXPECT_EQ(before.st_gid, bad.st_gid);
+            EXPECT_EQ(accessListOf(sBad), c.bAccessList ? accessListFor(nNobody) : std::string());
+            kept.push_back(c.bLinked ? "mine.dat.bad" : "tav.dat.bad");
         }
         if (c.bLinked) {
             EXPECT_EQ(sTarget, linkText(m_sPath));
-            EXPECT_EQ(std::vector<std::string>{"mine.dat"}, folderEntries(sSynced));
+            EXPECT_EQ(kept, folderEntries(sSynced));
+            kept = {"tav.dat"};
         }
-        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+        kept.push_back("made-there");
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, folderEntries(m_sFolder));
     }
 }
 
@@ -1098,6 +1217,334 @@ TEST_F(ConfigTest, AReadOnlyFileIsNotReplacedForAnOrdinaryUser)
         EXPECT_TRUE(result.bKept);
         EXPECT_TRUE(result.bLinked);
         EXPECT_EQ(std::vector<std::string>{bLinked ? "mine.dat" : "tav.dat"}, result.targetFolder);
+    }
+}
+
+// A damaged file of an ordinary user keeps its rights: a private one is
+// replaced by a private file, and its copy kept aside is private too; a
+// read-only one is copied aside, not moved, and not replaced: the start
+// ends as for any read-only file, both files as they were.
+TEST_F(ConfigTest, ADamagedFileOfAnOrdinaryUserKeepsItsRights)
+{
+    for (int nMode : {0600, 0444}) {
+        SCOPED_TRACE(nMode);
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+        writeBytes(m_sPath, "damaged");
+        ASSERT_EQ(0, chmod(m_sPath.c_str(), (mode_t)nMode));
+        Starts const starts = startsInAChild(1, [&] { return becomeOwnerOf(m_home.path(), {m_sFolder, m_sPath}); });
+        if (nMode == 0600) {
+            EXPECT_EQ(std::vector<std::string>{"2"}, starts.lines);
+            std::map<std::string, std::string> expected = DEFAULTS;
+            expected["A"] = "new";
+            EXPECT_EQ(expected, filePairs(m_sPath));
+        } else {
+            EXPECT_EQ(std::vector<std::string>{"2 GameApp::writeConfigFile : could not save " + m_sPath +
+                                               ": Permission denied, opening " + m_sPath +
+                                               "; the file saved before stays"},
+                      starts.lines);
+            EXPECT_EQ("damaged", readFile(m_sPath));
+        }
+        EXPECT_EQ(nMode, modeOf(m_sPath));
+        EXPECT_EQ("damaged", readFile(m_sPath + ".bad"));
+        EXPECT_EQ(nMode, modeOf(m_sPath + ".bad"));
+        struct stat file = {}, bad = {};
+        ASSERT_EQ(0, lstat(m_sPath.c_str(), &file));
+        ASSERT_EQ(0, lstat((m_sPath + ".bad").c_str(), &bad));
+        EXPECT_EQ(file.st_uid, bad.st_uid);
+        EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad"}), folderEntries(m_sFolder));
+    }
+}
+
+// ---- Where a rename would not keep what the file is, the save writes
+// into the file itself, as opening it for writing does.
+
+// A configuration that is a character device, or a link to one (to
+// /dev/null, as a player tells a program to keep nothing), takes the saves
+// as they are: the game goes on, as root and as an ordinary user, nothing
+// is made, moved or renamed beside the device, and the device stays what
+// it was. Reading it finds no file, so every start is a first start. The
+// device has the numbers of /dev/null and lies in the test's own folder.
+TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may make a device";
+    struct Case {
+        char const* psName;
+        bool bLinked; // the configuration is a link to devices/null
+        bool bUser;   // saved by an ordinary user
+    } const aCases[] = {
+        {"a link to a device", true, false},
+        {"a link to a device, saved by an ordinary user", true, true},
+        {"the file itself a device", false, false},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        std::string const sDevices = freshFolder("devices");
+        std::string const sDevice = c.bLinked ? sDevices + "/null" : m_sPath;
+        unlink(m_sPath.c_str());
+        ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3))) << strerror(errno);
+        ASSERT_EQ(0, chmod(sDevice.c_str(), 0666));
+        if (c.bLinked)
+            linkConfig(sDevice);
+        struct stat before = {};
+        ASSERT_EQ(0, lstat(sDevice.c_str(), &before));
+        Starts const starts = startsInAChild(2, [&] { return !c.bUser || becomeOwnerOf(m_home.path(), {m_sFolder}); });
+        EXPECT_EQ((std::vector<std::string>{"3", "3"}), starts.lines);
+        EXPECT_EQ(std::string::npos, starts.sLog.find("WARNING")) << starts.sLog;
+        struct stat after = {};
+        ASSERT_EQ(0, lstat(sDevice.c_str(), &after));
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(makedev(1, 3), after.st_rdev);
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(0666, (int)(after.st_mode & 07777));
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+        if (c.bLinked) {
+            EXPECT_EQ(sDevice, linkText(m_sPath));
+            EXPECT_EQ(std::vector<std::string>{"null"}, folderEntries(sDevices));
+        }
+    }
+}
+
+// A named pipe (held open by the test, a reader waiting on it), a socket
+// or a block device (of numbers no device has) in the configuration's
+// place ends the start: its save fails naming the file and what it is. It
+// is never opened: nothing goes into the pipe, the start does not wait on
+// it, and nothing is made beside it.
+TEST_F(ConfigTest, APipeASocketOrABlockDeviceEndsTheStartNamingWhatItIs)
+{
+    struct Case {
+        char const* psName;
+        bool bLinked; // the configuration is a link to nodes/node
+        char const* psWhat;
+    } const aCases[] = {
+        {"a named pipe held open", false, "a named pipe"},
+        {"a link to a socket", true, "a socket"},
+        {"a link to a block device of no device", true, "a block device"},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        std::string const sNodes = freshFolder("nodes");
+        std::string const sNode = c.bLinked ? sNodes + "/node" : m_sPath;
+        unlink(m_sPath.c_str());
+        int nHeld = -1;
+        std::string const sWhat = c.psWhat;
+        if (sWhat == "a named pipe") {
+            ASSERT_EQ(0, mkfifo(sNode.c_str(), 0666));
+            nHeld = open(sNode.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(nHeld, 0) << strerror(errno);
+        } else if (sWhat == "a socket") {
+            nHeld = socket(AF_UNIX, SOCK_STREAM, 0);
+            struct sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(sNode.size(), sizeof address.sun_path);
+            memcpy(address.sun_path, sNode.c_str(), sNode.size() + 1);
+            ASSERT_EQ(0, bind(nHeld, (struct sockaddr const*)&address, sizeof address)) << strerror(errno);
+            ASSERT_EQ(0, listen(nHeld, 1));
+        } else if (geteuid() != 0) {
+            continue; // only root may make a device
+        } else {
+            ASSERT_EQ(0, mknod(sNode.c_str(), S_IFBLK | 0666, makedev(4095, 1048575))) << strerror(errno);
+        }
+        if (c.bLinked)
+            linkConfig(sNode);
+        struct stat before = {};
+        ASSERT_EQ(0, lstat(sNode.c_str(), &before));
+        std::vector<std::string> const nodeFolder = folderEntries(c.bLinked ? sNodes : m_sFolder);
+        std::string sMessage = "no failure";
+        try {
+            m_pApp->loadConfig();
+        } catch (KEL::FileAccessException& e) {
+            sMessage = e.getMessage();
+        }
+        std::string const sNamed = c.bLinked ? m_sPath + " (a link to " + sNode + ")" : m_sPath;
+        EXPECT_EQ("GameApp::writeConfigFile : could not save " + sNamed + ": it is " + sWhat +
+                      "; a save writes only to a regular file or a character device",
+                  sMessage);
+        EXPECT_EQ(3, m_pApp->getConfigStatus());
+        struct stat after = {};
+        ASSERT_EQ(0, lstat(sNode.c_str(), &after));
+        EXPECT_EQ(before.st_mode, after.st_mode);
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(nodeFolder, folderEntries(c.bLinked ? sNodes : m_sFolder));
+        if (sWhat == "a named pipe") {
+            char acByte[1];
+            EXPECT_GE(0, read(nHeld, acByte, 1)) << "the save wrote into the pipe";
+        }
+        if (nHeld >= 0)
+            close(nHeld);
+    }
+}
+
+// A file that a rename would change is written in place: one with a
+// second name (both names see the save); another owner's file in a group
+// the user shares, in a folder the user may write (its owner keeps it,
+// and reading it); a file in a folder the saving process may not write
+// (an ordinary user's, or root's without its power over permissions). The
+// file stays the same file with its owner, group and bits; the copy kept
+// of its old bytes while it is written goes once the new ones are on the
+// disk, and where the folder allows no copy the log says so once.
+TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of other owners are made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    uid_t const nOther = 1000;
+    enum { ROOT, USER, ROOT_OBEYING };
+    struct Case {
+        char const* psName;
+        int nSaver;       // who saves: root, nobody, or root without its power over permissions
+        bool bLinked;     // the configuration links to shared/t.dat, shared/ being root's and closed to the saver
+        bool bSecondName; // the file has a second name, second.dat
+        uid_t nOwner;
+        gid_t nGroup;
+        int nMode;
+    } const aCases[] = {
+        {"a file with a second name", ROOT, false, true, 0, 0, 0644},
+        {"another owner's file in a group the user shares", USER, false, false, nOther, nNoGroup, 0660},
+        {"a link into a folder the user may not write", USER, true, false, 0, nNoGroup, 0660},
+        {"a link into a folder root may not write without its power over permissions", ROOT_OBEYING, true, false,
+         0, 0, 0644},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+        std::string const sShared = freshFolder("shared");
+        std::string const sTarget = c.bLinked ? sShared + "/t.dat" : m_sPath;
+        std::string const sTargetFolder = c.bLinked ? sShared : m_sFolder;
+        writeConfig({{"A", "old"}});
+        if (c.bLinked) {
+            ASSERT_EQ(0, rename(m_sPath.c_str(), sTarget.c_str()));
+            linkConfig(sTarget);
+        }
+        ASSERT_EQ(0, chown(sTarget.c_str(), c.nOwner, c.nGroup));
+        ASSERT_EQ(0, chmod(sTarget.c_str(), (mode_t)c.nMode));
+        if (c.bSecondName) {
+            ASSERT_EQ(0, link(sTarget.c_str(), (m_sFolder + "/second.dat").c_str()));
+        }
+        ASSERT_EQ(0, chmod(sShared.c_str(), c.nSaver == ROOT_OBEYING ? 0555 : 0755));
+        struct stat before = {};
+        ASSERT_EQ(0, lstat(sTarget.c_str(), &before));
+
+        Starts const starts = startsInAChild(2, [&] {
+            if (c.nSaver == USER)
+                return becomeOwnerOf(m_home.path(), {m_sFolder});
+            return c.nSaver == ROOT || obeyPermissions();
+        });
+        chmod(sShared.c_str(), 0755);
+        EXPECT_EQ((std::vector<std::string>{"1", "1"}), starts.lines);
+        std::map<std::string, std::string> expected = DEFAULTS;
+        expected["A"] = "new";
+        EXPECT_EQ(expected, filePairs(sTarget));
+        struct stat after = {};
+        ASSERT_EQ(0, lstat(sTarget.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << "the file was replaced";
+        EXPECT_EQ(c.nOwner, after.st_uid);
+        EXPECT_EQ(c.nGroup, after.st_gid);
+        EXPECT_EQ(c.nMode, (int)(after.st_mode & 07777));
+        std::vector<std::string> kept = {c.bLinked ? "t.dat" : "tav.dat"};
+        if (c.bSecondName) {
+            EXPECT_EQ(2u, (unsigned)after.st_nlink);
+            EXPECT_EQ(expected, filePairs(m_sFolder + "/second.dat"));
+            kept = {"second.dat", "tav.dat"};
+        }
+        EXPECT_EQ(kept, folderEntries(sTargetFolder)) << "a copy or a temporary file was left";
+        std::string const sNoCopy = "G: WARNING: " + sTarget +
+                                    " is saved in place with no copy of the file saved before kept beside it "
+                                    "(Permission denied, making " +
+                                    sTarget + ".kept): a save cut off there loses it\n";
+        EXPECT_EQ(c.bLinked ? sNoCopy : std::string(), starts.sLog) << "said once, where no copy can be kept";
+    }
+}
+
+// ---- A save written in place that is cut off.
+
+// The file-size limit kills a child process part-way through the new
+// bytes of a save written in place (the file has a second name), as a
+// power cut would stop it: the file is cut, and the copy of the file saved
+// before lies beside it. The next start puts that one back and keeps the
+// cut one aside. A copy beside a whole file (a save cut off after its
+// last byte, before the copy went) and a copy that is not whole (cut off
+// while it was made, before the file was touched) only go.
+TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
+{
+    struct Case {
+        char const* psName;
+        bool bFileWhole; // the save's last byte was written
+        bool bCopyWhole;
+    } const aCases[] = {
+        {"the file cut, its copy whole", false, true},
+        {"the file whole, its copy too", true, true},
+        {"the file cut, its copy too", false, false},
+    };
+    std::string const sNoise = noise();
+    std::string const sSecond = m_sFolder + "/second.dat";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+        GameApp::closeLog();
+        remove(m_temp.file("test.log").c_str());
+        GameApp::openLog(m_temp.file("test.log").c_str());
+        writeConfig({{"A", "newer"}});
+        std::string const sNewer = readFile(m_sPath);
+        writeConfig({{"A", "old"}});
+        std::string const sOld = readFile(m_sPath);
+        ASSERT_EQ(0, link(m_sPath.c_str(), sSecond.c_str()));
+
+        pid_t nChild = fork();
+        ASSERT_GE(nChild, 0);
+        if (nChild == 0) {
+            struct rlimit limit = {4096, 4096};
+            signal(SIGXFSZ, SIG_DFL);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            m_pApp->setConfig("A", "new");
+            m_pApp->setConfig("Noise", sNoise.c_str());
+            try {
+                m_pApp->writeConfigFile(m_sPath.c_str());
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+        std::vector<std::string> entries = folderEntries(m_sFolder);
+        ASSERT_EQ(3u, entries.size());
+        std::string const sCopy = m_sFolder + "/" + entries[2];
+        EXPECT_EQ("tav.dat.kept.", entries[2].substr(0, 13));
+        EXPECT_EQ(sOld, readFile(sCopy));
+        std::string const sCut = readFile(m_sPath);
+        EXPECT_EQ(4096u, sCut.size());
+        if (c.bFileWhole)
+            writeBytes(m_sPath, sNewer);
+        if (!c.bCopyWhole)
+            writeBytes(sCopy, sOld.substr(0, sOld.size() / 2));
+
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        m_pApp->loadConfig();
+        std::string sLog = "G: Removed " + sCopy + ", left by a save that was cut off\n";
+        std::vector<std::string> kept = {"second.dat", "tav.dat"};
+        if (c.bFileWhole) {
+            EXPECT_EQ(1, m_pApp->getConfigStatus());
+            EXPECT_EQ("newer", table()["A"]);
+        } else if (c.bCopyWhole) {
+            EXPECT_EQ(1, m_pApp->getConfigStatus());
+            EXPECT_EQ("old", table()["A"]);
+            sLog = "G: Bad config kept as " + m_sPath + ".bad\nG: Put the save kept in " + sCopy + " back into " +
+                   m_sPath + ", which a save cut off had left part-written\n" + sLog;
+            kept.push_back("tav.dat.bad");
+        } else {
+            EXPECT_EQ(2, m_pApp->getConfigStatus());
+            EXPECT_EQ(DEFAULTS, table());
+            sLog += "G: ** Bad config, using defaults **\nG: Bad config kept as " + m_sPath + ".bad\n";
+            kept.push_back("tav.dat.bad");
+        }
+        EXPECT_EQ(sLog, logText());
+        if (!c.bFileWhole) {
+            EXPECT_EQ(sCut, readFile(m_sPath + ".bad"));
+        }
+        EXPECT_EQ(kept, folderEntries(m_sFolder));
+        EXPECT_EQ(readFile(m_sPath), readFile(sSecond)) << "the file is no longer the second name's";
     }
 }
 

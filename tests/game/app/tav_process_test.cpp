@@ -20,10 +20,13 @@
 #include <linux/capability.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -885,6 +888,7 @@ TEST_F(TavProcess, AFatalSignalWritesItsLineAndTheStackAndExitsWithOne)
 TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
 {
     std::string const sNoHome = m_sTemp + "/no-such-home";
+    int nPipeReader = -1;
     struct Case {
         char const* psName;
         std::function<void()> prepare;
@@ -931,6 +935,16 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          "could not save " + m_sLogFolder + "/tav.dat (a link to " + m_sConfig + "/synced/tav.dat): Permission " +
              "denied, opening " + m_sConfig + "/synced/tav.dat.tmp",
          "; see the log " + logPath()},
+        {"a named pipe in the configuration's place, held open by a reader",
+         [&] {
+             ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
+             ASSERT_EQ(0, mkfifo((m_sLogFolder + "/tav.dat").c_str(), 0666));
+             nPipeReader = open((m_sLogFolder + "/tav.dat").c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(nPipeReader, 0);
+         },
+         "could not save " + m_sLogFolder + "/tav.dat: it is a named pipe; a save writes only to a regular " +
+             "file or a character device",
+         "; see the log " + logPath()},
         {"missing HOME", [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", sNoHome}}; },
          "could not save " + sNoHome + "/.config/tav.dat: No such file or directory, opening",
          "; no log could be written to " + sNoHome + "/.config/tav.log: No such file or directory"},
@@ -960,6 +974,15 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         EXPECT_NE(std::string::npos, sLine.find(c.sWhat)) << sLine;
         ASSERT_GE(sLine.size(), c.sWhere.size()) << sLine;
         EXPECT_EQ(c.sWhere, sLine.substr(sLine.size() - c.sWhere.size())) << sLine;
+        if (nPipeReader >= 0) {
+            // Nothing went into the pipe, which stays one.
+            char acByte[1];
+            EXPECT_GE(0, read(nPipeReader, acByte, 1));
+            close(nPipeReader);
+            nPipeReader = -1;
+            struct stat info;
+            EXPECT_TRUE(lstat((m_sLogFolder + "/tav.dat").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+        }
     }
     chmod(m_sLogFolder.c_str(), 0755);
 }
@@ -1115,6 +1138,99 @@ TEST_F(TavProcess, AStartRemovesTheTemporaryFileOfACutOffSave)
     EXPECT_NE(0, stat(sLeftover.c_str(), &info)) << "the leftover stayed";
     EXPECT_NE(std::string::npos, log().find("G: Removed " + sLeftover + ", left by a save that was cut off\n"))
         << log();
+}
+
+// A configuration that links to a character device (made with the
+// numbers of /dev/null in the test's own folder) takes the game's saves,
+// at start and at the end that the termination signal asks for: the game
+// runs and ends normally, and the device and its folder stay as they were.
+TEST_F(TavProcess, AConfigurationLinkedToADeviceTakesTheSavesAndTheGameGoesOn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may make a device";
+    std::string const sDevices = m_sTemp + "/devices";
+    std::string const sDevice = sDevices + "/null";
+    ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "' '" + sDevices + "'").c_str()));
+    ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    ASSERT_EQ(0, symlink(sDevice.c_str(), (m_sLogFolder + "/tav.dat").c_str()));
+    start();
+    ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(0, waitExit()) << log();
+    EXPECT_EQ(std::string::npos, log().find("WARNING")) << log();
+    struct stat info;
+    ASSERT_EQ(0, lstat(sDevice.c_str(), &info));
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(makedev(1, 3), info.st_rdev);
+    std::vector<std::string> names;
+    if (DIR* pDir = opendir(sDevices.c_str())) {
+        while (dirent* pEntry = readdir(pDir))
+            names.push_back(pEntry->d_name);
+        closedir(pDir);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{".", "..", "null"}), names);
+}
+
+// A save written in place (the configuration has a second name) that
+// was cut off part-way, here by the file-size limit killing the process
+// that saved: the next start of the game puts back the configuration
+// saved before from the copy beside it, keeps the cut one aside, and
+// goes on with the player it had.
+TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
+{
+    configureWindowed();
+    std::string const sConfig = m_sLogFolder + "/tav.dat";
+    ASSERT_EQ(0, link(sConfig.c_str(), (m_sTemp + "/second.dat").c_str()));
+    // The limit lets the copy of the old file be written whole, and cuts
+    // the new one, which noise that does not compress makes large.
+    rlim_t const nLimit = readFile(sConfig).size() + 64;
+    std::string sNoise;
+    uint32_t nState = 12345;
+    for (int i = 0; i < 60000; ++i) {
+        nState = nState * 1103515245u + 12345u;
+        sNoise += (char)('!' + (nState >> 16) % 90);
+    }
+    pid_t nSaver = fork();
+    ASSERT_GE(nSaver, 0);
+    if (nSaver == 0) {
+        GameApp::openLog((m_sTemp + "/writer.log").c_str());
+        GameApp app;
+        app.clearConfig();
+        app.readConfigFile(sConfig.c_str());
+        app.setConfig("CurrentPlayerName", "somebody else");
+        app.setConfig("Noise", sNoise.c_str());
+        struct rlimit limit = {nLimit, nLimit};
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            app.writeConfigFile(sConfig.c_str());
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(nSaver, waitpid(nSaver, &nStatus, 0));
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    std::string const sCut = readFile(sConfig);
+    ASSERT_EQ(nLimit, sCut.size());
+
+    // Without the first pack the game ends right after the configuration.
+    useGameFolderWithout("common.dat");
+    start();
+    EXPECT_EQ(1, waitExit());
+    std::string const sLog = log();
+    EXPECT_NE(std::string::npos, sLog.find("G: Put the save kept in " + sConfig + ".kept.")) << sLog;
+    EXPECT_NE(std::string::npos, sLog.find(" back into " + sConfig + ", which a save cut off had left part-written\n"))
+        << sLog;
+    EXPECT_EQ(sCut, readFile(sConfig + ".bad"));
+    EXPECT_EQ("tester", savedSetting("CurrentPlayerName"));
+    EXPECT_EQ(readFile(sConfig), readFile(m_sTemp + "/second.dat"));
+    DIR* pDir = opendir(m_sLogFolder.c_str());
+    ASSERT_TRUE(pDir);
+    while (dirent* pEntry = readdir(pDir))
+        EXPECT_NE(0, strncmp(pEntry->d_name, "tav.dat.kept.", 13)) << "the copy stayed";
+    closedir(pDir);
 }
 
 TEST_F(TavProcess, AMissingLanguagePackIsLoggedWithTheLanguageUsed)
