@@ -214,18 +214,53 @@ public:
         windowOrigin(&nOriginX, &nOriginY);
         moveOnScreen(nOriginX + nX, nOriginY + nY);
     }
+    // The move reaches the window under the target as motion wherever the
+    // pointer stood: an X server may make no event of a motion to where
+    // the pointer already stands, and a window that last saw the pointer
+    // elsewhere would never learn of it. So there the pointer first steps
+    // one pixel aside, then back.
     void moveOnScreen(int nX, int nY)
     {
-        // The pointer may lie on another screen of the server (an earlier
-        // test's): fake motion does not leave that screen, a warp does.
-        Window root, child;
-        int nRootX, nRootY, nWinX, nWinY;
-        unsigned nMask;
-        if (!XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, &nRootX, &nRootY, &nWinX,
-                           &nWinY, &nMask))
-            XWarpPointer(m_pDisplay, None, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, nX, nY);
+        int nAtX = 0, nAtY = 0;
+        bool bHere = pointerOnScreen(&nAtX, &nAtY);
+        if (!bHere || (nAtX == nX && nAtY == nY)) {
+            int nAsideX = nX, nAsideY = nY;
+            besideOnScreen(nX, nY, &nAsideX, &nAsideY);
+            // The pointer may lie on another screen of the server (an
+            // earlier test's): fake motion does not leave that screen, a
+            // warp does.
+            if (bHere)
+                XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nAsideX, nAsideY, CurrentTime);
+            else
+                XWarpPointer(m_pDisplay, None, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, nAsideX, nAsideY);
+        }
         XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nX, nY, CurrentTime);
         XSync(m_pDisplay, False);
+    }
+    // Where the pointer stands on the screen that DISPLAY names; false
+    // while it is on another screen of the server.
+    bool pointerOnScreen(int* pX, int* pY)
+    {
+        Window root, child;
+        int nWinX, nWinY;
+        unsigned nMask;
+        return XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, pX, pY, &nWinX, &nWinY,
+                             &nMask) != False;
+    }
+    // Where the pointer stands in the SDL window's pixels (for a failed
+    // wait's message); false while it is on another screen or no SDL
+    // window is open.
+    bool pointerInWindow(int* pX, int* pY)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        int nOriginX = 0, nOriginY = 0;
+        if (SDL_GetWMInfo(&info) <= 0 || !pointerOnScreen(pX, pY))
+            return false;
+        windowOrigin(&nOriginX, &nOriginY);
+        *pX -= nOriginX;
+        *pY -= nOriginY;
+        return true;
     }
     // X button numbers: 1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down.
     void button(unsigned nButton, bool bPress)
@@ -369,6 +404,44 @@ private:
         if (pSyms)
             XFree(pSyms);
         return bPlain;
+    }
+
+    // The innermost window at the screen point.
+    Window windowAt(int nX, int nY)
+    {
+        Window root = DefaultRootWindow(m_pDisplay);
+        Window found = root;
+        Window child = None;
+        int nInX = 0, nInY = 0;
+        while (XTranslateCoordinates(m_pDisplay, root, found, nX, nY, &nInX, &nInY, &child) && child != None)
+            found = child;
+        return found;
+    }
+    // A pixel next to the screen point, in the same window where one is
+    // (so that the step aside leaves no window and enters none).
+    void besideOnScreen(int nX, int nY, int* pX, int* pY)
+    {
+        int const nWidth = DisplayWidth(m_pDisplay, DefaultScreen(m_pDisplay));
+        int const nHeight = DisplayHeight(m_pDisplay, DefaultScreen(m_pDisplay));
+        int const anSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        Window target = windowAt(nX, nY);
+        bool bOnScreen = false;
+        for (auto const& step : anSteps) {
+            int nBesideX = nX + step[0], nBesideY = nY + step[1];
+            if (nBesideX < 0 || nBesideY < 0 || nBesideX >= nWidth || nBesideY >= nHeight)
+                continue;
+            // (The first on the screen, when none is in the window.)
+            if (!bOnScreen) {
+                *pX = nBesideX;
+                *pY = nBesideY;
+                bOnScreen = true;
+            }
+            if (windowAt(nBesideX, nBesideY) == target) {
+                *pX = nBesideX;
+                *pY = nBesideY;
+                return;
+            }
+        }
     }
 
     Display* m_pDisplay = nullptr;
