@@ -18,6 +18,7 @@
 
 #include "engine/core/callbacktarget.h"
 #include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/gfx/image.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -33,6 +34,7 @@
 #include <X11/keysym.h>
 #undef Font
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -50,6 +52,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/testutil/xvfb.h"
@@ -449,18 +452,82 @@ private:
     KeyCode m_nMetaR = 0;
 };
 
-// Runs the step (a frame's pumping, say) every 5 ms until the condition
-// holds or two seconds passed; the condition's last answer.
-inline bool pumpUntil(std::function<void()> const& step, std::function<bool()> const& condition,
-                      int nMilliseconds = 2000)
+// A type's name as the source writes it.
+inline std::string typeName(std::type_info const& type)
 {
+    int nStatus = 0;
+    char* psName = abi::__cxa_demangle(type.name(), nullptr, nullptr, &nStatus);
+    std::string sName = nStatus == 0 && psName ? psName : type.name();
+    free(psName);
+    return sName;
+}
+
+// What the application saw last, for the message of a wait that ran out:
+// its top mode and where it has the pointer, and where the X server has
+// the pointer (the input's connection, when given).
+inline std::string lastSeen(GameApp* pApp, XInput* pInput = nullptr)
+{
+    if (!pApp)
+        return "no application";
+    GameMode* pTop = pApp->getTopMode();
+    Point at = pApp->getMousePosition();
+    std::string s = "the application has " + (pTop ? typeName(typeid(*pTop)) : std::string("no mode")) +
+                    " on top and the pointer at " + std::to_string((int)at.x) + "," + std::to_string((int)at.y);
+    int nX = 0, nY = 0;
+    if (pInput && pInput->pointerInWindow(&nX, &nY))
+        s += "; the X server has it at " + std::to_string(nX) + "," + std::to_string(nY) + " of the window";
+    else if (pInput)
+        s += "; the X server has it on another screen, or no SDL window is open";
+    return s;
+}
+
+// The answer of a wait whose condition never held: how long it waited,
+// and what describe tells (what the application saw last, say).
+inline ::testing::AssertionResult stillFalse(std::string const& sWaited,
+                                             std::function<std::string()> const& describe)
+{
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "still false after " << sWaited;
+    if (describe)
+        failure << "; " << describe();
+    return failure;
+}
+
+// Runs the step (a frame's pumping, say) every 5 ms until the condition
+// holds, as often as 5 ms go into the milliseconds (two seconds): a busy
+// machine takes longer for them but never runs fewer steps. The
+// condition's last answer, a failure with what describe tells.
+inline ::testing::AssertionResult pumpUntil(std::function<void()> const& step, std::function<bool()> const& condition,
+                                            int nMilliseconds = 2000,
+                                            std::function<std::string()> const& describe = nullptr)
+{
+    int nSteps = 0;
     for (int nWaited = 0; nWaited <= nMilliseconds; nWaited += 5) {
         step();
+        ++nSteps;
         if (condition())
-            return true;
+            return ::testing::AssertionSuccess();
         SDL_Delay(5);
     }
-    return condition();
+    if (condition())
+        return ::testing::AssertionSuccess();
+    return stillFalse(std::to_string(nSteps) + " steps 5 ms apart", describe);
+}
+
+// Runs the step (a frame on a clock the test moves, say) until the
+// condition holds, at most nMost times; the condition's last answer, a
+// failure with what describe tells.
+inline ::testing::AssertionResult stepsUntil(std::function<void()> const& step, std::function<bool()> const& condition,
+                                             int nMost, std::function<std::string()> const& describe = nullptr)
+{
+    for (int i = 0; i < nMost; ++i) {
+        if (condition())
+            return ::testing::AssertionSuccess();
+        step();
+    }
+    if (condition())
+        return ::testing::AssertionSuccess();
+    return stillFalse(std::to_string(nMost) + " steps", describe);
 }
 
 // Runs the step for a while, for events that must not arrive.
@@ -612,9 +679,14 @@ protected:
     void pump() { m_pPlatform->pumpEvents(); }
 
     // Pumps frames until an event is recorded that equals sEvent.
-    bool pumpUntilEvent(std::string const& sEvent, int nMilliseconds = 2000)
+    ::testing::AssertionResult pumpUntilEvent(std::string const& sEvent, int nMilliseconds = 2000)
     {
-        return pumpUntil([this] { pump(); }, [&] { return hasEvent(sEvent); }, nMilliseconds);
+        return pumpUntil([this] { pump(); }, [&] { return hasEvent(sEvent); }, nMilliseconds, [this] {
+            std::string s = "events:";
+            for (std::string const& sGot : m_pApp->m_events)
+                s += " [" + sGot + "]";
+            return s + "; " + lastSeen(m_pApp, m_pInput.get());
+        });
     }
     bool hasEvent(std::string const& sEvent) const
     {
