@@ -23,9 +23,9 @@ status=0
 # LeakSanitizer's tracer, which stops every thread at exit to look for
 # leaks, now and then crashes by itself ("Tracer caught signal 11") after
 # the test has passed: each test program runs through
-# scripts/lsan_retry.sh, which runs it again after such a crash, and a test
-# has three tries before the sanitizer build counts it failed.
-(cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" --repeat until-pass:3 "$@") || status=1
+# scripts/lsan_retry.sh, which runs it again after such a crash and only
+# then. Any other failure counts at once, as in the optimised build.
+(cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
 # Fuzzing: the readers' libFuzzer targets, built with clang in a folder of
 # their own, each fuzzed briefly from its seed corpus (scripts/fuzz.sh runs
 # them for longer).

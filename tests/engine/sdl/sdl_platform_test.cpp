@@ -266,6 +266,34 @@ TEST_F(PumpTest, MotionOfAFrameIsOneMoveAtTheEnd)
               oneFrame([this] { m_pInput->click(1); }));
 }
 
+// A move to where the X pointer already stands still reaches an
+// application that last saw the pointer elsewhere. Here the pointer got
+// there while another client held it grabbed on the SDL window: its
+// motion went to that client, and the grab's end, over the same window,
+// crosses no window.
+TEST_F(PumpTest, AMoveToWhereThePointerAlreadyStandsReachesTheApplication)
+{
+    m_pInput->moveInWindow(200, 150);
+    ASSERT_TRUE(pumpUntilEvent("move 200,150"));
+    XInput other;
+    ASSERT_EQ(GrabSuccess, XGrabPointer(other.display(), XInput::sdlWindow(), False, PointerMotionMask,
+                                        GrabModeAsync, GrabModeAsync, None, None, CurrentTime));
+    other.moveInWindow(300, 250);
+    XUngrabPointer(other.display(), CurrentTime);
+    XSync(other.display(), False);
+    pumpFor([this] { pump(); }, 100);
+    int nX = 0, nY = 0;
+    ASSERT_TRUE(m_pInput->pointerInWindow(&nX, &nY));
+    ASSERT_EQ(300, nX);
+    ASSERT_EQ(250, nY);
+    ASSERT_EQ(Point(200, 150), m_pApp->getMousePosition()) << "the application saw the move under the grab";
+    takeEvents();
+
+    m_pInput->moveInWindow(300, 250);
+    EXPECT_TRUE(pumpUntilEvent("move 300,250"));
+    EXPECT_EQ(Point(300, 250), m_pApp->getMousePosition());
+}
+
 TEST_F(PumpTest, ButtonFlags)
 {
     m_pInput->moveInWindow(123, 45);

@@ -99,18 +99,19 @@ protected:
 
     // The pointer moved to the window point, its events pumped until the
     // application has it there.
-    bool moveTo(int nX, int nY)
+    ::testing::AssertionResult moveTo(int nX, int nY)
     {
         m_pInput->moveInWindow(nX, nY);
-        return sdltest::pumpUntil([this] { pump(); },
-                                  [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
+        return after([] {}, [&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
     }
 
-    // The input, then events pumped until the condition holds.
-    bool after(std::function<void()> const& input, std::function<bool()> const& condition)
+    // The input, then events pumped until the condition holds; a failure
+    // says what the application saw last.
+    ::testing::AssertionResult after(std::function<void()> const& input, std::function<bool()> const& condition)
     {
         input();
-        return sdltest::pumpUntil([this] { pump(); }, condition);
+        return sdltest::pumpUntil([this] { pump(); }, condition, 2000,
+                                  [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
     }
     // The input, then events pumped for a while (for what must not happen).
     void settleAfter(std::function<void()> const& input)

@@ -18,6 +18,7 @@
 
 #include "engine/core/callbacktarget.h"
 #include "engine/app/gameapp.h"
+#include "engine/app/gamemode.h"
 #include "engine/gfx/image.h"
 #include "engine/sdl/sdl_glvideo.h"
 #include "engine/sdl/sdl_platform.h"
@@ -33,6 +34,7 @@
 #include <X11/keysym.h>
 #undef Font
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -50,6 +52,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/testutil/xvfb.h"
@@ -214,18 +217,53 @@ public:
         windowOrigin(&nOriginX, &nOriginY);
         moveOnScreen(nOriginX + nX, nOriginY + nY);
     }
+    // The move reaches the window under the target as motion wherever the
+    // pointer stood: an X server may make no event of a motion to where
+    // the pointer already stands, and a window that last saw the pointer
+    // elsewhere would never learn of it. So there the pointer first steps
+    // one pixel aside, then back.
     void moveOnScreen(int nX, int nY)
     {
-        // The pointer may lie on another screen of the server (an earlier
-        // test's): fake motion does not leave that screen, a warp does.
-        Window root, child;
-        int nRootX, nRootY, nWinX, nWinY;
-        unsigned nMask;
-        if (!XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, &nRootX, &nRootY, &nWinX,
-                           &nWinY, &nMask))
-            XWarpPointer(m_pDisplay, None, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, nX, nY);
+        int nAtX = 0, nAtY = 0;
+        bool bHere = pointerOnScreen(&nAtX, &nAtY);
+        if (!bHere || (nAtX == nX && nAtY == nY)) {
+            int nAsideX = nX, nAsideY = nY;
+            besideOnScreen(nX, nY, &nAsideX, &nAsideY);
+            // The pointer may lie on another screen of the server (an
+            // earlier test's): fake motion does not leave that screen, a
+            // warp does.
+            if (bHere)
+                XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nAsideX, nAsideY, CurrentTime);
+            else
+                XWarpPointer(m_pDisplay, None, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, nAsideX, nAsideY);
+        }
         XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), nX, nY, CurrentTime);
         XSync(m_pDisplay, False);
+    }
+    // Where the pointer stands on the screen that DISPLAY names; false
+    // while it is on another screen of the server.
+    bool pointerOnScreen(int* pX, int* pY)
+    {
+        Window root, child;
+        int nWinX, nWinY;
+        unsigned nMask;
+        return XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, pX, pY, &nWinX, &nWinY,
+                             &nMask) != False;
+    }
+    // Where the pointer stands in the SDL window's pixels (for a failed
+    // wait's message); false while it is on another screen or no SDL
+    // window is open.
+    bool pointerInWindow(int* pX, int* pY)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        int nOriginX = 0, nOriginY = 0;
+        if (SDL_GetWMInfo(&info) <= 0 || !pointerOnScreen(pX, pY))
+            return false;
+        windowOrigin(&nOriginX, &nOriginY);
+        *pX -= nOriginX;
+        *pY -= nOriginY;
+        return true;
     }
     // X button numbers: 1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down.
     void button(unsigned nButton, bool bPress)
@@ -371,23 +409,125 @@ private:
         return bPlain;
     }
 
+    // The innermost window at the screen point.
+    Window windowAt(int nX, int nY)
+    {
+        Window root = DefaultRootWindow(m_pDisplay);
+        Window found = root;
+        Window child = None;
+        int nInX = 0, nInY = 0;
+        while (XTranslateCoordinates(m_pDisplay, root, found, nX, nY, &nInX, &nInY, &child) && child != None)
+            found = child;
+        return found;
+    }
+    // A pixel next to the screen point, in the same window where one is
+    // (so that the step aside leaves no window and enters none).
+    void besideOnScreen(int nX, int nY, int* pX, int* pY)
+    {
+        int const nWidth = DisplayWidth(m_pDisplay, DefaultScreen(m_pDisplay));
+        int const nHeight = DisplayHeight(m_pDisplay, DefaultScreen(m_pDisplay));
+        int const anSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        Window target = windowAt(nX, nY);
+        bool bOnScreen = false;
+        for (auto const& step : anSteps) {
+            int nBesideX = nX + step[0], nBesideY = nY + step[1];
+            if (nBesideX < 0 || nBesideY < 0 || nBesideX >= nWidth || nBesideY >= nHeight)
+                continue;
+            // (The first on the screen, when none is in the window.)
+            if (!bOnScreen) {
+                *pX = nBesideX;
+                *pY = nBesideY;
+                bOnScreen = true;
+            }
+            if (windowAt(nBesideX, nBesideY) == target) {
+                *pX = nBesideX;
+                *pY = nBesideY;
+                return;
+            }
+        }
+    }
+
     Display* m_pDisplay = nullptr;
     KeyCode m_nMetaL = 0;
     KeyCode m_nMetaR = 0;
 };
 
-// Runs the step (a frame's pumping, say) every 5 ms until the condition
-// holds or two seconds passed; the condition's last answer.
-inline bool pumpUntil(std::function<void()> const& step, std::function<bool()> const& condition,
-                      int nMilliseconds = 2000)
+// A type's name as the source writes it.
+inline std::string typeName(std::type_info const& type)
 {
+    int nStatus = 0;
+    char* psName = abi::__cxa_demangle(type.name(), nullptr, nullptr, &nStatus);
+    std::string sName = nStatus == 0 && psName ? psName : type.name();
+    free(psName);
+    return sName;
+}
+
+// What the application saw last, for the message of a wait that ran out:
+// its top mode and where it has the pointer, and where the X server has
+// the pointer (the input's connection, when given).
+inline std::string lastSeen(GameApp* pApp, XInput* pInput = nullptr)
+{
+    if (!pApp)
+        return "no application";
+    GameMode* pTop = pApp->getTopMode();
+    Point at = pApp->getMousePosition();
+    std::string s = "the application has " + (pTop ? typeName(typeid(*pTop)) : std::string("no mode")) +
+                    " on top and the pointer at " + std::to_string((int)at.x) + "," + std::to_string((int)at.y);
+    int nX = 0, nY = 0;
+    if (pInput && pInput->pointerInWindow(&nX, &nY))
+        s += "; the X server has it at " + std::to_string(nX) + "," + std::to_string(nY) + " of the window";
+    else if (pInput)
+        s += "; the X server has it on another screen, or no SDL window is open";
+    return s;
+}
+
+// The answer of a wait whose condition never held: how long it waited,
+// and what describe tells (what the application saw last, say).
+inline ::testing::AssertionResult stillFalse(std::string const& sWaited,
+                                             std::function<std::string()> const& describe)
+{
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "still false after " << sWaited;
+    if (describe)
+        failure << "; " << describe();
+    return failure;
+}
+
+// Runs the step (a frame's pumping, say) every 5 ms until the condition
+// holds, as often as 5 ms go into the milliseconds (two seconds): a busy
+// machine takes longer for them but never runs fewer steps. The
+// condition's last answer, a failure with what describe tells.
+inline ::testing::AssertionResult pumpUntil(std::function<void()> const& step, std::function<bool()> const& condition,
+                                            int nMilliseconds = 2000,
+                                            std::function<std::string()> const& describe = nullptr)
+{
+    int nSteps = 0;
     for (int nWaited = 0; nWaited <= nMilliseconds; nWaited += 5) {
         step();
+        ++nSteps;
         if (condition())
-            return true;
+            return ::testing::AssertionSuccess();
         SDL_Delay(5);
     }
-    return condition();
+    if (condition())
+        return ::testing::AssertionSuccess();
+    return stillFalse(std::to_string(nSteps) + " steps 5 ms apart", describe);
+}
+
+// Runs the step (a frame on a clock the test moves, say) until the
+// condition holds, at most nMost times; the condition's last answer, a
+// failure with what describe tells.
+inline ::testing::AssertionResult stepsUntil(std::function<void()> const& step, std::function<bool()> const& condition,
+                                             int nMost, std::function<std::string()> const& describe = nullptr)
+{
+    for (int i = 0; i < nMost; ++i) {
+        if (condition())
+            return ::testing::AssertionSuccess();
+        step();
+    }
+    if (condition())
+        return ::testing::AssertionSuccess();
+    return stillFalse(std::to_string(nMost) + " steps", describe);
 }
 
 // Runs the step for a while, for events that must not arrive.
@@ -539,9 +679,14 @@ protected:
     void pump() { m_pPlatform->pumpEvents(); }
 
     // Pumps frames until an event is recorded that equals sEvent.
-    bool pumpUntilEvent(std::string const& sEvent, int nMilliseconds = 2000)
+    ::testing::AssertionResult pumpUntilEvent(std::string const& sEvent, int nMilliseconds = 2000)
     {
-        return pumpUntil([this] { pump(); }, [&] { return hasEvent(sEvent); }, nMilliseconds);
+        return pumpUntil([this] { pump(); }, [&] { return hasEvent(sEvent); }, nMilliseconds, [this] {
+            std::string s = "events:";
+            for (std::string const& sGot : m_pApp->m_events)
+                s += " [" + sGot + "]";
+            return s + "; " + lastSeen(m_pApp, m_pInput.get());
+        });
     }
     bool hasEvent(std::string const& sEvent) const
     {

@@ -155,10 +155,14 @@ protected:
         }
     }
     void moveTo(int nX, int nY) { ASSERT_TRUE(pointerTo(nX, nY)); }
-    bool pointerTo(int nX, int nY)
+    ::testing::AssertionResult pointerTo(int nX, int nY)
     {
         m_pInput->moveInWindow(nX, nY);
-        return framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
+        ::testing::AssertionResult there =
+            framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); });
+        if (!there)
+            there << " (the pointer moved to " << nX << "," << nY << ")";
+        return there;
     }
     // Game time passing as fast as the frames go: frames of 50 ms, the
     // most the application advances in one.

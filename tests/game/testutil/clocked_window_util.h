@@ -92,22 +92,19 @@ protected:
         for (int i = 0; i < nCount; ++i)
             tick();
     }
-    bool ticksUntil(std::function<bool()> const& condition, int nMost = 400)
+    ::testing::AssertionResult ticksUntil(std::function<bool()> const& condition, int nMost = 400)
     {
-        for (int i = 0; i < nMost; ++i) {
-            if (condition())
-                return true;
-            tick();
-        }
-        return condition();
+        return sdltest::stepsUntil([this] { tick(); }, condition, nMost,
+                                   [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
     }
 
     // A left click at the window point, its events pumped until the
     // condition holds.
-    bool clickAt(int nX, int nY, std::function<bool()> const& condition)
+    ::testing::AssertionResult clickAt(int nX, int nY, std::function<bool()> const& condition)
     {
-        if (!moveTo(nX, nY))
-            return false;
+        ::testing::AssertionResult moved = moveTo(nX, nY);
+        if (!moved)
+            return moved;
         return after([&] { m_pInput->click(1); }, condition);
     }
     // The middle of a sprite's drawn pixels.
@@ -115,7 +112,7 @@ protected:
     {
         return modesprites::drawnCentreOf(pSprite, pSprite->getDisplayImage(), 1);
     }
-    bool clickSprite(SpritePtr pSprite, std::function<bool()> const& condition)
+    ::testing::AssertionResult clickSprite(SpritePtr pSprite, std::function<bool()> const& condition)
     {
         Point at = drawnCentre(pSprite);
         return clickAt((int)at.x, (int)at.y, condition);

@@ -119,14 +119,14 @@ protected:
 
     // A real click in the middle of a sprite's screen rectangle, then a
     // frame of no time so its callbacks run.
-    bool clickSprite(SpritePtr pSprite)
+    ::testing::AssertionResult clickSprite(SpritePtr pSprite)
     {
         if (isNULL(pSprite))
-            return false;
+            return ::testing::AssertionFailure() << "no sprite";
         Point centre = pSprite->getBoundingRect().getCenter();
-        bool bDone = clickAt((int)centre.x, (int)centre.y);
+        ::testing::AssertionResult done = clickAt((int)centre.x, (int)centre.y);
         frame(0);
-        return bDone;
+        return done;
     }
     // Frames of 50 ms (the most the application advances in one) for the
     // seconds of the test clock.

@@ -92,7 +92,7 @@ protected:
 
     // The centre of a sprite's stored pixels on the screen.
     static Point centreOf(SpritePtr const& pSprite) { return pSprite->getContentsBoundingRect().getCenter(); }
-    bool clickSprite(SpritePtr const& pSprite)
+    ::testing::AssertionResult clickSprite(SpritePtr const& pSprite)
     {
         Point p = centreOf(pSprite);
         return clickAt((int)p.x, (int)p.y);

@@ -106,17 +106,16 @@ protected:
         uint32_t nNext = nNow;
         m_pApp->frame(nLast, nNext, false);
     }
-    bool framesUntil(std::function<bool()> const& condition, int nMilliseconds = 15000)
+    // Frames 5 ms apart until the condition holds, as many as 5 ms go into
+    // the milliseconds: a busy machine takes longer for them, but never
+    // gets fewer frames or less time. A failure says what the game saw
+    // last.
+    ::testing::AssertionResult framesUntil(std::function<bool()> const& condition, int nMilliseconds = 15000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            frame();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return sdltest::pumpUntil([this] { frame(); }, condition, nMilliseconds, [this] { return seen(); });
     }
+    // What the game saw last: its top mode and where it has the pointer.
+    std::string seen() { return sdltest::lastSeen(m_pApp, m_pInput.get()); }
     void type(std::string const& sText)
     {
         for (char c : sText) {
@@ -139,7 +138,8 @@ protected:
         Point centre = drawnCentre(pSprite);
         int nX = (int)centre.x, nY = (int)centre.y;
         m_pInput->moveInWindow(nX, nY);
-        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }));
+        ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point((float)nX, (float)nY); }))
+            << "the pointer moved to " << nX << "," << nY;
         m_pInput->click(1);
     }
     // Waits for the tip popup, then closes it with a real click on its OK

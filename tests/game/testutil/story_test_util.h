@@ -116,10 +116,12 @@ protected:
             step(fSeconds);
     }
     // Frames of no time until the condition holds (events arriving from
-    // the X server), at most two seconds of the wall clock.
-    bool pumpUntil(std::function<bool()> const& condition)
+    // the X server), for two seconds of pauses; a failure says what the
+    // application saw last.
+    ::testing::AssertionResult pumpUntil(std::function<bool()> const& condition)
     {
-        return sdltest::pumpUntil([this] { step(0.0f); }, condition);
+        return sdltest::pumpUntil([this] { step(0.0f); }, condition, 2000,
+                                  [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
     }
 
     // A real click in the window: the press and the release are pumped

@@ -47,16 +47,12 @@ protected:
         DrawFixture::TearDown();
     }
 
-    bool framesUntil(std::function<bool()> const& condition, int nMilliseconds = 10000)
+    // Frames 5 ms apart until the condition holds (a busy machine gets no
+    // fewer of them); a failure says what the application saw last.
+    ::testing::AssertionResult framesUntil(std::function<bool()> const& condition, int nMilliseconds = 10000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            frame();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return sdltest::pumpUntil([this] { frame(); }, condition, nMilliseconds,
+                                  [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
     }
     // A few frames for events that should change nothing.
     void settle()

@@ -60,7 +60,7 @@ protected:
     // the time since the last one but by no more than 50 ms (the cap the
     // platform's start-up sets), so a busy machine draws more frames for
     // the same scene time instead of running out of time.
-    bool framesUntil(std::function<bool()> const& condition, int nMilliseconds = 3000)
+    ::testing::AssertionResult framesUntil(std::function<bool()> const& condition, int nMilliseconds = 3000)
     {
         m_nLast = m_nNext = m_pApp->getTicks();
         int nSceneTime = 0;
@@ -70,10 +70,11 @@ protected:
             int nStep = (int)(m_nLast - nBefore);
             nSceneTime += nStep < 1 ? 1 : (nStep > 50 ? 50 : nStep);
             if (condition())
-                return true;
+                return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
+        return sdltest::stillFalse(std::to_string(nMilliseconds) + " ms of the scene's time",
+                                   [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
     }
     void clickAt(int nX, int nY, unsigned nButton = 1)
     {

@@ -80,14 +80,16 @@ protected:
 
     void pump() { m_pPlatform->pumpEvents(); }
 
-    // Pumps until the condition holds (or two seconds pass).
-    bool until(std::function<bool()> const& condition)
+    // Pumps until the condition holds (or two seconds pass); a failure
+    // says what the application saw last.
+    ::testing::AssertionResult until(std::function<bool()> const& condition)
     {
-        return sdltest::pumpUntil([this] { pump(); }, condition);
+        return sdltest::pumpUntil([this] { pump(); }, condition, 2000, [this] { return seen(); });
     }
+    std::string seen() { return sdltest::lastSeen(m_pApp, m_pInput.get()); }
 
     // The pointer to the window pixel, pumped until the application saw it.
-    bool moveTo(int nX, int nY)
+    ::testing::AssertionResult moveTo(int nX, int nY)
     {
         m_pInput->moveInWindow(nX, nY);
         return until([&] {
@@ -97,19 +99,24 @@ protected:
     }
     // A button by its X number (1 left, 2 middle, 3 right), pumped until
     // SDL's button state shows it.
-    bool press(unsigned nButton = 1)
+    ::testing::AssertionResult press(unsigned nButton = 1)
     {
         m_pInput->button(nButton, true);
         return until([&] { return m_pApp->isMouseButtonDown((int)nButton); });
     }
-    bool release(unsigned nButton = 1)
+    ::testing::AssertionResult release(unsigned nButton = 1)
     {
         m_pInput->button(nButton, false);
         return until([&] { return !m_pApp->isMouseButtonDown((int)nButton); });
     }
-    bool clickAt(int nX, int nY, unsigned nButton = 1)
+    ::testing::AssertionResult clickAt(int nX, int nY, unsigned nButton = 1)
     {
-        return moveTo(nX, nY) && press(nButton) && release(nButton);
+        ::testing::AssertionResult done = moveTo(nX, nY);
+        if (done)
+            done = press(nButton);
+        if (done)
+            done = release(nButton);
+        return done;
     }
 
     // One frame of nMilliseconds on the test's clock: update, events, render.
@@ -121,14 +128,9 @@ protected:
         m_pApp->frame(nLast, nNext, false);
     }
     // Frames until the condition holds; false after nMaxFrames.
-    bool framesUntil(std::function<bool()> const& condition, int nMaxFrames = 1000)
+    ::testing::AssertionResult framesUntil(std::function<bool()> const& condition, int nMaxFrames = 1000)
     {
-        for (int i = 0; i < nMaxFrames; ++i) {
-            if (condition())
-                return true;
-            frame();
-        }
-        return condition();
+        return sdltest::stepsUntil([this] { frame(); }, condition, nMaxFrames, [this] { return seen(); });
     }
 
     // A blank opaque picture of one colour (with an alpha channel).
