@@ -142,7 +142,7 @@ protected:
         TAVCaseScore* pScore = new TAVCaseScore(map()->getCase());
         m_pApp->pushMode(pScore);
         m_bRealTime = true;
-        bool bCounted = framesUntil([&] {
+        bool bCounted = passTimeUntil([&] {
             for (int i = 0; i < pScore->getCounters().getLength(); ++i)
                 if (pScore->getCounters().getAt(i)->getValue() != pScore->getCounters().getAt(i)->getTarget())
                     return false;
@@ -178,16 +178,16 @@ protected:
         if (!pJournal)
             return nullptr;
         m_bRealTime = true;
-        EXPECT_TRUE(framesUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
+        EXPECT_TRUE(passTimeUntil([&] { return pJournal->getText(false)->getAlpha() >= 1.0f; }));
         m_pInput->moveInWindow(60, 580);
         return pJournal;
     }
     // The tip coming up, fully shown: saved, whole, its texts read.
     void shootTip(std::string const& sName)
     {
-        ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+        ASSERT_TRUE(passTimeUntil([&] { return top<TAVTipMode>() != nullptr; }));
         TAVTipMode* pTip = top<TAVTipMode>();
-        ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+        ASSERT_TRUE(passTimeUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
         m_pInput->moveInWindow(790, 590);
         Shot tipped = shoot(sName);
         expectWholeAndApart();
@@ -686,7 +686,7 @@ TEST_F(ScreenLooks, TheSceneItsTaskLineTipAndThePuzzleInItsFrameRead)
     std::string sInstruction(m_pApp->getString("rosememory::c01s01_ui_text"));
     LabelPtr pInstruction = pFrame->getLeftTipLabel();
     ASSERT_TRUE(pInstruction);
-    ASSERT_TRUE(framesUntil([&] {
+    ASSERT_TRUE(passTimeUntil([&] {
         return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f &&
                std::string(pInstruction->getText()) == sInstruction;
     })) << "the instruction shows \"" << pInstruction->getText() << "\"";
@@ -848,7 +848,7 @@ TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
     ASSERT_TRUE(pJournal = openJournal());
     walk("journal");
     m_pInput->tap(XK_Escape);
-    ASSERT_TRUE(framesUntil([&] { return map() != nullptr; }));
+    ASSERT_TRUE(passTimeUntil([&] { return map() != nullptr; }));
     clickOn(map()->getMenuButton().getObject());
     ASSERT_TRUE(framesUntil([&] { return top<TAVInGameMenu>() != nullptr; }));
     m_pInput->moveInWindow(700, 580);
@@ -861,9 +861,9 @@ TEST_F(GermanScreens, EveryScreenShowsGermanTextsAndThePicturesOfTheGermanPack)
     moveTo((int)c.x, (int)c.y);
     m_pInput->click(1);
     // A new player's first scene opens with its first tip.
-    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
+    ASSERT_TRUE(passTimeUntil([&] { return top<TAVTipMode>() != nullptr; }));
     TAVTipMode* pTip = top<TAVTipMode>();
-    ASSERT_TRUE(framesUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
+    ASSERT_TRUE(passTimeUntil([&] { return pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f; }));
     walk("scene_tip");
     expectTipNamesTheListsSide("links", "unten");
     dismissTip();
@@ -922,7 +922,7 @@ TEST_P(PlacedTexts, TheShelfAndAPuzzlesFrameRead)
     moveTo((int)c.x, (int)c.y);
     m_pInput->click(1);
     // The scene's first tip, closed once it is in.
-    ASSERT_TRUE(framesUntil([&] {
+    ASSERT_TRUE(passTimeUntil([&] {
         TAVTipMode* pTip = top<TAVTipMode>();
         return pTip && pTip->getButton() && pTip->getButton()->getAlpha() >= 1.0f;
     }));
@@ -934,10 +934,10 @@ TEST_P(PlacedTexts, TheShelfAndAPuzzlesFrameRead)
     TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
     ASSERT_TRUE(pFrame && pFrame->getLeftTipLabel());
     std::string sInstruction(m_pApp->getString("rosememory::c01s01_ui_text"));
-    ASSERT_TRUE(framesUntil([&] {
+    ASSERT_TRUE(passTimeUntil([&] {
         return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f &&
                std::string(pFrame->getLeftTipLabel()->getText()) == sInstruction;
-    }));
+    })) << "the instruction shows \"" << pFrame->getLeftTipLabel()->getText() << "\"";
     m_pInput->moveInWindow(790, 590);
     shoot(shotName("puzzle"));
 }
@@ -995,7 +995,6 @@ TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsI
         SCOPED_TRACE(sScript);
         CutsceneMode* pCutscene = new CutsceneMode(menu(), sScript.c_str());
         m_pApp->pushMode(pCutscene);
-        m_bRealTime = true;
         m_pInput->moveInWindow(790, 10);
         auto text = [&] { return std::string(pCutscene->getTextLabel()->getText()); };
         std::string sShown;
@@ -1013,7 +1012,7 @@ TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsI
                         return false;
                 return true;
             };
-            ASSERT_TRUE(framesUntil(atRest)) << "line " << nLine;
+            ASSERT_TRUE(passTimeUntil(atRest)) << "line " << nLine;
             if (m_pApp->getTopMode() != pCutscene)
                 break;
             sShown = text();
@@ -1022,7 +1021,6 @@ TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsI
             SCOPED_TRACE(sWhere);
             ++nLines;
             // No time passes while the screen is read.
-            m_bRealTime = false;
             Shot shot = shoot(shotName((sScript.substr(0, sScript.size() - 9) + "_" + std::to_string(nLine)).c_str()));
             Rect plate = drawnBox(pCutscene->getNamePlate());
             // The name's ink inside the plate's border (2 pixels), a margin
@@ -1070,10 +1068,13 @@ TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsI
             EXPECT_EQ(pCutscene->getCharacterCount(), nCast) << "a figure of the stage is not of the cast";
             ASSERT_FALSE(sSpeaker.empty()) << "no figure by the plate";
             EXPECT_EQ(CAST.at(sSpeaker), sName) << "the plate by " << sSpeaker;
-            m_bRealTime = true;
-            m_pInput->moveInWindow(600, 200);
-            ASSERT_TRUE(framesUntil([&] { return m_pApp->getMousePosition() == Point(600.0f, 200.0f); }));
+            // The click taken before the line could end by itself: no time
+            // passes until the cutscene goes on.
+            moveTo(600, 200);
             m_pInput->click(1);
+            ASSERT_TRUE(framesUntil([&] {
+                return m_pApp->getTopMode() != pCutscene || !pCutscene->isPaused() || text() != sShown;
+            })) << "the click on line " << nLine;
             m_pInput->moveInWindow(790, 10);
         }
     }
@@ -1238,8 +1239,7 @@ TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
             g_pProfile->getCurrentCase()->m_nJournalChapter = nChapter;
             JournalMode* pJournal = new JournalMode(pCase);
             m_pApp->pushMode(pJournal);
-            m_bRealTime = true;
-            ASSERT_TRUE(framesUntil([&] {
+            ASSERT_TRUE(passTimeUntil([&] {
                 return pJournal->getText(false)->getAlpha() >= 1.0f && pJournal->getTitle(false)->getAlpha() >= 1.0f &&
                        pJournal->getCloseButton()->getAlpha() >= 1.0f &&
                        pJournal->getBook()->getControllerCount() == 0;
@@ -1279,7 +1279,7 @@ TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
                     << screenlook::describe(box) << " by the close button " << screenlook::describe(close);
             }
             m_pInput->tap(XK_Escape);
-            ASSERT_TRUE(framesUntil([&] { return shelf() != nullptr; }));
+            ASSERT_TRUE(passTimeUntil([&] { return shelf() != nullptr; }));
         }
     }
     EXPECT_EQ(20, nTitles);
@@ -1476,13 +1476,13 @@ TEST_F(ScreenLooks, AFoundTasksStrikeLineRunsThroughTheMiddleOfItsWord)
     m_pInput->moveInWindow(790, 590);
     TextLook ink = textLook(shoot("task_unstruck"), Rect(word.left - 2, label.top, word.right + 2, label.bottom));
     pScene->crossOffLabel(pTask);
-    m_bRealTime = true;
-    // The line drawn across, the struck word fading (a crossed-off task
-    // may stay dim).
-    ASSERT_TRUE(framesUntil([&] {
-        return pTask->m_pStrike1->getScaleX() > 0.0f && !pTask->m_pStrike1->findController<SCDelayController>(0) &&
+    // The line drawn all across, the struck word fading (a crossed-off
+    // task may stay dim) and not yet gone, read with no more time passing.
+    ASSERT_TRUE(passTimeUntil([&] {
+        return pTask->m_pStrike1->getScaleX() > 0.0f && pTask->m_pStrike1->getControllerCount() == 0 &&
                pTask->m_pLabel->getAlpha() < 0.99f;
     }));
+    ASSERT_TRUE(pScene->getShownLabels().indexOf(pTask) >= 0) << "the struck task left before it was read";
     // On the screen: the word's ink rows, and the line's rows right of the
     // word (where only the line is drawn on the paper), level with their
     // middle.

@@ -11,7 +11,7 @@
 // screenshots/visit_<screen>.png.
 #include "engine/testutil/heap_util.h"
 #include "engine/testutil/sdl_test_util.h"
-#include "game/testutil/game_window_util.h"
+#include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
 
@@ -73,7 +73,7 @@ Screen const SCREENS[] = {
 
 // What both tests do with a screen: the mode it opens over, and the
 // screen opened once more and read at rest.
-class ScreenFixture : public MainMenuScreen, public ::testing::WithParamInterface<Screen> {
+class ScreenFixture : public casewindow::CaseWindow, public ::testing::WithParamInterface<Screen> {
 protected:
     // The menu, or the first scene over it once its first-visit tips have
     // left (the scene stays).
@@ -90,18 +90,19 @@ protected:
         }));
         return m_pApp->getTopMode();
     }
-    // The screen opened over the base and left a second of the game's
-    // clock: every text it shows reads; its shot saved as
-    // screenshots/visit_<screen><suffix>.png.
+    // The screen opened over the base and left 1.2 seconds of the game's
+    // clock, the pointer in the corner: every text it shows reads; its
+    // shot saved as screenshots/visit_<screen><suffix>.png. The seconds
+    // are the test's frames of 50 ms each, not the wall clock's: a frame
+    // of real time covers a tenth of a second at most, so on a loaded
+    // machine a wall-clock second passes far less of the game's time, and
+    // a tip (grown and faded in over its first 0.75 s) was read half in.
     void readAtRest(GameMode* pBase, std::string const& sSuffix)
     {
         GetParam().open(m_pApp, menu());
         ASSERT_NE(pBase, m_pApp->getTopMode()) << GetParam().psName << " did not open";
         m_pInput->moveInWindow(790, 590);
-        m_bRealTime = true;
-        uint32_t nOpened = m_pApp->getTicks();
-        ASSERT_TRUE(framesUntil([&] { return m_pApp->getTicks() - nOpened >= 1200; }));
-        m_bRealTime = false;
+        passTime(1.2f);
         screenlook::Shot shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
         shot.save(std::string("visit_") + GetParam().psName + sSuffix);
         screentexts::expectEveryTextReads(m_pApp, shot, std::string("visit_") + GetParam().psName);

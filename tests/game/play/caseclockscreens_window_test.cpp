@@ -227,8 +227,8 @@ TEST_F(CaseClockScreens, TheWholeClockShowsOnTheMapInASceneAndInAPuzzleAndCovers
     Point c = locationCentre(pMap);
     moveTo((int)c.x, (int)c.y);
     m_pInput->click(1);
-    ASSERT_TRUE(framesUntil([&] { return top<TAVTipMode>() != nullptr; }));
-    ASSERT_TRUE(framesUntil([&] {
+    ASSERT_TRUE(passTimeUntil([&] { return top<TAVTipMode>() != nullptr; }));
+    ASSERT_TRUE(passTimeUntil([&] {
         dismissTip();
         return top<PlayMode>() != nullptr;
     }));
@@ -245,7 +245,7 @@ TEST_F(CaseClockScreens, TheWholeClockShowsOnTheMapInASceneAndInAPuzzleAndCovers
     ASSERT_TRUE(pPuzzle);
     TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
     ASSERT_TRUE(pFrame);
-    ASSERT_TRUE(framesUntil(
+    ASSERT_TRUE(passTimeUntil(
         [&] { return pFrame->getSolveLaterButton() && pFrame->getSolveLaterButton()->getAlpha() >= 1.0f; }));
     m_pInput->moveInWindow(790, 590);
     {
