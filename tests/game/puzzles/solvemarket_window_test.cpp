@@ -16,7 +16,7 @@
 namespace {
 
 // A plate, and how many steps the solver takes before the puzzle is put
-// aside (fewer than it needs to solve it).
+// aside (fewer when the layout drawn needs no more than that).
 struct MarketPlate {
     platesolve::Plate plate;
     int nStepsBeforeAside;
@@ -50,16 +50,22 @@ TEST_P(SolveMarket, PlateSolvedThroughInput)
 }
 
 // Put aside after the solver's first moves and started again from its
-// plate, the puzzle is solved from the state it was left in.
+// plate, the puzzle is solved from the state it was left in. Its start is
+// drawn from a fixed seed, and the steps before the pause are fewer than
+// the layout needs (a grid's tiles may all start upright).
 TEST_P(SolveMarket, PutAsideAfterMovesAndSolvedOnReturn)
 {
     platesolve::Plate const& plate = GetParam().plate;
     PlayMode* pScene = openScene(plate.psScene);
     ASSERT_TRUE(pScene);
-    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    PuzzleMode* pPuzzle = startSeeded(pScene, plate.psItem, 1);
     ASSERT_TRUE(pPuzzle) << plate.psItem;
+    std::string sNone;
+    int nSteps = stepsBeforeAside(pScene, pPuzzle, GetParam().nStepsBeforeAside, &sNone);
+    if (nSteps == 0)
+        GTEST_SKIP() << sNone;
     puzzlehands::Hands hands = this->hands();
-    for (int nStep = 0; nStep < GetParam().nStepsBeforeAside; ++nStep)
+    for (int nStep = 0; nStep < nSteps; ++nStep)
         ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
     ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pPuzzle->getResult()) << "solved before it was put aside";
     ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
