@@ -3,9 +3,12 @@
 // solved through real X input: its case scene opened in the play mode on a
 // clock the test moves, its plate clicked, and the puzzle played by the
 // tests' solvers in its frame until it reports itself solved and the scene
-// is back on top; and the same from the state a puzzle was put aside in.
+// is back on top; and the same from the state a puzzle was put aside in,
+// and from a grid drawn solved.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/plate_solve_util.h"
+
+#include "ho/puzzles/pz-gridrotate.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,25 @@ TEST_P(SolveMarket, PutAsideAfterMovesAndSolvedOnReturn)
     ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
     ASSERT_EQ(PuzzleMode::RESULT_LATER, pPuzzle->getResult()) << "kept with the scene's mini-game host";
     EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem)) << plate.psScene << " " << plate.psItem;
+}
+
+class SolveMarketDrawn : public platesolve::PlateSolveFixture {};
+
+// A square grid may be drawn with every tile upright; its lines are only
+// looked at after a click, so it is won by a tile turned once round (two
+// clicks on a half tile). Seed 717 draws the site plan so.
+TEST_F(SolveMarketDrawn, ASitePlanDrawnUprightIsWonByATileTurnedOnceRound)
+{
+    PlayMode* pScene = openScene("c04_s02.hos");
+    ASSERT_TRUE(pScene);
+    PuzzleGridRotate* pGrid = dynamic_cast<PuzzleGridRotate*>(startSeeded(pScene, "m_pz_plan", 717));
+    ASSERT_TRUE(pGrid);
+    for (int i = 0; i < pGrid->getItemCount(); ++i)
+        ASSERT_TRUE(PuzzleGridRotate::isUpright(pGrid->getItem(i))) << "tile " << i;
+    ticks(10);
+    ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pGrid->getResult()) << "not won before a click";
+    EXPECT_EQ(2, solveplan::fewestSteps(pGrid));
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveOnTop(pScene, pGrid, 100));
 }
 
 std::string plateName(::testing::TestParamInfo<MarketPlate> const& info)
