@@ -42,24 +42,26 @@ TEST_P(SolveCellar, ThePlatesPuzzleIsSolvedThroughItsInput)
 }
 
 // A move made, the puzzle put aside through its frame and started again
-// from its plate: the solver goes on from where it stands.
+// from its plate: the solver goes on from where it stands. The start is
+// drawn from a fixed seed, and a layout one move from solved (a strip sort
+// may be) gets no move before the pause.
 TEST_P(SolveCellar, APuzzlePutAsideAfterAMoveIsSolvedWhenResumed)
 {
     platesolve::Plate const& plate = GetParam();
     PlayMode* pScene = openScene(plate.psScene);
     ASSERT_NE(nullptr, pScene);
-    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    PuzzleMode* pPuzzle = startSeeded(pScene, plate.psItem, 1);
     ASSERT_NE(nullptr, pPuzzle);
+    std::string sNone;
+    if (stepsBeforeAside(pScene, pPuzzle, 1, &sNone) == 0)
+        GTEST_SKIP() << sNone;
     puzzlehands::Hands hands = this->hands();
     ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
-    if (m_pApp->getTopMode() == pPuzzle && pPuzzle->getResult() == PuzzleMode::RESULT_RUNNING) {
-        ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
-        ticks(10);
-        EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem));
-    } else {
-        // One move solved it all.
-        EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveOnTop(pScene, pPuzzle));
-    }
+    ASSERT_TRUE(m_pApp->getTopMode() == pPuzzle) << plate.psItem << " left after one move";
+    ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pPuzzle->getResult()) << plate.psItem << " was solved by one move";
+    ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
+    ticks(10);
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem));
 }
 
 std::string plateName(::testing::TestParamInfo<platesolve::Plate> const& info)

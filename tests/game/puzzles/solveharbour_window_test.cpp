@@ -66,7 +66,9 @@ TEST_F(SolveHarbourResumed, AJigsawPutAsideWithPiecesPlacedIsSolvedFromThere)
 {
     PlayMode* pScene = openScene("c02_s02.hos");
     ASSERT_TRUE(pScene);
-    PuzzleJigsaw* pJigsaw = dynamic_cast<PuzzleJigsaw*>(startFromItem(pScene, "k_pz_lobster"));
+    // (Its pieces' start places and turns drawn from a fixed seed: a piece
+    // that chance lays by its goal could be placed along with another.)
+    PuzzleJigsaw* pJigsaw = dynamic_cast<PuzzleJigsaw*>(startSeeded(pScene, "k_pz_lobster", 1));
     ASSERT_TRUE(pJigsaw);
     int nPieces = pJigsaw->getPieceCount();
     ASSERT_GE(nPieces, 2);
@@ -90,7 +92,7 @@ TEST_F(SolveHarbourResumed, TheRoseMemoryPutAsideWithAPieceTurnedIsSolvedFromThe
 {
     PlayMode* pScene = openScene("c01_s01.hos");
     ASSERT_TRUE(pScene);
-    PuzzleRoseMemory* pRoses = dynamic_cast<PuzzleRoseMemory*>(startFromItem(pScene, "c01_s01_rose"));
+    PuzzleRoseMemory* pRoses = dynamic_cast<PuzzleRoseMemory*>(startSeeded(pScene, "c01_s01_rose", 1));
     ASSERT_TRUE(pRoses);
     // A piece with a twin turned with a click on its cover, then the frame's
     // Solve later while it is up.

@@ -3,9 +3,12 @@
 // solved through real X input: its case scene opened in the play mode on a
 // clock the test moves, its plate clicked, and the puzzle played by the
 // tests' solvers in its frame until it reports itself solved and the scene
-// is back on top; and the same from the state a puzzle was put aside in.
+// is back on top; and the same from the state a puzzle was put aside in,
+// and from a grid drawn solved.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/plate_solve_util.h"
+
+#include "ho/puzzles/pz-gridrotate.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,7 @@
 namespace {
 
 // A plate, and how many steps the solver takes before the puzzle is put
-// aside (fewer than it needs to solve it).
+// aside (fewer when the layout drawn needs no more than that).
 struct MarketPlate {
     platesolve::Plate plate;
     int nStepsBeforeAside;
@@ -50,21 +53,46 @@ TEST_P(SolveMarket, PlateSolvedThroughInput)
 }
 
 // Put aside after the solver's first moves and started again from its
-// plate, the puzzle is solved from the state it was left in.
+// plate, the puzzle is solved from the state it was left in. Its start is
+// drawn from a fixed seed, and the steps before the pause are fewer than
+// the layout needs (a grid's tiles may all start upright).
 TEST_P(SolveMarket, PutAsideAfterMovesAndSolvedOnReturn)
 {
     platesolve::Plate const& plate = GetParam().plate;
     PlayMode* pScene = openScene(plate.psScene);
     ASSERT_TRUE(pScene);
-    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    PuzzleMode* pPuzzle = startSeeded(pScene, plate.psItem, 1);
     ASSERT_TRUE(pPuzzle) << plate.psItem;
+    std::string sNone;
+    int nSteps = stepsBeforeAside(pScene, pPuzzle, GetParam().nStepsBeforeAside, &sNone);
+    if (nSteps == 0)
+        GTEST_SKIP() << sNone;
     puzzlehands::Hands hands = this->hands();
-    for (int nStep = 0; nStep < GetParam().nStepsBeforeAside; ++nStep)
+    for (int nStep = 0; nStep < nSteps; ++nStep)
         ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
     ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pPuzzle->getResult()) << "solved before it was put aside";
     ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
     ASSERT_EQ(PuzzleMode::RESULT_LATER, pPuzzle->getResult()) << "kept with the scene's mini-game host";
     EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveFromPlate(pScene, plate.psItem)) << plate.psScene << " " << plate.psItem;
+}
+
+class SolveMarketDrawn : public platesolve::PlateSolveFixture {};
+
+// A square grid may be drawn with every tile upright; its lines are only
+// looked at after a click, so it is won by a tile turned once round (two
+// clicks on a half tile). Seed 717 draws the site plan so.
+TEST_F(SolveMarketDrawn, ASitePlanDrawnUprightIsWonByATileTurnedOnceRound)
+{
+    PlayMode* pScene = openScene("c04_s02.hos");
+    ASSERT_TRUE(pScene);
+    PuzzleGridRotate* pGrid = dynamic_cast<PuzzleGridRotate*>(startSeeded(pScene, "m_pz_plan", 717));
+    ASSERT_TRUE(pGrid);
+    for (int i = 0; i < pGrid->getItemCount(); ++i)
+        ASSERT_TRUE(PuzzleGridRotate::isUpright(pGrid->getItem(i))) << "tile " << i;
+    ticks(10);
+    ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pGrid->getResult()) << "not won before a click";
+    EXPECT_EQ(2, solveplan::fewestSteps(pGrid));
+    EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveOnTop(pScene, pGrid, 100));
 }
 
 std::string plateName(::testing::TestParamInfo<MarketPlate> const& info)

@@ -40,9 +40,13 @@ TEST_P(SolveStudy, APuzzlePutAsideHalfWayIsSolvedWhenItComesBack)
     Plate const& plate = GetParam();
     PlayMode* pScene = openScene(plate.psScene);
     ASSERT_TRUE(pScene);
-    PuzzleMode* pPuzzle = startFromItem(pScene, plate.psItem);
+    PuzzleMode* pPuzzle = startSeeded(pScene, plate.psItem, 1);
     ASSERT_TRUE(pPuzzle) << plate.psItem;
-    // A move, then Solve later in the middle of whatever runs.
+    // A move (none when the layout drawn is a move from solved), then Solve
+    // later in the middle of whatever runs.
+    std::string sNone;
+    if (stepsBeforeAside(pScene, pPuzzle, 1, &sNone) == 0)
+        GTEST_SKIP() << sNone;
     puzzlehands::Hands hands = this->hands();
     ASSERT_TRUE(puzzlesolvers::step(hands, pPuzzle));
     ASSERT_EQ(PuzzleMode::RESULT_RUNNING, pPuzzle->getResult()) << plate.psItem << " was solved too soon";

@@ -7,13 +7,19 @@
 
 #include "game/testutil/clocked_window_util.h"
 #include "game/testutil/puzzle_solvers.h"
+#include "game/testutil/solve_plan.h"
+
+#include "kel/random.h"
 
 #include <gtest/gtest.h>
 
 #include <ctype.h>
 
+#include <stdint.h>
+
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -99,6 +105,37 @@ protected:
             return nullptr;
         }
         return pScene;
+    }
+
+    // The plate's puzzle started as startFromItem starts it, every random
+    // generator built meanwhile seeded with nSeed instead of the clock: the
+    // puzzle's own generators, and with them the start they draw, are the
+    // same on every run. (The first-call generators of Random::pick and
+    // shuffle are built once in a process, so a start drawn with them, a
+    // swap group's, is not fixed by this: solveplan reads it.)
+    PuzzleMode* startSeeded(PlayMode* pScene, char const* psItem, uint32_t nSeed)
+    {
+        KEL::Random::setFixedSeed(nSeed);
+        PuzzleMode* pPuzzle = startFromItem(pScene, psItem);
+        KEL::Random::clearFixedSeed();
+        return pPuzzle;
+    }
+
+    // How many solver steps a test that puts the puzzle aside takes first:
+    // nPlanned, or fewer when the layout drawn needs no more (solveplan).
+    // When it leaves none, the puzzle is solved where it stands and *psWhy
+    // says what the layout needed (the test then says it put nothing aside).
+    int stepsBeforeAside(PlayMode* pScene, PuzzleMode* pPuzzle, int nPlanned, std::string* psWhy)
+    {
+        int nSteps = solveplan::stepsBeforeAside(pPuzzle, nPlanned);
+        if (nSteps > 0)
+            return nSteps;
+        std::ostringstream why;
+        why << (char const*)pPuzzle->getName() << ": the layout drawn needs " << solveplan::fewestSteps(pPuzzle)
+            << " step(s) to be solved, none is left to take before it is put aside";
+        *psWhy = why.str();
+        EXPECT_EQ(PuzzleMode::RESULT_SOLVED, solveOnTop(pScene, pPuzzle)) << *psWhy;
+        return 0;
     }
 
     // The radar's time run out on the test's clock: the other layout it

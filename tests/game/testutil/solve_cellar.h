@@ -115,7 +115,7 @@ inline bool stepStripSort(puzzlehands::Hands& hands, PuzzleStripSort* pStrips)
 }
 
 // ---- Group swap and test tubes: each group's items swapped into the
-// containers they accept.
+// containers they accept, one swap a step.
 
 inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
 {
@@ -148,41 +148,36 @@ inline bool stepGroupSwap(puzzlehands::Hands& hands, PuzzleGroupSwap* pSwap)
         SwapGroupPtr pGroup = lGroups.getAt(g);
         if (PuzzleGroupSwap::countRight(pGroup->m_lItems, pGroup->m_lContainers) == pGroup->m_lItems.getLength())
             continue;
-        // One assignment for the whole group: each swap puts an item into
-        // its container for good.
+        // One swap a step: an item off its place into the container the
+        // matching gives it. The matching keeps every item that stands in
+        // a container it accepts where it is, so each swap puts one item
+        // in its place for good.
         std::vector<int> places = solvecommon::containersOf(pGroup);
-        if (places.empty())
+        int nFrom = -1;
+        for (int k = 0; k < (int)places.size() && nFrom < 0; ++k)
+            if (places[(size_t)k] != k)
+                nFrom = k;
+        if (nFrom < 0)
             continue;
-        std::vector<SwapItemPtr> items;
-        for (int i = 0; i < pGroup->m_lItems.getLength(); ++i)
-            items.push_back(pGroup->m_lItems.getAt(i));
-        for (int nSwaps = 0; nSwaps <= (int)items.size(); ++nSwaps) {
-            SwapItemPtr pItem, pOther;
-            for (int k = 0; k < (int)items.size() && !pItem; ++k)
-                if (pGroup->m_lItems.indexOf(items[k]) != places[k]) {
-                    pItem = items[k];
-                    pOther = pGroup->m_lItems.getAt(places[k]);
-                }
-            if (!pItem || over(pSwap))
-                break;
-            SwapItemPtr pSelected = pGroup->m_pSelected;
-            if (pSelected && pSelected != pItem && pSelected != pOther) {
-                // Another item is up: put down first.
-                clickItem(pSelected, [&] { return isNULL(pGroup->m_pSelected); });
-                hands.frames(4);
-                return true;
-            }
-            if (pSelected == pOther)
-                std::swap(pItem, pOther);
-            if (!pSelected && !clickItem(pItem, [&] { return pGroup->m_pSelected == pItem; }))
-                return true;
-            // The swap starts with the click (a tube first rises) and ends
-            // with both in their new places and the input free.
-            int nTo = pGroup->m_lItems.indexOf(pOther);
-            if (!clickItem(pOther, [&] { return !settled() || pGroup->m_lItems.indexOf(pOther) != nTo; }))
-                return true;
-            hands.until([&] { return settled() || over(pSwap); });
+        SwapItemPtr pItem = pGroup->m_lItems.getAt(nFrom);
+        SwapItemPtr pOther = pGroup->m_lItems.getAt(places[(size_t)nFrom]);
+        SwapItemPtr pSelected = pGroup->m_pSelected;
+        if (pSelected && pSelected != pItem && pSelected != pOther) {
+            // Another item is up: put down first.
+            clickItem(pSelected, [&] { return isNULL(pGroup->m_pSelected); });
+            hands.frames(4);
+            return true;
         }
+        if (pSelected == pOther)
+            std::swap(pItem, pOther);
+        if (!pSelected && !clickItem(pItem, [&] { return pGroup->m_pSelected == pItem; }))
+            return true;
+        // The swap starts with the click (a tube first rises) and ends with
+        // both in their new places and the input free.
+        int nTo = pGroup->m_lItems.indexOf(pOther);
+        if (!clickItem(pOther, [&] { return !settled() || pGroup->m_lItems.indexOf(pOther) != nTo; }))
+            return true;
+        hands.until([&] { return settled() || over(pSwap); });
         return true;
     }
     // Every item right: the puzzle's ending takes its frames.

@@ -389,22 +389,41 @@ inline PuzzleGridItem* tileAt(PuzzleGridRotate* pPuzzle, Point const& p)
     return nullptr;
 }
 
+// A click on the tile, then frames until it has turned; false when no
+// point of it takes the click.
+inline bool turnTile(puzzlehands::Hands& hands, PuzzleGridRotate* pPuzzle, PuzzleGridItem* pItem)
+{
+    Point at = pointWhere(pPuzzle, pItem->m_pSprite->getBoundingRect(),
+                          [&](Point const& p) { return tileAt(pPuzzle, p) == pItem; });
+    if (!found(at))
+        return false;
+    float fAngle = pItem->m_pSprite->getAngle();
+    clickUntil(hands, pPuzzle, at, [&] { return pItem->m_pSprite->getAngle() != fAngle; });
+    return true;
+}
+
 inline void stepGridRotate(puzzlehands::Hands& hands, PuzzleGridRotate* pPuzzle)
 {
+    PuzzleGridItem* pTurnable = nullptr;
+    bool bAllUpright = true;
     for (int i = 0; i < pPuzzle->getItemCount(); ++i) {
         PuzzleGridItem* pItem = pPuzzle->getItem(i);
-        if (pItem->m_bFake || !pItem->m_bPlaced || PuzzleGridRotate::isUpright(pItem) ||
-            (pPuzzle->isLockingItems() && !pItem->m_bUnlocked))
+        if (pItem->m_bFake || !pItem->m_bPlaced || (pPuzzle->isLockingItems() && !pItem->m_bUnlocked))
             continue;
-        Point at = pointWhere(pPuzzle, pItem->m_pSprite->getBoundingRect(),
-                              [&](Point const& p) { return tileAt(pPuzzle, p) == pItem; });
-        if (!found(at))
+        if (!pTurnable)
+            pTurnable = pItem;
+        if (PuzzleGridRotate::isUpright(pItem))
             continue;
-        float fAngle = pItem->m_pSprite->getAngle();
-        clickUntil(hands, pPuzzle, at, [&] { return pItem->m_pSprite->getAngle() != fAngle; });
-        return;
+        bAllUpright = false;
+        if (turnTile(hands, pPuzzle, pItem))
+            return;
     }
-    // Every tile upright (the lines lock with the last turn).
+    // Every tile upright and the puzzle still running: drawn so at the
+    // start, which is only looked at after a click; a tile turned once
+    // round wins it. (Otherwise the lines locked with the last turn.)
+    if (bAllUpright && pTurnable && pPuzzle->getResult() != PuzzleMode::RESULT_SOLVED && !pPuzzle->isEnding() &&
+        turnTile(hands, pPuzzle, pTurnable))
+        return;
     hands.frame();
 }
 
