@@ -122,12 +122,16 @@ protected:
         m_sFolder = acFolder;
         GameApp::openLog((m_sFolder + "/test.log").c_str());
         m_pApp = new GameApp;
-        m_pPlatform = new SDLPlatform;
+        m_pPlatform = newPlatform();
         m_pApp->setPlatform(m_pPlatform);
         m_pDriver = new CapturingDriver;
         m_pPlatform->setVideoDriver(m_pDriver);
         m_pApp->addResourceFolder(TAV_BINARY_DIR "/gamedata", false);
     }
+
+    // The platform the application runs on (a fixture may give it a clock
+    // of its own).
+    virtual SDLPlatform* newPlatform() { return new SDLPlatform; }
 
     // Starts the engine as the game does, an 800 x 600 window with the
     // start-up flags, then the system cursor (the themed one would be drawn

@@ -668,20 +668,23 @@ TEST_F(TavProcess, StartsWithItsLogLinesPlaysTheSplashSkipsOnClickEscapeAndRetur
     clickAt(400, 300);
     ASSERT_TRUE(waitForPixel(400, 300, kSplash2[0], kSplash2[1], kSplash2[2]));
     EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
+    // The movie starts once the game has taken the key, after this.
+    long const nEscapeSent = nowMs();
     tapKey(XK_Escape);
     // The logo movie, 600 x 450 in the middle: black outside it, not the
     // second logo inside.
     long nEnd = nowMs() + 8000;
     while (nowMs() < nEnd && near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40))
         usleep(20000);
-    long nMovieSeen = nowMs();
     EXPECT_FALSE(near(pixel(400, 300), kSplash2[0], kSplash2[1], kSplash2[2], 40));
     EXPECT_TRUE(near(pixel(5, 5), 0, 0, 0));
     tapKey(XK_Return);
-    // The movie's clock never runs ahead of real time, so a menu within
-    // its 4 seconds means the movie was skipped.
+    // The movie's clock never runs ahead of real time, so a movie that
+    // plays to its end (4 seconds) ends no sooner than 4 seconds after the
+    // key that started it was sent: a menu before then means the movie
+    // was skipped, however slowly the machine drew what came before.
     ASSERT_TRUE(waitForPixel(kSkyX, kSkyY, kMenu[0], kMenu[1], kMenu[2], 8000));
-    EXPECT_LT(nowMs() - nMovieSeen, 1900) << "the movie was not skipped";
+    EXPECT_LT(nowMs() - nEscapeSent, 4000) << "the movie was not skipped";
 
     // The quit button of the menu asks first: Escape is no answer, Return
     // answers yes and the game ends normally.

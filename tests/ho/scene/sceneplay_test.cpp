@@ -82,7 +82,18 @@ protected:
         m_pInput->click(nButton);
     }
 
+    // The SDL platform with a clock the test may hold: while held it
+    // stands where the test set it, however long the machine takes.
+    class HeldClockPlatform : public SDLPlatform {
+    public:
+        uint32_t getTicks() override { return m_bHeld ? m_nHeldAt : SDLPlatform::getTicks(); }
+        bool m_bHeld = false;
+        uint32_t m_nHeldAt = 0;
+    };
+    SDLPlatform* newPlatform() override { return m_pClock = new HeldClockPlatform; }
+
     std::unique_ptr<sdltest::XInput> m_pInput;
+    HeldClockPlatform* m_pClock = nullptr;
     uint32_t m_nLast = 0;
     uint32_t m_nNext = 0;
 };
@@ -134,10 +145,16 @@ TEST_F(ScenePlayTest, TheHeldItemFollowsThePointerUntilTheRightButton)
     EXPECT_TRUE(near(FLOOR, pixel(310, 540)));
 }
 
+// Five misses a second apart on the scene's clock, however long the
+// machine takes to deliver them.
 TEST_F(ScenePlayTest, FiveQuickMissesCallThePenalty)
 {
     BaseScene* pScene = study();
+    m_pClock->m_nHeldAt = m_pClock->getTicks();
+    m_pClock->m_bHeld = true;
     for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            m_pClock->m_nHeldAt += 1000;
         clickAt(700, 560 - i);
         int nWant = i < 4 ? i + 1 : 0;
         ASSERT_TRUE(framesUntil([&] { return pScene->m_lMisclickTimes.getLength() == nWant; })) << i;
