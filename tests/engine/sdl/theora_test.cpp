@@ -890,10 +890,42 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         pMovie->setExclusiveAudio(true);
         pMovie->play();
         std::vector<int> shown;
+        // Each update is judged against the one before: when more than a
+        // frame's time passed from the start of one to the start of the
+        // next (the test stalled) or the mixer took more than one step in
+        // between (it caught up), the clock leapt and the update may come
+        // late; otherwise it saw the clock a moment after the last one did.
+        float const fMixStep = 2048.0f / 44100.0f;
+        auto lastStart = std::chrono::steady_clock::now();
+        float fLastAudio = pMovie->getAudioClock();
+        float const fLastEnd = (float)contents.nFrames / 25.0f;
+        float const fDue = std::max(fLastEnd, (float)contents.fSoundEnd - 0.25f);
+        // The clock before the update that ended the movie and after it,
+        // and whether that update came after a leap.
+        float fEndBefore = 0.0f, fEndAfter = 0.0f;
+        bool bEndLeapt = false;
+        std::string sPlayedOn;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!pMovie->isFinished() && std::chrono::steady_clock::now() < end) {
+            auto const start = std::chrono::steady_clock::now();
+            float const fAudio = pMovie->getAudioClock();
+            float const fBefore = pMovie->getTime();
+            bool const bLeapt =
+                start - lastStart > std::chrono::milliseconds(40) || fAudio - fLastAudio > 1.5f * fMixStep;
+            lastStart = start;
+            fLastAudio = fAudio;
             if (pMovie->update(0.016f))
                 shown.push_back(shapesFrameNumber(pMovie->getPicture()));
+            float const fAfter = pMovie->getTime();
+            if (pMovie->isFinished()) {
+                fEndBefore = fBefore;
+                fEndAfter = fAfter;
+                bEndLeapt = bLeapt;
+            } else if (fBefore > fDue + 0.1f && !bLeapt && sPlayedOn.empty()) {
+                // An update with little to read saw the clock well past the
+                // end and left the movie playing.
+                sPlayedOn = std::to_string(fBefore);
+            }
             audiotest::sleepMs(2);
         }
         ASSERT_TRUE(pMovie->isFinished());
@@ -911,11 +943,12 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         // The end comes once the clock is past the last frame and what is
         // left of the sound is no more than the quarter second decoded
         // ahead, as at the end of a whole movie: a couple of frames later
-        // at most.
-        float const fLastEnd = (float)contents.nFrames / 25.0f;
-        float const fDue = std::max(fLastEnd, (float)contents.fSoundEnd - 0.25f);
-        EXPECT_GE(pMovie->getTime(), fLastEnd);
-        EXPECT_LE(pMovie->getTime(), fDue + 0.1f);
+        // at most, unless the update that ends it came after a leap.
+        EXPECT_GE(fEndAfter, fLastEnd);
+        EXPECT_EQ("", sPlayedOn) << "the movie played on past " << fDue;
+        if (!bEndLeapt) {
+            EXPECT_LE(fEndBefore, fDue + 0.1f);
+        }
         EXPECT_LE(pMovie->getQueuedBytes(), (int)(0.25f * 176400.0f) + 4096);
         EXPECT_TRUE(audiotest::waitFor([&] { return pMovie->getQueuedBytes() == 0; }));
         EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
@@ -932,6 +965,7 @@ TEST_F(TheoraSoundTest, WithTheGamesBufferEveryFrameIsShownInStepWithTheSound)
     pMovie->setExclusiveAudio(true);
     pMovie->play();
     FrameLog log(25.0f, 2048.0f / 44100.0f);
+    log.start(pMovie->getTime(), pMovie->getAudioClock());
     int nOutOfStep = 0, nBackwards = 0, nAhead = 0;
     float fLast = 0.0f;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -1039,6 +1073,7 @@ TEST_F(MovieOutputTest, AMoviePlaysToItsEndWithItsSoundInTheOutput)
         std::unique_ptr<SDLTheoraVideo> pMovie = openMovie("shapes.ogv");
         pMovie->setExclusiveAudio(true);
         pMovie->play();
+        log.start(pMovie->getTime(), pMovie->getAudioClock());
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!pMovie->isFinished() && std::chrono::steady_clock::now() < end) {
             bool bFrame = (bool)pMovie->update(0.016f);

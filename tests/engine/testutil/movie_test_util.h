@@ -322,9 +322,22 @@ inline int shapesFrameNumber(unsigned char const* pPicture, int nWidth = 320)
 // between updates: a busy machine) or the mixer took more than one step in
 // between (it caught up after a stall of its own). A clock that leaps on its
 // own, one mixer step at a time, leaves the frames it jumps unexplained.
+// The moment the movie starts to play is the first point of the log, so the
+// first update is judged as every later one: a first frame is left out only
+// when the test or the mixer stalled before that update.
 class FrameLog {
 public:
     FrameLog(float fFrameRate, float fMixStep) : m_fFrameRate(fFrameRate), m_fMixStep(fMixStep) {}
+
+    // Right after the movie starts to play: its clock and raw audio clock.
+    void start(float fTime, float fAudioClock)
+    {
+        m_steps.clear();
+        m_shown.clear();
+        m_steps.push_back(Step{fTime, false});
+        m_last = std::chrono::steady_clock::now();
+        m_fLastAudio = fAudioClock;
+    }
 
     // After each update: the movie's clock, its raw audio clock, and the
     // number of the frame the update returned (-1 for none).
