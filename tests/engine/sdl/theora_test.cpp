@@ -889,7 +889,8 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         std::unique_ptr<SDLTheoraVideo> pMovie = openMovie(sName.c_str());
         pMovie->setExclusiveAudio(true);
         pMovie->play();
-        std::vector<int> shown;
+        FrameLog log(25.0f, 2048.0f / 44100.0f);
+        log.start(pMovie->getTime(), pMovie->getAudioClock());
         // Each update is judged against the one before: when more than a
         // frame's time passed from the start of one to the start of the
         // next (the test stalled) or the mixer took more than one step in
@@ -914,9 +915,9 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
                 start - lastStart > std::chrono::milliseconds(40) || fAudio - fLastAudio > 1.5f * fMixStep;
             lastStart = start;
             fLastAudio = fAudio;
-            if (pMovie->update(0.016f))
-                shown.push_back(shapesFrameNumber(pMovie->getPicture()));
+            bool const bFrame = (bool)pMovie->update(0.016f);
             float const fAfter = pMovie->getTime();
+            log.record(fAfter, pMovie->getAudioClock(), bFrame ? shapesFrameNumber(pMovie->getPicture()) : -1);
             if (pMovie->isFinished()) {
                 fEndBefore = fBefore;
                 fEndAfter = fAfter;
@@ -931,15 +932,13 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         ASSERT_TRUE(pMovie->isFinished());
         // The cut's frames in their order. The sound's clock runs on while
         // the loop waits for the machine, and a frame whose time has passed
-        // by the next update is passed over: on a busy machine some are.
-        for (size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_GE(shown[i], 0);
-            EXPECT_LT(shown[i], contents.nFrames);
-            if (i > 0) {
-                EXPECT_LT(shown[i - 1], shown[i]) << "frame " << shown[i] << " after " << shown[i - 1];
-            }
+        // by the next update is passed over: on a busy machine some are,
+        // each where the clock leapt.
+        for (int nFrame : log.shown()) {
+            EXPECT_GE(nFrame, 0);
+            EXPECT_LT(nFrame, contents.nFrames);
         }
-        EXPECT_GE(2 * (int)shown.size(), contents.nFrames) << "more than half of the frames passed over";
+        EXPECT_EQ("", log.unexplained(contents.nFrames));
         // The end comes once the clock is past the last frame and what is
         // left of the sound is no more than the quarter second decoded
         // ahead, as at the end of a whole movie: a couple of frames later
