@@ -2,8 +2,9 @@
 // errors of bad files), the colour conversion and its numbers, frame
 // timing on the video clock, forward seek, the sound queue and the mixing
 // callback (exclusive or mixed, volume, rate conversion, no allocation),
-// and a whole movie played through SDL's disk device with its sound in the
-// mixed output.
+// the frame log that tells a fault of the player from a stall of the
+// machine, and a whole movie played through SDL's disk device with its sound
+// in the mixed output.
 #include "engine/testutil/movie_test_util.h"
 
 #include <algorithm>
@@ -666,6 +667,45 @@ TEST_F(TheoraTest, StopIsNotImplemented)
 {
     SDLTheoraVideo movie;
     EXPECT_EQ("Not implemented", exceptionMessage([&] { movie.stop(); }));
+}
+
+// ---------------------------------------------------------------------------
+// The frame log of the real-time tests
+
+TEST(FrameLogTest, AFrameLeftOutIsExplainedOnlyByAStallOrAMixerCatchingUp)
+{
+    // A 25 fps movie and a mixer step of 46 ms. After the start, two
+    // updates: the first shows frame 0 (clock 0.01 s) or frame 1 (0.05 s),
+    // the second frame 2 (0.09 s), so frame 1 or frame 0 is passed over.
+    float const fStep = 2048.0f / 44100.0f;
+    struct Case {
+        char const* psWhat;
+        int nFirstMs; // from the start to the first update
+        float fFirstAudio; // the raw audio clock then
+        int nFirstFrame;
+        int nSecondMs; // from the first update to the second
+        float fSecondAudio;
+        char const* psUnexplained;
+    } const cases[] = {
+        {"frame 1 passed over on its own", 5, fStep, 0, 5, 2 * fStep, " missing 1"},
+        {"frame 0 passed over on its own", 5, fStep, 1, 5, 2 * fStep, " missing 0"},
+        {"the test stalled before the first update", 60, fStep, 1, 5, 2 * fStep, ""},
+        {"the mixer caught up before the first update", 5, 2 * fStep, 1, 5, 3 * fStep, ""},
+        {"the test stalled before the second update", 5, fStep, 0, 60, 2 * fStep, ""},
+        {"the mixer caught up before the second update", 5, fStep, 0, 5, 3 * fStep, ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psWhat);
+        FrameLog::Moment now = std::chrono::steady_clock::now();
+        FrameLog log(25.0f, fStep);
+        log.setClock([&] { return now; });
+        log.start(0.0f, 0.0f);
+        now += std::chrono::milliseconds(c.nFirstMs);
+        log.record(c.nFirstFrame == 0 ? 0.01f : 0.05f, c.fFirstAudio, c.nFirstFrame);
+        now += std::chrono::milliseconds(c.nSecondMs);
+        log.record(0.09f, c.fSecondAudio, 2);
+        EXPECT_EQ(c.psUnexplained, log.unexplained(3));
+    }
 }
 
 // ---------------------------------------------------------------------------

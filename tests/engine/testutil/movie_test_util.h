@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <stdint.h>
 #include <stdio.h>
@@ -327,7 +328,13 @@ inline int shapesFrameNumber(unsigned char const* pPicture, int nWidth = 320)
 // when the test or the mixer stalled before that update.
 class FrameLog {
 public:
+    typedef std::chrono::steady_clock::time_point Moment;
+
     FrameLog(float fFrameRate, float fMixStep) : m_fFrameRate(fFrameRate), m_fMixStep(fMixStep) {}
+
+    // The clock that tells a stall (the steady clock unless a test of the
+    // log gives its own).
+    void setClock(std::function<Moment()> now) { m_now = std::move(now); }
 
     // Right after the movie starts to play: its clock and raw audio clock.
     void start(float fTime, float fAudioClock)
@@ -335,7 +342,7 @@ public:
         m_steps.clear();
         m_shown.clear();
         m_steps.push_back(Step{fTime, false});
-        m_last = std::chrono::steady_clock::now();
+        m_last = m_now();
         m_fLastAudio = fAudioClock;
     }
 
@@ -343,7 +350,7 @@ public:
     // number of the frame the update returned (-1 for none).
     void record(float fTime, float fAudioClock, int nFrame)
     {
-        auto now = std::chrono::steady_clock::now();
+        Moment now = m_now();
         Step step;
         step.fTime = fTime;
         step.bExplained = false;
@@ -391,7 +398,8 @@ private:
     float m_fMixStep;
     std::vector<Step> m_steps;
     std::vector<int> m_shown;
-    std::chrono::steady_clock::time_point m_last;
+    std::function<Moment()> m_now = [] { return std::chrono::steady_clock::now(); };
+    Moment m_last;
     float m_fLastAudio = 0.0f;
 };
 
