@@ -2,8 +2,9 @@
 // errors of bad files), the colour conversion and its numbers, frame
 // timing on the video clock, forward seek, the sound queue and the mixing
 // callback (exclusive or mixed, volume, rate conversion, no allocation),
-// and a whole movie played through SDL's disk device with its sound in the
-// mixed output.
+// the frame log that tells a fault of the player from a stall of the
+// machine, and a whole movie played through SDL's disk device with its sound
+// in the mixed output.
 #include "engine/testutil/movie_test_util.h"
 
 #include <algorithm>
@@ -669,6 +670,45 @@ TEST_F(TheoraTest, StopIsNotImplemented)
 }
 
 // ---------------------------------------------------------------------------
+// The frame log of the real-time tests
+
+TEST(FrameLogTest, AFrameLeftOutIsExplainedOnlyByAStallOrAMixerCatchingUp)
+{
+    // A 25 fps movie and a mixer step of 46 ms. After the start, two
+    // updates: the first shows frame 0 (clock 0.01 s) or frame 1 (0.05 s),
+    // the second frame 2 (0.09 s), so frame 1 or frame 0 is passed over.
+    float const fStep = 2048.0f / 44100.0f;
+    struct Case {
+        char const* psWhat;
+        int nFirstMs; // from the start to the first update
+        float fFirstAudio; // the raw audio clock then
+        int nFirstFrame;
+        int nSecondMs; // from the first update to the second
+        float fSecondAudio;
+        char const* psUnexplained;
+    } const cases[] = {
+        {"frame 1 passed over on its own", 5, fStep, 0, 5, 2 * fStep, " missing 1"},
+        {"frame 0 passed over on its own", 5, fStep, 1, 5, 2 * fStep, " missing 0"},
+        {"the test stalled before the first update", 60, fStep, 1, 5, 2 * fStep, ""},
+        {"the mixer caught up before the first update", 5, 2 * fStep, 1, 5, 3 * fStep, ""},
+        {"the test stalled before the second update", 5, fStep, 0, 60, 2 * fStep, ""},
+        {"the mixer caught up before the second update", 5, fStep, 0, 5, 3 * fStep, ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.psWhat);
+        FrameLog::Moment now = std::chrono::steady_clock::now();
+        FrameLog log(25.0f, fStep);
+        log.setClock([&] { return now; });
+        log.start(0.0f, 0.0f);
+        now += std::chrono::milliseconds(c.nFirstMs);
+        log.record(c.nFirstFrame == 0 ? 0.01f : 0.05f, c.fFirstAudio, c.nFirstFrame);
+        now += std::chrono::milliseconds(c.nSecondMs);
+        log.record(0.09f, c.fSecondAudio, 2);
+        EXPECT_EQ(c.psUnexplained, log.unexplained(3));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Sound: the queue and the mixing callback
 
 class TheoraSoundTest : public TheoraTest {
@@ -889,33 +929,65 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         std::unique_ptr<SDLTheoraVideo> pMovie = openMovie(sName.c_str());
         pMovie->setExclusiveAudio(true);
         pMovie->play();
-        std::vector<int> shown;
+        FrameLog log(25.0f, 2048.0f / 44100.0f);
+        log.start(pMovie->getTime(), pMovie->getAudioClock());
+        // Each update is judged against the one before: when more than a
+        // frame's time passed from the start of one to the start of the
+        // next (the test stalled) or the mixer took more than one step in
+        // between (it caught up), the clock leapt and the update may come
+        // late; otherwise it saw the clock a moment after the last one did.
+        float const fMixStep = 2048.0f / 44100.0f;
+        auto lastStart = std::chrono::steady_clock::now();
+        float fLastAudio = pMovie->getAudioClock();
+        float const fLastEnd = (float)contents.nFrames / 25.0f;
+        float const fDue = std::max(fLastEnd, (float)contents.fSoundEnd - 0.25f);
+        // The clock before the update that ended the movie and after it,
+        // and whether that update came after a leap.
+        float fEndBefore = 0.0f, fEndAfter = 0.0f;
+        bool bEndLeapt = false;
+        std::string sPlayedOn;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!pMovie->isFinished() && std::chrono::steady_clock::now() < end) {
-            if (pMovie->update(0.016f))
-                shown.push_back(shapesFrameNumber(pMovie->getPicture()));
+            auto const start = std::chrono::steady_clock::now();
+            float const fAudio = pMovie->getAudioClock();
+            float const fBefore = pMovie->getTime();
+            bool const bLeapt =
+                start - lastStart > std::chrono::milliseconds(40) || fAudio - fLastAudio > 1.5f * fMixStep;
+            lastStart = start;
+            fLastAudio = fAudio;
+            bool const bFrame = (bool)pMovie->update(0.016f);
+            float const fAfter = pMovie->getTime();
+            log.record(fAfter, pMovie->getAudioClock(), bFrame ? shapesFrameNumber(pMovie->getPicture()) : -1);
+            if (pMovie->isFinished()) {
+                fEndBefore = fBefore;
+                fEndAfter = fAfter;
+                bEndLeapt = bLeapt;
+            } else if (fBefore > fDue + 0.1f && !bLeapt && sPlayedOn.empty()) {
+                // An update with little to read saw the clock well past the
+                // end and left the movie playing.
+                sPlayedOn = std::to_string(fBefore);
+            }
             audiotest::sleepMs(2);
         }
         ASSERT_TRUE(pMovie->isFinished());
         // The cut's frames in their order. The sound's clock runs on while
         // the loop waits for the machine, and a frame whose time has passed
-        // by the next update is passed over: on a busy machine some are.
-        for (size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_GE(shown[i], 0);
-            EXPECT_LT(shown[i], contents.nFrames);
-            if (i > 0) {
-                EXPECT_LT(shown[i - 1], shown[i]) << "frame " << shown[i] << " after " << shown[i - 1];
-            }
+        // by the next update is passed over: on a busy machine some are,
+        // each where the clock leapt.
+        for (int nFrame : log.shown()) {
+            EXPECT_GE(nFrame, 0);
+            EXPECT_LT(nFrame, contents.nFrames);
         }
-        EXPECT_GE(2 * (int)shown.size(), contents.nFrames) << "more than half of the frames passed over";
+        EXPECT_EQ("", log.unexplained(contents.nFrames));
         // The end comes once the clock is past the last frame and what is
         // left of the sound is no more than the quarter second decoded
         // ahead, as at the end of a whole movie: a couple of frames later
-        // at most.
-        float const fLastEnd = (float)contents.nFrames / 25.0f;
-        float const fDue = std::max(fLastEnd, (float)contents.fSoundEnd - 0.25f);
-        EXPECT_GE(pMovie->getTime(), fLastEnd);
-        EXPECT_LE(pMovie->getTime(), fDue + 0.1f);
+        // at most, unless the update that ends it came after a leap.
+        EXPECT_GE(fEndAfter, fLastEnd);
+        EXPECT_EQ("", sPlayedOn) << "the movie played on past " << fDue;
+        if (!bEndLeapt) {
+            EXPECT_LE(fEndBefore, fDue + 0.1f);
+        }
         EXPECT_LE(pMovie->getQueuedBytes(), (int)(0.25f * 176400.0f) + 4096);
         EXPECT_TRUE(audiotest::waitFor([&] { return pMovie->getQueuedBytes() == 0; }));
         EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
@@ -932,6 +1004,7 @@ TEST_F(TheoraSoundTest, WithTheGamesBufferEveryFrameIsShownInStepWithTheSound)
     pMovie->setExclusiveAudio(true);
     pMovie->play();
     FrameLog log(25.0f, 2048.0f / 44100.0f);
+    log.start(pMovie->getTime(), pMovie->getAudioClock());
     int nOutOfStep = 0, nBackwards = 0, nAhead = 0;
     float fLast = 0.0f;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -1039,6 +1112,7 @@ TEST_F(MovieOutputTest, AMoviePlaysToItsEndWithItsSoundInTheOutput)
         std::unique_ptr<SDLTheoraVideo> pMovie = openMovie("shapes.ogv");
         pMovie->setExclusiveAudio(true);
         pMovie->play();
+        log.start(pMovie->getTime(), pMovie->getAudioClock());
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!pMovie->isFinished() && std::chrono::steady_clock::now() < end) {
             bool bFrame = (bool)pMovie->update(0.016f);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <stdint.h>
 #include <stdio.h>
@@ -322,15 +323,34 @@ inline int shapesFrameNumber(unsigned char const* pPicture, int nWidth = 320)
 // between updates: a busy machine) or the mixer took more than one step in
 // between (it caught up after a stall of its own). A clock that leaps on its
 // own, one mixer step at a time, leaves the frames it jumps unexplained.
+// The moment the movie starts to play is the first point of the log, so the
+// first update is judged as every later one: a first frame is left out only
+// when the test or the mixer stalled before that update.
 class FrameLog {
 public:
+    typedef std::chrono::steady_clock::time_point Moment;
+
     FrameLog(float fFrameRate, float fMixStep) : m_fFrameRate(fFrameRate), m_fMixStep(fMixStep) {}
+
+    // The clock that tells a stall (the steady clock unless a test of the
+    // log gives its own).
+    void setClock(std::function<Moment()> now) { m_now = std::move(now); }
+
+    // Right after the movie starts to play: its clock and raw audio clock.
+    void start(float fTime, float fAudioClock)
+    {
+        m_steps.clear();
+        m_shown.clear();
+        m_steps.push_back(Step{fTime, false});
+        m_last = m_now();
+        m_fLastAudio = fAudioClock;
+    }
 
     // After each update: the movie's clock, its raw audio clock, and the
     // number of the frame the update returned (-1 for none).
     void record(float fTime, float fAudioClock, int nFrame)
     {
-        auto now = std::chrono::steady_clock::now();
+        Moment now = m_now();
         Step step;
         step.fTime = fTime;
         step.bExplained = false;
@@ -378,7 +398,8 @@ private:
     float m_fMixStep;
     std::vector<Step> m_steps;
     std::vector<int> m_shown;
-    std::chrono::steady_clock::time_point m_last;
+    std::function<Moment()> m_now = [] { return std::chrono::steady_clock::now(); };
+    Moment m_last;
     float m_fLastAudio = 0.0f;
 };
 
