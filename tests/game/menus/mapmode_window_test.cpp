@@ -27,6 +27,7 @@
 #include "kel/file.h"
 #include "kel/hash_impl.h"
 
+#include <SDL.h>
 #include <typeinfo>
 #include <vector>
 
@@ -74,6 +75,15 @@ struct SavedCase {
     bool bScene = false; // a scene to resume
     int nLabels = -1;
     float fClock = -1.0f;
+};
+
+// The sound device held still while it lives: sounds started meanwhile
+// keep playing from their start, and none of them ends.
+struct HeldSound {
+    HeldSound() { SDL_PauseAudio(1); }
+    ~HeldSound() { SDL_PauseAudio(0); }
+    HeldSound(HeldSound const&) = delete;
+    HeldSound& operator=(HeldSound const&) = delete;
 };
 
 class MapWindow : public casewindow::CaseWindow {
@@ -211,10 +221,23 @@ TEST_F(MapWindow, ACaseRunsFromTheShelfThroughItsStepsToTheScoreAndOpensTheNextC
     expectOnlyTheGamesPopups("the scene");
     findEverything(pScene);
     // The scene-complete popup's OK, then the fade-out back to the map.
-    ASSERT_TRUE(framesUntil([&] {
-        return pScene->getCompleteButton() && pScene->getCompleteButton()->getAlpha() >= 1.0f;
-    }));
-    clickOn(pScene->getCompleteButton().getObject());
+    // The popup also closes by itself when its sound ends, on the sound
+    // device's clock, while its button fades in on the game's: on a busy
+    // machine the frames fall behind and the sound may end first. The
+    // device is held from the last find (still flying to the panel, so the
+    // popup is not up yet) until the OK is taken, and the popup waits for
+    // the click.
+    ASSERT_NE(0, pScene->getPendingFound()) << "the last find has not landed yet";
+    ASSERT_EQ(0, pScene->getCompleteState());
+    {
+        HeldSound held;
+        ASSERT_TRUE(framesUntil([&] {
+            return pScene->getCompleteButton() && pScene->getCompleteButton()->getAlpha() >= 1.0f;
+        }));
+        EXPECT_EQ(1, pScene->getCompleteState()) << "the popup stays for its OK";
+        clickOn(pScene->getCompleteButton().getObject());
+        ASSERT_TRUE(framesUntil([&] { return pScene->getCompleteState() == 2; }));
+    }
     ASSERT_TRUE(framesUntil([&] { return map() == pMap; }));
     EXPECT_EQ(4, pMap->getCurrentNode());
     s = saved(0);

@@ -175,9 +175,12 @@ TEST_F(SampleCase, TheFirstCaseRunsFromTheMainMenuToItsScorePopup)
     EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("c01_s01_bottle_unopened_01")->nState);
     EXPECT_EQ(HOItem::STATE_FOUND, pScene->getItem("r_binoculars")->nState);
     // Every label leaves the task line, the held items' too (their text
-    // was refreshed by the letter found after them), and the scene ends.
-    ASSERT_TRUE(framesUntil([&] { return pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject()); }))
-        << where();
+    // was refreshed by the letter found after them), and the scene ends:
+    // its complete popup comes up. What comes first is answered as the walk
+    // answers it: a talk of the last find holds the popup back, and on a
+    // busy machine the popup's sound may end before its button is shown,
+    // the scene's end talk then over it.
+    ASSERT_NO_FATAL_FAILURE(walkUntilScore([&] { return pScene->getCompleteState() != 0; }, 300));
     EXPECT_EQ(0, pScene->getTaskLabels().getLength()) << where();
 
     // On through the second movie, the kitchen's second visit and the

@@ -372,6 +372,7 @@ protected:
     void step()
     {
         notePuzzleGone();
+        noteSceneCompleted();
         GameMode* pTop = m_pApp->getTopMode();
         if (top<VideoCutsceneMode>()) {
             frame();
@@ -532,9 +533,29 @@ protected:
                 ++*(lItems.getAt(i)->nState == HOItem::STATE_FOUND ? pnFound : pnLeft);
     }
     // A walk's own notes: the visit's scene on top for the first time, its
-    // complete popup shown for the first time.
+    // complete popup up for the first time.
     virtual void sceneEntered(PlayMode*) {}
     virtual void sceneCompleted(PlayMode*) {}
+    // The visit's scene counted as completed once its complete popup has
+    // come up, whether or not the walk saw it shown: the popup closes by
+    // itself when its sound ends, on the sound device's clock, and on a busy
+    // machine that may come before its button has faded in (and the scene's
+    // end talk then stands over it).
+    void noteSceneCompleted()
+    {
+        if (!m_pSceneSeen || m_nCompletedVisit == m_nVisit)
+            return;
+        // (Looked up on the stack: a scene that left is deleted.)
+        PlayMode* pScene = nullptr;
+        for (GameMode* pMode : stack())
+            if (dynamic_cast<PlayMode*>(pMode) == m_pSceneSeen)
+                pScene = m_pSceneSeen;
+        if (!pScene || pScene->getCompleteState() == 0)
+            return;
+        m_nCompletedVisit = m_nVisit;
+        ++m_nScenesCompleted;
+        sceneCompleted(pScene);
+    }
     // One step of the scene: its complete popup's OK, or a click on the
     // next object once the finds before it have landed.
     void sceneStep(PlayMode* pScene)
@@ -546,11 +567,7 @@ protected:
             sceneEntered(pScene);
         }
         if (pScene->getCompleteButton() && shown(pScene->getCompleteButton().getObject())) {
-            if (m_nCompletedVisit != m_nVisit) {
-                m_nCompletedVisit = m_nVisit;
-                ++m_nScenesCompleted;
-                sceneCompleted(pScene);
-            }
+            noteSceneCompleted();
             // (Read while its sound plays; the sound's end may close it
             // first.)
             readPause();
