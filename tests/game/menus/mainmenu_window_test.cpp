@@ -437,10 +437,15 @@ TEST_F(MainMenuScreen, TheBirdsAreOutOfSightBetweenTheirFlights)
         if (lSprites.getAt(i)->getZOrder() == 11)
             pBirds = lSprites.getAt(i);
     ASSERT_TRUE(pBirds);
+    // The two pictures compared are drawn with no update between them, so
+    // the clouds (which drift with any time a frame covers) stand still and
+    // only the birds can differ.
     auto birdsShow = [&] {
+        m_pApp->setSkipUpdate(true);
         frame();
         std::vector<unsigned char> vWith = screenPixels();
         pBirds->setVisible(false);
+        m_pApp->setSkipUpdate(true);
         frame();
         std::vector<unsigned char> vWithout = screenPixels();
         pBirds->setVisible(true);
