@@ -110,9 +110,11 @@ protected:
     ::testing::AssertionResult after(std::function<void()> const& input, std::function<bool()> const& condition)
     {
         input();
-        return sdltest::pumpUntil([this] { pump(); }, condition, 2000,
-                                  [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
+        return sdltest::pumpUntil([this] { pump(); }, condition, 2000, [this] { return seen(); });
     }
+    // What the application saw last: its top mode and where it has the
+    // pointer.
+    std::string seen() { return sdltest::lastSeen(m_pApp, m_pInput.get()); }
     // The input, then events pumped for a while (for what must not happen).
     void settleAfter(std::function<void()> const& input)
     {

@@ -176,19 +176,16 @@ protected:
         m_nLastTick = m_pApp->getTicks();
     }
     // Frames of 50 ms of game time, as passTime's, until the condition
-    // holds; false once the game has run the seconds given without it. A
-    // fade, a text typed out letter by letter or a count-up so ends after
-    // the same frames on a fast machine and on a loaded one, where frames
-    // that each cover the time since the last would be fewer and longer
-    // than the game's steps (a typed letter a frame at most).
-    bool passTimeUntil(std::function<bool()> const& condition, float fMostSeconds = 30.0f)
+    // holds; a failure, with what the game saw last, once the game has run
+    // the seconds given without it. A fade, a text typed out letter by
+    // letter or a count-up so ends after the same frames on a fast machine
+    // and on a loaded one, where frames that each cover the time since the
+    // last would be fewer and longer than the game's steps (a typed letter
+    // a frame at most).
+    ::testing::AssertionResult passTimeUntil(std::function<bool()> const& condition, float fMostSeconds = 30.0f)
     {
-        for (int n = (int)(fMostSeconds * 20.0f + 0.5f); n > 0; --n) {
-            if (condition())
-                return true;
-            passTime(0.05f);
-        }
-        return condition();
+        return sdltest::stepsUntil([this] { passTime(0.05f); }, condition, (int)(fMostSeconds * 20.0f + 0.5f),
+                                   [this] { return seen(); });
     }
     // This fixture's input and frames for a puzzle solver.
     puzzlehands::Hands hands()

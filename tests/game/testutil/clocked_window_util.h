@@ -94,8 +94,7 @@ protected:
     }
     ::testing::AssertionResult ticksUntil(std::function<bool()> const& condition, int nMost = 400)
     {
-        return sdltest::stepsUntil([this] { tick(); }, condition, nMost,
-                                   [this] { return sdltest::lastSeen(m_pApp, m_pInput.get()); });
+        return sdltest::stepsUntil([this] { tick(); }, condition, nMost, [this] { return seen(); });
     }
 
     // A left click at the window point, its events pumped until the

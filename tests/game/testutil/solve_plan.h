@@ -96,8 +96,8 @@ inline bool rightAt(SwapGroupPtr const& pGroup, int i)
 // none never lights).
 inline int wrongItems(SwapGroupPtr const& pGroup)
 {
-    int nWrong = 0;
     if (FlowerboxGroup* pFlowers = dynamic_cast<FlowerboxGroup*>(pGroup.getObject())) {
+        int nWrong = 0;
         for (int h = 0; h < pFlowers->lHighlightingGroups.getLength(); ++h) {
             FlowerboxHighGroupPtr pHigh = pFlowers->lHighlightingGroups.getAt(h);
             for (int m = 0; m < pHigh->m_lMembers.getLength(); ++m) {
@@ -108,10 +108,7 @@ inline int wrongItems(SwapGroupPtr const& pGroup)
         }
         return nWrong;
     }
-    for (int i = 0; i < pGroup->m_lItems.getLength(); ++i)
-        if (!rightAt(pGroup, i))
-            ++nWrong;
-    return nWrong;
+    return pGroup->m_lItems.getLength() - PuzzleGroupSwap::countRight(pGroup->m_lItems, pGroup->m_lContainers);
 }
 
 inline int swapSteps(PuzzleGroupSwap* pSwap)
