@@ -333,9 +333,11 @@ def brass_bar():
 # ---- The keeper's strongbox (c02_s01_lock): three reels of four sea
 # things, each window 48 x 64 placed in the lock's 168 x 64 canvas; the
 # spinning look is the thing blurred upward; the open box at the end.
-REEL_THINGS = [A + "fish/clownfish.png", A + "birds/silver-gull.png", "vehicles/ship/cartoon/tugboat.png",
-               A + "shellfish/abalone.png"]
-REEL_FILLS = [(240, 200, 60), (210, 60, 50), (60, 110, 210), (80, 170, 90)]
+# Positions 1 to 4: red, green, blue, yellow (it opens at 4 1 3: yellow,
+# red and blue).
+REEL_THINGS = [A + "birds/silver-gull.png", A + "shellfish/abalone.png", "vehicles/ship/cartoon/tugboat.png",
+               A + "fish/clownfish.png"]
+REEL_FILLS = [(210, 60, 50), (80, 170, 90), (60, 110, 210), (240, 200, 60)]
 
 
 def reel_window(n, spinning):

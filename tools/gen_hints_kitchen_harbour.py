@@ -1,0 +1,359 @@
+#!/usr/bin/python3
+"""The hint pictures of the puzzles of cases 1 and 2: the kitchen, the
+harbour office and the keeper's room.
+
+    gen_hints_kitchen_harbour.py --out GAMEDATA [--langs LANGSTAGE] [--worded FILE] [--list]
+
+The hint popup shows the picture "<puzzle>_hint" (the puzzle's name with
+"%" and "::" made "_"; the radar's hint is per layout) left of the hint's
+words, centred on its picture place. Each picture here is drawn from the
+puzzle's own pieces, as the rooms' generators draw them, and shows what
+the hint says: the piece to watch, the move to make, the order to follow,
+with arrows, ticks and crosses, never words. Each is 120 x 150, clear
+around, with everything whole inside it.
+
+The pictures are a family of their own, drawn by their own build step, so
+a change here (or in the generators of the pieces it draws) draws only
+these pictures again. Deterministic like the other generators.
+"""
+
+import math
+import sys
+
+from PIL import Image, ImageDraw
+
+import gen_case_puzzles as puzzles
+import gen_case_rooms as rooms
+from gen_common import BOARDS, family_main, save_png
+from gen_words import drawing_name
+
+HINT_SIZE = (120, 150)
+GOLD = (255, 210, 80, 255)
+GREEN = (40, 200, 60, 255)
+RED = (220, 40, 40, 255)
+
+
+def scaled(img, factor):
+    """The picture scaled by the factor, with smooth edges."""
+    return img.resize((max(1, round(img.width * factor)), max(1, round(img.height * factor))), Image.LANCZOS)
+
+
+def arrow(d, points, colour=GOLD, width=4, head=9):
+    """A line through the points with an arrowhead at the last one."""
+    d.line(points, fill=colour, width=width, joint="curve")
+    (x0, y0), (x1, y1) = points[-2], points[-1]
+    a = math.atan2(y1 - y0, x1 - x0)
+    tip = (x1 + math.cos(a) * head * 0.6, y1 + math.sin(a) * head * 0.6)
+    d.polygon([tip, (x1 + math.cos(a + 2.4) * head, y1 + math.sin(a + 2.4) * head),
+               (x1 + math.cos(a - 2.4) * head, y1 + math.sin(a - 2.4) * head)], fill=colour)
+
+
+def arc_points(centre, radius, start, end, steps=16):
+    """Points along a circle's arc from the start angle to the end one
+    (degrees, clockwise on the screen)."""
+    cx, cy = centre
+    rx, ry = radius if isinstance(radius, tuple) else (radius, radius)
+    return [(cx + rx * math.cos(math.radians(start + (end - start) * i / steps)),
+             cy + ry * math.sin(math.radians(start + (end - start) * i / steps))) for i in range(steps + 1)]
+
+
+def mark(side, good):
+    """The glove seller's green tick or red cross, of the side."""
+    return puzzles.tick_or_cross(side, good, width=max(3, side // 6))
+
+
+def canvas():
+    return Image.new("RGBA", HINT_SIZE, (0, 0, 0, 0))
+
+
+def hint(draw):
+    """The drawing of a hint picture: the pieces it reuses may note the
+    board they draw for the tests of boards; a hint picture is none."""
+    def drawn():
+        img = draw()
+        assert img.size == HINT_SIZE
+        BOARDS.pop((drawing_name() or "")[:-len(".png")], None)
+        return img
+    return drawn
+
+
+# ---- The kitchen's recipe card: the four strips side by side, each shown
+# by the part of its rows it holds (the fruit, the dots, the count, the
+# tick), and an arrow along the first row from its fruit to its tick.
+RECIPE_PARTS = [(22, 58), (110, 152), (240, 282), (326, 376)]
+
+
+def recipe_hint():
+    img = canvas()
+    page = rooms.recipe_page()
+    rows = 4
+    top, bottom = 32, 40 + rows * 32
+    f = 0.62
+    x = 2
+    for i, (l, r) in enumerate(RECIPE_PARTS):
+        part = scaled(page.crop((l, top, r, bottom)), f)
+        ImageDraw.Draw(part).rectangle((0, 0, part.width - 1, part.height - 1), outline=(150, 130, 100, 255))
+        img.alpha_composite(part, (x, 34))
+        x += part.width + 3
+    d = ImageDraw.Draw(img)
+    row = 34 + round((40 - top) * f)
+    d.rectangle((0, row - 2, 119, row + round(32 * f) + 1), outline=GOLD, width=2)
+    arrow(d, [(10, row - 4), (10, 16), (110, 16), (110, row - 6)], width=3, head=8)
+    return img
+
+
+# ---- The kitchen's wall tiles: the top row upright and locked in green,
+# the rest turned, and a turn arrow round one of them.
+def tiles_hint():
+    img = canvas()
+    side = 34
+    turns = [0, 0, 0, 90, 180, 0, 270, 90, 180]
+    for i in range(9):
+        locked = i < 3
+        piece = scaled(rooms.kitchen_tile(i, locked), side / rooms.TILE).rotate(turns[i])
+        img.alpha_composite(piece, (2 + (i % 3) * side, 22 + (i // 3) * side))
+    img.alpha_composite(mark(18, True), (103, 22 + side // 2 - 9))
+    d = ImageDraw.Draw(img)
+    cx, cy = 2 + side + side // 2, 22 + side + side // 2
+    arrow(d, arc_points((cx, cy), 24, 200, 330), width=3)
+    return img
+
+
+# ---- The harbour office's strongbox: its three reels at the flags that
+# open it, in their order, each with a green tick.
+def office_lock_hint():
+    img = canvas()
+    f = 0.75
+    for reel, position in enumerate((2, 3, 1)):
+        window = scaled(rooms.office_reel(reel + 1, position), f)
+        x = 2 + reel * 40
+        img.alpha_composite(window, (x, 36))
+        img.alpha_composite(mark(28, True), (x + 4, 90))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 30, 119, 88), 6, outline=(60, 64, 72, 255), width=3)
+    return img
+
+
+# ---- The two jigsaws: a piece (the top left one, with its white corner
+# mark) turned, the turn that puts it right way up, and the picture's place
+# with that piece in its corner.
+def jigsaw_hint(picture, turn_mark):
+    img = canvas()
+    f = 0.5
+    piece = scaled(rooms.picture_piece(picture, 0), f)
+    turned = piece.rotate(90, expand=True)
+    img.alpha_composite(turned, (6, 6))
+    d = ImageDraw.Draw(img)
+    arrow(d, arc_points((6 + turned.width // 2, 6 + turned.height // 2), 30, 200, 340), width=3)
+    turn_mark(img, d)
+    # the place, chalked, with the piece upright in its top left corner
+    pw, ph = round(rooms.LOBSTER_PIECE[0] * 0.52), round(rooms.LOBSTER_PIECE[1] * 0.52)
+    left, top = (HINT_SIZE[0] - 2 * pw) // 2, 144 - 2 * ph
+    d.rectangle((left - 3, top - 3, left + 2 * pw + 2, top + 2 * ph + 2), outline=(250, 240, 200, 255), width=2)
+    for k in range(1, 4):
+        x, y = left + (k % 2) * pw, top + (k // 2) * ph
+        d.rectangle((x + 1, y + 1, x + pw - 2, y + ph - 2), outline=(250, 240, 200, 150), width=1)
+    img.alpha_composite(scaled(rooms.picture_piece(picture, 0), 0.52), (left, top))
+    img.alpha_composite(mark(20, True), (left + pw - 10, top + ph - 12))
+    return img
+
+
+def right_click(img, d):
+    """A mouse with its right button lit: a right click turns the piece."""
+    l, t, r, b = 84, 10, 110, 48
+    d.rounded_rectangle((l, t, r, b), 12, fill=(236, 236, 230, 255), outline=(60, 60, 60, 255), width=2)
+    d.line((l + 1, t + 16, r - 1, t + 16), fill=(60, 60, 60, 255), width=2)
+    d.line(((l + r) // 2, t + 1, (l + r) // 2, t + 16), fill=(60, 60, 60, 255), width=2)
+    d.rectangle(((l + r) // 2 + 2, t + 3, r - 5, t + 14), fill=GOLD)
+
+
+def wrong_way(img, d):
+    """A red cross: turned wrong, the piece does not snap in."""
+    img.alpha_composite(mark(26, False), (86, 16))
+
+
+def postcard_hint():
+    return jigsaw_hint(rooms.postcard_picture, right_click)
+
+
+def lobster_hint():
+    return jigsaw_hint(rooms.lobster_picture, wrong_way)
+
+
+# ---- The harbour master's notes: two berths with their numbers, the note
+# of the first in its spot with a tick, the note of the other on its way to
+# the spot under its number.
+def notes_hint():
+    board = rooms.notes_board().convert("RGBA").crop((14, 76, 264, 326))
+    full = Image.new("RGBA", (250, 318), (0, 0, 0, 0))
+    full.alpha_composite(board, (0, 0))
+    spot = Image.new("RGBA", (72, 72), (0, 0, 0, 0))
+    ImageDraw.Draw(spot).rectangle((0, 0, 71, 71), outline=(240, 240, 230, 255), width=3)
+    for i in range(2):
+        full.alpha_composite(spot, (40 - 14 + i * 125, 150 - 76))
+    full.alpha_composite(rooms.office_note(3, False), (46 - 14, 156 - 76))
+    full.alpha_composite(mark(40, True), (46 - 14 + 10, 156 - 76 + 62))
+    note = rooms.office_note(1, False)
+    glow = Image.new("RGBA", (70, 70), (0, 0, 0, 0))
+    ImageDraw.Draw(glow).rectangle((0, 0, 69, 69), outline=(255, 200, 60, 255), width=4)
+    full.alpha_composite(note, (171 - 14, 252))
+    full.alpha_composite(glow, (171 - 14 - 5, 247))
+    d = ImageDraw.Draw(full)
+    arrow(d, [(171 - 14 + 30, 244), (171 - 14 + 30, 156 - 76 + 68)], width=8, head=18)
+    img = canvas()
+    small = scaled(full, 0.46)
+    img.alpha_composite(small, ((HINT_SIZE[0] - small.width) // 2, (HINT_SIZE[1] - small.height) // 2))
+    return img
+
+
+# ---- The keeper's strongbox: the first reel resting at yellow with its
+# tick, and below, the four colours in the order a click turns a reel.
+def keeper_lock_hint():
+    img = canvas()
+    yellow = 1 + puzzles.REEL_FILLS.index((240, 200, 60))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 4, 119, 62), 6, fill=(86, 88, 94, 255), outline=(40, 40, 46, 255), width=3)
+    img.alpha_composite(scaled(puzzles.reel_window(yellow, False), 0.75), (6, 9))
+    for reel in (1, 2):
+        d.rectangle((6 + reel * 38, 9, 41 + reel * 38, 56), fill=(50, 50, 56, 255), outline=(30, 30, 36, 255))
+    img.alpha_composite(mark(22, True), (12, 62))
+    # each click: one colour on, the last back to the first
+    side, count = 22, len(puzzles.REEL_FILLS)
+    for n in range(1, count + 1):
+        x = 2 + (n - 1) * 32
+        img.alpha_composite(scaled(puzzles.reel_window(n, False), side / 48), (x, 96))
+        if n < count:
+            arrow(d, [(x + side + 1, 111), (x + 30, 111)], width=2, head=6)
+    arrow(d, arc_points((62, 128), (48, 12), 0, 180), width=2, head=6)
+    return img
+
+
+# ---- The keeper's buoys: the top row with the blue buoy on its left mark
+# (the swap that put it there), the bottom row still mixed; no rim, no
+# tick, since the buoys show nothing until all six are right.
+def buoys_hint():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 8, 119, 146), 8, fill=(40, 100, 150, 255), outline=(30, 70, 110, 255), width=3)
+    for y in (30, 60, 100, 130):
+        for x in range(8 + (y // 10) % 2 * 10, 110, 30):
+            d.arc((x, y, x + 16, y + 6), 200, 340, fill=(70, 130, 180, 255), width=1)
+    f = 0.66
+    mark_img = scaled(puzzles.mooring_mark(), f)
+    for row, colours in ((0, ("blue", "yellow", "red")), (1, ("red", "green", "blue"))):
+        for i, colour in enumerate(colours):
+            x, y = 6 + i * 38, 30 + row * 62
+            img.alpha_composite(mark_img, (x - 2, y + 38))
+            img.alpha_composite(scaled(puzzles.buoy(colour, "normal"), f), (x, y))
+    arrow(d, arc_points((60, 34), (40, 16), 340, 200), width=3, head=8)
+    arrow(d, arc_points((60, 34), (40, 16), 160, 20), width=3, head=8)
+    return img
+
+
+# ---- The keeper's radar: the chart's water with the two berths of the
+# layout and their boats moored in them, and the third boat in the tray
+# below, whose way onto the chart turns back with a red cross.
+def radar_hint(layout):
+    img = canvas()
+    chart = puzzles.chart()
+    sea = chart.crop((300, 120, 420, 210))
+    img.alpha_composite(sea, (0, 4))
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 4, 119, 93), outline=(70, 46, 26, 255), width=3)
+    tray = chart.crop((300, 362, 420, 412))
+    img.alpha_composite(tray, (0, 96))
+    d.rectangle((0, 96, 119, 145), outline=(70, 46, 26, 255), width=3)
+    f = 0.7
+    names = sorted(n for n in puzzles.CHART_BOATS if n[0] == layout)
+    berthed = [n for n in names if puzzles.CHART_BOATS[n][2]]
+    decoy = [n for n in names if not puzzles.CHART_BOATS[n][2]][0]
+    # the berths in the layout's order: the higher one first
+    berthed.sort(key=lambda n: puzzles.CHART_BOATS[n][2][1])
+    for k, name in enumerate(berthed):
+        l, t, r, b = puzzles.CHART_BOATS[name][2]
+        piece = scaled(puzzles.boat(name, True).crop((l, t, r + 1, b + 1)), f)
+        x, y = (8, 16) if k == 0 else (66, 58)
+        d.rectangle((x - 3, y - 3, x + piece.width + 2, y + piece.height + 2), outline=(250, 200, 60, 255), width=2)
+        img.alpha_composite(piece, (x, y))
+    l, t, r, b = puzzles.CHART_BOATS[decoy][1]
+    piece = scaled(puzzles.boat(decoy, False).crop((l, t, r + 1, b + 1)), f)
+    img.alpha_composite(piece, (10, 110))
+    arrow(d, arc_points((42, 104), (16, 44), 180, 360), width=3, head=7)
+    img.alpha_composite(mark(20, False), (32, 50))
+    return img
+
+
+# ---- The keeper's matches: three sides of the square, the fourth a
+# dotted gap, and the spare match's way into it.
+def matchstick_hint():
+    img = canvas()
+    colour = (236, 222, 190)
+    f = 1.0
+    lying = scaled(puzzles.keeper_match(True, colour), f)
+    standing = scaled(puzzles.keeper_match(False, colour), f)
+    left, top = 20, 14
+    img.alpha_composite(lying, (left + 10, top))
+    img.alpha_composite(lying, (left + 10, top + 70))
+    img.alpha_composite(standing, (left, top + 10))
+    d = ImageDraw.Draw(img)
+    for y in range(top + 12, top + 70, 8):
+        d.rectangle((left + 71, y, left + 78, y + 3), fill=(250, 240, 200, 255))
+    img.alpha_composite(lying, (30, 124))
+    arrow(d, [(94, 128), (108, 118), (108, 80), (96, 62)], width=3, head=8)
+    return img
+
+
+# ---- The keeper's wireless set: both pictures (dull, out of tune) with
+# their knobs below; the left knob's turn rolls the right picture on.
+def wireless_hint():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 10, 119, 130), 8, fill=(92, 60, 38, 255), outline=(44, 28, 16, 255), width=3)
+    f = 52 / puzzles.TV_SIZE[0]
+    for k, (name, order) in enumerate((("a", (0, 1, 2)), ("b", (2, 0, 1)))):
+        screen = Image.new("RGBA", puzzles.TV_SIZE, (0, 0, 0, 255))
+        for slot, strip in enumerate(order):
+            screen.alpha_composite(puzzles.wireless_strip(name, strip, True), (0, slot * puzzles.TV_STRIP))
+        screen = scaled(screen, f)
+        x = 6 + k * 56
+        d.rectangle((x - 2, 20, x + screen.width + 1, 22 + screen.height), fill=(60, 44, 32, 255))
+        img.alpha_composite(screen, (x, 21))
+        knob = scaled(puzzles.wireless_knob(), 0.5)
+        knob.alpha_composite(scaled(puzzles.wireless_pointer(k), 0.5))
+        img.alpha_composite(knob, (x + 14, 90))
+    for y in range(66, 88, 6):
+        d.line((32, y, 32, y + 2), fill=(230, 220, 200, 255), width=2)
+    img.alpha_composite(mark(18, False), (23, 68))
+    arrow(d, [(44, 100), (74, 100), (86, 68)], width=3, head=8)
+    # the right picture rolls
+    arrow(d, [(116, 24), (116, 56)], width=2, head=6)
+    return img
+
+
+HINTS = {
+    "stripsort_c01s01recipe_hint": recipe_hint,
+    "gridrotate_c01s02tiles_hint": tiles_hint,
+    "lock_c01s03lock_hint": office_lock_hint,
+    "jigsaw_c01s03postcard_hint": postcard_hint,
+    "stickynote_c01s03notes_hint": notes_hint,
+    "lock_c02s01lock_hint": keeper_lock_hint,
+    "buoys_c02s01buoys_hint": buoys_hint,
+    "radar_c02s01radar_bay_hint": lambda: radar_hint("b"),
+    "radar_c02s01radar_harbour_hint": lambda: radar_hint("a"),
+    "matchstick_c02s02matchstick_hint": matchstick_hint,
+    "jigsaw_lobster_lobster_hint": lobster_hint,
+    "tv_c02s02wireless_hint": wireless_hint,
+}
+
+
+def pictures():
+    """(where, file name, drawing, writer) of every hint picture."""
+    return [("loose", name + ".png", hint(draw), save_png) for name, draw in sorted(HINTS.items())]
+
+
+def main(argv):
+    return family_main(argv, __doc__, pictures)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
