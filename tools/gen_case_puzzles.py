@@ -846,8 +846,10 @@ def cabinet_cover():
 LAMPS = ["seasonal/christmas/lamp.png", H + "Lightbulb.png", "seasonal/candle.png", "seasonal/christmas/xmas_tp_bulb.png",
          "seasonal/hanukkah/holiday_candle.png", "seasonal/christmas/lamp.png", H + "Lightbulb.png",
          "seasonal/candle.png"]
-LAMP_GLOWS = [(80, 200, 80), (230, 90, 40), (250, 220, 60), (90, 140, 230), (200, 90, 200), (250, 150, 40),
-              (200, 200, 200), (60, 200, 200)]
+# Each lamp's glow is the colour its tab's tip names (c05s02_lamp_tip_<n>):
+# red, green, blue, yellow, purple, cyan, orange and grey.
+LAMP_GLOWS = [(220, 60, 50), (80, 200, 80), (90, 140, 230), (250, 220, 60), (200, 90, 200), (60, 200, 200),
+              (250, 150, 40), (200, 200, 200)]
 
 
 def lamp(n, on):
