@@ -6,10 +6,12 @@ controls over them. Colours are flat, so a test can tell from one pixel
 which picture is drawn where.
 """
 
+import re
+
 from PIL import Image, ImageDraw
 
 from gen_common import button_caption, font
-from gen_words import drawn, per_language, word
+from gen_words import Worded, drawn, per_language, word
 
 PARCHMENT = (236, 222, 190, 255)
 EDGE = (96, 62, 30, 255)
@@ -174,6 +176,55 @@ def list_row(state):
     return img
 
 
+def wrapped(d, text, face, width):
+    """The text broken into lines no wider than width: each sentence starts
+    a line, and one too wide for a line is broken between the words where
+    its longest line is shortest. A word wider than the line stops the
+    build."""
+    def longest(parts):
+        return max(d.textlength(" ".join(p), font=face) for p in parts)
+
+    def split(words, count):
+        """The words in count lines, the longest as short as can be."""
+        if count == 1:
+            return [words]
+        best = None
+        for cut in range(1, len(words) - count + 2):
+            parts = [words[:cut]] + split(words[cut:], count - 1)
+            if best is None or longest(parts) < longest(best):
+                best = parts
+        return best
+
+    lines = []
+    for sentence in re.split(r"(?<=[.!?;]) ", text):
+        words = sentence.split(" ")
+        for w in words:
+            if d.textlength(w, font=face) > width:
+                raise SystemExit("%r is wider than its line (%d pixels)" % (w, width))
+        count = 1
+        while longest(split(words, count)) > width:
+            count += 1
+        lines += [" ".join(p) for p in split(words, count)]
+    return lines
+
+
+def write_within(d, box, text, size, fill=INK):
+    """The text in lines centred in the box, from its top, a font's line
+    apart (wrapped()); lines that take more than the box's height stop the
+    build: the words must fit their place in every language. The lines of
+    a word of the picture's language (word()) are words of it too."""
+    face = font(size)
+    left, top, right, bottom = box
+    lines = wrapped(d, text, face, right - left)
+    ascent, descent = face.getmetrics()
+    if len(lines) * (ascent + descent) > bottom - top:
+        raise SystemExit("%r takes %d lines of %d pixels; its place has room for %d pixels"
+                         % (str(text), len(lines), ascent + descent, bottom - top))
+    for i, line in enumerate(lines):
+        line = Worded(line) if isinstance(text, Worded) else line
+        write(d, ((left + right) // 2, top + i * (ascent + descent)), line, size, fill=fill, centre=True)
+
+
 # The name dialog, 400 x 260 centred on (400, 300): its left-top corner is
 # (200, 170) on the screen. The dialog writes the name on a line from
 # (262, 303), its letters from y 309 to 325 (the caret's foot), and puts the
@@ -182,15 +233,22 @@ def list_row(state):
 # name's letters with a few pixels to spare and ends well above the
 # buttons.
 NAME_FIELD = (58, 132, 305, 160)
+# When the saved games could not be read, the words that say so, and that
+# a copy of them was kept, fill the room under the title (three lines of
+# the warning's letters), and the question stands under them, nearer the
+# lowered name field.
+DAMAGED_WORDS = ("The saved games could not be read. A copy of them was kept beside the game's settings, "
+                 "and the game starts anew.")
+DAMAGED_BOX = (20, 52, 380, 103)
+DAMAGED_QUESTION_Y = 124
 
 
 def create_popup(corrupted, lang):
     img, d = panel((400, 260), word("New player", lang))
     left, top, right, bottom = NAME_FIELD
     if corrupted:
-        write(d, (200, 52), word("The saved games could not be read.", lang), 13, fill=(170, 30, 20, 255),
-              centre=True)
-        write(d, (200, 70), word("Please enter your name again:", lang), 14, centre=True)
+        write_within(d, DAMAGED_BOX, word(DAMAGED_WORDS, lang), 13, fill=(170, 30, 20, 255))
+        write(d, (200, DAMAGED_QUESTION_Y), word("Please enter your name again:", lang), 14, centre=True)
         top += 30
         bottom += 30
     else:

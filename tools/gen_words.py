@@ -25,7 +25,10 @@ WORDS = {
         "Players": "Spieler",
         "New player": "Neuer Spieler",
         "Please enter your name:": "Gib deinen Namen ein:",
-        "The saved games could not be read.": "Die Spielstände waren nicht lesbar.",
+        ("The saved games could not be read. A copy of them was kept beside the game's settings, "
+         "and the game starts anew."):
+            ("Die Spielstände waren nicht lesbar. Eine Kopie davon liegt bei den Einstellungen des Spiels, "
+             "und das Spiel beginnt von vorn."),
         "Please enter your name again:": "Gib deinen Namen noch einmal ein:",
         "Delete player": "Spieler löschen",
         "Do you really want to delete": "Diesen Spieler wirklich löschen?",

@@ -7,6 +7,7 @@
 #include "engine/testutil/zlib_damage.h"
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "game/testutil/screen_texts_util.h"
 
 #include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -127,12 +129,12 @@ TEST_F(MainMenuWindow, TheFirstStartAsksForANameWithoutCancelAndADamagedFileShow
 }
 
 // The name dialog's warning that the saved games could not be read, in
-// its red ink, under the title: how many of its pixels the window shows.
-int warningInkOnScreen(Display* pDisplay)
+// its red ink, between the title and the question: how many of its pixels
+// the shot shows.
+int warningInkOn(screenlook::Shot const& shot)
 {
-    screenlook::Shot const shot = screenlook::Shot::ofWindow(pDisplay, sdltest::XInput::sdlWindow());
     int nInk = 0;
-    for (int y = 190; y < 250; ++y)
+    for (int y = 190; y < 300; ++y)
         for (int x = 200; x < 600; ++x) {
             screenlook::Colour const c = shot.at(x, y);
             nInk += c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b;
@@ -140,14 +142,81 @@ int warningInkOnScreen(Display* pDisplay)
     return nInk;
 }
 
+// What the damaged-file picture of the name dialog says in each language:
+// its title, the warning (in as many lines as it takes) and the question
+// over the name's field.
+struct DamagedWords {
+    char const* psLang;
+    char const* psTitle;
+    char const* psWarning;
+    char const* psQuestion;
+};
+
+DamagedWords const s_aDamagedWords[] = {
+    {"en", "New player",
+     "The saved games could not be read. A copy of them was kept beside the game's settings, and the game "
+     "starts anew.",
+     "Please enter your name again:"},
+    {"de", "Neuer Spieler",
+     "Die Spielstände waren nicht lesbar. Eine Kopie davon liegt bei den Einstellungen des Spiels, und das "
+     "Spiel beginnt von vorn.",
+     "Gib deinen Namen noch einmal ein:"},
+};
+
+// The damaged-file dialog as the shot shows it, in the language: every
+// text of the screen reads and is whole; the picture's texts, top down,
+// are the title, the warning's lines and the question, each inside the
+// parchment; and from the title down to the name's field no band of more
+// than 30 pixels stands empty.
+void expectDamagedWordsRead(GameApp* pApp, TAVCreateProfileDialog* pCreate, screenlook::Shot const& shot,
+                            std::string const& sLang)
+{
+    DamagedWords const* pWords = nullptr;
+    for (DamagedWords const& w : s_aDamagedWords)
+        if (sLang == w.psLang)
+            pWords = &w;
+    ASSERT_TRUE(pWords) << sLang;
+    std::vector<screentexts::ShownText> texts =
+        screentexts::expectEveryTextReads(pApp, shot, "name_dialog_damaged_save");
+    std::vector<screentexts::ShownText> lines;
+    for (screentexts::ShownText const& t : texts)
+        if (t.pOwner == pCreate->getBackground().getObject())
+            lines.push_back(t);
+    std::sort(lines.begin(), lines.end(), [](screentexts::ShownText const& a, screentexts::ShownText const& b) {
+        return a.box.top < b.box.top;
+    });
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(pWords->psTitle, lines.front().sWords);
+    EXPECT_EQ(pWords->psQuestion, lines.back().sWords);
+    std::string sWarning;
+    for (size_t i = 1; i + 1 < lines.size(); ++i)
+        sWarning += (i > 1 ? " " : "") + lines[i].sWords;
+    EXPECT_EQ(pWords->psWarning, sWarning);
+    Rect const popup = pCreate->getBackground()->getBoundingRect();
+    Rect const parchment(popup.left + 10, popup.top + 10, popup.right - 10, popup.bottom - 10);
+    int nAbove = lines.front().box.top;
+    for (screentexts::ShownText const& t : lines) {
+        SCOPED_TRACE(t.sWords);
+        EXPECT_TRUE(parchment.left <= t.box.left && t.box.right <= parchment.right && parchment.top <= t.box.top)
+            << screenlook::describe(t.box) << " outside the parchment " << screenlook::describe(parchment);
+        EXPECT_LE(t.box.top - nAbove, 30) << "an empty band above it";
+        nAbove = t.box.bottom;
+    }
+    int const nField = (int)pCreate->getEditBox()->getY();
+    EXPECT_LT(nAbove, nField) << "the question stands above the name's field";
+    EXPECT_LE(nField - nAbove, 30) << "an empty band above the name's field";
+}
+
 // Damage that zlib's inflate alone does not notice, a byte changed inside
 // the data or in the check of a configuration holding a player in the
 // middle of case 1, and a configuration whose table reads but whose
 // players do not decode, read as none where more than an empty list is
-// stored, or are fewer than the players stored: each file is kept as tav.dat.bad as it was before anything
-// is written, and the player is told with the damaged-file picture of the
-// name dialog. The empty list itself is no damage: nothing is kept and
-// the usual question is asked.
+// stored, or are fewer than the players stored: each file is kept as
+// tav.dat.bad (beside the configuration) as it was before anything is
+// written, and the player is told, in the language of the game, with the
+// damaged-file picture of the name dialog: the saves could not be read, a
+// copy was kept beside the settings, the game starts anew. The empty list
+// itself is no damage: nothing is kept and the usual question is asked.
 TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
 {
     std::string const sPath = m_sFolder + "/tav.dat";
@@ -191,18 +260,20 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
         char const* psName;
         std::string sBytes;
         bool bDamaged;
+        char const* psLang; // the game's language
     } const cases[] = {
-        {"a byte changed inside the data", zlibdamage::changedInsideTheData(sValid), true},
-        {"a byte changed in the check", zlibdamage::changedCheck(sValid), true},
-        {"players that do not decode", readFileBytes(m_sFolder + "/undecodable.dat"), true},
-        {"a count of -1 players", withPlayers("minus.dat", std::string("\x05\xff\xff\xff\xff\x12\x01" "a", 8)), true},
+        {"a byte changed inside the data", zlibdamage::changedInsideTheData(sValid), true, "en"},
+        {"a byte changed in the check", zlibdamage::changedCheck(sValid), true, "de"},
+        {"players that do not decode", readFileBytes(m_sFolder + "/undecodable.dat"), true, "en"},
+        {"a count of -1 players", withPlayers("minus.dat", std::string("\x05\xff\xff\xff\xff\x12\x01" "a", 8)), true,
+         "de"},
         {"no players before a player's bytes",
-         withPlayers("zero.dat", std::string("\x05\0\0\0\0\x12\x01" "a\0\x12\x01" "a", 12)), true},
-        {"one player counted, two stored", withPlayers("more.dat", sOneOfTwo), true},
-        {"no players", withPlayers("none.dat", std::string("\x05\0\0\0\0", 5)), false},
+         withPlayers("zero.dat", std::string("\x05\0\0\0\0\x12\x01" "a\0\x12\x01" "a", 12)), true, "en"},
+        {"one player counted, two stored", withPlayers("more.dat", sOneOfTwo), true, "de"},
+        {"no players", withPlayers("none.dat", std::string("\x05\0\0\0\0", 5)), false, "de"},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.psName);
+        SCOPED_TRACE(std::string(c.psName) + " (" + c.psLang + ")");
         ASSERT_FALSE(c.sBytes.empty());
         remove((sPath + ".bad").c_str());
         {
@@ -210,20 +281,25 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
             out << c.sBytes;
         }
         MainMenuProfileManager::resetCorruptedMarkForTests();
-        startGame();
+        startGame({"--lang", c.psLang});
         EXPECT_EQ(c.bDamaged ? 2 : 1, m_pApp->getConfigStatus());
         TAVCreateProfileDialog* pCreate = nullptr;
         ASSERT_TRUE(framesUntil([&] { return (pCreate = dynamic_cast<TAVCreateProfileDialog*>(m_pApp->getTopMode())); }));
         EXPECT_EQ(c.bDamaged, pCreate->hasCorruptedDataMark());
         EXPECT_EQ(m_pApp->getImage(c.bDamaged ? "popup_create_player_profile_corrupted" : "popup_create_player_profile"),
                   pCreate->getBackground()->getImage());
-        // What the player reads on the screen.
+        // What the player reads on the screen, the pointer out of the way.
+        m_pInput->moveInWindow(790, 10);
         frame();
         frame();
-        if (c.bDamaged)
-            EXPECT_GT(warningInkOnScreen(m_pInput->display()), 100);
-        else
-            EXPECT_EQ(0, warningInkOnScreen(m_pInput->display()));
+        screenlook::Shot const shot = screenlook::Shot::ofWindow(m_pInput->display(), sdltest::XInput::sdlWindow());
+        if (c.bDamaged) {
+            shot.save(std::string("damaged_save_") + c.psLang);
+            EXPECT_GT(warningInkOn(shot), 100);
+            expectDamagedWordsRead(m_pApp, pCreate, shot, c.psLang);
+        } else {
+            EXPECT_EQ(0, warningInkOn(shot));
+        }
         EXPECT_EQ(c.bDamaged ? c.sBytes : std::string(), readFileBytes(sPath + ".bad"));
         stopGame();
     }
