@@ -94,6 +94,8 @@ KEL::List<SelectPuzzle> const& PuzzleMenu::getEntries()
             select.m_sLabel = entry.psLabel;
             select.m_nPuzzleId = entry.nId;
             select.m_bEnabled = lEngines.indexOf(TAVSMM::engineOf(entry.psEngine)) >= 0;
+            select.m_sPuzzleName = entry.psInstance;
+            select.m_sDefinitionFile = entry.psFile;
             l.addTail(select);
         }
         return l;

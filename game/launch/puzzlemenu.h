@@ -23,12 +23,15 @@ class PuzzleMode;
 class PuzzleModeCustomizer;
 
 // One entry of the menu: its button's caption, the id the button reports
-// and whether it can be pressed.
+// and whether it can be pressed, the name its puzzle is given and the
+// definition file it reads.
 class SelectPuzzle {
 public:
     KEL::String m_sLabel;
     int32_t m_nPuzzleId;
     bool m_bEnabled;
+    KEL::String m_sPuzzleName;
+    KEL::String m_sDefinitionFile;
 };
 
 class PuzzleMenu : public GameMode {
