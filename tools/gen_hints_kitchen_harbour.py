@@ -111,10 +111,10 @@ def tiles_hint():
     for i in range(9):
         locked = i < 3
         piece = scaled(rooms.kitchen_tile(i, locked), side / rooms.TILE).rotate(turns[i])
-        img.alpha_composite(piece, (2 + (i % 3) * side, 22 + (i // 3) * side))
-    img.alpha_composite(mark(18, True), (103, 22 + side // 2 - 9))
+        img.alpha_composite(piece, (1 + (i % 3) * side, 22 + (i // 3) * side))
+    img.alpha_composite(mark(16, True), (103, 22 + side // 2 - 8))
     d = ImageDraw.Draw(img)
-    cx, cy = 2 + side + side // 2, 22 + side + side // 2
+    cx, cy = 1 + side + side // 2, 22 + side + side // 2
     arrow(d, arc_points((cx, cy), 24, 200, 330), width=3)
     return img
 
@@ -142,9 +142,9 @@ def jigsaw_hint(picture, turn_mark):
     f = 0.5
     piece = scaled(rooms.picture_piece(picture, 0), f)
     turned = piece.rotate(90, expand=True)
-    img.alpha_composite(turned, (6, 6))
+    img.alpha_composite(turned, (12, 10))
     d = ImageDraw.Draw(img)
-    arrow(d, arc_points((6 + turned.width // 2, 6 + turned.height // 2), 30, 200, 340), width=3)
+    arrow(d, arc_points((12 + turned.width // 2, 10 + turned.height // 2), 30, 200, 340), width=3)
     turn_mark(img, d)
     # the place, chalked, with the piece upright in its top left corner
     pw, ph = round(rooms.LOBSTER_PIECE[0] * 0.52), round(rooms.LOBSTER_PIECE[1] * 0.52)
