@@ -5,16 +5,21 @@
 // case puzzle draws with the pictures of the puzzle gallery's sample
 // definitions; every key the game can look up for a case puzzle (each
 // layout's and each headline's hint, its talks, tab tips, counters, its
-// kind's first-time tip and the skip question) has its text; and the
-// pictures with words in are drawn in each language.
+// kind's first-time tip and the skip question) has its text; the
+// pictures with words in are drawn in each language; and every hint the
+// cases and the developers' puzzle menu can show has its picture.
 #include "engine/testutil/surface_test_util.h"
 #include "game/testutil/case_scenes_util.h"
 #include "game/testutil/puzzle_text_keys.h"
+
+#include "game/launch/puzzlemenu.h"
+#include "game/story/puzzlehint.h"
 
 #include "kel/resource.h"
 #include "kel/resourcefile.h"
 #include "kel/tokenfilereader.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -54,9 +59,58 @@ public:
         return puzzles;
     }
 
+    // The puzzles of the developers' puzzle menu: (the name it gives its
+    // puzzle, its definition file), each entry's.
+    static std::set<std::pair<std::string, std::string> > menuPuzzles()
+    {
+        std::set<std::pair<std::string, std::string> > puzzles;
+        KEL::List<SelectPuzzle> const& lEntries = PuzzleMenu::getEntries();
+        for (int i = 0; i < lEntries.getLength(); ++i)
+            puzzles.insert({(char const*)lEntries.getAt(i).m_sPuzzleName,
+                            (char const*)lEntries.getAt(i).m_sDefinitionFile});
+        return puzzles;
+    }
+    // The language's pack first, with the texts of every language, as the
+    // game loads them.
+    void loadLanguage()
+    {
+        m_pApp->addResourceFile((gamedata() + "/" + GetParam() + ".dat").c_str(), true);
+        m_pApp->loadStringTable("nontranslated.txt");
+        m_pApp->loadStringTable("messages.txt");
+    }
+
 protected:
     using SurfaceFixture::m_pApp;
 };
+
+// Each picture with words in (file name) with the language packs that hold
+// a version of it, as the generators list them (data/worded_*.txt in the
+// build folder, one list per family of pictures).
+std::map<std::string, std::set<std::string> > wordedPictures()
+{
+    std::map<std::string, std::set<std::string> > worded;
+    std::string const sFolder = std::string(TAV_BINARY_DIR) + "/data";
+    DIR* pDir = opendir(sFolder.c_str());
+    if (!pDir)
+        return worded;
+    while (dirent* pEntry = readdir(pDir)) {
+        std::string sList = pEntry->d_name;
+        if (sList.rfind("worded_", 0) != 0 || sList.size() < 11 || sList.substr(sList.size() - 4) != ".txt")
+            continue;
+        std::ifstream list(sFolder + "/" + sList);
+        std::string sLine, sName, sPack;
+        while (std::getline(list, sLine)) {
+            std::istringstream words(sLine);
+            if (!(words >> sName))
+                continue;
+            worded[sName];
+            while (words >> sPack)
+                worded[sName].insert(sPack);
+        }
+    }
+    closedir(pDir);
+    return worded;
+}
 
 TEST_P(ShippedPuzzleTexts, EveryTextAShippedPuzzleShowsIsInTheLanguagesTableAndItHasItsOwnBackground)
 {
@@ -198,19 +252,9 @@ TEST_P(ShippedPuzzleTexts, EveryWordedPictureOfACasePuzzleIsDrawnInTheLanguage)
     std::string const sLanguage = GetParam();
     m_pApp->addResourceFile((gamedata() + "/" + sLanguage + ".dat").c_str(), true);
     // Each worded picture with the language packs that hold a version.
-    std::map<std::string, std::set<std::string> > worded;
-    for (char const* psList : {"worded_pictures.txt", "worded_case_rooms.txt", "worded_case_puzzles.txt"}) {
-        std::ifstream list(std::string(TAV_BINARY_DIR) + "/data/" + psList);
-        ASSERT_TRUE(list.good()) << psList;
-        std::string sLine, sName, sPack;
-        while (std::getline(list, sLine)) {
-            std::istringstream words(sLine);
-            words >> sName;
-            worded[sName];
-            while (words >> sPack)
-                worded[sName].insert(sPack);
-        }
-    }
+    std::map<std::string, std::set<std::string> > worded = wordedPictures();
+    for (char const* psList : {"worded_pictures.txt", "worded_case_rooms.txt", "worded_case_puzzles.txt"})
+        EXPECT_EQ(0, access((std::string(TAV_BINARY_DIR) + "/data/" + psList).c_str(), R_OK)) << psList;
     KEL::ResourceFile pack((gamedata() + "/" + sLanguage + ".dat").c_str());
     std::set<std::string> caseDefinitions;
     for (auto const& puzzle : shippedPuzzles())
@@ -233,6 +277,65 @@ TEST_P(ShippedPuzzleTexts, EveryWordedPictureOfACasePuzzleIsDrawnInTheLanguage)
     // The market's newspaper: its page, four half words, two words and the
     // article.
     EXPECT_GE(nWorded, 8);
+}
+
+// Every hint popup the game can show for a puzzle of the cases or of the
+// developers' menu (each layout's of the radar, each headline's, by the
+// frame's own rule for the key) finds its picture under the name the popup
+// looks for, in the language's game: a picture of the working folder, the
+// packs or an alias, with a version in the language's pack where it has
+// words; and each fits the popup's picture place (120 x 150, a little more
+// at most) with enough drawn on it to be seen.
+TEST_P(ShippedPuzzleTexts, EveryHintTheCasesAndThePuzzleMenuShowHasItsPicture)
+{
+    SKIP_WITHOUT_SAMPLE_CONTENT();
+    std::string const sLanguage = GetParam();
+    loadLanguage();
+    std::set<std::pair<std::string, std::string> > puzzles = shippedPuzzles(), menu = menuPuzzles();
+    EXPECT_EQ(42u, menu.size());
+    puzzles.insert(menu.begin(), menu.end());
+    // hint key (without "tip_") -> the definition that shows it
+    std::map<std::string, std::string> hints;
+    for (auto const& puzzle : puzzles)
+        for (std::string const& sKey :
+             puzzletextkeys::keysOf(puzzle.first,
+                                    (char const*)m_pApp->getResource(puzzle.second.c_str())->toString())
+                 .hints)
+            hints[sKey.substr(4)] = puzzle.second;
+    for (char const* psKey : {"radar::c02s01radar_bay", "radar::c02s01radar_harbour", "radar::ships_bay",
+                              "radar::ships_harbour", "headline::c04s01paper_1", "headline::library_1",
+                              "rosememory::c01s01", "gridrotate::c01s02tiles", "jigsaw%lobster::lobster"})
+        EXPECT_TRUE(hints.count(psKey)) << psKey;
+    // The radars' hints are their layouts': the puzzle's own name is no key.
+    EXPECT_FALSE(hints.count("radar::c02s01radar"));
+    EXPECT_GE(hints.size(), 65u);
+    std::map<std::string, std::set<std::string> > const worded = wordedPictures();
+    KEL::ResourceFile pack((gamedata() + "/" + sLanguage + ".dat").c_str());
+    std::string sMissing;
+    for (auto const& hint : hints) {
+        std::string const sPicture = (char const*)TAVPuzzleHint(hint.first.c_str(), 470, 300).getImageName();
+        SCOPED_TRACE(hint.first + " (" + hint.second + "): " + sPicture);
+        if (!m_pApp->hasImage(sPicture.c_str())) {
+            sMissing += " " + sPicture;
+            continue;
+        }
+        auto const words = worded.find(sPicture + ".png");
+        if (words != worded.end() && sLanguage != "lang_en") {
+            EXPECT_TRUE(words->second.count(sLanguage)) << "its words were not drawn in the language";
+            EXPECT_TRUE(pack.exists((sPicture + ".png").c_str())) << "no version in the language's pack";
+        }
+        ImagePtr pPicture = m_pApp->getImage(sPicture.c_str());
+        EXPECT_LE(pPicture->getWidth(), 130);
+        EXPECT_LE(pPicture->getHeight(), 160);
+        int nDrawn = 0;
+        for (int y = 0; y < pPicture->getHeight(); ++y)
+            for (int x = 0; x < pPicture->getWidth(); ++x)
+                nDrawn += !pPicture->isTransparent(x, y, 0);
+        EXPECT_GE(nDrawn * 10, pPicture->getWidth() * pPicture->getHeight()) << "hardly anything drawn";
+        EXPECT_GE(pPicture->getWidth(), 60);
+        EXPECT_GE(pPicture->getHeight(), 60);
+    }
+    EXPECT_EQ("", sMissing) << "hints without their picture";
 }
 
 // The strip puzzles of the cases each show their own paper: every text a
