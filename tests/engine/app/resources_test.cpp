@@ -416,10 +416,26 @@ TEST_F(ResourcesTest, SampleContentLookupOrder)
     EXPECT_EQ(sData + "/frame2.subimage", std::string((char const*)m_pApp->findResource("frame2", aImage)));
     EXPECT_GT(m_pApp->getResource("packonly.png")->getSize(), 0);
 
-    EXPECT_EQ((std::map<std::string, std::string>{
-                  {"hero", "star"}, {"sky", "background"}, {"button_icon", "icon40"}, {"cell_blue", "frame2"},
-                  {"separator", "ui_separator"}}),
-              asMap(m_pResApp->m_hImageAliases));
+    // The folder's aliases: the samples' five, and hint pictures shared
+    // between puzzles, each standing for a picture the folder holds.
+    std::map<std::string, std::string> aliases = asMap(m_pResApp->m_hImageAliases);
+    for (auto const& alias : std::map<std::string, std::string>{{"hero", "star"},
+                                                                {"sky", "background"},
+                                                                {"button_icon", "icon40"},
+                                                                {"cell_blue", "frame2"},
+                                                                {"separator", "ui_separator"}}) {
+        EXPECT_EQ(alias.second, aliases[alias.first]) << alias.first;
+        aliases.erase(alias.first);
+    }
+    for (auto const& alias : aliases) {
+        std::string const sHint = "_hint";
+        EXPECT_TRUE(alias.first.size() > sHint.size() &&
+                    alias.first.compare(alias.first.size() - sHint.size(), sHint.size(), sHint) == 0)
+            << alias.first;
+        EXPECT_EQ(sData + "/" + alias.second + ".png",
+                  std::string((char const*)m_pApp->findResource(alias.second.c_str(), aImage)))
+            << alias.first;
+    }
     char const* aMusic[] = {".ogg", ".wav", ".xm", nullptr};
     EXPECT_EQ(sData + "/track1.ogg", std::string((char const*)m_pApp->findResource("menu_music", aMusic)));
 }
