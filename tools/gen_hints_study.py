@@ -359,7 +359,8 @@ def hidden_hint():
 
 def pairs_order_hint():
     """The sample remove-pairs' second board: its pairs in the order to
-    take them, each with its pips: the stars, the moons, the suns."""
+    take them, each with its pips: the pink diamonds, the blue squares,
+    the yellow discs (the pieces named star, moon and sun)."""
     img = canvas()
     for i, kind in enumerate(("star", "moon", "sun")):
         y = 8 + i * 48
