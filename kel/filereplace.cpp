@@ -796,7 +796,10 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
     String sTarget, sRefused;
     if (!followLinks(psPath, sTarget, sRefused)) {
         int nError = errno;
-        sFailure = failure(psPath, sTarget, chainReason(nError, sRefused), nullptr, String()) + stays(sTarget);
+        // Nothing of a link not followed is looked at, where it leads
+        // included.
+        sFailure = failure(psPath, sTarget, chainReason(nError, sRefused), nullptr, String()) +
+                   (sRefused.getLength() > 0 ? String() : stays(sTarget));
         return false;
     }
     struct stat old;

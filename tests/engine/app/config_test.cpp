@@ -1023,6 +1023,111 @@ TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
     EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
 }
 
+// In a sticky folder that others may write (the configuration kept in
+// /tmp, say), root follows a link to the file or to the log only where
+// the system's rule for such folders would: the link is root's own, or
+// the folder owner's. Another user's link ends the start naming it, and
+// neither the file nor the log it leads to is read, written or copied
+// aside. A whole copy and a temporary file that user plants beside a cut
+// file are neither put back nor removed: the log names them.
+TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's link is made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nUser = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nGroup = pNobody ? pNobody->pw_gid : 65534;
+    struct Case {
+        char const* psName;
+        uid_t nFolderOwner;
+        uid_t nLinkOwner; // as that user made them
+        bool bFollowed;
+    } const aCases[] = {
+        {"root's own links", 0, 0, true},
+        {"the folder owner's links", nUser, nUser, true},
+        {"another user's links", 0, nUser, false},
+    };
+    std::string const sTheirs = freshFolder("theirs");
+    std::string const sTheirFile = sTheirs + "/their.dat", sTheirLog = sTheirs + "/their.log";
+    std::string const sLink = m_sFolder + "/tav.log";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/* '" + sTheirs + "'/*").c_str()));
+        writeConfig({{"A", "theirs"}});
+        ASSERT_EQ(0, rename(m_sPath.c_str(), sTheirFile.c_str()));
+        writeBytes(sTheirLog, "their log\n");
+        std::string const sBefore = readFile(sTheirFile);
+        ASSERT_EQ(0, chown(sTheirFile.c_str(), nUser, nGroup));
+        ASSERT_EQ(0, chown(sTheirLog.c_str(), nUser, nGroup));
+        ASSERT_EQ(0, symlink(sTheirFile.c_str(), m_sPath.c_str()));
+        ASSERT_EQ(0, symlink(sTheirLog.c_str(), sLink.c_str()));
+        ASSERT_EQ(0, lchown(m_sPath.c_str(), c.nLinkOwner, nGroup));
+        ASSERT_EQ(0, lchown(sLink.c_str(), c.nLinkOwner, nGroup));
+        ASSERT_EQ(0, chown(m_sFolder.c_str(), c.nFolderOwner, nGroup));
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), 01777));
+
+        GameApp::closeLog();
+        GameApp::openLog(sLink.c_str());
+        GameApp::log("G: root's line\n");
+        GameApp::closeLog();
+        GameApp::openLog(m_temp.file("test.log").c_str());
+        std::string sFailure;
+        try {
+            m_pApp->loadConfig();
+        } catch (KEL::FileAccessException& e) {
+            sFailure = (char const*)e.getMessage();
+        }
+        std::string const sSave = failureOfSave(m_sPath);
+        if (c.bFollowed) {
+            EXPECT_EQ("", sFailure);
+            EXPECT_EQ(1, m_pApp->getConfigStatus());
+            EXPECT_EQ("theirs", filePairs(sTheirFile)["A"]);
+            EXPECT_EQ("no failure", sSave);
+            EXPECT_EQ("their log\nG: root's line\n", readFile(sTheirLog));
+        } else {
+            std::string const sWhy = ": the link " + m_sPath +
+                                     " stands in a sticky folder that others may write, and neither this user nor "
+                                     "the folder's owner made it, so it is not followed";
+            EXPECT_EQ("GameApp::readConfigFile : could not read " + m_sPath + sWhy, sFailure);
+            EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath + sWhy, sSave);
+            EXPECT_EQ(sBefore, readFile(sTheirFile));
+            EXPECT_EQ("their log\n", readFile(sTheirLog));
+        }
+        EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.log"}), folderEntries(m_sFolder));
+        EXPECT_EQ((std::vector<std::string>{"their.dat", "their.log"}), folderEntries(sTheirs));
+    }
+
+    // Root's own file cut, and what the other user planted beside it.
+    EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+    ASSERT_EQ(0, chown(m_sFolder.c_str(), 0, 0));
+    writeConfig({{"A", "root's"}});
+    std::string const sWhole = readFile(m_sPath);
+    writeBytes(m_sPath, sWhole.substr(0, sWhole.size() / 2));
+    std::string const sPlanted = m_sPath + ".kept.Plant1", sTemp = m_sPath + ".tmp.Plant2";
+    writeConfig({{"A", "planted"}});
+    ASSERT_EQ(0, rename(m_sPath.c_str(), sPlanted.c_str()));
+    writeBytes(m_sPath, sWhole.substr(0, sWhole.size() / 2));
+    writeBytes(sTemp, "planted");
+    ASSERT_EQ(0, chown(sPlanted.c_str(), nUser, nGroup));
+    ASSERT_EQ(0, chown(sTemp.c_str(), nUser, nGroup));
+    std::string const sPlantedBytes = readFile(sPlanted);
+    GameApp::removeConfigLeftovers(m_sPath.c_str());
+    m_pApp->loadConfig();
+    chmod(m_sFolder.c_str(), 0700);
+    EXPECT_EQ(2, m_pApp->getConfigStatus());
+    EXPECT_EQ(DEFAULTS, table());
+    std::string const sLog = logText();
+    for (std::string const& sLeft : {sTemp, sPlanted})
+        EXPECT_NE(std::string::npos, sLog.find("G: WARNING: Left " + sLeft +
+                                               " as it is: it is not this user's file (its owner is user " +
+                                               std::to_string(nUser) + ")\n"))
+            << sLog;
+    EXPECT_EQ(sPlantedBytes, readFile(sPlanted));
+    EXPECT_EQ("planted", readFile(sTemp));
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad", "tav.dat.kept.Plant1", "tav.dat.tmp.Plant2"}),
+              folderEntries(m_sFolder));
+}
+
 // ---- A save keeps what the player set on the file it replaces.
 
 // An access list as the system stores it, of entries of a tag (1 the
