@@ -90,10 +90,10 @@ public:
     // Tidies up after saves of the path that were cut off; only for the
     // one process that saves the file. Temporary files of saves by rename
     // are removed. The copies kept of saves written in place: where the
-    // file is not whole, the newest whole copy (by its time of change) is
-    // put back, keepAside getting the cut file first (a file it cannot
-    // keep stays as it is); once the file is whole the copies go, and
-    // while it is not they stay. A leftover that is not the process's
+    // file is not whole, the whole copy last written is put back,
+    // keepAside getting the cut file first (a file it cannot keep stays
+    // as it is); once the file is whole the copies go, and while it is
+    // not they stay. A leftover that is not the process's
     // user's, or a copy that cannot be read, is neither put back nor
     // removed. lEvents gets a line for every file removed or put back, and
     // a "WARNING: " line for one left or that could not be.
