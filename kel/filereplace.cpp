@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <string.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -67,19 +69,40 @@ bool syncFolder(String const& sPath)
     return bOk;
 }
 
+// Whether the system's rule for links in shared folders lets this
+// process follow the link (info from lstat): a link that stands in a
+// sticky folder that others may write is followed only where it is the
+// process's user's, or the folder's owner's, so another user's link there
+// never steers where the process reads or writes.
+bool mayFollow(String const& sLink, struct stat const& info)
+{
+    struct stat folder;
+    if (::stat(folderOf(sLink), &folder) != 0)
+        return false;
+    bool const bShared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !bShared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
+}
+
 // The end of the chain of symbolic links that starts at the path (see
 // FileReplace::target). False (errno telling why, ELOOP for a chain that
-// loops or runs too long) when the chain has no end; sTarget is then the
-// path.
-bool followLinks(char const* psPath, String& sTarget)
+// loops or runs too long, EACCES with sRefused naming the link for one
+// the rule of mayFollow keeps this process from following) when the
+// chain has no end; sTarget is then the path.
+bool followLinks(char const* psPath, String& sTarget, String& sRefused)
 {
     sTarget = psPath;
+    sRefused = String();
     for (int nHops = 0;; ++nHops) {
         struct stat info;
         if (::lstat(sTarget, &info) != 0 || !S_ISLNK(info.st_mode))
             return true;
         if (nHops == MAX_LINK_HOPS) {
             errno = ELOOP;
+            break;
+        }
+        if (!mayFollow(sTarget, info)) {
+            sRefused = sTarget;
+            errno = EACCES;
             break;
         }
         char acLink[PATH_MAX];
@@ -137,6 +160,16 @@ String failure(char const* psPath, String const& sTarget, String const& sReason,
 String stays(String const& sTarget)
 {
     return File::exists(sTarget) ? String("; the file saved before stays") : String();
+}
+
+// Why a chain of links has no end this process may reach.
+String chainReason(int nError, String const& sRefused)
+{
+    if (sRefused.getLength() == 0)
+        return reasonOf(nError);
+    return String("the link ") + sRefused +
+           " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+           "it, so it is not followed";
 }
 
 // What a file that a save neither replaces nor writes into is, in words;
@@ -208,33 +241,43 @@ bool readsBack(int nFd, void const* pData, int nSize)
            (nSize == 0 || memcmp(bytes.data(), pData, (size_t)nSize) == 0);
 }
 
-// True when the open file is the one lstat described.
-bool isSameFile(int nFd, struct stat const& info)
+// Opens the regular file at the path (not a link: none is followed at
+// the end of the path) for reading, without waiting on a named pipe put
+// in its place; info describes what was opened. -1 (errno telling why,
+// EINVAL for another kind of file) when it is none or cannot be opened.
+int openRegular(String const& sPath, struct stat& info)
 {
-    struct stat now;
-    return fstat(nFd, &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino;
-}
-
-// Reads the regular file at the path (not a link) whole; false (errno
-// telling why) when it is none or cannot be read. A named pipe put in its
-// place is not waited on.
-bool readFileBytes(String const& sPath, Bytes& bytes)
-{
-    struct stat info;
-    if (::lstat(sPath, &info) != 0)
-        return false;
-    if (!S_ISREG(info.st_mode)) {
-        errno = EINVAL;
-        return false;
-    }
     int nFd = ::open(sPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (nFd < 0)
+        return -1;
+    if (fstat(nFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int nError = S_ISREG(info.st_mode) ? errno : EINVAL;
+        close(nFd);
+        errno = nError;
+        return -1;
+    }
+    return nFd;
+}
+
+// Reads the regular file at the path (not a link) whole, through one
+// opening; false (errno telling why) when it is none or cannot be read.
+// info describes the file read.
+bool readFileBytes(String const& sPath, Bytes& bytes, struct stat& info)
+{
+    int nFd = openRegular(sPath, info);
+    if (nFd < 0)
         return false;
-    bool bRead = isSameFile(nFd, info) && readWhole(nFd, bytes);
+    bool bRead = readWhole(nFd, bytes);
     int nError = errno;
     close(nFd);
     errno = nError;
     return bRead;
+}
+
+bool readFileBytes(String const& sPath, Bytes& bytes)
+{
+    struct stat info;
+    return readFileBytes(sPath, bytes, info);
 }
 
 // Makes a new file "<file><infix>" plus six letters or digits that no
@@ -286,27 +329,60 @@ struct Rights {
     Bytes list;
 };
 
-// The rights of the file at the path (info from lstat); false (errno
-// telling why) when its access list cannot be told.
-bool readRights(String const& sPath, struct stat const& info, Rights& rights)
+// The rights of the open file (info from fstat); false (errno telling
+// why) when its access list cannot be told.
+bool readRights(int nFd, struct stat const& info, Rights& rights)
 {
     rights.nOwner = info.st_uid;
     rights.nGroup = info.st_gid;
     rights.nBits = info.st_mode & 07777;
     rights.bList = false;
     rights.list.clear();
-    ssize_t nList = ::getxattr(sPath, ACCESS_LIST, nullptr, 0);
+    ssize_t nList = ::fgetxattr(nFd, ACCESS_LIST, nullptr, 0);
     if (nList < 0)
         return errno == ENODATA || errno == ENOTSUP;
     if (nList == 0)
         return true;
     rights.list.resize((size_t)nList);
-    nList = ::getxattr(sPath, ACCESS_LIST, rights.list.data(), rights.list.size());
+    nList = ::fgetxattr(nFd, ACCESS_LIST, rights.list.data(), rights.list.size());
     if (nList <= 0)
         return false;
     rights.list.resize((size_t)nList);
     rights.bList = true;
     return true;
+}
+
+// Whether the open file has extended attributes besides its access list
+// (a user's note, say) that a new file would not get; true also when they
+// cannot be told. The label a security module gives every new file
+// itself is none of them.
+bool hasOtherAttributes(int nFd)
+{
+    ssize_t nSize = ::flistxattr(nFd, nullptr, 0);
+    if (nSize < 0)
+        return errno != ENOTSUP;
+    Bytes names((size_t)nSize + 1);
+    nSize = ::flistxattr(nFd, names.data(), (size_t)nSize);
+    if (nSize < 0)
+        return true;
+    for (ssize_t nAt = 0; nAt < nSize;) {
+        char const* psName = names.data() + nAt;
+        if (strcmp(psName, ACCESS_LIST) != 0 && strcmp(psName, "security.selinux") != 0)
+            return true;
+        nAt += (ssize_t)strlen(psName) + 1;
+    }
+    return false;
+}
+
+// The flags of the open file its owner may set (chattr's: no dump,
+// append only, no atime updates and the like); 0 where the file system
+// keeps none.
+unsigned fileFlags(int nFd)
+{
+    int nFlags = 0;
+    if (ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) != 0)
+        return 0;
+    return (unsigned)nFlags & FS_FL_USER_MODIFIABLE;
 }
 
 // Gives the open file the rights: its owner and group, its access list or
@@ -347,7 +423,7 @@ void makePrivate(int nFd)
 // telling why not. Nothing is written: the file is opened and closed.
 bool mayWrite(String const& sPath)
 {
-    int nFd = ::open(sPath, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int nFd = ::open(sPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (nFd < 0)
         return errno == ENOENT;
     close(nFd);
@@ -376,11 +452,28 @@ int openInPlace(String const& sPath, struct stat const& info, bool bRead)
     return nFd;
 }
 
+// Whether the system's reason for refusing a temporary file beside the
+// file, or its rename over the file, says the folder takes no new name
+// there (a folder the user may not write, a read-only one, a name too
+// long) or the name may not be replaced (a file mounted in its place, a
+// file on another file system): the file itself may still be written.
+bool isRefusal(int nError)
+{
+    return nError == EACCES || nError == EPERM || nError == EROFS || nError == ENAMETOOLONG || nError == EBUSY ||
+           nError == EXDEV;
+}
+
+// What a save by rename came to.
+enum Renamed { SAVED, FAILED, REFUSED };
+
 // Writes the bytes to the open new file sTemp, syncs and reads them back,
-// then renames it over the target and syncs the folder. False with
-// sFailure when any step fails; no temporary file is left.
-bool renameOver(char const* psPath, String const& sTarget, int nFd, String const& sTemp, void const* pData,
-                int nSize, String& sFailure)
+// then renames it over the target and syncs the folder. FAILED with
+// sFailure when a step fails; REFUSED when the system refuses the rename
+// itself for a reason isRefusal names (a file mounted in its place, say),
+// for the file to be written in place. No temporary file is left either
+// way.
+Renamed renameOver(char const* psPath, String const& sTarget, int nFd, String const& sTemp, void const* pData,
+                   int nSize, String& sFailure)
 {
     bool bWritten = writeAll(nFd, pData, (size_t)nSize);
     // A full disk may show only when the data reaches it.
@@ -396,23 +489,23 @@ bool renameOver(char const* psPath, String const& sTarget, int nFd, String const
     if (!bWritten) {
         ::unlink(sTemp);
         sFailure = failure(psPath, sTarget, reasonOf(nError), "writing", sTemp) + stays(sTarget);
-        return false;
+        return FAILED;
     }
     if (!bReadBack) {
         ::unlink(sTemp);
         sFailure = String("'") + sTemp + "' did not read back whole; '" + sTarget + "' stays as it was";
-        return false;
+        return FAILED;
     }
     if (::rename(sTemp, sTarget) != 0) {
         nError = errno;
         ::unlink(sTemp);
         String sLinked = sTarget == psPath ? String() : ", where the link " + String(psPath) + " leads";
         sFailure = String("cannot replace '") + sTarget + "'" + sLinked + " (" + strerror(nError) + ")";
-        return false;
+        return isRefusal(nError) ? REFUSED : FAILED;
     }
     // The rename itself reaches the disk with the folder.
     syncFolder(sTarget);
-    return true;
+    return SAVED;
 }
 
 // Keeps the old bytes of a file about to be written in place in a private
@@ -440,46 +533,49 @@ bool keepCopy(String const& sTarget, Bytes const& old, String& sCopy, String& sN
         syncFolder(sCopy);
         return true;
     }
+    // The copy's pattern, not the random name it was to have: the same
+    // words at every save of the file.
+    String const sInfix(COPY_INFIX);
     sNote = sTarget + " is saved in place with no copy of the file saved before kept beside it (" + reasonOf(nError) +
-            ", " + psDoing + " " + sCopy + "): a save cut off there loses it";
+            ", " + psDoing + " " + sTarget + sInfix.left(sInfix.getLength() - 1) + "): a save cut off there loses it";
     return false;
 }
 
 // Writes the bytes into the file itself, which stays the same file. A
-// character device takes them as they are. A regular file is truncated,
-// written, synced and read back, with a private copy of its old bytes
-// beside it until the new ones are on the disk (sNote says why where
-// there is none); when the new bytes do not reach it the old ones are put
-// back.
+// character device takes them as they are. A regular file is opened once,
+// its old bytes read through that opening into a private copy beside it
+// kept until the new ones are on the disk (sNote says why where there is
+// none), then truncated, written, synced and read back; when the new bytes
+// do not reach it the old ones are put back.
 bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& old, void const* pData, int nSize,
                   String& sFailure, String& sNote)
 {
     bool const bFile = S_ISREG(old.st_mode);
-    Bytes oldBytes;
-    bool bHaveOld = false;
-    String sCopy;
-    if (bFile) {
-        bHaveOld = readFileBytes(sTarget, oldBytes);
-        int const nError = errno;
-        if (!bHaveOld) {
-            sNote = sTarget + " is saved in place with no copy of the file saved before kept beside it (" +
-                    reasonOf(nError) + ", reading it): a save cut off there loses it";
-        } else if (!keepCopy(sTarget, oldBytes, sCopy, sNote)) {
-            sCopy = String();
-        }
-    }
     // Read back where it may be read (a device is not).
-    int nFd = bHaveOld ? openInPlace(sTarget, old, true) : -1;
+    int nFd = bFile ? openInPlace(sTarget, old, true) : -1;
+    int nReadError = errno;
     bool const bReadable = nFd >= 0;
     if (nFd < 0)
         nFd = openInPlace(sTarget, old, false);
     if (nFd < 0) {
         int nError = errno;
-        if (sCopy.getLength() > 0)
-            ::unlink(sCopy);
         String sReason = nError == ESTALE ? String("it changed while it was saved") : reasonOf(nError);
         sFailure = failure(psPath, sTarget, sReason, "opening", sTarget) + stays(sTarget);
         return false;
+    }
+    Bytes oldBytes;
+    bool bHaveOld = false;
+    String sCopy;
+    if (bFile) {
+        bHaveOld = bReadable && readWhole(nFd, oldBytes);
+        if (bReadable)
+            nReadError = errno;
+        if (!bHaveOld) {
+            sNote = sTarget + " is saved in place with no copy of the file saved before kept beside it (" +
+                    reasonOf(nReadError) + ", reading it): a save cut off there loses it";
+        } else if (!keepCopy(sTarget, oldBytes, sCopy, sNote)) {
+            sCopy = String();
+        }
     }
     bool bWritten = (!bFile || ftruncate(nFd, 0) == 0) && writeAll(nFd, pData, (size_t)nSize);
     int nError = errno;
@@ -512,6 +608,39 @@ bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& 
     return false;
 }
 
+// Makes the temporary file of a save by rename of the regular file of one
+// name that lstat described, where a rename keeps all its owner set on
+// it: the file is opened once (no link followed) and its rights read
+// through that opening; none of its other extended attributes or file
+// flags would be lost. -1 when it cannot be made: errno 0 where the file
+// is better written in place (it cannot be read, or the temporary file
+// cannot be given its rights), else the reason the temporary file could
+// not be made, sTemp naming it.
+int makeRenamable(String const& sTarget, struct stat const& old, String& sTemp)
+{
+    struct stat info;
+    int nOld = openRegular(sTarget, info);
+    errno = 0;
+    if (nOld < 0)
+        return -1;
+    Rights rights;
+    bool bKeeps = info.st_dev == old.st_dev && info.st_ino == old.st_ino && readRights(nOld, info, rights) &&
+                  !hasOtherAttributes(nOld);
+    unsigned const nFlags = bKeeps ? fileFlags(nOld) : 0;
+    close(nOld);
+    errno = 0;
+    int nFd = bKeeps ? makeUniqueFile(sTarget, TEMP_INFIX, 0600, sTemp) : -1;
+    if (nFd < 0)
+        return -1;
+    // Flags the folder hands every new file count as given.
+    if ((nFlags & ~fileFlags(nFd)) == 0 && giveRights(nFd, rights))
+        return nFd;
+    close(nFd);
+    ::unlink(sTemp);
+    errno = 0;
+    return -1;
+}
+
 // True when the name is "<file><infix>" and six letters or digits.
 bool isSaveFileName(char const* psName, String const& sFile, char const* psInfix)
 {
@@ -525,12 +654,26 @@ bool isSaveFileName(char const* psName, String const& sFile, char const* psInfix
     return true;
 }
 
-// Removes a file a cut-off save left, a regular file only; its line goes
-// to lEvents.
+// Whether a leftover of a save (info from lstat) is one this process may
+// take as its own: a regular file of the process's user. Another user's
+// is named in lEvents and left as it is.
+bool isOwnLeftover(String const& sPath, struct stat const& info, List<String>& lEvents)
+{
+    if (!S_ISREG(info.st_mode))
+        return false;
+    if (info.st_uid == geteuid())
+        return true;
+    lEvents.addTail(String("WARNING: Left ") + sPath + " as it is: it is not this user's file (its owner is user " +
+                    String::format("%u", (unsigned)info.st_uid) + ")");
+    return false;
+}
+
+// Removes a file a cut-off save left, a regular file of the process's
+// user only; its line goes to lEvents.
 void removeLeftover(String const& sPath, List<String>& lEvents)
 {
     struct stat info;
-    if (::lstat(sPath, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::lstat(sPath, &info) != 0 || !isOwnLeftover(sPath, info, lEvents))
         return;
     if (::unlink(sPath) == 0)
         lEvents.addTail(String("Removed ") + sPath + ", left by a save that was cut off");
@@ -539,8 +682,8 @@ void removeLeftover(String const& sPath, List<String>& lEvents)
 }
 
 // Puts the bytes of the copy back into the target, a file that is not
-// whole (kept aside first) or missing; false, its line in lEvents, when
-// they do not reach it.
+// whole (kept aside first; left as it is where it cannot be) or missing;
+// false, its line in lEvents, when they do not reach it.
 bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, FileReplace::KeepAside keepAside,
              List<String>& lEvents)
 {
@@ -553,8 +696,9 @@ bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, Fil
         FileReplace::replace(sTarget, bytes.data(), (int)bytes.size(), sFailure, sNote);
     } else if (!S_ISREG(info.st_mode)) {
         sFailure = "it is no longer a regular file";
+    } else if (!keepAside(sTarget)) {
+        sFailure = "the file there could not be kept aside first";
     } else {
-        keepAside(sTarget);
         int nFd = openInPlace(sTarget, info, false);
         bool bWritten = nFd >= 0 && ftruncate(nFd, 0) == 0 && writeAll(nFd, bytes.data(), bytes.size()) &&
                         fsync(nFd) == 0;
@@ -573,14 +717,75 @@ bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, Fil
     return true;
 }
 
+// A copy kept of a save written in place, as the start finds it.
+struct Kept {
+    String sPath;
+    Bytes bytes;
+    struct timespec changed;
+    bool bWhole;
+};
+
+bool isNewer(struct timespec const& a, struct timespec const& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
 } // namespace
 
 String FileReplace::target(char const* psPath)
 {
     KEL_FUNC();
-    String sTarget;
-    followLinks(psPath, sTarget);
+    String sTarget, sRefused;
+    followLinks(psPath, sTarget, sRefused);
     return sTarget;
+}
+
+int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode)
+{
+    KEL_FUNC();
+    String sTarget, sRefused;
+    if (!followLinks(psPath, sTarget, sRefused))
+        return -1;
+    return ::open(sTarget, nFlags | O_NOFOLLOW | O_CLOEXEC, nMode);
+}
+
+FileReplace::Found FileReplace::read(char const* psPath, std::vector<char>& bytes, String& sTarget,
+                                     String& sFailure)
+{
+    KEL_FUNC();
+    bytes.clear();
+    sFailure = String();
+    String sRefused;
+    if (!followLinks(psPath, sTarget, sRefused)) {
+        if (sRefused.getLength() == 0)
+            return NO_FILE; // a chain with no end: the save names it
+        sFailure = String("could not read ") + psPath + ": " + chainReason(errno, sRefused);
+        return UNREADABLE;
+    }
+    struct stat info;
+    if (::lstat(sTarget, &info) != 0) {
+        int const nError = errno;
+        if (nError == ENOENT || nError == ENOTDIR || nError == ENAMETOOLONG || nError == ELOOP)
+            return NO_FILE;
+        sFailure = String("could not read ") + namedFile(psPath, sTarget) + ": " + reasonOf(nError) +
+                   "; it stays as it was";
+        return UNREADABLE;
+    }
+    // A device or another kind of file holds no saved bytes.
+    if (!S_ISREG(info.st_mode))
+        return NO_FILE;
+    int const nFd = openRegular(sTarget, info);
+    bool const bRead = nFd >= 0 && readWhole(nFd, bytes);
+    int const nError = errno;
+    if (nFd >= 0)
+        close(nFd);
+    if (bRead)
+        return FOUND;
+    if (nError == ENOENT || nError == EINVAL)
+        return NO_FILE; // gone, or another kind of file put in its place
+    sFailure = String("could not read ") + namedFile(psPath, sTarget) + ": " + reasonOf(nError) +
+               (nFd < 0 ? ", opening " : ", reading ") + sTarget + "; it stays as it was";
+    return UNREADABLE;
 }
 
 bool FileReplace::replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote)
@@ -588,10 +793,13 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
     KEL_FUNC();
     sFailure = String();
     sNote = String();
-    String sTarget;
-    if (!followLinks(psPath, sTarget)) {
+    String sTarget, sRefused;
+    if (!followLinks(psPath, sTarget, sRefused)) {
         int nError = errno;
-        sFailure = failure(psPath, sTarget, reasonOf(nError), nullptr, String()) + stays(sTarget);
+        // Nothing of a link not followed is looked at, where it leads
+        // included.
+        sFailure = failure(psPath, sTarget, chainReason(nError, sRefused), nullptr, String()) +
+                   (sRefused.getLength() > 0 ? String() : stays(sTarget));
         return false;
     }
     struct stat old;
@@ -605,7 +813,7 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
             sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(sTarget);
             return false;
         }
-        return renameOver(psPath, sTarget, nFd, sTemp, pData, nSize, sFailure);
+        return renameOver(psPath, sTarget, nFd, sTemp, pData, nSize, sFailure) == SAVED;
     }
     // Never opened: a pipe would block or feed its reader, and neither
     // kind is a place to keep a file.
@@ -620,26 +828,24 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
         return false;
     }
     // A rename keeps the file only where the new one is the old one in all
-    // but its bytes: one name, and the owner's rights given while the new
-    // file is still private. A folder the user may not write (or a name
-    // too long for the temporary file's) leaves the file in place.
+    // but its bytes: one name, the owner's rights given while the new file
+    // is still private, and nothing else set on it. Where the system
+    // refuses the temporary file or the rename (a read-only folder, a file
+    // mounted in its place) the file is written in place as well; another
+    // reason (a full disk) fails the save with the file as it was.
     if (S_ISREG(old.st_mode) && old.st_nlink == 1) {
-        Rights rights;
         String sTemp;
-        int nFd = -1;
-        if (readRights(sTarget, old, rights)) {
-            nFd = makeUniqueFile(sTarget, TEMP_INFIX, 0600, sTemp);
-            int nError = errno;
-            if (nFd < 0 && nError != EACCES && nError != EPERM && nError != ENAMETOOLONG) {
-                sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(sTarget);
-                return false;
-            }
+        int nFd = makeRenamable(sTarget, old, sTemp);
+        int const nError = errno;
+        if (nFd < 0 && nError != 0 && !isRefusal(nError)) {
+            sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(sTarget);
+            return false;
         }
         if (nFd >= 0) {
-            if (giveRights(nFd, rights))
-                return renameOver(psPath, sTarget, nFd, sTemp, pData, nSize, sFailure);
-            close(nFd);
-            ::unlink(sTemp);
+            Renamed const renamed = renameOver(psPath, sTarget, nFd, sTemp, pData, nSize, sFailure);
+            if (renamed != REFUSED)
+                return renamed == SAVED;
+            sFailure = String();
         }
     }
     return writeInPlace(psPath, sTarget, old, pData, nSize, sFailure, sNote);
@@ -648,25 +854,22 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
 bool FileReplace::copyAside(char const* psFrom, char const* psTo)
 {
     KEL_FUNC();
-    int nFrom = ::open(psFrom, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The bytes and the rights come through one opening of the file
+    // itself: a file swapped in for it meanwhile hands over neither.
+    struct stat info;
+    int nFrom = openRegular(psFrom, info);
     if (nFrom < 0)
         return false;
-    struct stat info;
     Bytes bytes;
-    bool bOk = fstat(nFrom, &info) == 0;
-    if (bOk && !S_ISREG(info.st_mode)) {
-        errno = EINVAL;
-        bOk = false;
-    }
-    bOk = bOk && readWhole(nFrom, bytes);
+    Rights rights;
+    bool bOk = readWhole(nFrom, bytes);
     int nError = errno;
+    bool const bRights = bOk && readRights(nFrom, info, rights);
     close(nFrom);
     if (!bOk) {
         errno = nError;
         return false;
     }
-    Rights rights;
-    bool const bRights = readRights(psFrom, info, rights);
     int nTo = ::open(psTo, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (nTo < 0)
         return false;
@@ -691,7 +894,8 @@ void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keep
     String const sTarget = target(psPath);
     String const sFolder = folderOf(sTarget);
     String const sName = nameOf(sTarget);
-    // Nothing is ever made beside a device a save writes into.
+    // Nothing is ever made beside a device a save writes into, nor beside
+    // a link that is not followed.
     struct stat info;
     if (::lstat(sTarget, &info) == 0 && !S_ISREG(info.st_mode))
         return;
@@ -708,17 +912,50 @@ void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keep
     closedir(pFolder);
     for (int i = 0; i < lTemps.getLength(); ++i)
         removeLeftover(lTemps.getAtRef(i), lEvents);
-    // The file is whole when the save that wrote it in place finished and
-    // only the copy's removal was cut off; a copy that is not whole was
-    // cut off while it was made, before the file was touched.
+    // The copies this process may take: its user's, read whole. One it
+    // cannot read is left.
+    std::vector<Kept> kept;
     for (int i = 0; i < lCopies.getLength(); ++i) {
         String const& sCopy = lCopies.getAtRef(i);
-        Bytes bytes;
-        bool const bWhole = readFileBytes(sTarget, bytes) && isWhole(bytes.data(), (int)bytes.size());
-        if (!bWhole && readFileBytes(sCopy, bytes) && isWhole(bytes.data(), (int)bytes.size()) &&
-            !putBack(sTarget, sCopy, bytes, keepAside, lEvents))
+        struct stat copy;
+        if (::lstat(sCopy, &copy) != 0 || !isOwnLeftover(sCopy, copy, lEvents))
             continue;
-        removeLeftover(sCopy, lEvents);
+        Kept one;
+        one.sPath = sCopy;
+        if (!readFileBytes(sCopy, one.bytes, copy)) {
+            lEvents.addTail(String("WARNING: Left ") + sCopy + " as it is: it cannot be read (" + strerror(errno) +
+                            ")");
+            continue;
+        }
+        // The file read is the one whose owner was asked, not one put in
+        // its place since.
+        if (!isOwnLeftover(sCopy, copy, lEvents))
+            continue;
+        one.changed = copy.st_mtim;
+        one.bWhole = isWhole(one.bytes.data(), (int)one.bytes.size());
+        kept.push_back(one);
+    }
+    if (kept.empty())
+        return;
+    // The file is whole when the save that wrote it in place finished and
+    // only the copy's removal was cut off; a copy that is not whole was
+    // cut off while it was made, before the file was touched. Of whole
+    // copies the newest holds the last save.
+    Bytes bytes;
+    bool bWhole = readFileBytes(sTarget, bytes) && isWhole(bytes.data(), (int)bytes.size());
+    if (!bWhole) {
+        Kept const* pNewest = nullptr;
+        for (Kept const& one : kept)
+            if (one.bWhole && (!pNewest || isNewer(one.changed, pNewest->changed)))
+                pNewest = &one;
+        bWhole = pNewest && putBack(sTarget, pNewest->sPath, pNewest->bytes, keepAside, lEvents);
+    }
+    for (Kept const& one : kept) {
+        if (bWhole)
+            removeLeftover(one.sPath, lEvents);
+        else
+            lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + sTarget +
+                            ", the file it copies, is not whole");
     }
 }
 

@@ -1,12 +1,18 @@
-// KEL::LogFile: one open, append and close per write.
+// KEL::LogFile: one open, append and close per write. The log opens
+// where its links lead as a save's file does (KEL::FileReplace): another
+// user's link in a sticky shared folder is not followed.
 #include "kel/logfile.h"
 
 #include "kel/callstack.h"
 #include "kel/error.h"
+#include "kel/filereplace.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KEL {
 
@@ -30,15 +36,26 @@ int LogFile::write(int nSize, void const* pBuffer)
     KEL_FUNC();
     if (nSize <= 0)
         return 0;
-    FILE* pFile = fopen(m_sFileName, "ab");
-    if (pFile == nullptr) {
+    int nFd = FileReplace::openFollowing(m_sFileName, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0666);
+    if (nFd < 0) {
         m_nLastError = errno;
         return 0;
     }
-    size_t nWritten = fwrite(pBuffer, 1, (size_t)nSize, pFile);
-    m_nLastError = nWritten == (size_t)nSize ? 0 : errno;
-    // A full disk may show only when the bytes leave the buffer.
-    if (fclose(pFile) != 0 && m_nLastError == 0)
+    char const* p = static_cast<char const*>(pBuffer);
+    size_t nWritten = 0;
+    m_nLastError = 0;
+    while (nWritten < (size_t)nSize) {
+        ssize_t n = ::write(nFd, p + nWritten, (size_t)nSize - nWritten);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_nLastError = n < 0 ? errno : EIO;
+            break;
+        }
+        nWritten += (size_t)n;
+    }
+    // A full disk may show only when the bytes reach it.
+    if (::close(nFd) != 0 && m_nLastError == 0)
         m_nLastError = errno;
     return (int)nWritten;
 }
@@ -58,15 +75,12 @@ void LogFile::seek(int)
 int LogFile::getSize()
 {
     KEL_FUNC();
-    FILE* pFile = fopen(m_sFileName, "rb");
-    if (pFile == nullptr)
+    int nFd = FileReplace::openFollowing(m_sFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (nFd < 0)
         return 0;
-    long nSize = 0;
-    if (fseek(pFile, 0, SEEK_END) == 0)
-        nSize = ftell(pFile);
-    fclose(pFile);
-    if (nSize < 0)
-        return 0;
+    struct stat info;
+    off_t nSize = fstat(nFd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+    ::close(nFd);
     return nSize > INT_MAX ? INT_MAX : (int)nSize;
 }
 

@@ -13,15 +13,18 @@
 #include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
+#include "kel/filereplace.h"
 #include "kel/folders.h"
 #include "kel/logfile.h"
 #include "kel/resource.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 namespace {
 
@@ -975,9 +978,9 @@ void GameApp::reportFailure(char const* psWhat)
         KEL::String sPath = s_pLogFile->getFileName();
         int nError = s_pLogFile->getLastError();
         if (nError == 0) {
-            FILE* pFile = fopen(sPath, "ab");
-            if (pFile)
-                fclose(pFile);
+            int nFd = KEL::FileReplace::openFollowing(sPath, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0666);
+            if (nFd >= 0)
+                close(nFd);
             else
                 nError = errno;
         }

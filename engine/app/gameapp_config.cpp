@@ -7,32 +7,41 @@
 // count and the pairs, each string as 12, its length and its bytes.
 //
 // The bytes are made in memory and handed to KEL::FileReplace, which
-// saves them where a link at the path leads (the link stays): through a
-// synced temporary file renamed over the old one where the rename keeps
-// all that the player set on the file (its permission bits, owner, group
-// and access list; a new file gets what the system gives a new file in
-// its folder), and otherwise written into the file itself, as into a
-// device a link to /dev/null names, a shared file or one with a second
-// name. A file the user may not write is not replaced, and one that is no
-// file or device (a named pipe, a socket) is never opened: the save fails
-// naming it. A failure is raised with its reason and the file's name.
+// saves them where a link at the path leads (the link stays; another
+// user's link in a sticky shared folder is not followed, and the start
+// ends naming it): through a synced temporary file renamed over the old
+// one where the rename keeps all that the player set on the file (its
+// permission bits, owner, group and access list, with no other extended
+// attribute or file flag; a new file gets what the system gives a new
+// file in its folder), and otherwise written into the file itself, as
+// into a device a link to /dev/null names, a shared file, one with a
+// second name, one mounted in its place or one in a read-only folder. A
+// file the user may not write is not replaced, and one that is no file or
+// device (a named pipe, a socket) is never opened: the save fails naming
+// it. A failure is raised with its reason and the file's name; the note
+// of a file saved in place with no copy beside it is logged once a run.
 //
-// A file that cannot be read (its Adler-32 check included), or whose
+// A file that is there but cannot be read is no first start: reading it
+// raises, naming the file and why, and nothing is written. A file whose
+// bytes are not a whole table (its Adler-32 check included), or whose
 // table the application refuses, is first copied aside to "<file>.bad"
-// (or, when that is taken, "<file>.bad.1", ".bad.2" and so on), so nothing
-// a player had in it (profiles and saved games included) is thrown away;
-// the save that follows replaces the file itself and so keeps its rights.
+// (or, when that is taken, "<file>.bad.1", ".bad.2" and so on; a copy of
+// the same bytes already there is kept once), so nothing a player had in
+// it (profiles and saved games included) is thrown away; the save that
+// follows replaces the file itself and so keeps its rights. Where no copy
+// can be made, reading raises, and the file stays as it was.
 //
-// At start the copy that guards a save written in place puts the file
-// saved before back when the save was cut off, and the leftovers of saves
-// are removed (beside the file a link leads to).
+// At start the newest whole copy that guards a save written in place puts
+// the file saved before back when the save was cut off, and the leftovers
+// of saves are removed once the file is whole (beside the file a link
+// leads to); another user's leftovers and copies that cannot be read stay
+// and are named in the log.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
 #include "engine/gfx/videodriver.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
-#include "kel/file.h"
 #include "kel/filereplace.h"
 #include "kel/folders.h"
 #include "kel/hash_persist.h"
@@ -43,49 +52,37 @@
 #include <errno.h>
 #include <string.h>
 
+#include <vector>
+
 namespace {
 
-// The file a save, a damaged file's keeping and the removal of leftovers
-// deal with: the end of the path's chain of links, or the path itself
-// when the chain has none.
-KEL::String configTarget(char const* psPath)
-{
-    return KEL::FileReplace::target(psPath);
-}
-
-// Reads the table of a configuration file into hTable; false when the file
-// cannot be read to its end (missing, damaged, cut short).
-bool readTableFile(char const* psPath, KEL::Hash<KEL::String, KEL::String>& hTable)
-{
-    KEL_FUNC();
-    KEL::File* pFile = nullptr;
-    try {
-        pFile = new KEL::File(psPath, KEL::File::MODE_READ);
-    } catch (...) {
-        return false;
-    }
-    bool bRead = GameApp::readConfigTable(pFile, hTable);
-    delete pFile;
-    return bRead;
-}
-
-// Whether the bytes are a whole configuration file.
-bool isWholeConfig(void const* pData, int nSize)
+// Whether the bytes are a whole configuration file; its table goes to
+// *pTable where one is given.
+bool isWholeConfig(void const* pData, int nSize, KEL::Hash<KEL::String, KEL::String>* pTable)
 {
     KEL::MemStream view(const_cast<void*>(pData), nSize);
     KEL::Hash<KEL::String, KEL::String> hTable(97);
-    return GameApp::readConfigTable(&view, hTable);
+    return GameApp::readConfigTable(&view, pTable ? *pTable : hTable);
+}
+
+bool isWholeConfig(void const* pData, int nSize)
+{
+    return isWholeConfig(pData, nSize, nullptr);
 }
 
 // Keeps a copy of a damaged configuration file beside it under the first
 // free name of "<file>.bad", "<file>.bad.1", "<file>.bad.2" and so on: an
-// earlier kept file is never replaced. The copy is never easier to read
-// than the file. The file itself stays for the save that replaces it,
-// which hands on what its owner set on it; one the user may not write is
-// then not replaced at all.
-void keepBadConfig(char const* psPath)
+// earlier kept file is never replaced, and one that holds the same bytes
+// already keeps them. The copy is never easier to read than the file. The
+// file itself stays for the save that replaces it, which hands on what
+// its owner set on it; one the user may not write is then not replaced at
+// all. False, with sWhy, when no copy can be made.
+bool keepBadConfig(char const* psPath, KEL::String& sWhy)
 {
     KEL_FUNC();
+    std::vector<char> bytes;
+    KEL::String sTarget, sFailure;
+    bool const bRead = KEL::FileReplace::read(psPath, bytes, sTarget, sFailure) == KEL::FileReplace::FOUND;
     KEL::String sBad;
     bool bKept = false;
     int nError = 0;
@@ -95,17 +92,35 @@ void keepBadConfig(char const* psPath)
             sBad += KEL::String::format(".%d", nNumber);
         bKept = KEL::FileReplace::copyAside(psPath, sBad);
         nError = errno;
-        if (!bKept && nError != EEXIST)
+        if (bKept || nError != EEXIST)
             break;
+        std::vector<char> kept;
+        KEL::String sKeptTarget;
+        if (bRead && KEL::FileReplace::read(sBad, kept, sKeptTarget, sFailure) == KEL::FileReplace::FOUND &&
+            kept == bytes) {
+            GameApp::log("G: Bad config already kept as %s\n", (char const*)sBad);
+            return true;
+        }
     }
-    if (bKept)
+    if (bKept) {
         GameApp::log("G: Bad config kept as %s\n", (char const*)sBad);
-    else
-        GameApp::log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(nError));
+        return true;
+    }
+    GameApp::log("G: WARNING: Could not keep the bad config as %s: %s\n", (char const*)sBad, strerror(nError));
+    sWhy = KEL::String("could not keep the damaged ") + psPath + " aside as " + sBad + " (" + strerror(nError) +
+           "); " + psPath + " stays as it was";
+    return false;
 }
 
-// The notes of saves already logged: each is said once while the game
-// runs, not at every save.
+// The start's way of keeping a cut file aside.
+bool keepCutConfig(char const* psPath)
+{
+    KEL::String sWhy;
+    return keepBadConfig(psPath, sWhy);
+}
+
+// The files whose note of a save was logged: it is said once while the
+// game runs, not at every save.
 KEL::List<KEL::String>& notedSaves()
 {
     // Never destroyed: a save may come late in the program's end.
@@ -175,36 +190,42 @@ bool GameApp::acceptConfigTable(KEL::Hash<KEL::String, KEL::String> const&, KEL:
 void GameApp::readConfigFile(char const* psPath)
 {
     KEL_FUNC();
-    if (!KEL::File::exists(psPath)) {
+    std::vector<char> bytes;
+    KEL::String sTarget, sFailure;
+    KEL::FileReplace::Found found = KEL::FileReplace::read(psPath, bytes, sTarget, sFailure);
+    if (found == KEL::FileReplace::NO_FILE) {
         m_nConfigStatus = 3;
         return;
     }
     m_nConfigStatus = 1;
+    // Not a first start: the bytes there are the player's, and no default
+    // may replace them.
+    if (found == KEL::FileReplace::UNREADABLE)
+        KEL_THROW(FileAccessException, KEL::String("GameApp::readConfigFile : ") + sFailure);
 
     // Merged only after a complete read: a bad file changes nothing.
     KEL::Hash<KEL::String, KEL::String> hRead(97);
-    if (readTableFile(psPath, hRead)) {
+    KEL::String sWhy;
+    if (isWholeConfig(bytes.data(), (int)bytes.size(), &hRead)) {
         m_hConfig.updateWith(hRead);
-        KEL::String sWhy;
         if (acceptConfigTable(hRead, sWhy))
             return;
         // The table stays, its damaged part for the game to keep aside; the
         // file as it was is kept too before a save replaces it.
         log("G: ** Bad config data: %s **\n", (char const*)sWhy);
-        m_nConfigStatus = 2;
-        keepBadConfig(configTarget(psPath));
-        return;
+    } else {
+        log("G: ** Bad config, using defaults **\n");
     }
-    log("G: ** Bad config, using defaults **\n");
     m_nConfigStatus = 2;
-    keepBadConfig(configTarget(psPath));
+    if (!keepBadConfig(sTarget, sWhy))
+        KEL_THROW(FileAccessException, KEL::String("GameApp::readConfigFile : ") + sWhy);
 }
 
 void GameApp::removeConfigLeftovers(char const* psPath)
 {
     KEL_FUNC();
     KEL::List<KEL::String> lEvents;
-    KEL::FileReplace::recover(psPath, isWholeConfig, keepBadConfig, lEvents);
+    KEL::FileReplace::recover(psPath, isWholeConfig, keepCutConfig, lEvents);
     for (int i = 0; i < lEvents.getLength(); ++i)
         log("G: %s\n", (char const*)lEvents.getAtRef(i));
 }
@@ -233,8 +254,10 @@ void GameApp::writeConfigFile(char const* psPath)
     }
     KEL::String sFailure, sNote;
     bool bSaved = KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote);
-    if (sNote.getLength() > 0 && !notedSaves().containsValue(sNote)) {
-        notedSaves().addTail(sNote);
+    // Once for each file, whatever the words of the note.
+    KEL::String const sNoted = sNote.getLength() > 0 ? KEL::FileReplace::target(psPath) : KEL::String();
+    if (sNote.getLength() > 0 && !notedSaves().containsValue(sNoted)) {
+        notedSaves().addTail(sNoted);
         log("G: WARNING: %s\n", (char const*)sNote);
     }
     if (!bSaved)

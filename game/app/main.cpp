@@ -11,6 +11,7 @@
 #include "kel/callstack.h"
 #include "kel/error.h"
 #include "kel/file.h"
+#include "kel/filereplace.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -37,14 +38,16 @@ char s_acCrashTail[4200];
 // folder: an advisory lock on "<base>.lock" there, held on an open
 // descriptor until the process ends, however it ends. False when another
 // process holds it; a lock file that cannot be opened at all locks nothing
-// (the folder is not writable, and the failure shows elsewhere).
+// (the folder is not writable, and the failure shows elsewhere). It opens
+// as the log does: another user's link in a sticky shared folder is not
+// followed.
 bool lockUserFolder(KEL::String const& sFolder)
 {
     KEL_FUNC();
     KEL::String sPath = sFolder + BASE_NAME + ".lock";
-    int nFile = open(sPath, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDWR | O_CREAT, 0644);
     if (nFile < 0)
-        nFile = open(sPath, O_RDONLY | O_CLOEXEC);
+        nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY, 0);
     if (nFile < 0)
         return true;
     while (flock(nFile, LOCK_EX | LOCK_NB) != 0) {
@@ -245,7 +248,7 @@ int main(int argc, char** argv)
         acCwd[0] = 0;
     GameApp::log("M: CWD %s\n", acCwd);
 
-    s_nCrashLog = open(GameApp::getLogPath(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    s_nCrashLog = KEL::FileReplace::openFollowing(GameApp::getLogPath(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     snprintf(s_acCrashHead, sizeof s_acCrashHead, "%s: ended by signal ", program_invocation_short_name);
     if (s_nCrashLog >= 0)
         snprintf(s_acCrashTail, sizeof s_acCrashTail, "; see the log %s\n", (char const*)GameApp::getLogPath());

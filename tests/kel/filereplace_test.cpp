@@ -93,7 +93,10 @@ TEST_F(FileReplaceTest, ACopyWhoseFileIsGoneIsPutBackAsTheFile)
     static int s_nKeptAside = 0;
     KEL::List<KEL::String> lEvents;
     FileReplace::recover(
-        sFile.c_str(), [](void const*, int nSize) { return nSize == 5; }, [](char const*) { ++s_nKeptAside; },
+        sFile.c_str(), [](void const*, int nSize) { return nSize == 5; }, [](char const*) {
+            ++s_nKeptAside;
+            return true;
+        },
         lEvents);
     EXPECT_EQ("whole", readFile(sFile));
     EXPECT_EQ(-1, access(sCopy.c_str(), F_OK));

@@ -603,6 +603,15 @@ TEST_F(ConfigTest, EachDamagedFileIsKeptUnderTheNextFreeName)
               folderEntries(m_sFolder));
     EXPECT_EQ(DEFAULTS, filePairs(m_sPath));
     EXPECT_NE(std::string::npos, logText().find("G: Bad config kept as " + m_sPath + ".bad.2\n"));
+
+    // The first damage again (a read-only file started once more, say):
+    // its bytes are kept already, and no fourth copy is made.
+    writeBytes(m_sPath, damaged[0]);
+    m_pApp->loadConfig();
+    EXPECT_EQ(2, m_pApp->getConfigStatus());
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad", "tav.dat.bad.1", "tav.dat.bad.2"}),
+              folderEntries(m_sFolder));
+    EXPECT_NE(std::string::npos, logText().find("G: Bad config already kept as " + m_sPath + ".bad\n"));
 }
 
 // The temporary files of saves cut off before their rename go; files of
@@ -665,16 +674,18 @@ TEST_F(ConfigTest, FailedWritesRaiseAndLeaveNoTemporaryFile)
     EXPECT_EQ((std::vector<std::string>{"folder.dat", "tav.dat"}), folderEntries(m_sFolder));
     EXPECT_EQ(sOld, readFile(m_sPath));
 
-    // A replacement that fails after the new bytes were written (another
-    // file is mounted over the file, which a rename may not take away)
-    // reports it and leaves no temporary file behind.
+    // A file mounted over the file, which a rename may not take away, is
+    // written in place: the save goes on, the mounted file takes the new
+    // bytes, and no temporary file or copy is left.
     std::string const sMount = freshFolder("mount");
     std::string const sMounted = sMount + "/mounted.dat";
     m_pApp->writeConfigFile(sMounted.c_str());
+    std::string const sUnder = readFile(sMounted);
     writeBytes(sMount + "/over", "the file mounted over it");
     std::string const sReport = reportOfChild([&] {
         if (!smalldisk::ownMounts() || mount((sMount + "/over").c_str(), sMounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return std::string("skip");
+        m_pApp->setConfig("A", "mounted");
         std::string sResult = failureOfSave(sMounted);
         for (std::string const& sName : folderEntries(sMount))
             sResult += " " + sName;
@@ -682,8 +693,9 @@ TEST_F(ConfigTest, FailedWritesRaiseAndLeaveNoTemporaryFile)
     });
     if (sReport == "skip")
         GTEST_SKIP() << "no mount can be made here";
-    EXPECT_EQ("GameApp::writeConfigFile : cannot replace '" + sMounted + "' (Device or resource busy) mounted.dat over",
-              sReport);
+    EXPECT_EQ("no failure mounted.dat over", sReport);
+    EXPECT_EQ("mounted", filePairs(sMount + "/over")["A"]);
+    EXPECT_EQ(sUnder, readFile(sMounted)) << "the file under the mount changed";
 }
 
 // A value that does not compress: its file is some 60 KB whatever the
@@ -1011,6 +1023,111 @@ TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
     EXPECT_EQ(std::vector<std::string>{"mine.dat"}, result.targetFolder);
 }
 
+// In a sticky folder that others may write (the configuration kept in
+// /tmp, say), root follows a link to the file or to the log only where
+// the system's rule for such folders would: the link is root's own, or
+// the folder owner's. Another user's link ends the start naming it, and
+// neither the file nor the log it leads to is read, written or copied
+// aside. A whole copy and a temporary file that user plants beside a cut
+// file are neither put back nor removed: the log names them.
+TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's link is made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nUser = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nGroup = pNobody ? pNobody->pw_gid : 65534;
+    struct Case {
+        char const* psName;
+        uid_t nFolderOwner;
+        uid_t nLinkOwner; // as that user made them
+        bool bFollowed;
+    } const aCases[] = {
+        {"root's own links", 0, 0, true},
+        {"the folder owner's links", nUser, nUser, true},
+        {"another user's links", 0, nUser, false},
+    };
+    std::string const sTheirs = freshFolder("theirs");
+    std::string const sTheirFile = sTheirs + "/their.dat", sTheirLog = sTheirs + "/their.log";
+    std::string const sLink = m_sFolder + "/tav.log";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/* '" + sTheirs + "'/*").c_str()));
+        writeConfig({{"A", "theirs"}});
+        ASSERT_EQ(0, rename(m_sPath.c_str(), sTheirFile.c_str()));
+        writeBytes(sTheirLog, "their log\n");
+        std::string const sBefore = readFile(sTheirFile);
+        ASSERT_EQ(0, chown(sTheirFile.c_str(), nUser, nGroup));
+        ASSERT_EQ(0, chown(sTheirLog.c_str(), nUser, nGroup));
+        ASSERT_EQ(0, symlink(sTheirFile.c_str(), m_sPath.c_str()));
+        ASSERT_EQ(0, symlink(sTheirLog.c_str(), sLink.c_str()));
+        ASSERT_EQ(0, lchown(m_sPath.c_str(), c.nLinkOwner, nGroup));
+        ASSERT_EQ(0, lchown(sLink.c_str(), c.nLinkOwner, nGroup));
+        ASSERT_EQ(0, chown(m_sFolder.c_str(), c.nFolderOwner, nGroup));
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), 01777));
+
+        GameApp::closeLog();
+        GameApp::openLog(sLink.c_str());
+        GameApp::log("G: root's line\n");
+        GameApp::closeLog();
+        GameApp::openLog(m_temp.file("test.log").c_str());
+        std::string sFailure;
+        try {
+            m_pApp->loadConfig();
+        } catch (KEL::FileAccessException& e) {
+            sFailure = (char const*)e.getMessage();
+        }
+        std::string const sSave = failureOfSave(m_sPath);
+        if (c.bFollowed) {
+            EXPECT_EQ("", sFailure);
+            EXPECT_EQ(1, m_pApp->getConfigStatus());
+            EXPECT_EQ("theirs", filePairs(sTheirFile)["A"]);
+            EXPECT_EQ("no failure", sSave);
+            EXPECT_EQ("their log\nG: root's line\n", readFile(sTheirLog));
+        } else {
+            std::string const sWhy = ": the link " + m_sPath +
+                                     " stands in a sticky folder that others may write, and neither this user nor "
+                                     "the folder's owner made it, so it is not followed";
+            EXPECT_EQ("GameApp::readConfigFile : could not read " + m_sPath + sWhy, sFailure);
+            EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath + sWhy, sSave);
+            EXPECT_EQ(sBefore, readFile(sTheirFile));
+            EXPECT_EQ("their log\n", readFile(sTheirLog));
+        }
+        EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.log"}), folderEntries(m_sFolder));
+        EXPECT_EQ((std::vector<std::string>{"their.dat", "their.log"}), folderEntries(sTheirs));
+    }
+
+    // Root's own file cut, and what the other user planted beside it.
+    EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
+    ASSERT_EQ(0, chown(m_sFolder.c_str(), 0, 0));
+    writeConfig({{"A", "root's"}});
+    std::string const sWhole = readFile(m_sPath);
+    writeBytes(m_sPath, sWhole.substr(0, sWhole.size() / 2));
+    std::string const sPlanted = m_sPath + ".kept.Plant1", sTemp = m_sPath + ".tmp.Plant2";
+    writeConfig({{"A", "planted"}});
+    ASSERT_EQ(0, rename(m_sPath.c_str(), sPlanted.c_str()));
+    writeBytes(m_sPath, sWhole.substr(0, sWhole.size() / 2));
+    writeBytes(sTemp, "planted");
+    ASSERT_EQ(0, chown(sPlanted.c_str(), nUser, nGroup));
+    ASSERT_EQ(0, chown(sTemp.c_str(), nUser, nGroup));
+    std::string const sPlantedBytes = readFile(sPlanted);
+    GameApp::removeConfigLeftovers(m_sPath.c_str());
+    m_pApp->loadConfig();
+    chmod(m_sFolder.c_str(), 0700);
+    EXPECT_EQ(2, m_pApp->getConfigStatus());
+    EXPECT_EQ(DEFAULTS, table());
+    std::string const sLog = logText();
+    for (std::string const& sLeft : {sTemp, sPlanted})
+        EXPECT_NE(std::string::npos, sLog.find("G: WARNING: Left " + sLeft +
+                                               " as it is: it is not this user's file (its owner is user " +
+                                               std::to_string(nUser) + ")\n"))
+            << sLog;
+    EXPECT_EQ(sPlantedBytes, readFile(sPlanted));
+    EXPECT_EQ("planted", readFile(sTemp));
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad", "tav.dat.kept.Plant1", "tav.dat.tmp.Plant2"}),
+              folderEntries(m_sFolder));
+}
+
 // ---- A save keeps what the player set on the file it replaces.
 
 // An access list as the system stores it, of entries of a tag (1 the
@@ -1220,39 +1337,76 @@ TEST_F(ConfigTest, AReadOnlyFileIsNotReplacedForAnOrdinaryUser)
     }
 }
 
-// A damaged file of an ordinary user keeps its rights: a private one is
-// replaced by a private file, and its copy kept aside is private too; a
-// read-only one is copied aside, not moved, and not replaced: the start
-// ends as for any read-only file, both files as they were.
-TEST_F(ConfigTest, ADamagedFileOfAnOrdinaryUserKeepsItsRights)
+// A file of an ordinary user keeps its bytes and its rights. A damaged
+// private one is replaced by a private file, and its copy kept aside is
+// private too; a damaged read-only one is copied aside, not moved, and
+// not replaced: the start ends as for any read-only file, both files as
+// they were. A whole file the user may not read (0200) is no first start:
+// the start ends naming it and why, and it keeps every byte. A damaged
+// file in a folder the user may not write, where no copy can be made, is
+// not written over: the start ends saying so.
+TEST_F(ConfigTest, AnOrdinaryUsersFileKeepsItsBytesAndItsRights)
 {
-    for (int nMode : {0600, 0444}) {
-        SCOPED_TRACE(nMode);
+    struct Case {
+        char const* psName;
+        int nMode;
+        bool bDamaged;
+        bool bFolderWritable;
+        char const* psLine; // the start's line, $ for the file's path
+        bool bKeptAside;
+    } const aCases[] = {
+        {"damaged, private", 0600, true, true, "2", true},
+        {"damaged, read-only", 0444, true, true,
+         "2 GameApp::writeConfigFile : could not save $: Permission denied, opening $; the file saved before stays",
+         true},
+        {"whole, unreadable", 0200, false, true,
+         "1 GameApp::readConfigFile : could not read $: Permission denied, opening $; it stays as it was", false},
+        {"damaged, in a folder the user may not write", 0600, true, false,
+         "2 GameApp::readConfigFile : could not keep the damaged $ aside as $.bad (Permission denied); $ stays as "
+         "it was",
+         false},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0700));
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
-        writeBytes(m_sPath, "damaged");
-        ASSERT_EQ(0, chmod(m_sPath.c_str(), (mode_t)nMode));
-        Starts const starts = startsInAChild(1, [&] { return becomeOwnerOf(m_home.path(), {m_sFolder, m_sPath}); });
-        if (nMode == 0600) {
-            EXPECT_EQ(std::vector<std::string>{"2"}, starts.lines);
+        if (c.bDamaged) {
+            writeBytes(m_sPath, "damaged");
+        } else {
+            writeConfig({{"PLAYER_MANAGER_PLAYER_PROFILE_DATA", std::string(800, 'p').c_str()}});
+        }
+        std::string const sBefore = readFile(m_sPath);
+        ASSERT_EQ(0, chmod(m_sPath.c_str(), (mode_t)c.nMode));
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), c.bFolderWritable ? 0700 : 0500));
+        std::vector<std::string> owned = {m_sPath};
+        if (c.bFolderWritable)
+            owned.push_back(m_sFolder);
+        Starts const starts = startsInAChild(1, [&] { return becomeOwnerOf(m_home.path(), owned); });
+        std::string sLine = c.psLine;
+        for (size_t nAt; (nAt = sLine.find('$')) != std::string::npos;)
+            sLine.replace(nAt, 1, m_sPath);
+        EXPECT_EQ(std::vector<std::string>{sLine}, starts.lines);
+        if (sLine == "2") {
             std::map<std::string, std::string> expected = DEFAULTS;
             expected["A"] = "new";
             EXPECT_EQ(expected, filePairs(m_sPath));
         } else {
-            EXPECT_EQ(std::vector<std::string>{"2 GameApp::writeConfigFile : could not save " + m_sPath +
-                                               ": Permission denied, opening " + m_sPath +
-                                               "; the file saved before stays"},
-                      starts.lines);
-            EXPECT_EQ("damaged", readFile(m_sPath));
+            EXPECT_EQ(sBefore, readFile(m_sPath));
         }
-        EXPECT_EQ(nMode, modeOf(m_sPath));
-        EXPECT_EQ("damaged", readFile(m_sPath + ".bad"));
-        EXPECT_EQ(nMode, modeOf(m_sPath + ".bad"));
-        struct stat file = {}, bad = {};
-        ASSERT_EQ(0, lstat(m_sPath.c_str(), &file));
-        ASSERT_EQ(0, lstat((m_sPath + ".bad").c_str(), &bad));
-        EXPECT_EQ(file.st_uid, bad.st_uid);
-        EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad"}), folderEntries(m_sFolder));
+        EXPECT_EQ(c.nMode, modeOf(m_sPath));
+        std::vector<std::string> kept = {"tav.dat"};
+        if (c.bKeptAside) {
+            EXPECT_EQ(sBefore, readFile(m_sPath + ".bad"));
+            EXPECT_EQ(c.nMode, modeOf(m_sPath + ".bad"));
+            struct stat file = {}, bad = {};
+            ASSERT_EQ(0, lstat(m_sPath.c_str(), &file));
+            ASSERT_EQ(0, lstat((m_sPath + ".bad").c_str(), &bad));
+            EXPECT_EQ(file.st_uid, bad.st_uid);
+            kept.push_back("tav.dat.bad");
+        }
+        EXPECT_EQ(kept, folderEntries(m_sFolder));
     }
+    chmod(m_sFolder.c_str(), 0700);
 }
 
 // ---- Where a rename would not keep what the file is, the save writes
@@ -1375,14 +1529,18 @@ TEST_F(ConfigTest, APipeASocketOrABlockDeviceEndsTheStartNamingWhatItIs)
     }
 }
 
-// A file that a rename would change is written in place: one with a
-// second name (both names see the save); another owner's file in a group
-// the user shares, in a folder the user may write (its owner keeps it,
-// and reading it); a file in a folder the saving process may not write
-// (an ordinary user's, or root's without its power over permissions). The
-// file stays the same file with its owner, group and bits; the copy kept
-// of its old bytes while it is written goes once the new ones are on the
-// disk, and where the folder allows no copy the log says so once.
+// A file that a rename would change, or that the system will not let a
+// rename replace, is written in place: one with a second name (both names
+// see the save); another owner's file in a group the user shares, in a
+// folder the user may write (its owner keeps it, and reading it); a file
+// in a folder the saving process may not write (an ordinary user's, or
+// root's without its power over permissions); a file with a note of its
+// owner's (a user attribute) and the no-dump flag, which a new file would
+// not have; a file mounted in the file's place (as a container is given
+// one file), and such a file in a folder mounted read-only. The file
+// stays the same file with its owner, group, bits and the rest; the copy
+// kept of its old bytes while it is written goes once the new ones are on
+// the disk, and where the folder allows no copy the log says so once.
 TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
 {
     if (geteuid() != 0)
@@ -1391,47 +1549,89 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
     gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
     uid_t const nOther = 1000;
     enum { ROOT, USER, ROOT_OBEYING };
+    enum { NOT_MOUNTED, MOUNTED, MOUNTED_IN_A_READ_ONLY_FOLDER };
     struct Case {
         char const* psName;
         int nSaver;       // who saves: root, nobody, or root without its power over permissions
         bool bLinked;     // the configuration links to shared/t.dat, shared/ being root's and closed to the saver
         bool bSecondName; // the file has a second name, second.dat
+        bool bSetByOwner; // the file has the attribute user.note and the no-dump flag
+        int nMount;       // shared/t.dat is mounted over the configuration (in the saver's own mounts)
         uid_t nOwner;
         gid_t nGroup;
         int nMode;
+        char const* psNoCopy; // the reason the log gives once for no copy, or null
     } const aCases[] = {
-        {"a file with a second name", ROOT, false, true, 0, 0, 0644},
-        {"another owner's file in a group the user shares", USER, false, false, nOther, nNoGroup, 0660},
-        {"a link into a folder the user may not write", USER, true, false, 0, nNoGroup, 0660},
+        {"a file with a second name", ROOT, false, true, false, NOT_MOUNTED, 0, 0, 0644, nullptr},
+        {"another owner's file in a group the user shares", USER, false, false, false, NOT_MOUNTED, nOther, nNoGroup,
+         0660, nullptr},
+        {"a link into a folder the user may not write", USER, true, false, false, NOT_MOUNTED, 0, nNoGroup, 0660,
+         "Permission denied"},
         {"a link into a folder root may not write without its power over permissions", ROOT_OBEYING, true, false,
-         0, 0, 0644},
+         false, NOT_MOUNTED, 0, 0, 0644, "Permission denied"},
+        {"a file with a note and a flag of its owner's", ROOT, false, false, true, NOT_MOUNTED, 0, 0, 0644, nullptr},
+        {"a file mounted in the file's place", ROOT, false, false, false, MOUNTED, 0, 0, 0644, nullptr},
+        {"a file mounted in the file's place in a read-only folder", ROOT, false, false, false,
+         MOUNTED_IN_A_READ_ONLY_FOLDER, 0, 0, 0644, "Read-only file system"},
     };
+    std::string const sNote = "the player's own note";
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
         std::string const sShared = freshFolder("shared");
-        std::string const sTarget = c.bLinked ? sShared + "/t.dat" : m_sPath;
+        std::string const sTarget = c.bLinked || c.nMount ? sShared + "/t.dat" : m_sPath;
         std::string const sTargetFolder = c.bLinked ? sShared : m_sFolder;
+        // The file the saver's messages name.
+        std::string const sSaved = c.bLinked ? sTarget : m_sPath;
         writeConfig({{"A", "old"}});
-        if (c.bLinked) {
-            ASSERT_EQ(0, rename(m_sPath.c_str(), sTarget.c_str()));
-            linkConfig(sTarget);
+        if (c.bLinked || c.nMount) {
+            ASSERT_EQ(0, system(("cp '" + m_sPath + "' '" + sTarget + "'").c_str()));
+            if (c.bLinked)
+                linkConfig(sTarget);
         }
         ASSERT_EQ(0, chown(sTarget.c_str(), c.nOwner, c.nGroup));
         ASSERT_EQ(0, chmod(sTarget.c_str(), (mode_t)c.nMode));
         if (c.bSecondName) {
             ASSERT_EQ(0, link(sTarget.c_str(), (m_sFolder + "/second.dat").c_str()));
         }
+        if (c.bSetByOwner) {
+            if (setxattr(sTarget.c_str(), "user.note", sNote.data(), sNote.size(), 0) != 0) {
+                printf("(no user attribute can be set here: %s)\n", strerror(errno));
+                continue;
+            }
+            int nFd = open(sTarget.c_str(), O_RDONLY);
+            int nFlags = 0;
+            bool bFlag = nFd >= 0 && ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) == 0;
+            nFlags |= FS_NODUMP_FL;
+            bFlag = bFlag && ioctl(nFd, FS_IOC_SETFLAGS, &nFlags) == 0;
+            close(nFd);
+            if (!bFlag) {
+                printf("(no file flag can be set here: %s)\n", strerror(errno));
+                continue;
+            }
+        }
         ASSERT_EQ(0, chmod(sShared.c_str(), c.nSaver == ROOT_OBEYING ? 0555 : 0755));
         struct stat before = {};
         ASSERT_EQ(0, lstat(sTarget.c_str(), &before));
 
         Starts const starts = startsInAChild(2, [&] {
+            if (c.nMount) {
+                if (!smalldisk::ownMounts())
+                    return false;
+                if (c.nMount == MOUNTED_IN_A_READ_ONLY_FOLDER && !smalldisk::readOnlyAt(m_sFolder))
+                    return false;
+                if (mount(sTarget.c_str(), m_sPath.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                    return false;
+            }
             if (c.nSaver == USER)
                 return becomeOwnerOf(m_home.path(), {m_sFolder});
             return c.nSaver == ROOT || obeyPermissions();
         });
         chmod(sShared.c_str(), 0755);
+        if (starts.lines == std::vector<std::string>{"skip"}) {
+            printf("(skipped: no mount can be made here)\n");
+            continue;
+        }
         EXPECT_EQ((std::vector<std::string>{"1", "1"}), starts.lines);
         std::map<std::string, std::string> expected = DEFAULTS;
         expected["A"] = "new";
@@ -1448,39 +1648,79 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
             EXPECT_EQ(expected, filePairs(m_sFolder + "/second.dat"));
             kept = {"second.dat", "tav.dat"};
         }
+        if (c.bSetByOwner) {
+            char acNote[256];
+            ssize_t nNote = getxattr(sTarget.c_str(), "user.note", acNote, sizeof acNote);
+            EXPECT_EQ(sNote, std::string(acNote, (size_t)std::max<ssize_t>(nNote, 0)));
+            int nFd = open(sTarget.c_str(), O_RDONLY);
+            int nFlags = 0;
+            EXPECT_TRUE(nFd >= 0 && ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) == 0);
+            EXPECT_NE(0, nFlags & FS_NODUMP_FL) << "the flag was lost";
+            close(nFd);
+        }
+        if (c.nMount) {
+            EXPECT_EQ(std::vector<std::string>{"t.dat"}, folderEntries(sShared));
+            EXPECT_EQ("old", filePairs(m_sPath)["A"]) << "the file under the mount changed";
+        }
         EXPECT_EQ(kept, folderEntries(sTargetFolder)) << "a copy or a temporary file was left";
-        std::string const sNoCopy = "G: WARNING: " + sTarget +
-                                    " is saved in place with no copy of the file saved before kept beside it "
-                                    "(Permission denied, making " +
-                                    sTarget + ".kept): a save cut off there loses it\n";
-        EXPECT_EQ(c.bLinked ? sNoCopy : std::string(), starts.sLog) << "said once, where no copy can be kept";
+        std::string const sNoCopy = c.psNoCopy ? "G: WARNING: " + sSaved +
+                                                     " is saved in place with no copy of the file saved before kept "
+                                                     "beside it (" +
+                                                     c.psNoCopy + ", making " + sSaved +
+                                                     ".kept): a save cut off there loses it\n"
+                                               : std::string();
+        EXPECT_EQ(sNoCopy, starts.sLog) << "said once, where no copy can be kept";
     }
 }
 
 // ---- A save written in place that is cut off.
 
+// Gives the process back the powers obeyPermissions took.
+void regainPowers()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct aData[2];
+    if (syscall(SYS_capget, &header, aData) != 0)
+        return;
+    for (__user_cap_data_struct& data : aData)
+        data.effective = data.permitted;
+    syscall(SYS_capset, &header, aData);
+}
+
 // The file-size limit kills a child process part-way through the new
 // bytes of a save written in place (the file has a second name), as a
 // power cut would stop it: the file is cut, and the copy of the file saved
 // before lies beside it. The next start puts that one back and keeps the
-// cut one aside. A copy beside a whole file (a save cut off after its
-// last byte, before the copy went) and a copy that is not whole (cut off
-// while it was made, before the file was touched) only go.
+// cut one aside; of two whole copies (one more made by the test, older or
+// newer) it puts back the newer, and both go. A copy beside a whole file
+// (a save cut off after its last byte, before the copy went) only goes. A
+// copy that is not whole (cut off while it was made, before the file was
+// touched), another user's copy or one the start cannot read stays while
+// the file is not whole, and the log names it.
 TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
 {
+    enum { WHOLE, CUT, ANOTHER_USERS, UNREADABLE };
+    enum { NO_OTHER, OLDER, NEWER };
     struct Case {
         char const* psName;
         bool bFileWhole; // the save's last byte was written
-        bool bCopyWhole;
+        int nCopy;
+        int nOtherCopy; // a whole copy of the newer file, older or newer than the save's
     } const aCases[] = {
-        {"the file cut, its copy whole", false, true},
-        {"the file whole, its copy too", true, true},
-        {"the file cut, its copy too", false, false},
+        {"the file cut, its copy whole", false, WHOLE, NO_OTHER},
+        {"the file whole, its copy too", true, WHOLE, NO_OTHER},
+        {"the file cut, its copy too", false, CUT, NO_OTHER},
+        {"the file cut, its copy another user's", false, ANOTHER_USERS, NO_OTHER},
+        {"the file cut, its copy unreadable", false, UNREADABLE, NO_OTHER},
+        {"the file cut, an older whole copy beside its copy", false, WHOLE, OLDER},
+        {"the file cut, a newer whole copy beside its copy", false, WHOLE, NEWER},
     };
     std::string const sNoise = noise();
     std::string const sSecond = m_sFolder + "/second.dat";
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
+        if (c.nCopy == ANOTHER_USERS && geteuid() != 0)
+            continue; // only root gives a file to another user
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
         GameApp::closeLog();
         remove(m_temp.file("test.log").c_str());
@@ -1517,32 +1757,87 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         EXPECT_EQ(4096u, sCut.size());
         if (c.bFileWhole)
             writeBytes(m_sPath, sNewer);
-        if (!c.bCopyWhole)
+        if (c.nCopy == CUT)
             writeBytes(sCopy, sOld.substr(0, sOld.size() / 2));
+        if (c.nCopy == ANOTHER_USERS) {
+            ASSERT_EQ(0, chown(sCopy.c_str(), 1000, 1000));
+        }
+        if (c.nCopy == UNREADABLE) {
+            ASSERT_EQ(0, chmod(sCopy.c_str(), 0200));
+        }
+        std::string const sOther = m_sFolder + "/tav.dat.kept.Other1";
+        if (c.nOtherCopy != NO_OTHER) {
+            writeBytes(sOther, sNewer);
+            struct stat copy = {};
+            ASSERT_EQ(0, lstat(sCopy.c_str(), &copy));
+            struct timespec const aTimes[2] = {copy.st_atim,
+                                               {copy.st_mtim.tv_sec + (c.nOtherCopy == NEWER ? 100 : -100), 0}};
+            ASSERT_EQ(0, utimensat(AT_FDCWD, sOther.c_str(), aTimes, 0));
+        }
 
+        // Root cannot be kept from reading a file but by giving up its
+        // power over permissions, for the start.
+        bool const bObeying = c.nCopy == UNREADABLE && geteuid() == 0;
+        if (bObeying) {
+            ASSERT_TRUE(obeyPermissions());
+        }
         GameApp::removeConfigLeftovers(m_sPath.c_str());
+        if (bObeying)
+            regainPowers();
         m_pApp->loadConfig();
-        std::string sLog = "G: Removed " + sCopy + ", left by a save that was cut off\n";
+        std::string const sRemoved = "G: Removed " + sCopy + ", left by a save that was cut off\n";
+        std::string const sBadLines = "G: ** Bad config, using defaults **\nG: Bad config kept as " + m_sPath + ".bad\n";
+        std::string sLog;
         std::vector<std::string> kept = {"second.dat", "tav.dat"};
+        std::string sExpected = "old";
         if (c.bFileWhole) {
-            EXPECT_EQ(1, m_pApp->getConfigStatus());
-            EXPECT_EQ("newer", table()["A"]);
-        } else if (c.bCopyWhole) {
-            EXPECT_EQ(1, m_pApp->getConfigStatus());
-            EXPECT_EQ("old", table()["A"]);
-            sLog = "G: Bad config kept as " + m_sPath + ".bad\nG: Put the save kept in " + sCopy + " back into " +
-                   m_sPath + ", which a save cut off had left part-written\n" + sLog;
+            sExpected = "newer";
+            sLog = sRemoved;
+        } else if (c.nCopy == WHOLE) {
+            std::string const sPutBack = c.nOtherCopy == NEWER ? sOther : sCopy;
+            if (c.nOtherCopy == NEWER)
+                sExpected = "newer";
+            sLog = "G: Bad config kept as " + m_sPath + ".bad\nG: Put the save kept in " + sPutBack + " back into " +
+                   m_sPath + ", which a save cut off had left part-written\n";
+            if (c.nOtherCopy == NO_OTHER)
+                sLog += sRemoved;
             kept.push_back("tav.dat.bad");
         } else {
-            EXPECT_EQ(2, m_pApp->getConfigStatus());
-            EXPECT_EQ(DEFAULTS, table());
-            sLog += "G: ** Bad config, using defaults **\nG: Bad config kept as " + m_sPath + ".bad\n";
+            sExpected = "";
+            std::string sWhy = m_sPath + ", the file it copies, is not whole";
+            if (c.nCopy == ANOTHER_USERS)
+                sWhy = "it is not this user's file (its owner is user 1000)";
+            else if (c.nCopy == UNREADABLE)
+                sWhy = "it cannot be read (Permission denied)";
+            sLog = "G: WARNING: Left " + sCopy + " as it is: " + sWhy + "\n" + sBadLines;
             kept.push_back("tav.dat.bad");
+            kept.push_back(entries[2]);
         }
-        EXPECT_EQ(sLog, logText());
+        if (c.nOtherCopy == NO_OTHER) {
+            EXPECT_EQ(sLog, logText());
+        } else {
+            // Both copies go, in the order the folder lists them.
+            std::string const sText = logText();
+            EXPECT_EQ(sLog, sText.substr(0, sLog.size()));
+            EXPECT_NE(std::string::npos, sText.find(sRemoved, sLog.size())) << sText;
+            EXPECT_NE(std::string::npos,
+                      sText.find("G: Removed " + sOther + ", left by a save that was cut off\n", sLog.size()))
+                << sText;
+        }
+        EXPECT_EQ(sExpected.empty() ? 2 : 1, m_pApp->getConfigStatus());
+        if (sExpected.empty())
+            EXPECT_EQ(DEFAULTS, table());
+        else
+            EXPECT_EQ(sExpected, table()["A"]);
         if (!c.bFileWhole) {
             EXPECT_EQ(sCut, readFile(m_sPath + ".bad"));
         }
+        if (c.nCopy != WHOLE) {
+            chmod(sCopy.c_str(), 0600);
+            EXPECT_EQ(c.nCopy == CUT ? sOld.substr(0, sOld.size() / 2) : sOld, readFile(sCopy))
+                << "the copy left changed";
+        }
+        std::sort(kept.begin(), kept.end());
         EXPECT_EQ(kept, folderEntries(m_sFolder));
         EXPECT_EQ(readFile(m_sPath), readFile(sSecond)) << "the file is no longer the second name's";
     }
