@@ -508,6 +508,14 @@ Renamed renameOver(char const* psPath, String const& sTarget, int nFd, String co
     return SAVED;
 }
 
+// The note of a file saved in place with no copy of its old bytes beside
+// it, and why there is none.
+String noCopyNote(String const& sTarget, String const& sWhy)
+{
+    return sTarget + " is saved in place with no copy of the file saved before kept beside it (" + sWhy +
+           "): a save cut off there loses it";
+}
+
 // Keeps the old bytes of a file about to be written in place in a private
 // copy beside it, synced with its name. False (sNote telling why) when no
 // copy can be made; sCopy names the copy.
@@ -536,8 +544,8 @@ bool keepCopy(String const& sTarget, Bytes const& old, String& sCopy, String& sN
     // The copy's pattern, not the random name it was to have: the same
     // words at every save of the file.
     String const sInfix(COPY_INFIX);
-    sNote = sTarget + " is saved in place with no copy of the file saved before kept beside it (" + reasonOf(nError) +
-            ", " + psDoing + " " + sTarget + sInfix.left(sInfix.getLength() - 1) + "): a save cut off there loses it";
+    String const sPattern = sTarget + sInfix.left(sInfix.getLength() - 1);
+    sNote = noCopyNote(sTarget, reasonOf(nError) + ", " + psDoing + " " + sPattern);
     return false;
 }
 
@@ -571,8 +579,7 @@ bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& 
         if (bReadable)
             nReadError = errno;
         if (!bHaveOld) {
-            sNote = sTarget + " is saved in place with no copy of the file saved before kept beside it (" +
-                    reasonOf(nReadError) + ", reading it): a save cut off there loses it";
+            sNote = noCopyNote(sTarget, reasonOf(nReadError) + ", reading it");
         } else if (!keepCopy(sTarget, oldBytes, sCopy, sNote)) {
             sCopy = String();
         }

@@ -80,9 +80,10 @@ bool isWholeConfig(void const* pData, int nSize)
 bool keepBadConfig(char const* psPath, KEL::String& sWhy)
 {
     KEL_FUNC();
+    // The file's bytes, read once a name is found taken, to tell a copy
+    // of them there.
     std::vector<char> bytes;
-    KEL::String sTarget, sFailure;
-    bool const bRead = KEL::FileReplace::read(psPath, bytes, sTarget, sFailure) == KEL::FileReplace::FOUND;
+    bool bRead = false, bTried = false;
     KEL::String sBad;
     bool bKept = false;
     int nError = 0;
@@ -94,9 +95,13 @@ bool keepBadConfig(char const* psPath, KEL::String& sWhy)
         nError = errno;
         if (bKept || nError != EEXIST)
             break;
+        KEL::String sTarget, sFailure;
+        if (!bTried) {
+            bTried = true;
+            bRead = KEL::FileReplace::read(psPath, bytes, sTarget, sFailure) == KEL::FileReplace::FOUND;
+        }
         std::vector<char> kept;
-        KEL::String sKeptTarget;
-        if (bRead && KEL::FileReplace::read(sBad, kept, sKeptTarget, sFailure) == KEL::FileReplace::FOUND &&
+        if (bRead && KEL::FileReplace::read(sBad, kept, sTarget, sFailure) == KEL::FileReplace::FOUND &&
             kept == bytes) {
             GameApp::log("G: Bad config already kept as %s\n", (char const*)sBad);
             return true;
