@@ -1,7 +1,7 @@
 """What the picture generators share: the supersampled drawing, the
-writers, colour shading, the DejaVu faces and the side file of a picture
-stored as its visible block of a larger canvas. Imported by gen_images.py
-and its modules."""
+writers, colour shading, the DejaVu faces, the side file of a picture
+stored as its visible block of a larger canvas and the hint pictures'
+place and marks. Imported by gen_images.py and its modules."""
 
 import argparse
 import os
@@ -327,4 +327,42 @@ def end_popup(w, h, fill, edge, title, note, lang, edge_width=3, radius=10, ink=
         left, _, right, _ = d.textbbox((0, 0), text, font=face)
         d.text(((w - (right - left)) // 2 - left, y), text, font=face, fill=ink)
         y += face.getmetrics()[0] + face.getmetrics()[1]
+    return img
+
+
+# ---- Hint pictures: the hint popup's picture place beside the hint's
+# words, drawn from the puzzles' own pieces with gold marks.
+HINT_SIZE = (120, 150)
+HINT_GOLD = (255, 210, 80, 255)
+
+
+def hint_canvas():
+    """A clear picture of the hint popup's picture place."""
+    return Image.new("RGBA", HINT_SIZE, (0, 0, 0, 0))
+
+
+def scaled(img, factor):
+    """The picture scaled by the factor (at least a pixel each way), with
+    smooth edges."""
+    return img.resize((max(1, round(img.width * factor)), max(1, round(img.height * factor))), Image.LANCZOS)
+
+
+def swap_arrows(d, top, bottom, left=20, right=100):
+    """The gold arrows of a swap of two pieces side by side: an arc over
+    them from the top (at y top) with its head on the right, one under them
+    (down to y bottom) with its head on the left; the arcs span left to
+    right."""
+    d.arc((left, top, right, top + 60), 200, 340, fill=HINT_GOLD, width=4)
+    d.polygon([(right - 4, top + 20), (right + 4, top + 32), (right - 12, top + 32)], fill=HINT_GOLD)
+    d.arc((left, bottom - 60, right, bottom), 20, 160, fill=HINT_GOLD, width=4)
+    d.polygon([(left + 4, bottom - 20), (left - 4, bottom - 32), (left + 12, bottom - 32)], fill=HINT_GOLD)
+
+
+def unnoted(draw):
+    """What draw() draws, with no board noted: a puzzle's board drawn into
+    a hint picture is no board of the hint picture."""
+    kept = dict(BOARDS)
+    img = draw()
+    BOARDS.clear()
+    BOARDS.update(kept)
     return img

@@ -24,32 +24,12 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as pz
 import gen_case_rooms as rooms
-from gen_common import BOARDS, family_main, font, paste_centred, save_png, smooth
+from gen_common import HINT_GOLD, family_main, font, hint_canvas, paste_centred, save_png, scaled, smooth, unnoted
 
-HINT_SIZE = (120, 150)
-GOLD = (255, 210, 80)
+GOLD = HINT_GOLD[:3]
 GOLD_EDGE = (120, 80, 10)
 TICK_GREEN = (40, 200, 60)
 CROSS_RED = (220, 40, 40)
-
-
-def scaled(img, factor):
-    """The picture shrunk (or grown) by the factor."""
-    return img.resize((max(1, round(img.width * factor)), max(1, round(img.height * factor))), Image.LANCZOS)
-
-
-def unnoted(draw):
-    """A puzzle's board drawn for a hint: not noted as a board of the hint
-    picture being drawn."""
-    kept = dict(BOARDS)
-    img = draw()
-    BOARDS.clear()
-    BOARDS.update(kept)
-    return img
-
-
-def canvas():
-    return Image.new("RGBA", HINT_SIZE, (0, 0, 0, 0))
 
 
 def overlay(img, draw):
@@ -148,7 +128,7 @@ def ledger_hint():
         d.line((10, y + 13, 150 + (i * 17) % 40, y + 13), fill=(40, 40, 90, 255), width=5)
     for x in (100, 200, 300):
         d.line((x + 4, 30, x + 4, page.height - 1), fill=(190, 90, 90, 255), width=2)
-    img = canvas()
+    img = hint_canvas()
     for i in range(2):
         strip = rooms.page_strip(lambda: page, i, False).crop((0, rooms.STRIP_MARGIN, rooms.STRIP_W,
                                                                 rooms.STRIP_H - rooms.STRIP_MARGIN))
@@ -168,7 +148,7 @@ def jars_hint():
         img.alpha_composite(pz.spice_piece(colour, False), (12, 12))
         img.alpha_composite(pz.spice_jar(colour, False))
         return scaled(img, 0.56)
-    img = canvas()
+    img = hint_canvas()
     top, bottom = ["blue", "red", "green"], ["red", "green", "blue"]
     xs = [20, 60, 100]
     for x, colour in zip(xs, top):
@@ -188,7 +168,7 @@ def door_hint():
     pointer turned down, the four positions of a wheel marked round it and
     a gold arrow for its turn."""
     plate = pz.iron_plate().crop((24, 24, 136, 136))
-    img = canvas()
+    img = hint_canvas()
     img.alpha_composite(rounded(plate, 12), (4, 8))
     paste_centred(img, pz.door_wheel().rotate(180, resample=Image.BICUBIC), (60, 64))
 
@@ -208,7 +188,7 @@ def buttons_hint():
     """The box of buttons' first board: its three pairs one under the
     other in the order they go, green first, then blue, then red (the
     board takes its pairs from the last one it lists), each numbered."""
-    img = canvas()
+    img = hint_canvas()
     for n, colour in enumerate(("green", "blue", "red")):
         y = 25 + n * 50
         b = scaled(pz.coat_button(colour), 0.7)
@@ -222,7 +202,7 @@ def bottles_hint():
     """The innkeeper's bottles standing in their slots on the rack,
     yellow, red, blue and green from the left: yellow numbered first, green
     last, a gold arrow from left to right under them."""
-    img = canvas()
+    img = hint_canvas()
     slot = scaled(pz.bottle_slot(), 0.56)
     for i, colour in enumerate(("yellow", "red", "blue", "green")):
         x = 16 + i * 29
@@ -241,7 +221,7 @@ def stocking_hint():
         room.alpha_composite(rooms.cupboard_thing(name))
     box, f, at = (400, 340, 600, 590), 0.56, (4, 5)
     corner = scaled(room.crop(box), f)
-    img = canvas()
+    img = hint_canvas()
     img.alpha_composite(rounded(corner, 10), at)
     for name in ("c03_cb_star2", "c03_cb_cup2"):
         cx, cy = rooms.CUPBOARD_THINGS[name][3]
@@ -260,7 +240,7 @@ def stones_hint():
         for side in sides:
             img.alpha_composite(pz.moss_mark(side))
         return scaled(img, 0.42)
-    img = canvas()
+    img = hint_canvas()
     # the stones' two middle pieces share the mark of their common edge
     img.alpha_composite(piece(3, ["right"]), (10, 2))
     img.alpha_composite(piece(4, ["left"]), (60, 2))
@@ -281,7 +261,7 @@ def gloves_hint():
     """The glove seller's tiles: the same glove twice, tilted either way,
     with a green tick; below, two upright tiles of different things with a
     red cross."""
-    img = canvas()
+    img = hint_canvas()
     same = pz.glove_tile("disc", 0)
     for x, angle in ((32, 12), (88, -10)):
         paste_centred(img, scaled(same, 0.66).rotate(angle, resample=Image.BICUBIC, expand=True), (x, 34))
@@ -296,7 +276,7 @@ def flowers_hint():
     first, a blue one in the third, and the second red flower, stood in
     the fourth, on its way (gold arrow) to the second; a green tick under
     the two boxes on the left."""
-    img = canvas()
+    img = hint_canvas()
     box = scaled(pz.flower_box(), 0.45)
     red, blue = scaled(pz.stall_flower("red", False), 0.7), scaled(pz.stall_flower("blue", False), 0.7)
     xs = [16, 45, 77, 105]
@@ -313,7 +293,7 @@ def prints_hint():
     """A stretch of the square's cobbles with the faint print that breaks
     their pattern ringed in gold."""
     stones = pz.cobbles("c04_cobbles1").crop((24, 19, 136, 161))
-    img = canvas()
+    img = hint_canvas()
     img.alpha_composite(rounded(stones, 10), (4, 4))
     cx, cy = pz.COBBLES["c04_cobbles1"][1][0]
     x, y = cx - 20, cy - 15
@@ -328,7 +308,7 @@ def headline_hint():
     (gold arrow) and a half of the second word tried at a place not its
     own with a red cross. The scraps carry the words' inks as strokes, not
     letters, so the picture serves every language."""
-    img = canvas()
+    img = hint_canvas()
     inks = [ink for _, _, ink in pz.PAPER_WORDS]
     paper, edge = (246, 242, 228), (170, 160, 140)
 
@@ -369,7 +349,7 @@ def siteplan_hint():
     """The market's site plan: nine plan pieces, the top row upright and
     locked green, the others turned; a mouse with its right button lit and
     a gold arrow turning a piece back."""
-    img = canvas()
+    img = hint_canvas()
     lock, loose = scaled(pz.plan_tile(True), 0.56), scaled(pz.plan_tile(False), 0.56)
     turns = [0, 0, 0, 90, 180, 0, 270, 90, 180]
     for i, angle in enumerate(turns):
@@ -393,7 +373,7 @@ def candlestick_hint():
     """The candlestick's memory: its nine cards face down but two, the
     pear seen first (1) and the pear turned now (2), linked by a gold
     arrow."""
-    img = canvas()
+    img = hint_canvas()
     back = scaled(pz.card_back((200, 60, 50), (120, 30, 30), "town/flags/redflag.png"), 0.56)
     pear = scaled(rooms.card_face(rooms.CARD_FACES["c04_market"][0]), 0.56)
     for i in range(9):
@@ -414,7 +394,7 @@ def bricks_hint():
     parcel out along its row (3), each with its numbered gold arrow."""
     cell, left, top = 14, 4, 26
     f = cell / 64
-    img = canvas()
+    img = hint_canvas()
     img.alpha_composite(scaled(pz.brick_wall(), f), (left, top))
     img.alpha_composite(scaled(pz.brick("c04_brick_home"), f), (left + 6 * cell, top + 2 * cell))
     for name, (c, r) in sorted(BRICKS_AT.items()):
@@ -437,7 +417,7 @@ def posters_hint():
     """The town hall's two posters side by side, a gold arrow down from the
     top and the first difference at their top (the flag, red on the left
     and green on the right) ringed in gold."""
-    img = canvas()
+    img = hint_canvas()
     f = 0.19
     left, right = scaled(rooms.poster(False), f), scaled(rooms.poster(True), f)
     top = 50

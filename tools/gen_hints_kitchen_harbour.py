@@ -24,18 +24,11 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
-from gen_common import BOARDS, family_main, save_png
-from gen_words import drawing_name
+from gen_common import HINT_GOLD, HINT_SIZE, family_main, hint_canvas, save_png, scaled, unnoted
 
-HINT_SIZE = (120, 150)
-GOLD = (255, 210, 80, 255)
+GOLD = HINT_GOLD
 GREEN = (40, 200, 60, 255)
 RED = (220, 40, 40, 255)
-
-
-def scaled(img, factor):
-    """The picture scaled by the factor, with smooth edges."""
-    return img.resize((max(1, round(img.width * factor)), max(1, round(img.height * factor))), Image.LANCZOS)
 
 
 def arrow(d, points, colour=GOLD, width=4, head=9):
@@ -62,17 +55,12 @@ def mark(side, good):
     return puzzles.tick_or_cross(side, good, width=max(3, side // 6))
 
 
-def canvas():
-    return Image.new("RGBA", HINT_SIZE, (0, 0, 0, 0))
-
-
 def hint(draw):
     """The drawing of a hint picture: the pieces it reuses may note the
     board they draw for the tests of boards; a hint picture is none."""
     def drawn():
-        img = draw()
+        img = unnoted(draw)
         assert img.size == HINT_SIZE
-        BOARDS.pop((drawing_name() or "")[:-len(".png")], None)
         return img
     return drawn
 
@@ -84,7 +72,7 @@ RECIPE_PARTS = [(22, 58), (110, 152), (240, 282), (326, 376)]
 
 
 def recipe_hint():
-    img = canvas()
+    img = hint_canvas()
     page = rooms.recipe_page()
     rows = 4
     top, bottom = 32, 40 + rows * 32
@@ -105,7 +93,7 @@ def recipe_hint():
 # ---- The kitchen's wall tiles: the top row upright and locked in green,
 # the rest turned, and a turn arrow round one of them.
 def tiles_hint():
-    img = canvas()
+    img = hint_canvas()
     side = 34
     turns = [0, 0, 0, 90, 180, 0, 270, 90, 180]
     for i in range(9):
@@ -122,7 +110,7 @@ def tiles_hint():
 # ---- The harbour office's strongbox: its three reels at the flags that
 # open it, in their order, each with a green tick.
 def office_lock_hint():
-    img = canvas()
+    img = hint_canvas()
     f = 0.75
     for reel, position in enumerate((2, 3, 1)):
         window = scaled(rooms.office_reel(reel + 1, position), f)
@@ -138,7 +126,7 @@ def office_lock_hint():
 # mark) turned, the turn that puts it right way up, and the picture's place
 # with that piece in its corner.
 def jigsaw_hint(picture, turn_mark):
-    img = canvas()
+    img = hint_canvas()
     f = 0.5
     piece = scaled(rooms.picture_piece(picture, 0), f)
     turned = piece.rotate(90, expand=True)
@@ -200,7 +188,7 @@ def notes_hint():
     full.alpha_composite(glow, (171 - 14 - 5, 247))
     d = ImageDraw.Draw(full)
     arrow(d, [(171 - 14 + 30, 244), (171 - 14 + 30, 156 - 76 + 68)], width=8, head=18)
-    img = canvas()
+    img = hint_canvas()
     small = scaled(full, 0.46)
     img.alpha_composite(small, ((HINT_SIZE[0] - small.width) // 2, (HINT_SIZE[1] - small.height) // 2))
     return img
@@ -209,7 +197,7 @@ def notes_hint():
 # ---- The keeper's strongbox: the first reel resting at yellow with its
 # tick, and below, the four colours in the order a click turns a reel.
 def keeper_lock_hint():
-    img = canvas()
+    img = hint_canvas()
     yellow = 1 + puzzles.REEL_FILLS.index((240, 200, 60))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 4, 119, 62), 6, fill=(86, 88, 94, 255), outline=(40, 40, 46, 255), width=3)
@@ -232,7 +220,7 @@ def keeper_lock_hint():
 # (the swap that put it there), the bottom row still mixed; no rim, no
 # tick, since the buoys show nothing until all six are right.
 def buoys_hint():
-    img = canvas()
+    img = hint_canvas()
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 8, 119, 146), 8, fill=(40, 100, 150, 255), outline=(30, 70, 110, 255), width=3)
     for y in (30, 60, 100, 130):
@@ -254,7 +242,7 @@ def buoys_hint():
 # layout and their boats moored in them, and the third boat in the tray
 # below, whose way onto the chart turns back with a red cross.
 def radar_hint(layout):
-    img = canvas()
+    img = hint_canvas()
     chart = puzzles.chart()
     sea = chart.crop((300, 120, 420, 210))
     img.alpha_composite(sea, (0, 4))
@@ -286,7 +274,7 @@ def radar_hint(layout):
 # ---- The keeper's matches: three sides of the square, the fourth a
 # dotted gap, and the spare match's way into it.
 def matchstick_hint():
-    img = canvas()
+    img = hint_canvas()
     colour = (236, 222, 190)
     f = 1.0
     lying = scaled(puzzles.keeper_match(True, colour), f)
@@ -306,7 +294,7 @@ def matchstick_hint():
 # ---- The keeper's wireless set: both pictures (dull, out of tune) with
 # their knobs below; the left knob's turn rolls the right picture on.
 def wireless_hint():
-    img = canvas()
+    img = hint_canvas()
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 10, 119, 130), 8, fill=(92, 60, 38, 255), outline=(44, 28, 16, 255), width=3)
     f = 52 / puzzles.TV_SIZE[0]

@@ -21,7 +21,7 @@ Deterministic like the other generators.
 import math
 import sys
 
-from PIL import Image, ImageDraw, ImageOps
+from PIL import Image, ImageDraw
 
 import gen_case_puzzles as case
 import gen_findswap_images as findswap
@@ -30,20 +30,11 @@ import gen_images as images
 import gen_jigsaw_images as jigsaw
 import gen_match_images as match
 import gen_swapvariant_images as swapvariant
-from gen_common import family_main, paste_centred, save_png, smooth, visible_block
+from gen_common import (HINT_GOLD, HINT_SIZE, family_main, hint_canvas, paste_centred, save_png, scaled, smooth,
+                        swap_arrows, visible_block)
 
-SIZE = (120, 150)
-GOLD = (255, 210, 80, 255)
+GOLD = HINT_GOLD
 RED = (220, 40, 40, 255)
-
-
-def canvas():
-    return Image.new("RGBA", SIZE, (0, 0, 0, 0))
-
-
-def scaled(img, factor):
-    """The picture scaled by the factor (at least a pixel each way)."""
-    return img.resize((max(1, round(img.width * factor)), max(1, round(img.height * factor))), Image.LANCZOS)
 
 
 def fit(img, box):
@@ -53,17 +44,6 @@ def fit(img, box):
 
 def put(img, piece, at):
     img.alpha_composite(piece, (int(at[0]), int(at[1])))
-
-
-def swap_arrows(d, top, bottom, left=20, right=100):
-    """The gold arrows of a swap of two pieces side by side, as the rose
-    memory's picture draws them: an arc over them from the top (at y top)
-    with its head on the right, one under them (down to y bottom) with its
-    head on the left; the arcs span left to right."""
-    d.arc((left, top, right, top + 60), 200, 340, fill=GOLD, width=4)
-    d.polygon([(right - 4, top + 20), (right + 4, top + 32), (right - 12, top + 32)], fill=GOLD)
-    d.arc((left, bottom - 60, right, bottom), 20, 160, fill=GOLD, width=4)
-    d.polygon([(left + 4, bottom - 20), (left - 4, bottom - 32), (left + 12, bottom - 32)], fill=GOLD)
 
 
 def arrow(d, start, end, width=4, head=9, fill=GOLD):
@@ -118,7 +98,7 @@ def tick(img, centre, side=28):
 def notes_hint():
     """The sticky notes: the counter strip above, two notes and the
     arrows of their swap below it: watch the counter as two notes swap."""
-    img = canvas()
+    img = hint_canvas()
     counter = visible_block(case.note_counter(2))
     put(img, scaled(counter, 0.9), (6, 2))
     red, blue = scaled(case.study_note("red", False), 0.8), scaled(case.study_note("blue", False), 0.8)
@@ -131,7 +111,7 @@ def notes_hint():
 def cigars_hint():
     """The study's memory: two of its face-down cards and the arrows of
     the swap after a wrong try (as the rose memory's picture)."""
-    img = canvas()
+    img = hint_canvas()
     back = scaled(case.card_back((90, 40, 30), (50, 20, 14), case.S + "chess/b_5_rook.png"), 0.75)
     put(img, back, (4, 51))
     put(img, back, (68, 51))
@@ -142,7 +122,7 @@ def cigars_hint():
 def lens_hint():
     """The professor's desk: his green blotter in its brass frame with the
     quill, the ink pot and the stamp on it, the glass over the ink pot."""
-    img = canvas()
+    img = hint_canvas()
     d = ImageDraw.Draw(img)
     d.rectangle((2, 22, 117, 127), fill=(104, 64, 38, 255), outline=(70, 42, 24, 255), width=2)
     for y in (44, 66, 88, 110):
@@ -162,7 +142,7 @@ def lens_hint():
 def chest_hint():
     """The chest's hexagonal tiles (its grid of three, two and three),
     turned every way; the one that only decorates has a red no-sign."""
-    img = canvas()
+    img = hint_canvas()
     turns = [0, 60, 300, 120, 60, 240, 0, 180]
     rows = [(0, 3, 0), (3, 2, 35), (5, 3, 0)]
     tile = case.chest_tile(False)
@@ -182,7 +162,7 @@ def chest_hint():
 def bizcards_hint():
     """The professor's visiting card: its two halves apart, gold arrows
     bringing them together, and below them the card whole with a tick."""
-    img = canvas()
+    img = hint_canvas()
     left = scaled(case.bizcard_half("king", 1), 0.75)
     right = scaled(case.bizcard_half("king", 2), 0.75)
     put(img, left, (4, 8))
@@ -200,7 +180,7 @@ def cabinet_hint():
     """The professor's cabinet: a row of violins, the odd one with its red
     dot, and a row of globes, the odd one turned over, each odd one in a
     gold ring."""
-    img = canvas()
+    img = hint_canvas()
     rows = [(("violin", ""), ("violin", "_dot"), ("violin", "")), (("globe", ""), ("globe", ""), ("globe", "_odd"))]
     for r, row in enumerate(rows):
         for c, (kind, variant) in enumerate(row):
@@ -214,7 +194,7 @@ def cabinet_hint():
 def lamp_grid(item, lit, side=26):
     """Eight lamps of a folder in its two rows of four, those of lit on
     and ringed."""
-    img = canvas()
+    img = hint_canvas()
     for n in range(1, 9):
         c, r = (n - 1) % 4, (n - 1) // 4
         x, y = 3 + c * 29, 43 + r * 36
@@ -239,7 +219,7 @@ def toggle_hint():
 def lock_hint():
     """The sample lock's three reels at green, yellow and red, the tick of
     the open lock below."""
-    img = canvas()
+    img = hint_canvas()
     for r, position in enumerate((2, 4, 1)):
         put(img, scaled(images.reel_slot(r + 1, position), 0.7), (7 + 37 * r, 38))
     tick(img, (60, 112), 36)
@@ -249,7 +229,7 @@ def lock_hint():
 def buoys_hint():
     """The sample buoys on their places: in the top row an arrow takes the
     red buoy to the left place; the bottom row below."""
-    img = canvas()
+    img = hint_canvas()
     mark = scaled(swapvariant.by_mark(), 0.5)
     for row, (y, colours) in enumerate(((36, ("green", "red", "blue")), (96, ("yellow", "red", "green")))):
         for k, colour in enumerate(colours):
@@ -264,7 +244,7 @@ def buoys_hint():
 def jigsaw_join_hint():
     """The sample jigsaw: two pieces that fit, the right one pushed to the
     left one; below, the two joined, moving as one."""
-    img = canvas()
+    img = hint_canvas()
     first, second = (scaled(jigsaw.piece(jigsaw.QUAD_PIECE, c), 0.5) for c in jigsaw.QUAD_COLOURS[:2])
     put(img, first, (4, 20))
     put(img, second, (66, 20))
@@ -281,11 +261,11 @@ def jigsaw_row_hint():
     """The sample strip jigsaw: the picture's place with the glowing
     outline of its top row, a piece in it and the next piece going down
     into its own place."""
-    img = canvas()
+    img = hint_canvas()
     factor = 0.45
     w, h = round(jigsaw.STRIP_SIZE[0] * factor), round(jigsaw.STRIP_SIZE[1] * factor)
     cell = round(jigsaw.STRIP_PIECE[0] * factor)
-    x0, y0 = (SIZE[0] - w) // 2, 80
+    x0, y0 = (HINT_SIZE[0] - w) // 2, 80
     d = ImageDraw.Draw(img)
     d.rectangle((x0, y0, x0 + w - 1, y0 + h - 1), fill=(30, 40, 50, 200), outline=(150, 150, 150, 255), width=1)
     put(img, scaled(jigsaw.piece(jigsaw.STRIP_PIECE, jigsaw.STRIP_COLOURS[0]), factor), (x0, y0))
@@ -298,7 +278,7 @@ def jigsaw_row_hint():
 def diamonds_hint():
     """The sample desk under the glass: the glass moving slowly along a
     dotted path over the blotter; below, its three things, two ticked."""
-    img = canvas()
+    img = hint_canvas()
     desk = Image.new("RGBA", (1200, 800), images.DESK_BLOTTER + (255,))
     for name in sorted(images.DESK_OBJECTS):
         desk.alpha_composite(images.desk_object(name).crop((200, 200, 1400, 1000)))
@@ -322,7 +302,7 @@ def diamonds_hint():
 def differences_hint():
     """The sample differences: the two pictures side by side, a gold ring
     round the top left corner of the left one, where it differs."""
-    img = canvas()
+    img = hint_canvas()
     factor = 56 / 344
     left = findswap.rd_picture(False).convert("RGBA")
     left.alpha_composite(findswap.rd_overlay(0))
@@ -337,7 +317,7 @@ def differences_hint():
 def hidden_hint():
     """The sample room: its things, gold brackets in its four corners and
     rings round the things that lie near them."""
-    img = canvas()
+    img = hint_canvas()
     factor = 112 / 640
     room = findswap.tho_room().convert("RGBA")
     for name in sorted(findswap.THO_OBJECTS):
@@ -361,7 +341,7 @@ def pairs_order_hint():
     """The sample remove-pairs' second board: its pairs in the order to
     take them, each with its pips: the pink diamonds, the blue squares,
     the yellow discs (the pieces named star, moon and sun)."""
-    img = canvas()
+    img = hint_canvas()
     for i, kind in enumerate(("star", "moon", "sun")):
         y = 8 + i * 48
         pips(img, (16, y + 18), i + 1)
@@ -374,7 +354,7 @@ def pairs_order_hint():
 def tubes_hint():
     """The sample test tubes in their rack slots: red first on the left,
     then green and blue, yellow last; an arrow along them from the left."""
-    img = canvas()
+    img = hint_canvas()
     slot = scaled(swapvariant.tt_slot(), 0.5)
     for i, colour in enumerate(("red", "green", "blue", "yellow")):
         x = 6 + 28 * i
@@ -389,7 +369,7 @@ def tubes_hint():
 def shoeprint_hint():
     """The sample pattern's wallpaper, a corner of it seen close: the
     faint outline of a spot in a gold ring."""
-    img = canvas()
+    img = hint_canvas()
     wall = match.pm_wall("patternmatch_wall1").crop((20, 30, 140, 150))
     put(img, scaled(wall, 0.95), (3, 18))
     (cx, cy), _ = match.PM_STAGES["patternmatch_wall1"][1][0]
@@ -401,7 +381,7 @@ def shoeprint_hint():
 def rotlock_hint():
     """The sample rotation lock: its three wheels with their pointers to
     the right, up and down in the plate; below, the lock open."""
-    img = canvas()
+    img = hint_canvas()
     plate = images.rotlock_plate()
     for k, turn in enumerate((-90, 0, 180)):
         paste_centred(plate, images.rotlock_wheel().rotate(turn, resample=Image.BICUBIC), (80 + 120 * k, 80))
@@ -415,7 +395,7 @@ def rotlock_hint():
 def chest_rows_hint():
     """The sample chest's tiles: the top row turned with all its arrows up,
     green; the others still turned every way."""
-    img = canvas()
+    img = hint_canvas()
     turns = [0, 0, 0, 90, 180, 270, 180, 0, 90]
     for i, turn in enumerate(turns):
         c, r = i % 3, i // 3

@@ -25,8 +25,8 @@ from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
 import gen_common
-from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, framed_board, paste_stamps,
-                        save_png, save_text, shade, smooth, stamp_picture, visible_block)
+from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, framed_board, hint_canvas,
+                        paste_stamps, save_png, save_text, shade, smooth, stamp_picture, swap_arrows, visible_block)
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -1331,16 +1331,11 @@ def memory_table(mat, roses):
 def memory_swap_hint():
     """The rose memory's hint picture, 120 x 150: two face-down cards and
     the two arrows of a wrong try that swaps them."""
-    img = Image.new("RGBA", (120, 150), (0, 0, 0, 0))
+    img = hint_canvas()
     cover = memory_card("cover").resize((48, 48))
     img.alpha_composite(cover, (4, 51))
     img.alpha_composite(cover, (68, 51))
-    d = ImageDraw.Draw(img)
-    gold = (255, 210, 80, 255)
-    d.arc((20, 14, 100, 74), 200, 340, fill=gold, width=4)
-    d.polygon([(96, 34), (104, 46), (88, 46)], fill=gold)
-    d.arc((20, 76, 100, 136), 20, 160, fill=gold, width=4)
-    d.polygon([(24, 116), (16, 104), (32, 104)], fill=gold)
+    swap_arrows(ImageDraw.Draw(img), 14, 136)
     return img
 
 
