@@ -75,6 +75,18 @@ inline ::testing::AssertionResult near(RGB const& expected, RGB const& got, int 
     return ::testing::AssertionFailure() << "expected " << text(expected) << ", got " << text(got);
 }
 
+// A pixel of a surface SDL_image read (locked, where it must be): red,
+// green, blue, alpha.
+inline std::vector<unsigned char> surfacePixel(SDL_Surface* pSurface, int nX, int nY)
+{
+    unsigned char* p = (unsigned char*)pSurface->pixels + nY * pSurface->pitch + nX * pSurface->format->BytesPerPixel;
+    Uint32 nValue = 0;
+    memcpy(&nValue, p, pSurface->format->BytesPerPixel);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(nValue, pSurface->format, &r, &g, &b, &a);
+    return std::vector<unsigned char>{r, g, b, a};
+}
+
 // A pixel of a picture file of the sample content as SDL_image reads it:
 // red, green, blue, alpha.
 inline std::vector<unsigned char> filePixel(char const* psFile, int nX, int nY)
@@ -86,14 +98,10 @@ inline std::vector<unsigned char> filePixel(char const* psFile, int nX, int nY)
     if (!pLoaded)
         return v;
     SDL_LockSurface(pLoaded);
-    unsigned char* p = (unsigned char*)pLoaded->pixels + nY * pLoaded->pitch + nX * pLoaded->format->BytesPerPixel;
-    Uint32 nValue = 0;
-    memcpy(&nValue, p, pLoaded->format->BytesPerPixel);
+    v = surfacePixel(pLoaded, nX, nY);
     SDL_UnlockSurface(pLoaded);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(nValue, pLoaded->format, &r, &g, &b, &a);
     SDL_FreeSurface(pLoaded);
-    return std::vector<unsigned char>{r, g, b, a};
+    return v;
 }
 
 inline RGB fileRGB(char const* psFile, int nX, int nY)

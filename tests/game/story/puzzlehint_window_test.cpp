@@ -142,16 +142,12 @@ TEST_F(PuzzleHintTest, ACasePuzzlesHintPictureStandsInItsPlaceClearOfTheWords)
     SDL_LockSurface(pFile);
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) {
-            Uint32 nValue = 0;
-            memcpy(&nValue, (unsigned char*)pFile->pixels + y * pFile->pitch + x * pFile->format->BytesPerPixel,
-                   pFile->format->BytesPerPixel);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(nValue, pFile->format, &r, &g, &b, &a);
+            std::vector<unsigned char> const drawn = surfacePixel(pFile, x, y);
             RGB screen = pixel(nLeft + x, nTop + y);
-            if (a == 255) {
+            if (drawn[3] == 255) {
                 ++nOpaque;
-                nShown += near(RGB{r, g, b}, screen, 8);
-            } else if (a == 0) {
+                nShown += near(RGB{drawn[0], drawn[1], drawn[2]}, screen, 8);
+            } else if (drawn[3] == 0) {
                 ++nClear;
                 nGreen += near(HINT_GREEN, screen);
             }
