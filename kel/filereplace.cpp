@@ -1,7 +1,6 @@
 #include "kel/filereplace.h"
 
 #include "kel/callstack.h"
-#include "kel/file.h"
 
 #include <ctype.h>
 #include <dirent.h>
@@ -17,6 +16,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace KEL {
@@ -39,6 +41,9 @@ char const* const TEMP_INFIX = ".tmp.";
 char const* const COPY_INFIX = ".kept.";
 int const SUFFIX_LENGTH = 6;
 
+// The test seams in force (none: the system as it is).
+FileReplace::Seams const* s_pSeams = nullptr;
+
 // The folder part of a path ("." when it has none).
 String folderOf(String const& sPath)
 {
@@ -57,56 +62,208 @@ String nameOf(String const& sPath)
     return nSlash >= 0 ? sPath.substring(nSlash + 1) : sPath;
 }
 
-// Writes to the disk what the system holds of the folder of the path (the
-// names in it); false when it cannot be opened or synced.
-bool syncFolder(String const& sPath)
+// The path of a name in a folder given by its path.
+String inFolder(String const& sFolder, String const& sName)
 {
-    int nFd = ::open(folderOf(sPath), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nFd < 0)
-        return false;
-    bool bOk = fsync(nFd) == 0;
-    close(nFd);
-    return bOk;
+    if (sFolder.getLength() > 0 && sFolder[sFolder.getLength() - 1] == '/')
+        return sFolder + sName;
+    return sFolder + "/" + sName;
 }
 
-// Whether the system's rule for links in shared folders lets this
-// process follow the link (info from lstat): a link that stands in a
-// sticky folder that others may write is followed only where it is the
-// process's user's, or the folder's owner's, so another user's link there
-// never steers where the process reads or writes.
-bool mayFollow(String const& sLink, struct stat const& info)
+// Closes the descriptor, keeping errno as it was.
+void closeKeepingError(int nFd)
+{
+    int const nError = errno;
+    if (nFd >= 0)
+        close(nFd);
+    errno = nError;
+}
+
+// ---- The rule for links and files in shared folders.
+
+// Whether the folder (info from fstat) is sticky and others may write
+// into it, as /tmp is.
+bool isSharedSticky(struct stat const& folder)
+{
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+// Whether a link or a file (info from fstatat, not followed) in the open
+// folder nDir is one the system's rule for shared folders lets this
+// process trust: in a sticky folder others may write, only the process's
+// user's or the folder owner's. So another user's link there never steers
+// where the process reads or writes, and another user's file there is
+// never written (the rules of fs.protected_symlinks and
+// fs.protected_regular, whatever the machine's setting).
+bool isTrusted(int nDir, struct stat const& info)
 {
     struct stat folder;
-    if (::stat(folderOf(sLink), &folder) != 0)
+    if (fstat(nDir, &folder) != 0)
         return false;
-    bool const bShared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return !bShared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
+    return !isSharedSticky(folder) || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
 }
 
-// The end of the chain of symbolic links that starts at the path (see
-// FileReplace::target). False (errno telling why, ELOOP for a chain that
-// loops or runs too long, EACCES with sRefused naming the link for one
-// the rule of mayFollow keeps this process from following) when the
-// chain has no end; sTarget is then the path.
-bool followLinks(char const* psPath, String& sTarget, String& sRefused)
+// The parts of a path between its slashes, the empty ones left out.
+std::vector<std::string> partsOf(char const* psPath)
 {
-    sTarget = psPath;
+    std::vector<std::string> parts;
+    std::string sPart;
+    for (char const* p = psPath;; ++p) {
+        if (*p == '/' || *p == 0) {
+            if (!sPart.empty())
+                parts.push_back(sPart);
+            sPart.clear();
+            if (*p == 0)
+                break;
+        } else {
+            sPart += *p;
+        }
+    }
+    return parts;
+}
+
+// Closes the descriptor and gives -1, keeping errno as it was.
+int giveUp(int nFd)
+{
+    closeKeepingError(nFd);
+    return -1;
+}
+
+// Opens the folder the path names (O_PATH, nothing read of it yet), a
+// relative path from the open folder nFrom (AT_FDCWD: the working
+// folder), one level at a time: each level opened from the one above it,
+// a link among them followed only where isTrusted allows it. -1 with
+// errno telling why (EACCES with sRefused naming a link not followed).
+int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD)
+{
+    sRefused = String();
+    int nFd = ::openat(nFrom, psPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0)
+        return -1;
+    // The parts still to walk, the next one last.
+    std::vector<std::string> todo = partsOf(psPath);
+    std::reverse(todo.begin(), todo.end());
+    // The path of the level open, as the links walked name it.
+    std::string sAt = psPath[0] == '/' ? "/" : "";
+    int nHops = 0;
+    while (!todo.empty()) {
+        std::string const sPart = todo.back();
+        todo.pop_back();
+        if (sPart == ".")
+            continue;
+        struct stat info;
+        if (sPart != ".." && fstatat(nFd, sPart.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return giveUp(nFd);
+        if (sPart != ".." && S_ISLNK(info.st_mode)) {
+            if (++nHops > MAX_LINK_HOPS) {
+                errno = ELOOP;
+                return giveUp(nFd);
+            }
+            if (!isTrusted(nFd, info)) {
+                sRefused = String((sAt + sPart).c_str());
+                errno = EACCES;
+                return giveUp(nFd);
+            }
+            char acLink[PATH_MAX];
+            ssize_t const nLength = readlinkat(nFd, sPart.c_str(), acLink, sizeof acLink);
+            if (nLength < 0)
+                return giveUp(nFd);
+            if (nLength == (ssize_t)sizeof acLink || nLength == 0) {
+                errno = nLength == 0 ? ENOENT : ENAMETOOLONG;
+                return giveUp(nFd);
+            }
+            std::string const sLink(acLink, (size_t)nLength);
+            if (sLink[0] == '/') {
+                int nRoot = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (nRoot < 0)
+                    return giveUp(nFd);
+                close(nFd);
+                nFd = nRoot;
+                sAt = "/";
+            }
+            std::vector<std::string> linked = partsOf(sLink.c_str());
+            todo.insert(todo.end(), linked.rbegin(), linked.rend());
+            continue;
+        }
+        int const nNext = ::openat(nFd, sPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (nNext < 0)
+            return giveUp(nFd);
+        close(nFd);
+        nFd = nNext;
+        sAt += sPart + "/";
+    }
+    return nFd;
+}
+
+// Where a path's chain of links ends: the folder the file stands in, open
+// (O_PATH), and the file's name there.
+struct Place {
+    int nDir = -1;      // -1: the folder could not be opened, nDirError telling why
+    int nDirError = 0;
+    String sTarget;     // the end of the chain, as its links' texts give it
+    String sName;       // the last part of sTarget
+    Place() = default;
+    Place(Place const&) = delete;
+    Place& operator=(Place const&) = delete;
+    ~Place() { reset(); }
+    void reset()
+    {
+        if (nDir >= 0)
+            close(nDir);
+        nDir = -1;
+    }
+    // fstatat of the file itself (no link followed); false with errno.
+    bool look(struct stat& info) const
+    {
+        if (nDir < 0) {
+            errno = nDirError;
+            return false;
+        }
+        return fstatat(nDir, sName, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    String pathOf(String const& sLeaf) const { return inFolder(folderOf(sTarget), sLeaf); }
+};
+
+// Follows the chain of symbolic links that starts at the path (see
+// FileReplace::target) to the place of its end, every level of the way
+// opened from the one above it. False (errno telling why, ELOOP for a
+// chain that loops or runs too long, EACCES with sRefused naming the link
+// for one the rule of isTrusted keeps this process from following) when
+// the chain has no end; the place's target is then the path. A folder on
+// the way that is missing leaves the place without a folder (nDir -1),
+// for what is done there to fail with its reason.
+bool locate(char const* psPath, Place& place, String& sRefused)
+{
+    place.reset();
+    place.sTarget = psPath;
     sRefused = String();
     for (int nHops = 0;; ++nHops) {
+        place.reset();
+        place.sName = nameOf(place.sTarget);
+        String sFolderRefused;
+        place.nDir = openFolderPath(folderOf(place.sTarget), sFolderRefused);
+        if (place.nDir < 0) {
+            place.nDirError = errno;
+            if (sFolderRefused.getLength() == 0)
+                return true;
+            sRefused = sFolderRefused;
+            errno = EACCES;
+            break;
+        }
         struct stat info;
-        if (::lstat(sTarget, &info) != 0 || !S_ISLNK(info.st_mode))
+        if (!place.look(info) || !S_ISLNK(info.st_mode))
             return true;
         if (nHops == MAX_LINK_HOPS) {
             errno = ELOOP;
             break;
         }
-        if (!mayFollow(sTarget, info)) {
-            sRefused = sTarget;
+        if (!isTrusted(place.nDir, info)) {
+            sRefused = place.sTarget;
             errno = EACCES;
             break;
         }
         char acLink[PATH_MAX];
-        ssize_t nLength = ::readlink(sTarget, acLink, sizeof acLink);
+        ssize_t nLength = readlinkat(place.nDir, place.sName, acLink, sizeof acLink);
         if (nLength < 0)
             break;
         if (nLength == (ssize_t)sizeof acLink) {
@@ -114,12 +271,31 @@ bool followLinks(char const* psPath, String& sTarget, String& sRefused)
             break;
         }
         String sLink(acLink, (int)nLength);
-        int nSlash = sTarget.findLast('/');
-        sTarget = (nLength > 0 && acLink[0] == '/') || nSlash < 0 ? sLink : sTarget.left(nSlash + 1) + sLink;
+        int nSlash = place.sTarget.findLast('/');
+        place.sTarget = (nLength > 0 && acLink[0] == '/') || nSlash < 0 ? sLink : place.sTarget.left(nSlash + 1) + sLink;
     }
-    sTarget = psPath;
+    int const nError = errno;
+    place.reset();
+    place.nDirError = nError;
+    place.sTarget = psPath;
+    place.sName = nameOf(place.sTarget);
+    errno = nError;
     return false;
 }
+
+// Writes to the disk what the system holds of the open folder (the names
+// in it); false when it cannot be synced.
+bool syncFolder(int nDir)
+{
+    int nFd = ::openat(nDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    bool bOk = fsync(nFd) == 0;
+    close(nFd);
+    return bOk;
+}
+
+// ---- Words.
 
 // The file in a message: the path, and where its link leads when it is
 // one.
@@ -144,6 +320,15 @@ String reasonOf(int nError)
     return sReason;
 }
 
+// The reason an opening of the file itself (no link followed) failed: a
+// link there is one put in place of the file since it was looked at.
+String openReason(int nError, String const& sFile)
+{
+    if (nError == ELOOP)
+        return sFile + " is a symbolic link put in place of the file";
+    return reasonOf(nError);
+}
+
 // Which file could not be saved and why, and what was being done to which
 // file (psDoing null: nothing yet). Joined, not formatted: a path may be
 // longer than a formatted text.
@@ -157,9 +342,18 @@ String failure(char const* psPath, String const& sTarget, String const& sReason,
 }
 
 // The end of a failure's message that says the old file is still there.
-String stays(String const& sTarget)
+String stays(Place const& place)
 {
-    return File::exists(sTarget) ? String("; the file saved before stays") : String();
+    struct stat info;
+    return place.look(info) && !S_ISDIR(info.st_mode) ? String("; the file saved before stays") : String();
+}
+
+// The words of the rule of isTrusted for a link not followed.
+String linkRefused(String const& sLink)
+{
+    return String("the link ") + sLink +
+           " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+           "it, so it is not followed";
 }
 
 // Why a chain of links has no end this process may reach.
@@ -167,14 +361,15 @@ String chainReason(int nError, String const& sRefused)
 {
     if (sRefused.getLength() == 0)
         return reasonOf(nError);
-    return String("the link ") + sRefused +
-           " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
-           "it, so it is not followed";
+    return linkRefused(sRefused);
 }
 
-// What a file that a save neither replaces nor writes into is, in words;
-// null for a regular file, a folder (which opening it for writing
-// refuses) and a character device.
+// The words of the rule of isTrusted for a file not written.
+char const* const OTHERS_FILE = "it stands in a sticky folder that others may write, and neither this user nor "
+                                "the folder's owner made it, so it is not written";
+
+// What a file is, in words, where it is no regular file, folder or
+// character device; null for those.
 char const* foreignKind(mode_t nMode)
 {
     if (S_ISREG(nMode) || S_ISDIR(nMode) || S_ISCHR(nMode))
@@ -193,6 +388,8 @@ String foreignReason(char const* psKind)
 {
     return String(psKind) + "; a save writes only to a regular file or a character device";
 }
+
+// ---- Reading and writing.
 
 // Writes every byte to the descriptor, again after a signal or a
 // partial write; false (errno telling why) when the system refuses.
@@ -214,11 +411,17 @@ bool writeAll(int nFd, void const* pData, size_t nSize)
     return true;
 }
 
-// Reads the whole open file from its start; false (errno telling why)
-// when it cannot be read.
-bool readWhole(int nFd, Bytes& bytes)
+// Reads the whole open file (sFile names it) from its start; false (errno
+// telling why) when it cannot be read.
+bool readWhole(int nFd, Bytes& bytes, String const& sFile)
 {
     bytes.clear();
+    if (s_pSeams && s_pSeams->pReadError) {
+        if (int nError = s_pSeams->pReadError(sFile)) {
+            errno = nError;
+            return false;
+        }
+    }
     char acBuffer[16384];
     for (off_t nAt = 0;;) {
         ssize_t nRead = ::pread(nFd, acBuffer, sizeof acBuffer, nAt);
@@ -234,20 +437,35 @@ bool readWhole(int nFd, Bytes& bytes)
 }
 
 // True when the open file holds exactly the bytes.
-bool readsBack(int nFd, void const* pData, int nSize)
+bool readsBack(int nFd, void const* pData, int nSize, String const& sFile)
 {
     Bytes bytes;
-    return readWhole(nFd, bytes) && bytes.size() == (size_t)nSize &&
+    return readWhole(nFd, bytes, sFile) && bytes.size() == (size_t)nSize &&
            (nSize == 0 || memcmp(bytes.data(), pData, (size_t)nSize) == 0);
 }
 
-// Opens the regular file at the path (not a link: none is followed at
-// the end of the path) for reading, without waiting on a named pipe put
-// in its place; info describes what was opened. -1 (errno telling why,
-// EINVAL for another kind of file) when it is none or cannot be opened.
-int openRegular(String const& sPath, struct stat& info)
+// Opens the name in the open folder as itself (no link followed), never
+// waiting on it and never as the controlling terminal; what is asked of
+// the file after (its kind, rights and bytes) is asked through this one
+// opening.
+int openAt(int nDir, String const& sName, String const& sFile, int nFlags, mode_t nMode = 0)
 {
-    int nFd = ::open(sPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nDir < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    int nFd = ::openat(nDir, sName, nFlags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, nMode);
+    if (nFd >= 0 && s_pSeams && s_pSeams->pAfterOpen)
+        s_pSeams->pAfterOpen(sFile);
+    return nFd;
+}
+
+// Opens the regular file at the place for reading; info describes what
+// was opened. -1 (errno telling why, EINVAL for another kind of file)
+// when it is none or cannot be opened.
+int openRegular(int nDir, String const& sName, String const& sFile, struct stat& info)
+{
+    int nFd = openAt(nDir, sName, sFile, O_RDONLY);
     if (nFd < 0)
         return -1;
     if (fstat(nFd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -259,38 +477,31 @@ int openRegular(String const& sPath, struct stat& info)
     return nFd;
 }
 
-// Reads the regular file at the path (not a link) whole, through one
-// opening; false (errno telling why) when it is none or cannot be read.
-// info describes the file read.
-bool readFileBytes(String const& sPath, Bytes& bytes, struct stat& info)
+// Reads the regular file whole, through one opening; false (errno telling
+// why) when it is none or cannot be read. info describes the file read.
+bool readFileBytes(int nDir, String const& sName, String const& sFile, Bytes& bytes, struct stat& info)
 {
-    int nFd = openRegular(sPath, info);
+    int nFd = openRegular(nDir, sName, sFile, info);
     if (nFd < 0)
         return false;
-    bool bRead = readWhole(nFd, bytes);
-    int nError = errno;
-    close(nFd);
-    errno = nError;
+    bool bRead = readWhole(nFd, bytes, sFile);
+    closeKeepingError(nFd);
     return bRead;
 }
 
-bool readFileBytes(String const& sPath, Bytes& bytes)
-{
-    struct stat info;
-    return readFileBytes(sPath, bytes, info);
-}
-
-// Makes a new file "<file><infix>" plus six letters or digits that no
-// other file has, open for reading and writing with the bits nMode as the
-// system gives them to a new file in that folder (less the umask, or as
-// the folder's default access list says); sName names it. -1 (errno
-// telling why) when it cannot be made, sName then being "<file>" and the
-// infix without its dot.
-int makeUniqueFile(String const& sFile, char const* psInfix, mode_t nMode, String& sName)
+// Makes a new file "<name><infix>" plus six letters or digits that no
+// other file in the open folder has, open for reading and writing with the
+// bits nMode as the system gives them to a new file in that folder (less
+// the umask, or as the folder's default access list says); sLeaf names it
+// in the folder and sPath beside sFile. -1 (errno telling why) when it
+// cannot be made, sPath then being "<file>" and the infix without its dot.
+int makeUniqueFile(int nDir, String const& sName, String const& sFile, char const* psInfix, mode_t nMode,
+                   String& sLeaf, String& sPath)
 {
     static char const acDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long s_nCount = 0;
     int nError = EEXIST;
+    String const sFolder = folderOf(sFile);
     for (int nTry = 0; nTry < 100 && nError == EEXIST; ++nTry) {
         unsigned char acRandom[SUFFIX_LENGTH];
         if (getrandom(acRandom, sizeof acRandom, GRND_NONBLOCK) != (ssize_t)sizeof acRandom) {
@@ -308,17 +519,20 @@ int makeUniqueFile(String const& sFile, char const* psInfix, mode_t nMode, Strin
         for (int i = 0; i < SUFFIX_LENGTH; ++i)
             acSuffix[i] = acDigits[acRandom[i] % (sizeof acDigits - 1)];
         acSuffix[SUFFIX_LENGTH] = 0;
-        sName = sFile + psInfix + acSuffix;
-        int nFd = ::open(sName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, nMode);
+        sLeaf = sName + psInfix + acSuffix;
+        sPath = inFolder(sFolder, sLeaf);
+        int nFd = nDir < 0 ? -1 : ::openat(nDir, sLeaf, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, nMode);
         if (nFd >= 0)
             return nFd;
-        nError = errno;
+        nError = nDir < 0 ? ENOENT : errno;
     }
     String const sInfix(psInfix);
-    sName = sFile + sInfix.left(sInfix.getLength() - 1);
+    sPath = sFile + sInfix.left(sInfix.getLength() - 1);
     errno = nError;
     return -1;
 }
+
+// ---- What the owner set on a file.
 
 // What the owner set on a file that a new file can be given.
 struct Rights {
@@ -418,25 +632,37 @@ void makePrivate(int nFd)
     }
 }
 
-// True when the file at the path (which exists) may be opened for
-// writing, as the system decides it for this process; false with errno
-// telling why not. Nothing is written: the file is opened and closed.
-bool mayWrite(String const& sPath)
+// ---- Writing a file itself.
+
+// True when the file at the place (which exists) may be opened for
+// writing, as the system decides it for this process and as the rule of
+// isTrusted allows; false with errno telling why not (EPERM with
+// *pbOthers set for another user's file in a shared sticky folder).
+// Nothing is written: the file is opened and closed.
+bool mayWrite(Place const& place, bool* pbOthers)
 {
-    int nFd = ::open(sPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    *pbOthers = false;
+    int nFd = openAt(place.nDir, place.sName, place.sTarget, O_WRONLY);
     if (nFd < 0)
         return errno == ENOENT;
+    struct stat info;
+    bool const bTrusted = fstat(nFd, &info) == 0 && (!S_ISREG(info.st_mode) || isTrusted(place.nDir, info));
     close(nFd);
-    return true;
+    if (!bTrusted) {
+        *pbOthers = true;
+        errno = EPERM;
+    }
+    return bTrusted;
 }
 
-// Opens the file that lstat described for writing, as itself (not a link
-// or another kind of file put in its place), without waiting on it and
-// never as the controlling terminal; bRead asks for reading too. -1 with
-// errno telling why (ESTALE for a file no longer the same).
-int openInPlace(String const& sPath, struct stat const& info, bool bRead)
+// Opens the file that fstatat described (info) for writing, as itself
+// (not a link or another kind of file put in its place), without waiting
+// on it and never as the controlling terminal; bRead asks for reading
+// too. -1 with errno telling why (ESTALE for a file no longer the same,
+// ELOOP for a link put in its place).
+int openInPlace(Place const& place, struct stat const& info, bool bRead)
 {
-    int nFd = ::open(sPath, (bRead ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int nFd = openAt(place.nDir, place.sName, place.sTarget, bRead ? O_RDWR : O_WRONLY);
     if (nFd < 0)
         return -1;
     struct stat now;
@@ -463,126 +689,313 @@ bool isRefusal(int nError)
            nError == EXDEV;
 }
 
-// What a save by rename came to.
-enum Renamed { SAVED, FAILED, REFUSED };
+// ---- Folders that keep what is made in them.
 
-// Writes the bytes to the open new file sTemp, syncs and reads them back,
-// then renames it over the target and syncs the folder. FAILED with
-// sFailure when a step fails; REFUSED when the system refuses the rename
-// itself for a reason isRefusal names (a file mounted in its place, say),
-// for the file to be written in place. No temporary file is left either
-// way.
-Renamed renameOver(char const* psPath, String const& sTarget, int nFd, String const& sTemp, void const* pData,
-                   int nSize, String& sFailure)
+// The folders (device and inode) where a file a save made could not be
+// removed (a folder set append-only, say): no more temporary files or
+// copies are made there while the process runs.
+std::vector<std::pair<dev_t, ino_t>>& keepingFolders()
 {
-    bool bWritten = writeAll(nFd, pData, (size_t)nSize);
-    // A full disk may show only when the data reaches it.
-    bWritten = bWritten && fsync(nFd) == 0;
-    int nError = errno;
-    // Read back through the file's own opening: its permissions may let
-    // nobody read it by name.
-    bool bReadBack = bWritten && readsBack(nFd, pData, nSize);
-    if (close(nFd) != 0 && bWritten) {
-        bWritten = false;
-        nError = errno;
-    }
-    if (!bWritten) {
-        ::unlink(sTemp);
-        sFailure = failure(psPath, sTarget, reasonOf(nError), "writing", sTemp) + stays(sTarget);
-        return FAILED;
-    }
-    if (!bReadBack) {
-        ::unlink(sTemp);
-        sFailure = String("'") + sTemp + "' did not read back whole; '" + sTarget + "' stays as it was";
-        return FAILED;
-    }
-    if (::rename(sTemp, sTarget) != 0) {
-        nError = errno;
-        ::unlink(sTemp);
-        String sLinked = sTarget == psPath ? String() : ", where the link " + String(psPath) + " leads";
-        sFailure = String("cannot replace '") + sTarget + "'" + sLinked + " (" + strerror(nError) + ")";
-        return isRefusal(nError) ? REFUSED : FAILED;
-    }
-    // The rename itself reaches the disk with the folder.
-    syncFolder(sTarget);
-    return SAVED;
+    // Never destroyed: a save may come late in the program's end.
+    static auto* s_pFolders = new std::vector<std::pair<dev_t, ino_t>>;
+    return *s_pFolders;
 }
 
-// The note of a file saved in place with no copy of its old bytes beside
-// it, and why there is none.
-String noCopyNote(String const& sTarget, String const& sWhy)
+bool keepsWhatIsMade(int nDir)
 {
-    return sTarget + " is saved in place with no copy of the file saved before kept beside it (" + sWhy +
-           "): a save cut off there loses it";
+    struct stat folder;
+    if (nDir < 0 || fstat(nDir, &folder) != 0)
+        return false;
+    auto const& folders = keepingFolders();
+    return std::find(folders.begin(), folders.end(), std::make_pair(folder.st_dev, folder.st_ino)) != folders.end();
 }
 
-// Keeps the old bytes of a file about to be written in place in a private
-// copy beside it, synced with its name. False (sNote telling why) when no
-// copy can be made; sCopy names the copy.
-bool keepCopy(String const& sTarget, Bytes const& old, String& sCopy, String& sNote)
+// Removes a file this process made in the open folder; false (errno
+// telling why) when the folder keeps it, which is then noted for the
+// saves to come.
+bool removeMade(int nDir, String const& sLeaf)
 {
-    int nCopy = makeUniqueFile(sTarget, COPY_INFIX, 0600, sCopy);
-    char const* psDoing = "making";
-    bool bCopied = nCopy >= 0;
-    int nError = errno;
-    if (bCopied) {
-        makePrivate(nCopy);
-        psDoing = "writing";
-        bCopied = writeAll(nCopy, old.data(), old.size()) && fsync(nCopy) == 0;
-        nError = errno;
-        if (close(nCopy) != 0 && bCopied) {
-            bCopied = false;
-            nError = errno;
-        }
-        if (!bCopied)
-            ::unlink(sCopy);
-    }
-    if (bCopied) {
-        syncFolder(sCopy);
+    if (::unlinkat(nDir, sLeaf, 0) == 0)
         return true;
+    int const nError = errno;
+    struct stat folder;
+    if (nError != ENOENT && fstat(nDir, &folder) == 0 && !keepsWhatIsMade(nDir))
+        keepingFolders().push_back(std::make_pair(folder.st_dev, folder.st_ino));
+    errno = nError;
+    return nError == ENOENT;
+}
+
+// The note of a file a save made that could not be removed.
+String notRemovedNote(String const& sFile, int nError)
+{
+    return sFile + " could not be removed (" + strerror(nError) +
+           "): no more such files are made beside it while the game runs";
+}
+
+// Adds a line to a note.
+void addNote(String& sNote, String const& sLine)
+{
+    if (sNote.getLength() > 0)
+        sNote += "\n";
+    sNote += sLine;
+}
+
+// ---- The user's own folder for copies.
+
+// The folder where copies go that cannot be kept beside their file: the
+// base, made where missing, and the sub-path below it, made level by
+// level (FileReplace::makeFolders) when a copy first needs it.
+String& copyBase()
+{
+    static String* s_pBase = new String;
+    return *s_pBase;
+}
+
+String& copySubPath()
+{
+    static String* s_pSub = new String;
+    return *s_pSub;
+}
+
+// Makes the levels of an absolute folder path that are missing (0700),
+// each from the one above it; false (errno) when one cannot be made.
+bool makeBaseLevels(String const& sFolder)
+{
+    std::vector<std::string> const parts = partsOf(sFolder);
+    String sAt("/");
+    for (std::string const& sPart : parts) {
+        String sRefused;
+        int nDir = openFolderPath(sAt, sRefused);
+        if (nDir < 0)
+            return false;
+        bool bMade = ::mkdirat(nDir, sPart.c_str(), 0700) == 0 || errno == EEXIST;
+        closeKeepingError(nDir);
+        if (!bMade)
+            return false;
+        sAt = inFolder(sAt, String(sPart.c_str()));
     }
-    // The copy's pattern, not the random name it was to have: the same
-    // words at every save of the file.
+    return true;
+}
+
+// The name a copy of the file (info from fstat) has in the user's copy
+// folder: its name, device and inode, so that a start finds the copies of
+// the file it looks at and of no other.
+String copyKey(String const& sName, struct stat const& info)
+{
+    return sName + String::format(".%llx.%llx", (unsigned long long)info.st_dev, (unsigned long long)info.st_ino);
+}
+
+// Makes (0700) and opens each level of the sub-path below the folder (see
+// FileReplace::makeFolders).
+String makeLevels(char const* psBase, char const* psSubPath, String& sFailure)
+{
+    sFailure = String();
+    String sRefused;
+    int nDir = openFolderPath(psBase, sRefused);
+    if (nDir < 0) {
+        sFailure = sRefused.getLength() > 0 ? linkRefused(sRefused)
+                                            : String("could not open the folder ") + psBase + ": " + reasonOf(errno);
+        return String();
+    }
+    String sAt(psBase);
+    if (sAt.getLength() == 0 || sAt[sAt.getLength() - 1] != '/')
+        sAt += "/";
+    String const sSubPath = String(psSubPath ? psSubPath : "").replace("\\", "/");
+    for (std::string const& sPart : partsOf(sSubPath)) {
+        String const sLevel = sAt + sPart.c_str();
+        int nNext = -1;
+        struct stat info;
+        int nMakeError = 0;
+        if (sPart == "." || sPart == "..") {
+            sFailure = sLevel + " names no folder of its own";
+        } else if (::mkdirat(nDir, sPart.c_str(), 0700) != 0 && errno != EEXIST) {
+            nMakeError = errno;
+        }
+        if (sFailure.getLength() > 0) {
+            // Named above.
+        } else if (fstatat(nDir, sPart.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            sFailure = String("could not make the folder ") + sLevel + ": " + reasonOf(nMakeError ? nMakeError : errno);
+        } else if (!isTrusted(nDir, info)) {
+            sFailure = S_ISLNK(info.st_mode)
+                           ? linkRefused(sLevel)
+                           : sLevel + String(" is another user's, and ") + OTHERS_FILE + " into";
+        } else if (S_ISLNK(info.st_mode)) {
+            char acLink[PATH_MAX];
+            ssize_t const nLength = readlinkat(nDir, sPart.c_str(), acLink, sizeof acLink - 1);
+            if (nLength > 0) {
+                acLink[nLength] = 0;
+                nNext = openFolderPath(acLink, sRefused, nDir);
+            }
+            if (nNext < 0)
+                sFailure = sRefused.getLength() > 0 ? linkRefused(sRefused)
+                                                    : sLevel + " is a link that leads to no folder (" +
+                                                          reasonOf(nLength > 0 ? errno : ENOENT) + ")";
+        } else if (!S_ISDIR(info.st_mode)) {
+            sFailure = sLevel + " is not a folder";
+        } else {
+            nNext = ::openat(nDir, sPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (nNext < 0)
+                sFailure = String("could not open the folder ") + sLevel + ": " + openReason(errno, sLevel);
+        }
+        close(nDir);
+        if (nNext < 0)
+            return String();
+        nDir = nNext;
+        sAt = sLevel + "/";
+    }
+    close(nDir);
+    return sAt;
+}
+
+// Opens the user's copy folder (made first where bMake asks for it and it
+// is missing); -1 with sWhy when there is none.
+int openCopyFolder(bool bMake, String& sFolder, String& sWhy)
+{
+    if (copyBase().getLength() == 0) {
+        sWhy = "no folder of the user's own is set for copies";
+        return -1;
+    }
+    String sRefused;
+    if (bMake) {
+        if (!makeBaseLevels(copyBase())) {
+            sWhy = String("could not make the folder ") + copyBase() + ": " + reasonOf(errno);
+            return -1;
+        }
+        sFolder = makeLevels(copyBase(), copySubPath(), sWhy);
+        if (sFolder.getLength() == 0)
+            return -1;
+    } else {
+        sFolder = inFolder(copyBase(), copySubPath().replace("\\", "/"));
+    }
+    int nDir = openFolderPath(sFolder, sRefused);
+    if (nDir < 0)
+        sWhy = sRefused.getLength() > 0 ? linkRefused(sRefused) : reasonOf(errno);
+    return nDir;
+}
+
+// A copy of a file's old bytes kept on the disk while it is written in
+// place.
+struct Copy {
+    int nDir = -1; // the folder it stands in
+    String sLeaf;  // its name there
+    String sPath;  // its path
+    Copy() = default;
+    Copy(Copy const&) = delete;
+    Copy& operator=(Copy const&) = delete;
+    ~Copy()
+    {
+        if (nDir >= 0)
+            close(nDir);
+    }
+    bool isKept() const { return nDir >= 0; }
+};
+
+// Writes the bytes into the new file made for them (nFd), private to the
+// user, synced with its name; false (errno) when they do not reach it, and
+// the file is removed.
+bool fillCopy(int nDir, int nFd, String const& sLeaf, Bytes const& bytes)
+{
+    makePrivate(nFd);
+    bool bCopied = writeAll(nFd, bytes.data(), bytes.size()) && fsync(nFd) == 0;
+    int nError = errno;
+    if (close(nFd) != 0 && bCopied) {
+        bCopied = false;
+        nError = errno;
+    }
+    if (!bCopied)
+        ::unlinkat(nDir, sLeaf, 0);
+    else
+        syncFolder(nDir);
+    errno = nError;
+    return bCopied;
+}
+
+// Keeps the old bytes of a regular file (info from fstat) about to be
+// written in place in a private copy: beside it where the folder allows
+// one, else in the user's copy folder. False (sNote telling why) when no
+// copy can be kept anywhere.
+bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Copy& copy, String& sNote)
+{
     String const sInfix(COPY_INFIX);
-    String const sPattern = sTarget + sInfix.left(sInfix.getLength() - 1);
-    sNote = noCopyNote(sTarget, reasonOf(nError) + ", " + psDoing + " " + sPattern);
+    String const sPattern = place.sTarget + sInfix.left(sInfix.getLength() - 1);
+    String sWhy;
+    if (keepsWhatIsMade(place.nDir)) {
+        sWhy = String("its folder keeps the files made in it, making ") + sPattern;
+    } else {
+        int nFd = makeUniqueFile(place.nDir, place.sName, place.sTarget, COPY_INFIX, 0600, copy.sLeaf, copy.sPath);
+        char const* psDoing = nFd >= 0 ? "writing" : "making";
+        if (nFd >= 0 && fillCopy(place.nDir, nFd, copy.sLeaf, old)) {
+            copy.nDir = ::dup(place.nDir);
+            if (copy.nDir >= 0)
+                return true;
+            ::unlinkat(place.nDir, copy.sLeaf, 0);
+        }
+        // The copy's pattern, not the random name it was to have: the same
+        // words at every save of the file.
+        sWhy = reasonOf(errno) + ", " + psDoing + " " + sPattern;
+    }
+    String sFolder, sFolderWhy;
+    int nDir = openCopyFolder(true, sFolder, sFolderWhy);
+    if (nDir >= 0) {
+        String const sKey = copyKey(place.sName, info);
+        int nFd = makeUniqueFile(nDir, sKey, inFolder(sFolder, sKey), COPY_INFIX, 0600, copy.sLeaf, copy.sPath);
+        if (nFd >= 0 && fillCopy(nDir, nFd, copy.sLeaf, old)) {
+            copy.nDir = nDir;
+            return true;
+        }
+        sFolderWhy = reasonOf(errno) + ", making a copy in " + sFolder;
+        close(nDir);
+    }
+    String sNotKept = place.sTarget + " is saved in place with no copy of the file saved before kept beside it (" +
+                      sWhy + ")";
+    if (copyBase().getLength() > 0)
+        sNotKept += String(" nor in the user's own folder (") + sFolderWhy + ")";
+    addNote(sNote, sNotKept + ": a save cut off there loses it");
     return false;
 }
 
+// Removes the copy once it is no longer needed; a note says so where it
+// cannot be.
+void dropCopy(Copy& copy, String& sNote)
+{
+    if (!copy.isKept())
+        return;
+    if (!removeMade(copy.nDir, copy.sLeaf))
+        addNote(sNote, notRemovedNote(copy.sPath, errno));
+    close(copy.nDir);
+    copy.nDir = -1;
+}
+
 // Writes the bytes into the file itself, which stays the same file. A
-// character device takes them as they are. A regular file is opened once,
-// its old bytes read through that opening into a private copy beside it
-// kept until the new ones are on the disk (sNote says why where there is
-// none), then truncated, written, synced and read back; when the new bytes
-// do not reach it the old ones are put back.
-bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& old, void const* pData, int nSize,
+// character device takes them as they are. A regular file is opened once
+// and its old bytes read whole through that opening: where they cannot
+// be, nothing is written. They are kept in a private copy (keepCopy) until
+// the new ones are on the disk, then the file is truncated, written,
+// synced and read back; when the new bytes do not reach it the old ones
+// are put back.
+bool writeInPlace(char const* psPath, Place const& place, struct stat const& old, void const* pData, int nSize,
                   String& sFailure, String& sNote)
 {
+    String const& sTarget = place.sTarget;
     bool const bFile = S_ISREG(old.st_mode);
-    // Read back where it may be read (a device is not).
-    int nFd = bFile ? openInPlace(sTarget, old, true) : -1;
-    int nReadError = errno;
-    bool const bReadable = nFd >= 0;
-    if (nFd < 0)
-        nFd = openInPlace(sTarget, old, false);
+    int nFd = openInPlace(place, old, bFile);
     if (nFd < 0) {
         int nError = errno;
-        String sReason = nError == ESTALE ? String("it changed while it was saved") : reasonOf(nError);
-        sFailure = failure(psPath, sTarget, sReason, "opening", sTarget) + stays(sTarget);
+        String sReason = nError == ESTALE ? String("it changed while it was saved") : openReason(nError, sTarget);
+        sFailure = failure(psPath, sTarget, sReason, "opening", sTarget) + stays(place);
         return false;
     }
     Bytes oldBytes;
-    bool bHaveOld = false;
-    String sCopy;
+    Copy copy;
     if (bFile) {
-        bHaveOld = bReadable && readWhole(nFd, oldBytes);
-        if (bReadable)
-            nReadError = errno;
-        if (!bHaveOld) {
-            sNote = noCopyNote(sTarget, reasonOf(nReadError) + ", reading it");
-        } else if (!keepCopy(sTarget, oldBytes, sCopy, sNote)) {
-            sCopy = String();
+        if (!readWhole(nFd, oldBytes, sTarget)) {
+            int const nError = errno;
+            close(nFd);
+            sFailure = failure(psPath, sTarget, reasonOf(nError), "reading", sTarget) +
+                       "; it is not written without its old bytes to put back, and the file saved before stays";
+            return false;
         }
+        keepCopy(place, old, oldBytes, copy, sNote);
     }
     bool bWritten = (!bFile || ftruncate(nFd, 0) == 0) && writeAll(nFd, pData, (size_t)nSize);
     int nError = errno;
@@ -591,21 +1004,19 @@ bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& 
         bWritten = false;
         nError = errno;
     }
-    bool const bReadBack = bWritten && (!bFile || !bReadable || readsBack(nFd, pData, nSize));
+    bool const bReadBack = bWritten && (!bFile || readsBack(nFd, pData, nSize, sTarget));
     if (bReadBack) {
         close(nFd);
-        if (sCopy.getLength() > 0)
-            ::unlink(sCopy);
+        dropCopy(copy, sNote);
         return true;
     }
     String sTail;
-    if (bFile && bHaveOld && ftruncate(nFd, 0) == 0 && lseek(nFd, 0, SEEK_SET) == 0 &&
+    if (bFile && ftruncate(nFd, 0) == 0 && lseek(nFd, 0, SEEK_SET) == 0 &&
         writeAll(nFd, oldBytes.data(), oldBytes.size()) && fsync(nFd) == 0) {
-        if (sCopy.getLength() > 0)
-            ::unlink(sCopy);
+        dropCopy(copy, sNote);
         sTail = "; the file saved before stays";
-    } else if (sCopy.getLength() > 0) {
-        sTail = String("; the file saved before is kept as ") + sCopy;
+    } else if (copy.isKept()) {
+        sTail = String("; the file saved before is kept as ") + copy.sPath;
     }
     close(nFd);
     if (bWritten)
@@ -615,18 +1026,69 @@ bool writeInPlace(char const* psPath, String const& sTarget, struct stat const& 
     return false;
 }
 
+// What a save by rename came to.
+enum Renamed { SAVED, FAILED, REFUSED };
+
+// Writes the bytes to the open new file sTemp (sLeaf in the place's
+// folder), syncs and reads them back, then renames it over the target and
+// syncs the folder. FAILED with sFailure when a step fails; REFUSED when
+// the system refuses the rename itself for a reason isRefusal names (a
+// file mounted in its place, say), for the file to be written in place.
+// The temporary file is removed either way; where it cannot be, sNote
+// says so.
+Renamed renameOver(char const* psPath, Place const& place, int nFd, String const& sLeaf, String const& sTemp,
+                   void const* pData, int nSize, String& sFailure, String& sNote)
+{
+    String const& sTarget = place.sTarget;
+    auto dropTemp = [&] {
+        if (!removeMade(place.nDir, sLeaf))
+            addNote(sNote, notRemovedNote(sTemp, errno));
+    };
+    bool bWritten = writeAll(nFd, pData, (size_t)nSize);
+    // A full disk may show only when the data reaches it.
+    bWritten = bWritten && fsync(nFd) == 0;
+    int nError = errno;
+    // Read back through the file's own opening: its permissions may let
+    // nobody read it by name.
+    bool bReadBack = bWritten && readsBack(nFd, pData, nSize, sTemp);
+    if (close(nFd) != 0 && bWritten) {
+        bWritten = false;
+        nError = errno;
+    }
+    if (!bWritten) {
+        dropTemp();
+        sFailure = failure(psPath, sTarget, reasonOf(nError), "writing", sTemp) + stays(place);
+        return FAILED;
+    }
+    if (!bReadBack) {
+        dropTemp();
+        sFailure = String("'") + sTemp + "' did not read back whole; '" + sTarget + "' stays as it was";
+        return FAILED;
+    }
+    if (::renameat(place.nDir, sLeaf, place.nDir, place.sName) != 0) {
+        nError = errno;
+        dropTemp();
+        String sLinked = sTarget == psPath ? String() : ", where the link " + String(psPath) + " leads";
+        sFailure = String("cannot replace '") + sTarget + "'" + sLinked + " (" + strerror(nError) + ")";
+        return isRefusal(nError) ? REFUSED : FAILED;
+    }
+    // The rename itself reaches the disk with the folder.
+    syncFolder(place.nDir);
+    return SAVED;
+}
+
 // Makes the temporary file of a save by rename of the regular file of one
-// name that lstat described, where a rename keeps all its owner set on
+// name that fstatat described, where a rename keeps all its owner set on
 // it: the file is opened once (no link followed) and its rights read
 // through that opening; none of its other extended attributes or file
 // flags would be lost. -1 when it cannot be made: errno 0 where the file
 // is better written in place (it cannot be read, or the temporary file
 // cannot be given its rights), else the reason the temporary file could
 // not be made, sTemp naming it.
-int makeRenamable(String const& sTarget, struct stat const& old, String& sTemp)
+int makeRenamable(Place const& place, struct stat const& old, String& sLeaf, String& sTemp)
 {
     struct stat info;
-    int nOld = openRegular(sTarget, info);
+    int nOld = openRegular(place.nDir, place.sName, place.sTarget, info);
     errno = 0;
     if (nOld < 0)
         return -1;
@@ -636,17 +1098,19 @@ int makeRenamable(String const& sTarget, struct stat const& old, String& sTemp)
     unsigned const nFlags = bKeeps ? fileFlags(nOld) : 0;
     close(nOld);
     errno = 0;
-    int nFd = bKeeps ? makeUniqueFile(sTarget, TEMP_INFIX, 0600, sTemp) : -1;
+    int nFd = bKeeps ? makeUniqueFile(place.nDir, place.sName, place.sTarget, TEMP_INFIX, 0600, sLeaf, sTemp) : -1;
     if (nFd < 0)
         return -1;
     // Flags the folder hands every new file count as given.
     if ((nFlags & ~fileFlags(nFd)) == 0 && giveRights(nFd, rights))
         return nFd;
     close(nFd);
-    ::unlink(sTemp);
+    ::unlinkat(place.nDir, sLeaf, 0);
     errno = 0;
     return -1;
 }
+
+// ---- What a start finds of saves that were cut off.
 
 // True when the name is "<file><infix>" and six letters or digits.
 bool isSaveFileName(char const* psName, String const& sFile, char const* psInfix)
@@ -661,9 +1125,28 @@ bool isSaveFileName(char const* psName, String const& sFile, char const* psInfix
     return true;
 }
 
-// Whether a leftover of a save (info from lstat) is one this process may
-// take as its own: a regular file of the process's user. Another user's
-// is named in lEvents and left as it is.
+// The names in the open folder that are "<file><infix>" and six letters
+// or digits, in the order of their names.
+std::vector<String> saveFilesIn(int nDir, String const& sFile, char const* psInfix)
+{
+    std::vector<String> names;
+    int nList = nDir < 0 ? -1 : ::openat(nDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* pFolder = nList >= 0 ? fdopendir(nList) : nullptr;
+    if (!pFolder) {
+        closeKeepingError(nList);
+        return names;
+    }
+    while (struct dirent* pEntry = readdir(pFolder))
+        if (isSaveFileName(pEntry->d_name, sFile, psInfix))
+            names.push_back(String(pEntry->d_name));
+    closedir(pFolder);
+    std::sort(names.begin(), names.end(), [](String const& a, String const& b) { return strcmp(a, b) < 0; });
+    return names;
+}
+
+// Whether a leftover of a save (info from fstatat or fstat) is one this
+// process may take as its own: a regular file of the process's user.
+// Another user's is named in lEvents and left as it is.
 bool isOwnLeftover(String const& sPath, struct stat const& info, List<String>& lEvents)
 {
     if (!S_ISREG(info.st_mode))
@@ -675,14 +1158,14 @@ bool isOwnLeftover(String const& sPath, struct stat const& info, List<String>& l
     return false;
 }
 
-// Removes a file a cut-off save left, a regular file of the process's
-// user only; its line goes to lEvents.
-void removeLeftover(String const& sPath, List<String>& lEvents)
+// Removes a file a cut-off save left in the open folder, a regular file
+// of the process's user only; its line goes to lEvents.
+void removeLeftover(int nDir, String const& sLeaf, String const& sPath, List<String>& lEvents)
 {
     struct stat info;
-    if (::lstat(sPath, &info) != 0 || !isOwnLeftover(sPath, info, lEvents))
+    if (fstatat(nDir, sLeaf, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnLeftover(sPath, info, lEvents))
         return;
-    if (::unlink(sPath) == 0)
+    if (removeMade(nDir, sLeaf))
         lEvents.addTail(String("Removed ") + sPath + ", left by a save that was cut off");
     else
         lEvents.addTail(String("WARNING: Could not remove ") + sPath + ": " + strerror(errno));
@@ -691,26 +1174,31 @@ void removeLeftover(String const& sPath, List<String>& lEvents)
 // Puts the bytes of the copy back into the target, a file that is not
 // whole (kept aside first; left as it is where it cannot be) or missing;
 // false, its line in lEvents, when they do not reach it.
-bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, FileReplace::KeepAside keepAside,
+bool putBack(Place const& place, String const& sCopy, Bytes const& bytes, FileReplace::KeepAside keepAside,
              List<String>& lEvents)
 {
+    String const& sTarget = place.sTarget;
     String sFailure;
     struct stat info;
-    bool const bGone = ::lstat(sTarget, &info) != 0;
+    bool const bGone = !place.look(info);
     if (bGone) {
         // Gone since: a new file, as a save makes one.
         String sNote;
         FileReplace::replace(sTarget, bytes.data(), (int)bytes.size(), sFailure, sNote);
     } else if (!S_ISREG(info.st_mode)) {
         sFailure = "it is no longer a regular file";
-    } else if (!keepAside(sTarget)) {
-        sFailure = "the file there could not be kept aside first";
     } else {
-        int nFd = openInPlace(sTarget, info, false);
+        // A cut file that cannot be kept (in a folder that takes no new
+        // file) holds nothing whole the copy does not: the copy goes back
+        // all the same.
+        if (!keepAside(sTarget))
+            lEvents.addTail(String("WARNING: Could not keep ") + sTarget + ", which a save cut off had left " +
+                            "part-written, aside before the save kept in " + sCopy + " went back into it");
+        int nFd = openInPlace(place, info, false);
         bool bWritten = nFd >= 0 && ftruncate(nFd, 0) == 0 && writeAll(nFd, bytes.data(), bytes.size()) &&
                         fsync(nFd) == 0;
         if (!bWritten)
-            sFailure = strerror(errno);
+            sFailure = openReason(errno, sTarget);
         if (nFd >= 0)
             close(nFd);
     }
@@ -726,6 +1214,8 @@ bool putBack(String const& sTarget, String const& sCopy, Bytes const& bytes, Fil
 
 // A copy kept of a save written in place, as the start finds it.
 struct Kept {
+    int nDir;     // its folder (one of the two the start looks in)
+    String sLeaf; // its name there
     String sPath;
     Bytes bytes;
     struct timespec changed;
@@ -737,199 +1227,22 @@ bool isNewer(struct timespec const& a, struct timespec const& b)
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-} // namespace
-
-String FileReplace::target(char const* psPath)
+// Reads the copies of the given names in the open folder that this
+// process may take (its user's, read whole) into kept; one it cannot read
+// is named in lEvents and left.
+void readCopies(int nDir, String const& sFolder, std::vector<String> const& names, FileReplace::WholeCheck isWhole,
+                std::vector<Kept>& kept, List<String>& lEvents)
 {
-    KEL_FUNC();
-    String sTarget, sRefused;
-    followLinks(psPath, sTarget, sRefused);
-    return sTarget;
-}
-
-int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode)
-{
-    KEL_FUNC();
-    String sTarget, sRefused;
-    if (!followLinks(psPath, sTarget, sRefused))
-        return -1;
-    return ::open(sTarget, nFlags | O_NOFOLLOW | O_CLOEXEC, nMode);
-}
-
-FileReplace::Found FileReplace::read(char const* psPath, std::vector<char>& bytes, String& sTarget,
-                                     String& sFailure)
-{
-    KEL_FUNC();
-    bytes.clear();
-    sFailure = String();
-    String sRefused;
-    if (!followLinks(psPath, sTarget, sRefused)) {
-        if (sRefused.getLength() == 0)
-            return NO_FILE; // a chain with no end: the save names it
-        sFailure = String("could not read ") + psPath + ": " + chainReason(errno, sRefused);
-        return UNREADABLE;
-    }
-    struct stat info;
-    if (::lstat(sTarget, &info) != 0) {
-        int const nError = errno;
-        if (nError == ENOENT || nError == ENOTDIR || nError == ENAMETOOLONG || nError == ELOOP)
-            return NO_FILE;
-        sFailure = String("could not read ") + namedFile(psPath, sTarget) + ": " + reasonOf(nError) +
-                   "; it stays as it was";
-        return UNREADABLE;
-    }
-    // A device or another kind of file holds no saved bytes.
-    if (!S_ISREG(info.st_mode))
-        return NO_FILE;
-    int const nFd = openRegular(sTarget, info);
-    bool const bRead = nFd >= 0 && readWhole(nFd, bytes);
-    int const nError = errno;
-    if (nFd >= 0)
-        close(nFd);
-    if (bRead)
-        return FOUND;
-    if (nError == ENOENT || nError == EINVAL)
-        return NO_FILE; // gone, or another kind of file put in its place
-    sFailure = String("could not read ") + namedFile(psPath, sTarget) + ": " + reasonOf(nError) +
-               (nFd < 0 ? ", opening " : ", reading ") + sTarget + "; it stays as it was";
-    return UNREADABLE;
-}
-
-bool FileReplace::replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote)
-{
-    KEL_FUNC();
-    sFailure = String();
-    sNote = String();
-    String sTarget, sRefused;
-    if (!followLinks(psPath, sTarget, sRefused)) {
-        int nError = errno;
-        // Nothing of a link not followed is looked at, where it leads
-        // included.
-        sFailure = failure(psPath, sTarget, chainReason(nError, sRefused), nullptr, String()) +
-                   (sRefused.getLength() > 0 ? String() : stays(sTarget));
-        return false;
-    }
-    struct stat old;
-    if (::lstat(sTarget, &old) != 0) {
-        // No file yet: a new one, made as the system makes a file in that
-        // folder.
-        String sTemp;
-        int nFd = makeUniqueFile(sTarget, TEMP_INFIX, 0666, sTemp);
-        if (nFd < 0) {
-            int nError = errno;
-            sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(sTarget);
-            return false;
-        }
-        return renameOver(psPath, sTarget, nFd, sTemp, pData, nSize, sFailure) == SAVED;
-    }
-    // Never opened: a pipe would block or feed its reader, and neither
-    // kind is a place to keep a file.
-    if (char const* psKind = foreignKind(old.st_mode)) {
-        sFailure = failure(psPath, sTarget, foreignReason(psKind), nullptr, String());
-        return false;
-    }
-    // A file the user may not write is not replaced either.
-    if (!mayWrite(sTarget)) {
-        int nError = errno;
-        sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTarget) + stays(sTarget);
-        return false;
-    }
-    // A rename keeps the file only where the new one is the old one in all
-    // but its bytes: one name, the owner's rights given while the new file
-    // is still private, and nothing else set on it. Where the system
-    // refuses the temporary file or the rename (a read-only folder, a file
-    // mounted in its place) the file is written in place as well; another
-    // reason (a full disk) fails the save with the file as it was.
-    if (S_ISREG(old.st_mode) && old.st_nlink == 1) {
-        String sTemp;
-        int nFd = makeRenamable(sTarget, old, sTemp);
-        int const nError = errno;
-        if (nFd < 0 && nError != 0 && !isRefusal(nError)) {
-            sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(sTarget);
-            return false;
-        }
-        if (nFd >= 0) {
-            Renamed const renamed = renameOver(psPath, sTarget, nFd, sTemp, pData, nSize, sFailure);
-            if (renamed != REFUSED)
-                return renamed == SAVED;
-            sFailure = String();
-        }
-    }
-    return writeInPlace(psPath, sTarget, old, pData, nSize, sFailure, sNote);
-}
-
-bool FileReplace::copyAside(char const* psFrom, char const* psTo)
-{
-    KEL_FUNC();
-    // The bytes and the rights come through one opening of the file
-    // itself: a file swapped in for it meanwhile hands over neither.
-    struct stat info;
-    int nFrom = openRegular(psFrom, info);
-    if (nFrom < 0)
-        return false;
-    Bytes bytes;
-    Rights rights;
-    bool bOk = readWhole(nFrom, bytes);
-    int nError = errno;
-    bool const bRights = bOk && readRights(nFrom, info, rights);
-    close(nFrom);
-    if (!bOk) {
-        errno = nError;
-        return false;
-    }
-    int nTo = ::open(psTo, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (nTo < 0)
-        return false;
-    makePrivate(nTo);
-    bOk = writeAll(nTo, bytes.data(), bytes.size()) && fsync(nTo) == 0;
-    nError = errno;
-    if (bOk && !(bRights && giveRights(nTo, rights)))
-        makePrivate(nTo);
-    if (close(nTo) != 0 && bOk) {
-        bOk = false;
-        nError = errno;
-    }
-    if (!bOk)
-        ::unlink(psTo);
-    errno = nError;
-    return bOk;
-}
-
-void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents)
-{
-    KEL_FUNC();
-    String const sTarget = target(psPath);
-    String const sFolder = folderOf(sTarget);
-    String const sName = nameOf(sTarget);
-    // Nothing is ever made beside a device a save writes into, nor beside
-    // a link that is not followed.
-    struct stat info;
-    if (::lstat(sTarget, &info) == 0 && !S_ISREG(info.st_mode))
-        return;
-    DIR* pFolder = opendir(sFolder);
-    if (!pFolder)
-        return;
-    List<String> lTemps, lCopies;
-    while (struct dirent* pEntry = readdir(pFolder)) {
-        if (isSaveFileName(pEntry->d_name, sName, TEMP_INFIX))
-            lTemps.addTail(sFolder + "/" + pEntry->d_name);
-        else if (isSaveFileName(pEntry->d_name, sName, COPY_INFIX))
-            lCopies.addTail(sFolder + "/" + pEntry->d_name);
-    }
-    closedir(pFolder);
-    for (int i = 0; i < lTemps.getLength(); ++i)
-        removeLeftover(lTemps.getAtRef(i), lEvents);
-    // The copies this process may take: its user's, read whole. One it
-    // cannot read is left.
-    std::vector<Kept> kept;
-    for (int i = 0; i < lCopies.getLength(); ++i) {
-        String const& sCopy = lCopies.getAtRef(i);
+    for (String const& sLeaf : names) {
+        String const sCopy = inFolder(sFolder, sLeaf);
         struct stat copy;
-        if (::lstat(sCopy, &copy) != 0 || !isOwnLeftover(sCopy, copy, lEvents))
+        if (fstatat(nDir, sLeaf, &copy, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnLeftover(sCopy, copy, lEvents))
             continue;
         Kept one;
+        one.nDir = nDir;
+        one.sLeaf = sLeaf;
         one.sPath = sCopy;
-        if (!readFileBytes(sCopy, one.bytes, copy)) {
+        if (!readFileBytes(nDir, sLeaf, sCopy, one.bytes, copy)) {
             lEvents.addTail(String("WARNING: Left ") + sCopy + " as it is: it cannot be read (" + strerror(errno) +
                             ")");
             continue;
@@ -942,28 +1255,353 @@ void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keep
         one.bWhole = isWhole(one.bytes.data(), (int)one.bytes.size());
         kept.push_back(one);
     }
-    if (kept.empty())
-        return;
-    // The file is whole when the save that wrote it in place finished and
-    // only the copy's removal was cut off; a copy that is not whole was
-    // cut off while it was made, before the file was touched. Of whole
-    // copies the newest holds the last save.
+}
+
+} // namespace
+
+String FileReplace::target(char const* psPath)
+{
+    KEL_FUNC();
+    Place place;
+    String sRefused;
+    locate(psPath, place, sRefused);
+    return place.sTarget;
+}
+
+int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy)
+{
+    KEL_FUNC();
+    String sWhy;
+    int nFd = -1;
+    Place place;
+    String sRefused;
+    bool const bWriting = (nFlags & O_ACCMODE) != O_RDONLY;
+    if (!locate(psPath, place, sRefused)) {
+        sWhy = chainReason(errno, sRefused);
+    } else if (place.nDir < 0) {
+        errno = place.nDirError;
+        sWhy = reasonOf(errno);
+    } else {
+        // A truncation waits until the file is known to be one to write.
+        nFd = openAt(place.nDir, place.sName, place.sTarget, nFlags & ~(O_TRUNC | O_NONBLOCK), nMode);
+        struct stat info;
+        char const* psKind = nullptr;
+        if (nFd < 0) {
+            int const nError = errno;
+            // A named pipe no process reads, or a socket, is not opened.
+            if (nError == ENXIO && place.look(info))
+                psKind = foreignKind(info.st_mode);
+            sWhy = psKind ? String(psKind) : openReason(nError, place.sTarget);
+            errno = psKind ? EINVAL : nError;
+        } else if (fstat(nFd, &info) != 0) {
+            sWhy = reasonOf(errno);
+            nFd = giveUp(nFd);
+        } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+            psKind = S_ISDIR(info.st_mode) ? "it is a folder" : foreignKind(info.st_mode);
+            sWhy = psKind;
+            close(nFd);
+            nFd = -1;
+            errno = EINVAL;
+        } else if (bWriting && S_ISREG(info.st_mode) && !isTrusted(place.nDir, info)) {
+            sWhy = OTHERS_FILE;
+            close(nFd);
+            nFd = -1;
+            errno = EACCES;
+        } else if ((nFlags & O_TRUNC) && S_ISREG(info.st_mode) && ftruncate(nFd, 0) != 0) {
+            sWhy = reasonOf(errno);
+            nFd = giveUp(nFd);
+        } else if (!(nFlags & O_NONBLOCK)) {
+            int const nNow = fcntl(nFd, F_GETFL);
+            if (nNow >= 0)
+                fcntl(nFd, F_SETFL, nNow & ~O_NONBLOCK);
+        }
+    }
+    if (psWhy)
+        *psWhy = nFd >= 0 ? String() : sWhy;
+    return nFd;
+}
+
+String FileReplace::makeFolders(char const* psBase, char const* psSubPath, String& sFailure)
+{
+    KEL_FUNC();
+    return makeLevels(psBase, psSubPath, sFailure);
+}
+
+void FileReplace::setCopyFolder(char const* psBase, char const* psSubPath)
+{
+    KEL_FUNC();
+    copyBase() = psBase ? psBase : "";
+    copySubPath() = psSubPath ? psSubPath : "";
+}
+
+bool FileReplace::removeOpened(char const* psPath, int nFd)
+{
+    KEL_FUNC();
+    Place place;
+    String sRefused;
+    struct stat opened, now;
+    if (!locate(psPath, place, sRefused) || fstat(nFd, &opened) != 0 || !place.look(now))
+        return false;
+    if (!S_ISREG(now.st_mode) || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino ||
+        now.st_uid != geteuid()) {
+        errno = EPERM;
+        return false;
+    }
+    return ::unlinkat(place.nDir, place.sName, 0) == 0;
+}
+
+bool FileReplace::isOwnCopy(char const* psPath, std::vector<char> const& bytes)
+{
+    KEL_FUNC();
+    Place place;
+    String sRefused;
+    if (!locate(psPath, place, sRefused))
+        return false;
+    struct stat info;
+    Bytes kept;
+    return readFileBytes(place.nDir, place.sName, place.sTarget, kept, info) && info.st_uid == geteuid() &&
+           kept == bytes;
+}
+
+void FileReplace::setSeams(Seams const* pSeams)
+{
+    s_pSeams = pSeams;
+}
+
+FileReplace::Found FileReplace::read(char const* psPath, std::vector<char>& bytes, String& sTarget,
+                                     String& sFailure)
+{
+    KEL_FUNC();
+    bytes.clear();
+    sFailure = String();
+    Place place;
+    String sRefused;
+    bool const bChain = locate(psPath, place, sRefused);
+    sTarget = place.sTarget;
+    if (!bChain) {
+        if (sRefused.getLength() == 0)
+            return NO_FILE; // a chain with no end: the save names it
+        sFailure = String("could not read ") + psPath + ": " + chainReason(errno, sRefused);
+        return UNREADABLE;
+    }
+    struct stat info;
+    if (!place.look(info)) {
+        int const nError = errno;
+        if (nError == ENOENT || nError == ENOTDIR || nError == ENAMETOOLONG || nError == ELOOP)
+            return NO_FILE;
+        sFailure = String("could not read ") + namedFile(psPath, sTarget) + ": " + reasonOf(nError) +
+                   "; it stays as it was";
+        return UNREADABLE;
+    }
+    // A device or another kind of file holds no saved bytes.
+    if (!S_ISREG(info.st_mode))
+        return NO_FILE;
+    int const nFd = openRegular(place.nDir, place.sName, sTarget, info);
+    bool const bRead = nFd >= 0 && readWhole(nFd, bytes, sTarget);
+    int const nError = errno;
+    if (nFd >= 0)
+        close(nFd);
+    if (bRead)
+        return FOUND;
+    if (nError == ENOENT || nError == EINVAL)
+        return NO_FILE; // gone, or another kind of file put in its place
+    sFailure = String("could not read ") + namedFile(psPath, sTarget) + ": " + openReason(nError, sTarget) +
+               (nFd < 0 ? ", opening " : ", reading ") + sTarget + "; it stays as it was";
+    return UNREADABLE;
+}
+
+bool FileReplace::replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote)
+{
+    KEL_FUNC();
+    sFailure = String();
+    sNote = String();
+    Place place;
+    String sRefused;
+    if (!locate(psPath, place, sRefused)) {
+        int nError = errno;
+        // Nothing of a link not followed is looked at, where it leads
+        // included.
+        sFailure = failure(psPath, place.sTarget, chainReason(nError, sRefused), nullptr, String()) +
+                   (sRefused.getLength() > 0 ? String() : stays(place));
+        return false;
+    }
+    String const& sTarget = place.sTarget;
+    struct stat old;
+    if (!place.look(old)) {
+        // No file yet: a new one, made as the system makes a file in that
+        // folder.
+        String sLeaf, sTemp;
+        int nFd = -1;
+        if (place.nDir < 0) {
+            errno = place.nDirError;
+            sTemp = sTarget + ".tmp";
+        } else if (keepsWhatIsMade(place.nDir)) {
+            // No temporary file where none could be removed: the new file
+            // itself, made only where there is none.
+            nFd = openAt(place.nDir, place.sName, sTarget, O_RDWR | O_CREAT | O_EXCL, 0666);
+            sTemp = sTarget;
+            if (nFd >= 0 && fstat(nFd, &old) == 0) {
+                close(nFd);
+                return writeInPlace(psPath, place, old, pData, nSize, sFailure, sNote);
+            }
+            nFd = giveUp(nFd);
+        } else {
+            nFd = makeUniqueFile(place.nDir, place.sName, sTarget, TEMP_INFIX, 0666, sLeaf, sTemp);
+        }
+        if (nFd < 0) {
+            int nError = errno;
+            sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(place);
+            return false;
+        }
+        Renamed const renamed = renameOver(psPath, place, nFd, sLeaf, sTemp, pData, nSize, sFailure, sNote);
+        if (renamed != REFUSED || !keepsWhatIsMade(place.nDir))
+            return renamed == SAVED;
+        // The folder takes new names but keeps them: the file is made
+        // itself.
+        return replace(psPath, pData, nSize, sFailure, sNote);
+    }
+    // Never opened: a pipe would block or feed its reader, and neither
+    // kind is a place to keep a file.
+    if (char const* psKind = foreignKind(old.st_mode)) {
+        sFailure = failure(psPath, sTarget, foreignReason(psKind), nullptr, String());
+        return false;
+    }
+    // A file the user may not write is not replaced either, nor another
+    // user's in a shared sticky folder.
+    bool bOthers = false;
+    if (!mayWrite(place, &bOthers)) {
+        int nError = errno;
+        sFailure = failure(psPath, sTarget, bOthers ? String(OTHERS_FILE) : openReason(nError, sTarget), "opening",
+                           sTarget) +
+                   stays(place);
+        return false;
+    }
+    // A rename keeps the file only where the new one is the old one in all
+    // but its bytes: one name, the owner's rights given while the new file
+    // is still private, and nothing else set on it. Where the system
+    // refuses the temporary file or the rename (a read-only folder, a file
+    // mounted in its place), or the folder keeps the files made in it, the
+    // file is written in place as well; another reason (a full disk) fails
+    // the save with the file as it was.
+    if (S_ISREG(old.st_mode) && old.st_nlink == 1 && !keepsWhatIsMade(place.nDir)) {
+        String sLeaf, sTemp;
+        int nFd = makeRenamable(place, old, sLeaf, sTemp);
+        int const nError = errno;
+        if (nFd < 0 && nError != 0 && !isRefusal(nError)) {
+            sFailure = failure(psPath, sTarget, reasonOf(nError), "opening", sTemp) + stays(place);
+            return false;
+        }
+        if (nFd >= 0) {
+            Renamed const renamed = renameOver(psPath, place, nFd, sLeaf, sTemp, pData, nSize, sFailure, sNote);
+            if (renamed != REFUSED)
+                return renamed == SAVED;
+            sFailure = String();
+        }
+    }
+    return writeInPlace(psPath, place, old, pData, nSize, sFailure, sNote);
+}
+
+bool FileReplace::copyAside(char const* psFrom, char const* psTo)
+{
+    KEL_FUNC();
+    Place from, to;
+    String sRefused;
+    if (!locate(psFrom, from, sRefused) || !locate(psTo, to, sRefused))
+        return false;
+    // The bytes and the rights come through one opening of the file
+    // itself: a file swapped in for it meanwhile hands over neither.
+    struct stat info;
+    int nFrom = openRegular(from.nDir, from.sName, from.sTarget, info);
+    if (nFrom < 0)
+        return false;
     Bytes bytes;
-    bool bWhole = readFileBytes(sTarget, bytes) && isWhole(bytes.data(), (int)bytes.size());
-    if (!bWhole) {
-        Kept const* pNewest = nullptr;
-        for (Kept const& one : kept)
-            if (one.bWhole && (!pNewest || isNewer(one.changed, pNewest->changed)))
-                pNewest = &one;
-        bWhole = pNewest && putBack(sTarget, pNewest->sPath, pNewest->bytes, keepAside, lEvents);
+    Rights rights;
+    bool bOk = readWhole(nFrom, bytes, from.sTarget);
+    int nError = errno;
+    bool const bRights = bOk && readRights(nFrom, info, rights);
+    close(nFrom);
+    if (!bOk) {
+        errno = nError;
+        return false;
     }
-    for (Kept const& one : kept) {
-        if (bWhole)
-            removeLeftover(one.sPath, lEvents);
-        else
-            lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + sTarget +
-                            ", the file it copies, is not whole");
+    // The name asked for itself: a link there is a name taken.
+    if (to.sTarget != psTo) {
+        errno = EEXIST;
+        return false;
     }
+    int nTo = to.nDir < 0 ? -1 : ::openat(to.nDir, to.sName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (nTo < 0) {
+        if (to.nDir < 0)
+            errno = to.nDirError;
+        return false;
+    }
+    makePrivate(nTo);
+    bOk = writeAll(nTo, bytes.data(), bytes.size()) && fsync(nTo) == 0;
+    nError = errno;
+    if (bOk && !(bRights && giveRights(nTo, rights)))
+        makePrivate(nTo);
+    if (close(nTo) != 0 && bOk) {
+        bOk = false;
+        nError = errno;
+    }
+    if (!bOk)
+        ::unlinkat(to.nDir, to.sName, 0);
+    errno = nError;
+    return bOk;
+}
+
+void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents)
+{
+    KEL_FUNC();
+    Place place;
+    String sRefused;
+    if (!locate(psPath, place, sRefused) || place.nDir < 0)
+        return;
+    String const sFolder = folderOf(place.sTarget);
+    // Nothing is ever made beside a device a save writes into, nor beside
+    // a link that is not followed.
+    struct stat info;
+    bool const bThere = place.look(info);
+    if (bThere && !S_ISREG(info.st_mode))
+        return;
+    for (String const& sLeaf : saveFilesIn(place.nDir, place.sName, TEMP_INFIX))
+        removeLeftover(place.nDir, sLeaf, inFolder(sFolder, sLeaf), lEvents);
+    // The copies this process may take, beside the file and, for the file
+    // that is there, in the user's copy folder: its user's, read whole.
+    // One it cannot read is left.
+    std::vector<Kept> kept;
+    readCopies(place.nDir, sFolder, saveFilesIn(place.nDir, place.sName, COPY_INFIX), isWhole, kept, lEvents);
+    String sCopies, sWhy;
+    int const nCopies = bThere ? openCopyFolder(false, sCopies, sWhy) : -1;
+    if (nCopies >= 0)
+        readCopies(nCopies, sCopies, saveFilesIn(nCopies, copyKey(place.sName, info), COPY_INFIX), isWhole, kept,
+                   lEvents);
+    if (!kept.empty()) {
+        // The file is whole when the save that wrote it in place finished
+        // and only the copy's removal was cut off; a copy that is not whole
+        // was cut off while it was made, before the file was touched. Of
+        // whole copies the newest holds the last save.
+        Bytes bytes;
+        struct stat now;
+        bool bWhole = readFileBytes(place.nDir, place.sName, place.sTarget, bytes, now) &&
+                      isWhole(bytes.data(), (int)bytes.size());
+        if (!bWhole) {
+            Kept const* pNewest = nullptr;
+            for (Kept const& one : kept)
+                if (one.bWhole && (!pNewest || isNewer(one.changed, pNewest->changed)))
+                    pNewest = &one;
+            bWhole = pNewest && putBack(place, pNewest->sPath, pNewest->bytes, keepAside, lEvents);
+        }
+        for (Kept const& one : kept) {
+            if (bWhole)
+                removeLeftover(one.nDir, one.sLeaf, one.sPath, lEvents);
+            else
+                lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + place.sTarget +
+                                ", the file it copies, is not whole");
+        }
+    }
+    if (nCopies >= 0)
+        close(nCopies);
 }
 
 } // namespace KEL

@@ -24,9 +24,22 @@
 // is made; a regular file is opened once, its old bytes kept in a private
 // copy "<file>.kept.XXXXXX" beside it (where the folder allows one) until
 // the new ones are on the disk, then truncated, written, synced and read
-// back. Other kinds of file (a named pipe, a socket, a block device) are
-// never opened: the save fails naming what the file is. Only a file that
-// cannot be written in place either fails the save.
+// back. Where that copy cannot be made beside the file (a folder the user
+// may not write, or one that keeps what is made in it), it goes to the
+// user's own copy folder (setCopyFolder). Where the old bytes cannot be
+// read, the file is not touched. Other kinds of file (a named pipe, a
+// socket, a block device) are never opened: the save fails naming what
+// the file is. Only a file that cannot be written in place either fails
+// the save.
+//
+// Every path is followed one level at a time, each level opened from the
+// one above it, so the rule for links holds at every level and what is
+// done to a file is done in the folder opened, not at a name looked up
+// again. In a sticky folder others may write, a regular file that is
+// neither the process's user's nor the folder owner's is never written
+// and never counts as a copy of the user's. Where a file a save made
+// cannot be removed (a folder set append-only), the saves of the process
+// make no more files there.
 #ifndef KEL_FILEREPLACE_H
 #define KEL_FILEREPLACE_H
 
@@ -47,11 +60,55 @@ public:
     // has no end.
     static String target(char const* psPath);
 
-    // Opens the file at the end of the path's chain of links (as above,
-    // no link followed at its end) with the flags and mode of open(2), as
-    // a log or a lock file is opened; -1 with errno telling why (EACCES
-    // for a link not followed).
-    static int openFollowing(char const* psPath, int nFlags, mode_t nMode);
+    // Opens the file at the end of the path's chain of links as open(2)
+    // does with the flags and mode (as above: no link followed at its end),
+    // as the game's log and lock are opened: never as the controlling
+    // terminal, never waiting on the file (the descriptor returned blocks
+    // as an ordinary one does unless O_NONBLOCK is asked for), and only a
+    // regular file or a character device. In a sticky folder others may
+    // write, a regular file that is neither the process's user's nor the
+    // folder owner's is not opened for writing; O_TRUNC cuts the file
+    // only once it is known to be one to write. -1 when nothing is
+    // opened, errno telling why (EACCES for a link not followed or a file
+    // not written, EINVAL for another kind of file) and *psWhy, where
+    // given, in words ("it is a named pipe").
+    static int openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy = nullptr);
+
+    // Makes (0700, where missing) and opens each level of the sub-path
+    // (parts separated by '/' or '\\') below the folder psBase, each level
+    // from the one above it: a link is followed as above, and in a sticky
+    // folder others may write a level that is another user's is not used.
+    // The path of the deepest level, ending in '/'; the empty string, with
+    // sFailure naming the level and why ("<level> is not a folder"), when
+    // one cannot be made or opened: nothing is made below it.
+    static String makeFolders(char const* psBase, char const* psSubPath, String& sFailure);
+
+    // The user's own folder where a regular file written in place keeps
+    // the copy of its old bytes when none can be made beside it, and where
+    // the start looks for such copies: psSubPath below psBase (both made,
+    // private to the user, when a copy first needs them). None while
+    // psBase is empty.
+    static void setCopyFolder(char const* psBase, char const* psSubPath);
+
+    // Removes the file at the path where it is still the regular file
+    // opened as nFd, and the process's user's; false (errno telling why)
+    // when it is not removed.
+    static bool removeOpened(char const* psPath, int nFd);
+
+    // Whether the file at the path is the process's user's own regular
+    // file and holds exactly the bytes (read through one opening).
+    static bool isOwnCopy(char const* psPath, std::vector<char> const& bytes);
+
+    // For tests: what the system is made to do at two points it may not be
+    // steered to otherwise. pAfterOpen is called with a file's path just
+    // after the file is opened, before anything is read through the
+    // opening; pReadError, where it gives an error number for a file's
+    // path, makes the reading of its bytes fail with it. Null: none.
+    struct Seams {
+        void (*pAfterOpen)(char const* psPath);
+        int (*pReadError)(char const* psPath);
+    };
+    static void setSeams(Seams const* pSeams);
 
     // What reading a saved file found.
     enum Found {
@@ -69,8 +126,9 @@ public:
     // file could not be saved and why ("could not save <path>: <reason>,
     // <what was done> <file>", and whether the file saved before stays),
     // when they are not: the old file then holds its old bytes. sNote is
-    // set (either way) to what a user of the file should hear of once: a
-    // regular file written in place without a copy of its old bytes.
+    // set (either way) to what a user of the file should hear of once, a
+    // line each: a regular file written in place without a copy of its old
+    // bytes kept anywhere, a file the save made that could not be removed.
     static bool replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote);
 
     // Copies the regular file psFrom to the new file psTo, which must not
@@ -89,11 +147,13 @@ public:
 
     // Tidies up after saves of the path that were cut off; only for the
     // one process that saves the file. Temporary files of saves by rename
-    // are removed. The copies kept of saves written in place: where the
+    // are removed. The copies kept of saves written in place (beside the
+    // file, and the file's own in the user's copy folder): where the
     // file is not whole, the whole copy last written is put back,
-    // keepAside getting the cut file first (a file it cannot keep stays
-    // as it is); once the file is whole the copies go, and while it is
-    // not they stay. A leftover that is not the process's
+    // keepAside getting the cut file first (one it cannot keep, in a
+    // folder that takes no new file, is named in a warning and written
+    // over all the same: the copy holds the whole save before it); once
+    // the file is whole the copies go, and while it is not they stay. A leftover that is not the process's
     // user's, or a copy that cannot be read, is neither put back nor
     // removed. lEvents gets a line for every file removed or put back, and
     // a "WARNING: " line for one left or that could not be.

@@ -2,6 +2,7 @@
 
 #include "kel/callstack.h"
 #include "kel/file.h"
+#include "kel/filereplace.h"
 #include "kel/list_impl.h"
 
 #include <limits.h>
@@ -94,9 +95,11 @@ String getRealPath(char const* psPath)
     return sResult;
 }
 
-String getUserDataFolder(char const* psSubPath)
+String getUserDataFolder(char const* psSubPath, String* psFailure)
 {
     KEL_FUNC();
+    if (psFailure)
+        *psFailure = String();
     String sHome = getHomeFolder();
     if (sHome.getLength() == 0)
         return String("");
@@ -119,18 +122,26 @@ String getUserDataFolder(char const* psSubPath)
             ::mkdir(sFolder, 0700);
     }
 
-    // The sub-path, level by level.
-    String sSubPath(psSubPath);
-    List<String> lParts = sSubPath.replace("\\", "/").split("/");
-    int nParts = lParts.getLength();
-    for (int i = 0; i < nParts; ++i) {
-        String sCandidate = sFolder + lParts[i];
-        if (File::isDirectory(sCandidate) || File::mkdir(sCandidate))
-            sFolder = sCandidate + "/";
-        else
-            break;
-    }
-    return sFolder;
+    // The sub-path, level by level, each from the one above it.
+    String sFailure;
+    String sResult = FileReplace::makeFolders(sFolder, psSubPath, sFailure);
+    if (psFailure)
+        *psFailure = sFailure;
+    return sResult;
+}
+
+String getUserStateFolder()
+{
+    KEL_FUNC();
+    String sState = getEnvironment("XDG_STATE_HOME");
+    if (sState.getLength() > 0 && sState[0] == '/')
+        return sState;
+    String sHome = getHomeFolder();
+    if (sHome.getLength() == 0)
+        return String("");
+    if (!endsWithSlash(sHome))
+        sHome += "/";
+    return sHome + ".local/state";
 }
 
 } // namespace KEL

@@ -23,10 +23,20 @@ String getRealPath(char const* psPath);
 // The per-user data folder for a sub-path whose parts are separated by '\\'
 // or '/': the configuration folder ($XDG_CONFIG_HOME when it is an absolute
 // path, else the home folder followed by ".config/"), created when missing,
-// followed by each part of the sub-path, created level by level, each
-// followed by '/'. When a level cannot be created the result ends at the
-// deepest level that exists. The empty string when there is no home folder.
-String getUserDataFolder(char const* psSubPath);
+// followed by each part of the sub-path, each followed by '/'. The levels
+// of the sub-path are made (0700) and opened each from the one above it
+// (KEL::FileReplace::makeFolders: another user's link or folder in a
+// sticky folder others may write is not used). The empty string when there
+// is no home folder, or when a level is no folder or cannot be made:
+// *psFailure (where given) then names the level and why, and nothing goes
+// to the level above.
+String getUserDataFolder(char const* psSubPath, String* psFailure = nullptr);
+// The per-user state folder, where a program keeps what it needs of its
+// own between runs but nobody edits: $XDG_STATE_HOME when it is an
+// absolute path, else the home folder followed by ".local/state"; no '/'
+// is added and nothing is made. The empty string when there is no home
+// folder.
+String getUserStateFolder();
 
 } // namespace KEL
 

@@ -1,6 +1,7 @@
 // KEL::LogFile: one open, append and close per write. The log opens
 // where its links lead as a save's file does (KEL::FileReplace): another
-// user's link in a sticky shared folder is not followed.
+// user's link or file in a sticky shared folder is neither followed nor
+// written, and a named pipe, a socket or a folder takes nothing.
 #include "kel/logfile.h"
 
 #include "kel/callstack.h"
@@ -36,11 +37,12 @@ int LogFile::write(int nSize, void const* pBuffer)
     KEL_FUNC();
     if (nSize <= 0)
         return 0;
-    int nFd = FileReplace::openFollowing(m_sFileName, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0666);
+    int nFd = FileReplace::openFollowing(m_sFileName, O_WRONLY | O_APPEND | O_CREAT, 0666, &m_sLastFailure);
     if (nFd < 0) {
         m_nLastError = errno;
         return 0;
     }
+    m_sLastFailure = String();
     char const* p = static_cast<char const*>(pBuffer);
     size_t nWritten = 0;
     m_nLastError = 0;
@@ -75,7 +77,7 @@ void LogFile::seek(int)
 int LogFile::getSize()
 {
     KEL_FUNC();
-    int nFd = FileReplace::openFollowing(m_sFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    int nFd = FileReplace::openFollowing(m_sFileName, O_RDONLY, 0);
     if (nFd < 0)
         return 0;
     struct stat info;

@@ -1,6 +1,7 @@
 // KEL::LogFile: the append-only stream behind the log file. It keeps only
 // the path and opens, appends to and closes the file on every write, so that
-// every line is on disk at once.
+// every line is on disk at once. It opens as KEL::FileReplace::openFollowing
+// does: never waiting, and only a regular file or a character device.
 #ifndef KEL_LOGFILE_H
 #define KEL_LOGFILE_H
 
@@ -30,10 +31,14 @@ public:
     // file whole (it could not be opened, written or closed), 0 when the
     // last one did or none was made.
     int getLastError() const { return m_nLastError; }
+    // Why the last write did not reach the file, in words where the file
+    // was not opened ("it is a named pipe"); empty otherwise.
+    String getLastFailure() const { return m_sLastFailure; }
 
 private:
     String m_sFileName;
     int m_nLastError;
+    String m_sLastFailure;
 };
 
 } // namespace KEL

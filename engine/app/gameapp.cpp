@@ -128,6 +128,7 @@ KEL::List<IGlobalEventListener*> GlobalEventListenerHolder::getGlobalEventListen
 
 GameApp* GameApp::s_pInstance = nullptr;
 KEL::LogFile* GameApp::s_pLogFile = nullptr;
+KEL::String GameApp::s_sUserFolderFailure;
 KEL::String GameApp::s_sConfigFile("config.dat");
 
 GameApp::GameApp()
@@ -918,17 +919,32 @@ bool GameApp::isFullscreenConfigured() const
 void GameApp::setLogFile(char const* psBase, char const* psFolder)
 {
     KEL_FUNC();
-    KEL::String sFolder = KEL::getUserDataFolder(psFolder);
+    KEL::String sFolder = KEL::getUserDataFolder(psFolder, &s_sUserFolderFailure);
+    if (sFolder.getLength() == 0) {
+        // No log goes to the level above: the start ends naming the level.
+        closeLog();
+        return;
+    }
     // Joined, not formatted: a formatted text would cut a long path.
-    openLog(sFolder + psBase + ".log");
+    KEL::String const sPath = sFolder + psBase + ".log";
+    openLog(sPath);
+    // Said once: every line after finds the same place.
+    KEL::String sWhy;
+    int nFd = KEL::FileReplace::openFollowing(sPath, O_WRONLY | O_APPEND | O_CREAT, 0666, &sWhy);
+    if (nFd >= 0) {
+        close(nFd);
+    } else if (errno == EINVAL || sWhy != strerror(errno)) {
+        // A place the rules keep the log from (a named pipe, another
+        // user's file or link), not a plain refusal the failures name.
+        fprintf(stderr, "%s: no log is written to %s: %s\n", program_invocation_short_name, (char const*)sPath,
+                (char const*)sWhy);
+        fflush(stderr);
+    }
+}
 
-    // The folder is made level by level; when a level cannot be made the
-    // result stops short of the parts asked for.
-    KEL::String sParts = KEL::String(psFolder).split("\\/").join("/");
-    KEL::String sTail = sParts.getLength() > 0 ? sParts + "/" : KEL::String();
-    if (sFolder.getLength() == 0 || sFolder.right(sTail.getLength()) != sTail)
-        log("G: WARNING: Could not create the user folder for %s, using '%s'\n", psFolder,
-            (char const*)sFolder);
+KEL::String GameApp::getUserFolderFailure()
+{
+    return s_sUserFolderFailure;
 }
 
 void GameApp::openLog(char const* psPath)
@@ -977,8 +993,9 @@ void GameApp::reportFailure(char const* psWhat)
         // place to look (a full disk takes none).
         KEL::String sPath = s_pLogFile->getFileName();
         int nError = s_pLogFile->getLastError();
+        KEL::String sWhy = s_pLogFile->getLastFailure();
         if (nError == 0) {
-            int nFd = KEL::FileReplace::openFollowing(sPath, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0666);
+            int nFd = KEL::FileReplace::openFollowing(sPath, O_WRONLY | O_APPEND | O_CREAT, 0666, &sWhy);
             if (nFd >= 0)
                 close(nFd);
             else
@@ -987,7 +1004,8 @@ void GameApp::reportFailure(char const* psWhat)
         if (nError == 0)
             sWhere = KEL::String("see the log ") + sPath;
         else
-            sWhere = KEL::String("no log could be written to ") + sPath + ": " + strerror(nError);
+            sWhere = KEL::String("no log could be written to ") + sPath + ": " +
+                     (sWhy.getLength() > 0 ? sWhy : KEL::String(strerror(nError)));
     }
     // The text may hold line ends (an exception's message): one line.
     KEL::String sWhat = KEL::String(psWhat ? psWhat : "").replace("\r", " ").replace("\n", " ").trim();

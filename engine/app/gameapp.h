@@ -535,8 +535,16 @@ public:
     KEL::String getLanguage() const;
 
     // ---- Log
-    // Opens <per-user folder of psFolder>/<psBase>.log.
+    // Opens <per-user folder of psFolder>/<psBase>.log. Where the folder
+    // cannot be made (getUserFolderFailure) no log is opened; where the
+    // log's place takes no log (a named pipe, a socket, a folder, another
+    // user's file in a shared sticky folder), standard error says so once
+    // and the game goes on without one.
     static void setLogFile(char const* psBase, char const* psFolder);
+    // Why the last setConfigFile or setLogFile found no per-user folder
+    // (a level that is no folder or cannot be made, named); empty when it
+    // found one. A start ends on it: nothing is written above the folder.
+    static KEL::String getUserFolderFailure();
     static void openLog(char const* psPath);
     static void closeLog();
     // "dummy.log" when no log is open.
@@ -557,6 +565,7 @@ protected:
     static GameApp* s_pInstance;
     static KEL::LogFile* s_pLogFile;
     static KEL::String s_sConfigFile;
+    static KEL::String s_sUserFolderFailure;
 
     IPlatform* m_pPlatform;                              // owned
     uint8_t m_nRunState;                                 // 0 running, 1 quit

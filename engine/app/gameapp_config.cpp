@@ -50,6 +50,7 @@
 #include "kel/zstream.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
@@ -100,9 +101,8 @@ bool keepBadConfig(char const* psPath, KEL::String& sWhy)
             bTried = true;
             bRead = KEL::FileReplace::read(psPath, bytes, sTarget, sFailure) == KEL::FileReplace::FOUND;
         }
-        std::vector<char> kept;
-        if (bRead && KEL::FileReplace::read(sBad, kept, sTarget, sFailure) == KEL::FileReplace::FOUND &&
-            kept == bytes) {
+        // Only the user's own copy keeps the bytes: another user's may go.
+        if (bRead && KEL::FileReplace::isOwnCopy(sBad, bytes)) {
             GameApp::log("G: Bad config already kept as %s\n", (char const*)sBad);
             return true;
         }
@@ -169,11 +169,14 @@ bool GameApp::readConfigTable(KEL::Stream* pStream, KEL::Hash<KEL::String, KEL::
 void GameApp::setConfigFile(char const* psBase, char const* psFolder)
 {
     KEL_FUNC();
-    // A folder that could not be made to its full depth is reported by
-    // setLogFile, which the game calls with the same folder.
-    KEL::String sFolder = KEL::getUserDataFolder(psFolder);
+    // A folder that cannot be made ends the start (getUserFolderFailure):
+    // no file is saved above it.
+    KEL::String sFolder = KEL::getUserDataFolder(psFolder, &s_sUserFolderFailure);
     // Joined, not formatted: a formatted text would cut a long path.
-    setConfigFilePath(sFolder + psBase + ".dat");
+    setConfigFilePath(sFolder.getLength() > 0 ? sFolder + psBase + ".dat" : KEL::String());
+    // Where no copy of a file written in place can be kept beside it, one
+    // is kept in the user's own state folder.
+    KEL::FileReplace::setCopyFolder(KEL::getUserStateFolder(), psFolder);
 }
 
 void GameApp::loadConfig()
@@ -259,11 +262,19 @@ void GameApp::writeConfigFile(char const* psPath)
     }
     KEL::String sFailure, sNote;
     bool bSaved = KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote);
-    // Once for each file, whatever the words of the note.
-    KEL::String const sNoted = sNote.getLength() > 0 ? KEL::FileReplace::target(psPath) : KEL::String();
-    if (sNote.getLength() > 0 && !notedSaves().containsValue(sNoted)) {
-        notedSaves().addTail(sNoted);
-        log("G: WARNING: %s\n", (char const*)sNote);
+    // Each line of the note once while the game runs; the player hears of
+    // a save that keeps no copy anywhere on standard error too.
+    KEL::List<KEL::String> lNotes = sNote.getLength() > 0 ? sNote.split("\n") : KEL::List<KEL::String>();
+    for (int i = 0; i < lNotes.getLength(); ++i) {
+        KEL::String const& sLine = lNotes.getAtRef(i);
+        if (sLine.getLength() == 0 || notedSaves().containsValue(sLine))
+            continue;
+        notedSaves().addTail(sLine);
+        log("G: WARNING: %s\n", (char const*)sLine);
+        if (sLine.find(" with no copy of the file saved before ") >= 0) {
+            fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+            fflush(stderr);
+        }
     }
     if (!bSaved)
         KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : ") + sFailure);

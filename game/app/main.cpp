@@ -10,7 +10,6 @@
 #include "game/app/tavapp.h"
 #include "kel/callstack.h"
 #include "kel/error.h"
-#include "kel/file.h"
 #include "kel/filereplace.h"
 
 #include <errno.h>
@@ -18,6 +17,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,8 +39,8 @@ char s_acCrashTail[4200];
 // descriptor until the process ends, however it ends. False when another
 // process holds it; a lock file that cannot be opened at all locks nothing
 // (the folder is not writable, and the failure shows elsewhere). It opens
-// as the log does: another user's link in a sticky shared folder is not
-// followed.
+// as the log does: another user's link or file in a sticky shared folder
+// is neither followed nor written, and only a regular file is locked.
 bool lockUserFolder(KEL::String const& sFolder)
 {
     KEL_FUNC();
@@ -59,6 +59,22 @@ bool lockUserFolder(KEL::String const& sFolder)
     }
     // Kept open (and locked) for the life of the process.
     return true;
+}
+
+// A log grown past its limit starts anew: the size is read through the
+// one opening of the file, and only the user's own regular file is
+// removed, where the name still holds the file opened.
+void trimLog(KEL::String const& sPath)
+{
+    KEL_FUNC();
+    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY, 0);
+    if (nFile < 0)
+        return;
+    struct stat info;
+    if (fstat(nFile, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        info.st_size > LOG_SIZE_LIMIT)
+        KEL::FileReplace::removeOpened(sPath, nFile);
+    close(nFile);
 }
 
 // ---- Output of the crash handler: async-signal-safe pieces only.
@@ -186,6 +202,12 @@ int main(int argc, char** argv)
     KEL_FUNC();
     GameApp::setConfigFile(BASE_NAME, USER_FOLDER);
     GameApp::setLogFile(BASE_NAME, USER_FOLDER);
+    // A per-user folder that cannot be made ends the start: no file of the
+    // game goes to the level above it.
+    if (GameApp::getUserFolderFailure().getLength() > 0) {
+        GameApp::reportFailure(KEL::String("the game's folder cannot be used: ") + GameApp::getUserFolderFailure());
+        return 1;
+    }
 
     KEL::String sLogPath = GameApp::getLogPath();
     // A second copy for the same player touches neither the log's size
@@ -204,15 +226,7 @@ int main(int argc, char** argv)
         GameApp::closeLog();
         return 1;
     }
-    if (KEL::File::exists(sLogPath)) {
-        int nSize;
-        {
-            KEL::File file(sLogPath, 1);
-            nSize = file.getSize();
-        }
-        if (nSize > LOG_SIZE_LIMIT)
-            KEL::File::remove(sLogPath);
-    }
+    trimLog(sLogPath);
     // The lock is ours: no other copy is saving into the folder.
     GameApp::removeConfigLeftovers();
 
@@ -248,13 +262,15 @@ int main(int argc, char** argv)
         acCwd[0] = 0;
     GameApp::log("M: CWD %s\n", acCwd);
 
-    s_nCrashLog = KEL::FileReplace::openFollowing(GameApp::getLogPath(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    KEL::String sNoLog;
+    s_nCrashLog =
+        KEL::FileReplace::openFollowing(GameApp::getLogPath(), O_WRONLY | O_APPEND | O_CREAT, 0644, &sNoLog);
     snprintf(s_acCrashHead, sizeof s_acCrashHead, "%s: ended by signal ", program_invocation_short_name);
     if (s_nCrashLog >= 0)
         snprintf(s_acCrashTail, sizeof s_acCrashTail, "; see the log %s\n", (char const*)GameApp::getLogPath());
     else
         snprintf(s_acCrashTail, sizeof s_acCrashTail, "; no log could be written to %s: %s\n",
-                 (char const*)GameApp::getLogPath(), strerror(errno));
+                 (char const*)GameApp::getLogPath(), (char const*)sNoLog);
     initSignals();
     GameApp::log("M: initSignals\n");
     if (argc > 1)

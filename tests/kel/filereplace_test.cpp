@@ -1,7 +1,8 @@
 // KEL::FileReplace where the configuration's tests do not reach it: a
 // copy kept aside that cannot be given the rights of its file, names a
-// copy never takes, and the copy of a save written in place put back
-// where its file is gone. (Saving, keeping rights and putting back a cut
+// copy never takes, the copy of a save written in place put back where
+// its file is gone, and what a file swapped or failing at a given moment
+// (made certain through the layer's test seams) hands over. (Saving, keeping rights and putting back a cut
 // file are shown through the configuration, tests/engine/app.)
 #include "kel/filereplace.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <errno.h>
 #include <pwd.h>
 #include <grp.h>
@@ -18,6 +20,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,157 @@ TEST_F(FileReplaceTest, ACopyWhoseFileIsGoneIsPutBackAsTheFile)
                                             ", which was gone",
                                         "Removed " + sCopy + ", left by a save that was cut off"}),
               events);
+}
+
+// ---- Moments the system cannot be steered to but through the seams.
+
+// The names in the folder, in order.
+std::vector<std::string> folderNames(std::string const& sFolder)
+{
+    std::vector<std::string> names;
+    if (DIR* pDir = opendir(sFolder.c_str())) {
+        while (dirent* pEntry = readdir(pDir))
+            if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0)
+                names.push_back(pEntry->d_name);
+        closedir(pDir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The seams' state: the opening at which the hook acts (counted from 1),
+// what it does then, and the error a read of the file meets.
+struct SeamState {
+    int nOpenings = 0;
+    int nActAt = 0;
+    std::function<void()> act;
+    std::string sFailingFile;
+    int nReadError = 0;
+};
+SeamState s_seams;
+
+void afterOpen(char const*)
+{
+    if (++s_seams.nOpenings == s_seams.nActAt && s_seams.act)
+        s_seams.act();
+}
+
+int readError(char const* psFile)
+{
+    return s_seams.sFailingFile == psFile ? s_seams.nReadError : 0;
+}
+
+FileReplace::Seams const SEAMS = {afterOpen, readError};
+
+class FileReplaceSeamTest : public FileReplaceTest {
+protected:
+    void SetUp() override
+    {
+        FileReplaceTest::SetUp();
+        s_seams = SeamState();
+        FileReplace::setSeams(&SEAMS);
+    }
+    void TearDown() override
+    {
+        FileReplace::setSeams(nullptr);
+        s_seams = SeamState();
+    }
+};
+
+// A file swapped for another (a 0600 secret) just after it is opened hands
+// over nothing of the other: its kind, rights and bytes are read through
+// the opening, for a copy kept aside and for the temporary file of a save
+// by rename (its second opening, the first only asks whether it may be
+// written).
+TEST_F(FileReplaceSeamTest, WhatIsReadOfAFileComesThroughItsOneOpening)
+{
+    struct Case {
+        char const* psName;
+        int nActAt;
+        bool bCopy; // copyAside, else a save
+    } const aCases[] = {
+        {"a copy kept aside", 1, true},
+        {"a save by rename", 2, false},
+    };
+    std::string const sFile = path("save.dat");
+    std::string const sSecret = path("secret.dat");
+    std::string const sCopy = path("copy.dat");
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        unlink(sCopy.c_str());
+        writeFile(sFile, "the file's bytes");
+        ASSERT_EQ(0, chmod(sFile.c_str(), 0644));
+        writeFile(sSecret, "a secret");
+        ASSERT_EQ(0, chmod(sSecret.c_str(), 0600));
+        s_seams = SeamState();
+        s_seams.nActAt = c.nActAt;
+        s_seams.act = [&] { ASSERT_EQ(0, rename(sSecret.c_str(), sFile.c_str())); };
+        std::string sSaved = "the file's bytes";
+        if (c.bCopy) {
+            ASSERT_TRUE(FileReplace::copyAside(sFile.c_str(), sCopy.c_str())) << strerror(errno);
+        } else {
+            KEL::String sFailure, sNote;
+            sSaved = "new bytes";
+            ASSERT_TRUE(FileReplace::replace(sFile.c_str(), sSaved.data(), (int)sSaved.size(), sFailure, sNote))
+                << (char const*)sFailure;
+        }
+        EXPECT_LE(c.nActAt, s_seams.nOpenings) << "the file was not swapped";
+        std::string const sMade = c.bCopy ? sCopy : sFile;
+        EXPECT_EQ(sSaved, readFile(sMade));
+        struct stat info = {};
+        ASSERT_EQ(0, lstat(sMade.c_str(), &info));
+        EXPECT_EQ(0644, (int)(info.st_mode & 07777)) << "the secret's rights were read by name";
+    }
+}
+
+// At a save written in place (the file has a second name): a link put in
+// place of the file after it was looked at is named as such and followed
+// nowhere; old bytes that cannot be read (an input/output error) leave the
+// file untouched, for nothing could be put back. Neither leaves a copy.
+TEST_F(FileReplaceSeamTest, ASaveInPlaceWritesNothingItCouldNotPutBack)
+{
+    std::string const sFile = path("save.dat");
+    std::string const sElsewhere = path("elsewhere.dat");
+    struct Case {
+        char const* psName;
+        bool bLink;
+        std::string sFailure;
+    } const aCases[] = {
+        {"a link put in place of the file", true,
+         "could not save " + sFile + ": " + sFile + " is a symbolic link put in place of the file, opening " + sFile +
+             "; the file saved before stays"},
+        {"old bytes that cannot be read", false,
+         "could not save " + sFile + ": Input/output error, reading " + sFile +
+             "; it is not written without its old bytes to put back, and the file saved before stays"},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -f '" + m_dir.path() + "'/*").c_str()));
+        writeFile(sFile, "the file's bytes");
+        ASSERT_EQ(0, link(sFile.c_str(), path("second.dat").c_str()));
+        writeFile(sElsewhere, "another file");
+        s_seams = SeamState();
+        if (c.bLink) {
+            s_seams.nActAt = 1;
+            s_seams.act = [&] {
+                ASSERT_EQ(0, unlink(sFile.c_str()));
+                ASSERT_EQ(0, symlink(sElsewhere.c_str(), sFile.c_str()));
+            };
+        } else {
+            s_seams.sFailingFile = sFile;
+            s_seams.nReadError = EIO;
+        }
+        KEL::String sFailure, sNote;
+        std::string const sNew = "new bytes";
+        EXPECT_FALSE(FileReplace::replace(sFile.c_str(), sNew.data(), (int)sNew.size(), sFailure, sNote));
+        EXPECT_EQ(c.sFailure, std::string(sFailure));
+        EXPECT_EQ("the file's bytes", readFile(path("second.dat")));
+        EXPECT_EQ("another file", readFile(sElsewhere));
+        std::vector<std::string> names;
+        for (char const* psName : {"elsewhere.dat", "save.dat", "second.dat"})
+            names.push_back(psName);
+        EXPECT_EQ(names, folderNames(m_dir.path())) << "a copy was left";
+    }
 }
 
 } // namespace

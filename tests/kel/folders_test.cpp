@@ -120,26 +120,37 @@ TEST_F(FoldersTest, RelativeOrEmptyConfigHomeIsIgnored)
     }
 }
 
-TEST_F(FoldersTest, LevelThatCannotBeCreatedEndsTheResult)
+// A level that is no folder, or cannot be made, gives no folder at all and
+// names the level: nothing may go to the level above it.
+TEST_F(FoldersTest, ALevelThatIsNoFolderOrCannotBeMadeGivesNoneAndNamesIt)
 {
     std::string const sConfig = m_sHome + "/.config/";
     ASSERT_EQ(0, mkdir(sConfig.c_str(), 0777));
     writeFile(sConfig + "A", "a file, not a folder");
-    EXPECT_EQ(sConfig, dataFolder("A\\B"));
-    EXPECT_FALSE(pathExists(sConfig + "B"));
-    // A deeper level stops in the same way.
-    writeFile(sConfig + "C", "");
     ASSERT_EQ(0, mkdir((sConfig + "D").c_str(), 0777));
     writeFile(sConfig + "D/E", "");
-    EXPECT_EQ(sConfig + "D/", dataFolder("D/E/F"));
-}
-
-TEST_F(FoldersTest, MissingHomeFolderCreatesNothing)
-{
-    std::string sHome = m_dir / "gone";
-    setenv("HOME", sHome.c_str(), 1);
-    EXPECT_EQ(sHome + "/.config/", dataFolder("A\\B"));
-    EXPECT_FALSE(pathExists(sHome));
+    std::string const sGone = m_dir / "gone";
+    struct Case {
+        char const* psName;
+        char const* psHome;
+        char const* psSubPath;
+        std::string sFailure;
+    } const aCases[] = {
+        {"a file at the first level", nullptr, "A\\B", sConfig + "A is not a folder"},
+        {"a file at a deeper level", nullptr, "D/E/F", sConfig + "D/E is not a folder"},
+        {"a home folder that is gone", sGone.c_str(), "A\\B",
+         "could not open the folder " + sGone + "/.config/: No such file or directory"},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        if (c.psHome)
+            setenv("HOME", c.psHome, 1);
+        KEL::String sFailure;
+        EXPECT_EQ("", std::string(KEL::getUserDataFolder(c.psSubPath, &sFailure)));
+        EXPECT_EQ(c.sFailure, std::string(sFailure));
+    }
+    EXPECT_FALSE(pathExists(sConfig + "B"));
+    EXPECT_FALSE(pathExists(sGone));
 }
 
 TEST_F(FoldersTest, UserNameFromUserThenLogname)

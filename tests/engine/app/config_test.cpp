@@ -1560,7 +1560,8 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         uid_t nOwner;
         gid_t nGroup;
         int nMode;
-        char const* psNoCopy; // the reason the log gives once for no copy, or null
+        char const* psNoCopy; // the reason the log gives once for no copy beside the file, where the user's own
+                              // folder takes none either (null: one of them takes it)
     } const aCases[] = {
         {"a file with a second name", ROOT, false, true, false, NOT_MOUNTED, 0, 0, 0644, nullptr},
         {"another owner's file in a group the user shares", USER, false, false, false, NOT_MOUNTED, nOther, nNoGroup,
@@ -1568,11 +1569,11 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         {"a link into a folder the user may not write", USER, true, false, false, NOT_MOUNTED, 0, nNoGroup, 0660,
          "Permission denied"},
         {"a link into a folder root may not write without its power over permissions", ROOT_OBEYING, true, false,
-         false, NOT_MOUNTED, 0, 0, 0644, "Permission denied"},
+         false, NOT_MOUNTED, 0, 0, 0644, nullptr},
         {"a file with a note and a flag of its owner's", ROOT, false, false, true, NOT_MOUNTED, 0, 0, 0644, nullptr},
         {"a file mounted in the file's place", ROOT, false, false, false, MOUNTED, 0, 0, 0644, nullptr},
         {"a file mounted in the file's place in a read-only folder", ROOT, false, false, false,
-         MOUNTED_IN_A_READ_ONLY_FOLDER, 0, 0, 0644, "Read-only file system"},
+         MOUNTED_IN_A_READ_ONLY_FOLDER, 0, 0, 0644, nullptr},
     };
     std::string const sNote = "the player's own note";
     for (Case const& c : aCases) {
@@ -1667,9 +1668,14 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
                                                      " is saved in place with no copy of the file saved before kept "
                                                      "beside it (" +
                                                      c.psNoCopy + ", making " + sSaved +
-                                                     ".kept): a save cut off there loses it\n"
+                                                     ".kept) nor in the user's own folder (could not make the folder " +
+                                                     m_home.path() +
+                                                     "/.local/state: Permission denied): a save cut off there loses "
+                                                     "it\n"
                                                : std::string();
         EXPECT_EQ(sNoCopy, starts.sLog) << "said once, where no copy can be kept";
+        // A copy kept in the user's own folder goes with the save.
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(m_home.path() + "/.local/state/Quillmark/TavishChronicles"));
     }
 }
 
@@ -1942,6 +1948,288 @@ TEST_F(ConfigTest, SubclassDefaultsJoinTheEngineDefaults)
     std::map<std::string, std::string> expected = DEFAULTS;
     expected["CurrentPlayerName"] = "";
     EXPECT_EQ(expected, table());
+}
+
+// ---- What a save and a start do beside the file, and what they trust.
+
+// The names of a folder's entries that start with the text.
+std::vector<std::string> entriesStartingWith(std::string const& sFolder, std::string const& sStart)
+{
+    std::vector<std::string> names;
+    for (std::string const& sName : folderEntries(sFolder))
+        if (sName.compare(0, sStart.size(), sStart) == 0)
+            names.push_back(sName);
+    return names;
+}
+
+// A save written in place where no copy of the file saved before can be
+// made beside it, cut off after the file was truncated (by the file-size
+// limit, part-way through the new bytes): the copy went to the user's own
+// folder for copies (0700, under the state folder), and the next start
+// puts it back from there, the cut file written over where it cannot be
+// kept aside, and the copy goes. For the user's own file in the user's own
+// folder that it may not write, as an ordinary user, and for a file
+// mounted writable into a read-only folder.
+TEST_F(ConfigTest, ACutSaveInPlaceWithNoCopyBesideItIsPutBackFromTheUsersOwnFolder)
+{
+    enum { OWN_READ_ONLY_FOLDER, MOUNTED_IN_A_READ_ONLY_FOLDER };
+    struct Case {
+        char const* psName;
+        int nKind;
+    } const aCases[] = {
+        {"the user's own file in a folder of its own it may not write", OWN_READ_ONLY_FOLDER},
+        {"a file mounted writable into a read-only folder", MOUNTED_IN_A_READ_ONLY_FOLDER},
+    };
+    std::string const sNoise = noise();
+    std::string const sState = m_home.path() + "/.local/state";
+    std::string const sCopies = sState + "/Quillmark/TavishChronicles";
+    std::string const sShared = m_home.path() + "/shared";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    int nRan = 0;
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local' '" + sShared + "'").c_str()));
+        ASSERT_EQ(0, system(("mkdir -p '" + sShared + "' '" + m_home.path() + "/.local'").c_str()));
+        writeConfig({{"A", "old"}});
+        std::string const sOld = readFile(m_sPath);
+        // The file the saves write into.
+        std::string const sFile = c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER ? sShared + "/t.dat" : m_sPath;
+        if (c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER) {
+            ASSERT_EQ(0, system(("cp '" + m_sPath + "' '" + sFile + "'").c_str()));
+        } else if (geteuid() == 0) {
+            ASSERT_EQ(0, chown(m_sFolder.c_str(), nNobody, nNoGroup));
+            ASSERT_EQ(0, chown(m_sPath.c_str(), nNobody, nNoGroup));
+            ASSERT_EQ(0, chown((m_home.path() + "/.local").c_str(), nNobody, nNoGroup));
+        }
+        if (c.nKind == OWN_READ_ONLY_FOLDER) {
+            ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+        }
+        // What each start in a child becomes first: false where it cannot.
+        auto become = [&] {
+            if (c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER)
+                return geteuid() == 0 && smalldisk::ownMounts() && smalldisk::readOnlyAt(m_sFolder) &&
+                       mount(sFile.c_str(), m_sPath.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            return becomeOwnerOf(m_home.path(), {});
+        };
+        // The save, cut off.
+        pid_t const nChild = fork();
+        ASSERT_GE(nChild, 0);
+        if (nChild == 0) {
+            if (!become())
+                _exit(2);
+            struct rlimit limit = {4096, 4096};
+            signal(SIGXFSZ, SIG_DFL);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            m_pApp->setConfig("A", "new");
+            m_pApp->setConfig("Noise", sNoise.c_str());
+            try {
+                m_pApp->writeConfigFile(m_sPath.c_str());
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+        if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) {
+            printf("[ SKIPPED ROW ] %s: %s\n", c.psName,
+                   c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER ? "no mount of the test's own can be made here"
+                                                            : "no ordinary user to become");
+            continue;
+        }
+        ++nRan;
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+        EXPECT_EQ(4096u, readFile(sFile).size());
+        std::vector<std::string> const copies = entriesStartingWith(sCopies, "tav.dat.");
+        ASSERT_EQ(1u, copies.size());
+        std::string const sCopy = sCopies + "/" + copies[0];
+        EXPECT_EQ(sOld, readFile(sCopy));
+        EXPECT_EQ(0600, modeOf(sCopy));
+        EXPECT_EQ(0700, modeOf(sCopies));
+        EXPECT_EQ(0700, modeOf(sState));
+
+        // The next start.
+        std::string const sLog = m_home.path() + "/start.log";
+        unlink(sLog.c_str());
+        int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        ASSERT_GE(nLog, 0);
+        fchmod(nLog, 0666);
+        close(nLog);
+        std::string const sValue = reportOfChild([&] {
+            GameApp::closeLog();
+            GameApp::openLog(sLog.c_str());
+            if (!become())
+                return std::string("skip");
+            GameApp::removeConfigLeftovers(m_sPath.c_str());
+            m_pApp->loadConfig();
+            return std::string((char const*)m_pApp->getConfig("A"));
+        });
+        EXPECT_EQ("old", sValue);
+        EXPECT_EQ("old", filePairs(sFile)["A"]);
+        std::string const sText = readFile(sLog);
+        EXPECT_NE(std::string::npos, sText.find("G: Put the save kept in " + sCopy + " back into " + m_sPath +
+                                                ", which a save cut off had left part-written\n"))
+            << sText;
+        EXPECT_NE(std::string::npos, sText.find("G: Removed " + sCopy + ", left by a save that was cut off\n"))
+            << sText;
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(sCopies));
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
+    }
+    chmod(m_sFolder.c_str(), 0755);
+    if (nRan == 0)
+        GTEST_SKIP() << "no row could be run here";
+}
+
+// Sets or clears the append-only flag of a folder (which lets files be
+// made in it but none removed); false where the system allows none.
+bool setAppendOnly(std::string const& sFolder, bool bOn)
+{
+    int nFd = open(sFolder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (nFd < 0)
+        return false;
+    int nFlags = 0;
+    bool bOk = ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) == 0;
+    nFlags = bOn ? (nFlags | FS_APPEND_FL) : (nFlags & ~FS_APPEND_FL);
+    bOk = bOk && ioctl(nFd, FS_IOC_SETFLAGS, &nFlags) == 0;
+    close(nFd);
+    return bOk;
+}
+
+// A folder that takes new files but keeps them (append-only): the file a
+// save made that cannot be removed is said once, and no save makes
+// another, each start a process of its own; the saves still land, in
+// place, their copies in the user's own folder.
+TEST_F(ConfigTest, AFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThreeStarts)
+{
+    writeConfig({{"A", "old"}});
+    if (!setAppendOnly(m_sFolder, true))
+        GTEST_SKIP() << "no folder can be made append-only here (root on a file system that keeps the flag)";
+    std::vector<std::string> lines;
+    std::string sLogs;
+    for (int nStart = 0; nStart < 3; ++nStart) {
+        // A start tidies up what saves cut off left, then loads and saves.
+        Starts const starts = startsInAChild(1, [&] {
+            GameApp::removeConfigLeftovers(m_sPath.c_str());
+            return true;
+        });
+        lines.insert(lines.end(), starts.lines.begin(), starts.lines.end());
+        sLogs += starts.sLog;
+    }
+    std::vector<std::string> const entries = folderEntries(m_sFolder);
+    setAppendOnly(m_sFolder, false);
+    EXPECT_EQ((std::vector<std::string>{"1", "1", "1"}), lines);
+    EXPECT_GE(2u, entries.size()) << "more than one leftover";
+    EXPECT_EQ("new", filePairs(m_sPath)["A"]);
+    ASSERT_EQ(2u, entries.size());
+    std::string const sLeftover = m_sFolder + "/" + entries[1];
+    EXPECT_EQ("tav.dat.tmp.", entries[1].substr(0, 12));
+    // Said once by the save that made it, then by each start that finds it.
+    std::string const sSaid = "G: WARNING: " + sLeftover +
+                              " could not be removed (Operation not permitted): no more such files are made beside "
+                              "it while the game runs\n";
+    std::string const sFound = "G: WARNING: Could not remove " + sLeftover + ": Operation not permitted\n";
+    EXPECT_EQ(sSaid + sFound + sFound, sLogs);
+    EXPECT_EQ(std::vector<std::string>{}, folderEntries(m_home.path() + "/.local/state/Quillmark/TavishChronicles"));
+}
+
+// In a sticky folder others may write, another user's files are not the
+// user's: another user's copy holding the damaged file's very bytes is no
+// copy of the user's (the user's own is kept beside it), another user's
+// configuration is not written over and another user's log takes no line.
+TEST_F(ConfigTest, AnotherUsersFilesInAStickySharedFolderAreNotTakenForTheUsers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's files are made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 01777));
+
+    // Another user's copy of the damaged bytes.
+    std::string const sDamaged = "not a configuration";
+    writeBytes(m_sPath, sDamaged);
+    writeBytes(m_sPath + ".bad", sDamaged);
+    ASSERT_EQ(0, chown((m_sPath + ".bad").c_str(), nNobody, nNoGroup));
+    m_pApp->loadConfig();
+    EXPECT_EQ(2, m_pApp->getConfigStatus());
+    EXPECT_NE(std::string::npos, logText().find("G: Bad config kept as " + m_sPath + ".bad.1\n")) << logText();
+    EXPECT_EQ(sDamaged, readFile(m_sPath + ".bad.1"));
+    struct stat info = {};
+    ASSERT_EQ(0, lstat((m_sPath + ".bad.1").c_str(), &info));
+    EXPECT_EQ(0u, (unsigned)info.st_uid);
+
+    // Another user's configuration.
+    writeConfig({{"A", "theirs"}});
+    std::string const sTheirs = readFile(m_sPath);
+    ASSERT_EQ(0, chown(m_sPath.c_str(), nNobody, nNoGroup));
+    ASSERT_EQ(0, chmod(m_sPath.c_str(), 0666));
+    EXPECT_EQ("GameApp::writeConfigFile : could not save " + m_sPath +
+                  ": it stands in a sticky folder that others may write, and neither this user nor the folder's "
+                  "owner made it, so it is not written, opening " +
+                  m_sPath + "; the file saved before stays",
+              failureOfSave(m_sPath));
+    EXPECT_EQ(sTheirs, readFile(m_sPath));
+
+    // Another user's log.
+    std::string const sLog = m_sFolder + "/tav.log";
+    writeBytes(sLog, "");
+    ASSERT_EQ(0, chown(sLog.c_str(), nNobody, nNoGroup));
+    ASSERT_EQ(0, chmod(sLog.c_str(), 0666));
+    GameApp::closeLog();
+    GameApp::openLog(sLog.c_str());
+    GameApp::log("G: a line\n");
+    GameApp::closeLog();
+    EXPECT_EQ("", readFile(sLog));
+    chmod(m_sFolder.c_str(), 0755);
+}
+
+// The levels of the game's folder in a sticky configuration folder others
+// may write: another user's link at the first level, to a folder of that
+// user's whose configuration links to a file of root's, is not followed,
+// and nothing there is read, kept aside or written; the folder owner's
+// link is followed.
+TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's link is made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    std::string const sShared = freshFolder("shared");
+    std::string const sTheirs = freshFolder("theirs");
+    std::string const sSecret = m_home.path() + "/secret.dat";
+    writeBytes(sSecret, "root's own bytes");
+    ASSERT_EQ(0, chmod(sSecret.c_str(), 0600));
+    ASSERT_EQ(0, chmod(sShared.c_str(), 01777));
+    ASSERT_EQ(0, mkdir((sTheirs + "/TavishChronicles").c_str(), 0777));
+    ASSERT_EQ(0, symlink(sSecret.c_str(), (sTheirs + "/TavishChronicles/tav.dat").c_str()));
+    ASSERT_EQ(0, system(("chown -hR nobody '" + sTheirs + "'").c_str()));
+    setenv("XDG_CONFIG_HOME", sShared.c_str(), 1);
+    std::string const sLink = sShared + "/Quillmark";
+    for (bool bTheirs : {true, false}) {
+        SCOPED_TRACE(bTheirs ? "another user's link" : "the folder owner's link");
+        unlink(sLink.c_str());
+        ASSERT_EQ(0, symlink(sTheirs.c_str(), sLink.c_str()));
+        if (bTheirs) {
+            ASSERT_EQ(0, lchown(sLink.c_str(), nNobody, nNoGroup));
+        }
+        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+        if (bTheirs) {
+            EXPECT_EQ("the link " + sLink +
+                          " stands in a sticky folder that others may write, and neither this user nor the folder's "
+                          "owner made it, so it is not followed",
+                      std::string(GameApp::getUserFolderFailure()));
+            EXPECT_EQ("", configPath());
+        } else {
+            EXPECT_EQ("", std::string(GameApp::getUserFolderFailure()));
+            EXPECT_EQ(sShared + "/Quillmark/TavishChronicles/tav.dat", configPath());
+        }
+    }
+    EXPECT_EQ("root's own bytes", readFile(sSecret));
+    EXPECT_EQ((std::vector<std::string>{"secret.dat"}), entriesStartingWith(m_home.path(), "secret"));
+    setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
 }
 
 } // namespace

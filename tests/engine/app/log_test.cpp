@@ -74,7 +74,7 @@ TEST_F(LogTest, LogFileLivesInTheUserFolder)
     EXPECT_EQ("M: == STARTUP ==\n", readFile(sExpected));
 }
 
-TEST_F(LogTest, FolderThatCannotBeMadeToItsFullDepthIsReported)
+TEST_F(LogTest, AFolderThatCannotBeMadeToItsFullDepthOpensNoLogAndIsNamed)
 {
     ScopedEnv home("HOME", m_temp.path().c_str());
     ScopedEnv config("XDG_CONFIG_HOME", m_temp.file("config").c_str());
@@ -84,11 +84,13 @@ TEST_F(LogTest, FolderThatCannotBeMadeToItsFullDepthIsReported)
     fclose(pFile);
 
     GameApp::setLogFile("tav", "Quillmark\\TavishChronicles");
-    std::string sFolder = m_temp.file("config") + "/";
-    EXPECT_EQ(sFolder + "tav.log", std::string(GameApp::getLogPath()));
-    EXPECT_EQ("G: WARNING: Could not create the user folder for Quillmark\\TavishChronicles, using '" + sFolder +
-                  "'\n",
-              readFile(sFolder + "tav.log"));
+    EXPECT_EQ("dummy.log", std::string(GameApp::getLogPath())) << "no log is open";
+    EXPECT_EQ(m_temp.file("config") + "/Quillmark is not a folder", std::string(GameApp::getUserFolderFailure()));
+    GameApp::log("a line\n");
+    struct stat info;
+    EXPECT_NE(0, lstat((m_temp.file("config") + "/tav.log").c_str(), &info)) << "the log went to the level above";
+    GameApp::setLogFile("tav", "TavishChronicles");
+    EXPECT_EQ("", std::string(GameApp::getUserFolderFailure()));
 }
 
 // --- The application's own lines

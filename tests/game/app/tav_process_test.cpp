@@ -948,14 +948,15 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          "could not save " + m_sLogFolder + "/tav.dat: it is a named pipe; a save writes only to a regular " +
              "file or a character device",
          "; see the log " + logPath()},
+        // No folder of the game's own: nothing goes to the level above.
         {"missing HOME", [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", sNoHome}}; },
-         "could not save " + sNoHome + "/.config/tav.dat: No such file or directory, opening",
-         "; no log could be written to " + sNoHome + "/.config/tav.log: No such file or directory"},
+         "tav: the game's folder cannot be used: could not open the folder " + sNoHome +
+             "/.config/: No such file or directory",
+         "; no log is kept"},
         {"home path longer than the system allows",
          [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", makeLongFolder()}}; },
-         "could not save " + longFolder() + "/.config/tav.dat: the path is too long (File name too long), opening " +
-             longFolder() + "/.config/tav.dat.tmp",
-         "; no log could be written to " + longFolder() + "/.config/tav.log: File name too long"},
+         "tav: the game's folder cannot be used: could not open the folder " + longFolder() + "/.config/: ",
+         "; no log is kept"},
         {"missing picture", [&] { useGameFolderWithout("mm_bg.png"); },
          "tav: the picture mm_bg is missing from the game's data", "; see the log " + logPath()},
     };
