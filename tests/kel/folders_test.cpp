@@ -31,6 +31,7 @@ protected:
         ASSERT_EQ(0, mkdir(m_sHome.c_str(), 0777));
         setenv("HOME", m_sHome.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_STATE_HOME");
     }
     void TearDown() override
     {
@@ -48,7 +49,7 @@ protected:
         return std::string(KEL::getUserDataFolder(psSubPath));
     }
 
-    static constexpr char const* s_apNames[] = {"HOME", "XDG_CONFIG_HOME", "USER", "LOGNAME"};
+    static constexpr char const* s_apNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "USER", "LOGNAME"};
     TempDir m_dir;
     std::string m_sHome;
     std::vector<std::string*> m_aSaved;
@@ -110,6 +111,32 @@ TEST_F(FoldersTest, AbsoluteConfigHomeIsUsedAndCreated)
 
     setenv("XDG_CONFIG_HOME", (sConfig + "/").c_str(), 1);
     EXPECT_EQ(sConfig + "/A/", dataFolder("A"));
+}
+
+// The state folder: an absolute XDG_STATE_HOME, else the home folder's
+// .local/state; none without a home folder. Nothing is made.
+TEST_F(FoldersTest, TheStateFolderComesFromItsVariableOrTheHomeFolder)
+{
+    struct Case {
+        char const* psState; // null: unset
+        char const* psHome;
+        std::string sExpected;
+    } const aCases[] = {
+        {"/var/x/state", nullptr, "/var/x/state"},
+        {"relative/state", nullptr, m_sHome + "/.local/state"},
+        {nullptr, nullptr, m_sHome + "/.local/state"},
+        {nullptr, "", ""},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.sExpected);
+        if (c.psState)
+            setenv("XDG_STATE_HOME", c.psState, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        setenv("HOME", c.psHome ? c.psHome : m_sHome.c_str(), 1);
+        EXPECT_EQ(c.sExpected, std::string(KEL::getUserStateFolder()));
+    }
+    EXPECT_FALSE(pathExists(m_sHome + "/.local"));
 }
 
 TEST_F(FoldersTest, RelativeOrEmptyConfigHomeIsIgnored)

@@ -248,6 +248,9 @@ protected:
         m_sOldConfigFile = configPath();
         saveEnv("HOME", m_sOldHome, m_bHadHome);
         saveEnv("XDG_CONFIG_HOME", m_sOldXdg, m_bHadXdg);
+        saveEnv("XDG_STATE_HOME", m_sOldState, m_bHadState);
+        // The user's folder for copies lies in the home folder too.
+        unsetenv("XDG_STATE_HOME");
         setenv("HOME", m_home.path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
         GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
@@ -259,6 +262,7 @@ protected:
         GameApp::setConfigFilePath(m_sOldConfigFile.c_str());
         restoreEnv("HOME", m_sOldHome, m_bHadHome);
         restoreEnv("XDG_CONFIG_HOME", m_sOldXdg, m_bHadXdg);
+        restoreEnv("XDG_STATE_HOME", m_sOldState, m_bHadState);
         AppFixture::TearDown();
     }
 
@@ -440,8 +444,8 @@ protected:
     TempFolder m_home;
     std::string m_sFolder;
     std::string m_sPath;
-    std::string m_sOldConfigFile, m_sOldHome, m_sOldXdg;
-    bool m_bHadHome = false, m_bHadXdg = false;
+    std::string m_sOldConfigFile, m_sOldHome, m_sOldXdg, m_sOldState;
+    bool m_bHadHome = false, m_bHadXdg = false, m_bHadState = false;
 };
 
 TEST_F(ConfigTest, PathIsBaseNameInThePerUserFolder)
@@ -2230,6 +2234,47 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
     EXPECT_EQ("root's own bytes", readFile(sSecret));
     EXPECT_EQ((std::vector<std::string>{"secret.dat"}), entriesStartingWith(m_home.path(), "secret"));
     setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
+}
+
+// A save written in place that can keep no copy anywhere (its folder, the
+// user's own, takes none, and the user's folder for copies cannot be
+// made) says so once while the game runs, in the log and on standard
+// error, where the player sees it: three saves, one line each.
+TEST_F(ConfigTest, ASaveThatKeepsNoCopyAnywhereSaysSoOnceOnStandardErrorToo)
+{
+    writeConfig({{"A", "old"}});
+    std::string const sBlocker = m_home.path() + "/afile";
+    writeBytes(sBlocker, "not a folder");
+    std::string const sErr = m_home.path() + "/stderr.txt";
+    int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(nErr, 0);
+    fchmod(nErr, 0666);
+    close(nErr);
+    struct passwd const* pNobody = getpwnam("nobody");
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, chown(m_sFolder.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
+        ASSERT_EQ(0, chown(m_sPath.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
+    }
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+    Starts const starts = startsInAChild(3, [&] {
+        if (!becomeOwnerOf(m_home.path(), {}))
+            return false;
+        setenv("XDG_STATE_HOME", (sBlocker + "/state").c_str(), 1);
+        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+        fflush(stderr);
+        int nFd = open(sErr.c_str(), O_WRONLY | O_APPEND);
+        return nFd >= 0 && dup2(nFd, 2) == 2 && close(nFd) == 0;
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    EXPECT_EQ((std::vector<std::string>{"1", "1", "1"}), starts.lines);
+    EXPECT_EQ("new", filePairs(m_sPath)["A"]);
+    std::string const sNote = m_sPath +
+                              " is saved in place with no copy of the file saved before kept beside it (Permission "
+                              "denied, making " +
+                              m_sPath + ".kept) nor in the user's own folder (could not make the folder " + sBlocker +
+                              "/state: Not a directory): a save cut off there loses it\n";
+    EXPECT_EQ("G: WARNING: " + sNote, starts.sLog);
+    EXPECT_EQ(std::string(program_invocation_short_name) + ": warning: " + sNote, readFile(sErr));
 }
 
 } // namespace

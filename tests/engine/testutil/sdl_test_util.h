@@ -2,7 +2,7 @@
 // server of its own. Before the first test a private Xvfb starts on a free
 // display (Xvfb -displayfd picks it), with four screens of different
 // shapes; DISPLAY points at it, SDL's sound goes to its dummy driver, and
-// HOME and XDG_CONFIG_HOME point at a temporary folder. The server stops
+// HOME, XDG_CONFIG_HOME and XDG_STATE_HOME point at a temporary folder. The server stops
 // after the last test. Programs run by ctest in parallel therefore never
 // share a server, and running a test program by hand needs no X server
 // either.
@@ -85,6 +85,7 @@ public:
         m_sHome = acHome;
         setenv("HOME", m_sHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_sHome + "/.config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (m_sHome + "/.local/state").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("SDL_VIDEO_CENTERED");
         unsetenv("SDL_VIDEO_WINDOW_POS");
