@@ -1288,9 +1288,10 @@ int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode, Str
         char const* psKind = nullptr;
         if (nFd < 0) {
             int const nError = errno;
-            // A named pipe no process reads, or a socket, is not opened.
-            if (nError == ENXIO && place.look(info))
-                psKind = foreignKind(info.st_mode);
+            // A named pipe no process reads, a socket or a folder is not
+            // opened.
+            if ((nError == ENXIO || nError == EISDIR) && place.look(info))
+                psKind = S_ISDIR(info.st_mode) ? "it is a folder" : foreignKind(info.st_mode);
             sWhy = psKind ? String(psKind) : openReason(nError, place.sTarget);
             errno = psKind ? EINVAL : nError;
         } else if (fstat(nFd, &info) != 0) {

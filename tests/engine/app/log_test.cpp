@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace enginetest;
@@ -91,6 +95,79 @@ TEST_F(LogTest, AFolderThatCannotBeMadeToItsFullDepthOpensNoLogAndIsNamed)
     EXPECT_NE(0, lstat((m_temp.file("config") + "/tav.log").c_str(), &info)) << "the log went to the level above";
     GameApp::setLogFile("tav", "TavishChronicles");
     EXPECT_EQ("", std::string(GameApp::getUserFolderFailure()));
+}
+
+// A log's place that is no file a log is written to (a named pipe, with
+// or without a process reading it, a socket, a folder) is left as it is:
+// setting the log says so once on standard error, nothing waits on the
+// place or goes into it, and every line after is dropped.
+TEST_F(LogTest, APlaceThatTakesNoLogIsLeftAloneAndSaidOnce)
+{
+    ScopedEnv home("HOME", m_temp.path().c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", m_temp.file("config").c_str());
+    std::string const sFolder = m_temp.file("config") + "/Quillmark/TavishChronicles";
+    std::string const sLog = sFolder + "/tav.log";
+    std::string const sErr = m_temp.file("stderr.txt");
+    enum { PIPE, READ_PIPE, SOCKET, FOLDER };
+    struct Case {
+        char const* psName;
+        int nKind;
+        char const* psWhy;
+        mode_t nType;
+    } const aCases[] = {
+        {"a named pipe nobody reads", PIPE, "it is a named pipe", S_IFIFO},
+        {"a named pipe a process reads", READ_PIPE, "it is a named pipe", S_IFIFO},
+        {"a socket", SOCKET, "it is a socket", S_IFSOCK},
+        {"a folder", FOLDER, "it is a folder", S_IFDIR},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_temp.file("config") + "' && mkdir -p '" + sFolder + "'").c_str()));
+        int nReader = -1, nSocket = -1;
+        if (c.nKind == PIPE || c.nKind == READ_PIPE) {
+            ASSERT_EQ(0, mkfifo(sLog.c_str(), 0666));
+            if (c.nKind == READ_PIPE) {
+                nReader = open(sLog.c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(nReader, 0);
+            }
+        } else if (c.nKind == SOCKET) {
+            nSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+            struct sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(sLog.size(), sizeof address.sun_path);
+            strcpy(address.sun_path, sLog.c_str());
+            ASSERT_EQ(0, bind(nSocket, (struct sockaddr*)&address, sizeof address));
+        } else {
+            ASSERT_EQ(0, mkdir(sLog.c_str(), 0755));
+        }
+        // Standard error into a file, for the one setting of the log.
+        fflush(stderr);
+        int nSaved = dup(2);
+        int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(nErr, 0);
+        dup2(nErr, 2);
+        close(nErr);
+        GameApp::setLogFile("tav", "Quillmark\\TavishChronicles");
+        GameApp::log("M: == STARTUP ==\n");
+        GameApp::log("M: a second line\n");
+        fflush(stderr);
+        dup2(nSaved, 2);
+        close(nSaved);
+        EXPECT_EQ(std::string(program_invocation_short_name) + ": no log is written to " + sLog + ": " + c.psWhy +
+                      "\n",
+                  readFile(sErr));
+        struct stat info = {};
+        ASSERT_EQ(0, lstat(sLog.c_str(), &info));
+        EXPECT_EQ(c.nType, info.st_mode & S_IFMT);
+        if (nReader >= 0) {
+            char acByte[1];
+            EXPECT_GE(0, read(nReader, acByte, 1)) << "a line went into the pipe";
+            close(nReader);
+        }
+        if (nSocket >= 0)
+            close(nSocket);
+        GameApp::closeLog();
+    }
 }
 
 // --- The application's own lines
