@@ -6,6 +6,7 @@
 #include "engine/testutil/zlib_damage.h"
 
 #include "kel/error.h"
+#include "kel/filereplace.h"
 #include "kel/memstream.h"
 
 #include <dirent.h>
@@ -260,6 +261,8 @@ protected:
     void TearDown() override
     {
         GameApp::setConfigFilePath(m_sOldConfigFile.c_str());
+        // No copy of a later test's goes under this test's home folder.
+        KEL::FileReplace::setCopyFolder("", "");
         restoreEnv("HOME", m_sOldHome, m_bHadHome);
         restoreEnv("XDG_CONFIG_HOME", m_sOldXdg, m_bHadXdg);
         restoreEnv("XDG_STATE_HOME", m_sOldState, m_bHadState);
