@@ -1030,36 +1030,47 @@ TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
 // the folder owner's. Another user's link ends the start naming it, and
 // neither the file nor the log it leads to is read, written or copied
 // aside. A whole copy and a temporary file that user plants beside a cut
-// file are neither put back nor removed: the log names them.
+// file are neither put back nor removed: the log names them. An ordinary
+// user's own links in its own such folder are followed too; the rest
+// needs root, who makes the files and links of another user.
 TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "another user's link is made by root";
+    bool const bRoot = geteuid() == 0;
+    uid_t const nSelf = geteuid();
     struct passwd const* pNobody = getpwnam("nobody");
     uid_t const nUser = pNobody ? pNobody->pw_uid : 65534;
-    gid_t const nGroup = pNobody ? pNobody->pw_gid : 65534;
+    gid_t const nGroup = bRoot ? (pNobody ? pNobody->pw_gid : 65534) : getegid();
     struct Case {
         char const* psName;
         uid_t nFolderOwner;
         uid_t nLinkOwner; // as that user made them
         bool bFollowed;
     } const aCases[] = {
-        {"root's own links", 0, 0, true},
+        {"the process's own links", nSelf, nSelf, true},
         {"the folder owner's links", nUser, nUser, true},
-        {"another user's links", 0, nUser, false},
+        {"another user's links", nSelf, nUser, false},
     };
+    std::string const sRootOnly = "only root makes the files and links of another user";
+    // The rows, and the copies planted beside a cut file.
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0] + 1);
     std::string const sTheirs = freshFolder("theirs");
     std::string const sTheirFile = sTheirs + "/their.dat", sTheirLog = sTheirs + "/their.log";
     std::string const sLink = m_sFolder + "/tav.log";
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
+        if (!bRoot && (c.nFolderOwner != nSelf || c.nLinkOwner != nSelf)) {
+            skipped.skip(c.psName, sRootOnly);
+            continue;
+        }
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/* '" + sTheirs + "'/*").c_str()));
         writeConfig({{"A", "theirs"}});
         ASSERT_EQ(0, rename(m_sPath.c_str(), sTheirFile.c_str()));
         writeBytes(sTheirLog, "their log\n");
         std::string const sBefore = readFile(sTheirFile);
-        ASSERT_EQ(0, chown(sTheirFile.c_str(), nUser, nGroup));
-        ASSERT_EQ(0, chown(sTheirLog.c_str(), nUser, nGroup));
+        if (bRoot) {
+            ASSERT_EQ(0, chown(sTheirFile.c_str(), nUser, nGroup));
+            ASSERT_EQ(0, chown(sTheirLog.c_str(), nUser, nGroup));
+        }
         ASSERT_EQ(0, symlink(sTheirFile.c_str(), m_sPath.c_str()));
         ASSERT_EQ(0, symlink(sTheirLog.c_str(), sLink.c_str()));
         ASSERT_EQ(0, lchown(m_sPath.c_str(), c.nLinkOwner, nGroup));
@@ -1069,7 +1080,7 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
 
         GameApp::closeLog();
         GameApp::openLog(sLink.c_str());
-        GameApp::log("G: root's line\n");
+        GameApp::log("G: the process's line\n");
         GameApp::closeLog();
         GameApp::openLog(m_temp.file("test.log").c_str());
         std::string sFailure;
@@ -1084,7 +1095,7 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
             EXPECT_EQ(1, m_pApp->getConfigStatus());
             EXPECT_EQ("theirs", filePairs(sTheirFile)["A"]);
             EXPECT_EQ("no failure", sSave);
-            EXPECT_EQ("their log\nG: root's line\n", readFile(sTheirLog));
+            EXPECT_EQ("their log\nG: the process's line\n", readFile(sTheirLog));
         } else {
             std::string const sWhy = ": the link " + m_sPath +
                                      " stands in a sticky folder that others may write, and neither this user nor "
@@ -1099,6 +1110,11 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
     }
 
     // Root's own file cut, and what the other user planted beside it.
+    if (!bRoot) {
+        skipped.skip("the copies another user planted beside a cut file", sRootOnly);
+        skipped.skipTestIfNoneRan();
+        return;
+    }
     EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
     ASSERT_EQ(0, chown(m_sFolder.c_str(), 0, 0));
     writeConfig({{"A", "root's"}});
@@ -1427,11 +1443,12 @@ TEST_F(ConfigTest, AnOrdinaryUsersFileKeepsItsBytesAndItsRights)
 // as they are: the game goes on, as root and as an ordinary user, nothing
 // is made, moved or renamed beside the device, and the device stays what
 // it was. Reading it finds no file, so every start is a first start. The
-// device has the numbers of /dev/null and lies in the test's own folder.
+// device has the numbers of /dev/null and lies in the test's own folder,
+// where root makes it; for anybody else the link leads to /dev/null
+// itself.
 TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root may make a device";
+    bool const bRoot = geteuid() == 0;
     struct Case {
         char const* psName;
         bool bLinked; // the configuration is a link to devices/null
@@ -1441,17 +1458,28 @@ TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
         {"a link to a device, saved by an ordinary user", true, true},
         {"the file itself a device", false, false},
     };
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
-        std::string const sDevices = freshFolder("devices");
+        if (!bRoot && !c.bLinked) {
+            skipped.skip(c.psName, "only root may make a device");
+            continue;
+        }
+        std::string const sDevices = bRoot ? freshFolder("devices") : std::string("/dev");
         std::string const sDevice = c.bLinked ? sDevices + "/null" : m_sPath;
         unlink(m_sPath.c_str());
-        ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3))) << strerror(errno);
-        ASSERT_EQ(0, chmod(sDevice.c_str(), 0666));
+        if (bRoot) {
+            ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3))) << strerror(errno);
+            ASSERT_EQ(0, chmod(sDevice.c_str(), 0666));
+        }
         if (c.bLinked)
             linkConfig(sDevice);
         struct stat before = {};
         ASSERT_EQ(0, lstat(sDevice.c_str(), &before));
+        ASSERT_TRUE(S_ISCHR(before.st_mode));
+        ASSERT_EQ(makedev(1, 3), before.st_rdev);
+        ASSERT_EQ(0666, (int)(before.st_mode & 07777));
+        std::vector<std::string> const devices = folderEntries(sDevices);
         Starts const starts = startsInAChild(2, [&] { return !c.bUser || becomeOwnerOf(m_home.path(), {m_sFolder}); });
         EXPECT_EQ((std::vector<std::string>{"3", "3"}), starts.lines);
         EXPECT_EQ(std::string::npos, starts.sLog.find("WARNING")) << starts.sLog;
@@ -1464,9 +1492,22 @@ TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
         EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
         if (c.bLinked) {
             EXPECT_EQ(sDevice, linkText(m_sPath));
-            EXPECT_EQ(std::vector<std::string>{"null"}, folderEntries(sDevices));
+            if (bRoot) {
+                EXPECT_EQ(std::vector<std::string>{"null"}, folderEntries(sDevices));
+            } else {
+                // The system's folder of devices: nothing named after the
+                // device came or went.
+                auto const namedNull = [](std::vector<std::string> names) {
+                    names.erase(std::remove_if(names.begin(), names.end(),
+                                               [](std::string const& s) { return s.compare(0, 4, "null") != 0; }),
+                                names.end());
+                    return names;
+                };
+                EXPECT_EQ(namedNull(devices), namedNull(folderEntries(sDevices)));
+            }
         }
     }
+    skipped.skipTestIfNoneRan();
 }
 
 // A named pipe (held open by the test, a reader waiting on it), a socket
