@@ -778,11 +778,14 @@ bool makeBaseLevels(String const& sFolder)
 }
 
 // The name a copy of the file (info from fstat) has in the user's copy
-// folder: its name, device and inode, so that a start finds the copies of
-// the file it looks at and of no other.
+// folder: its name (its first hundred bytes: room is left for the rest
+// whatever the name), device and inode, so that a start finds the copies
+// of the file it looks at and of no other.
 String copyKey(String const& sName, struct stat const& info)
 {
-    return sName + String::format(".%llx.%llx", (unsigned long long)info.st_dev, (unsigned long long)info.st_ino);
+    int const nKept = sName.getLength() < 100 ? sName.getLength() : 100;
+    return sName.left(nKept) +
+           String::format(".%llx.%llx", (unsigned long long)info.st_dev, (unsigned long long)info.st_ino);
 }
 
 // Makes (0700) and opens each level of the sub-path below the folder (see

@@ -42,9 +42,8 @@ protected:
 // A copy that cannot take its file's owner (an ordinary user's copy of
 // another owner's file, which the user may read as one of its group) is
 // the user's own and private: 0600 and no access list, though the file
-// lets its group read it. A name that is taken, by a file or by a link
-// that leads nowhere, is not written over, nor followed.
-TEST_F(FileReplaceTest, ACopyThatCannotTakeItsFilesRightsIsPrivateAndTakesNoName)
+// lets its group read it.
+TEST_F(FileReplaceTest, ACopyThatCannotTakeItsFilesRightsIsPrivate)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "another owner's file is made by root";
@@ -73,7 +72,14 @@ TEST_F(FileReplaceTest, ACopyThatCannotTakeItsFilesRightsIsPrivateAndTakesNoName
     EXPECT_EQ(nNobody, info.st_uid);
     EXPECT_EQ(0600, (int)(info.st_mode & 07777));
     EXPECT_GT(0, getxattr(sCopy.c_str(), "system.posix_acl_access", nullptr, 0));
+}
 
+// A name that is taken, by a file or by a link that leads nowhere, is not
+// written over, nor followed.
+TEST_F(FileReplaceTest, ACopyTakesNoNameThatIsTaken)
+{
+    std::string const sFile = path("file.dat");
+    writeFile(sFile, "the file's bytes");
     writeFile(path("taken.dat"), "an earlier copy");
     ASSERT_EQ(0, symlink("nowhere.dat", path("dangling.dat").c_str()));
     for (char const* psTaken : {"taken.dat", "dangling.dat"}) {

@@ -23,6 +23,23 @@ std::string sourceDir()
     return std::string();
 }
 
+// Every mention of the build's folder and then of the source tree's
+// (which holds it, as a rule) in the text becomes a short mark: what is
+// left names files within the tree, whatever folder it was checked out
+// to ("/home/me/tests/tav", say).
+std::string withinTheTree(std::string sText)
+{
+    std::string const aFolders[][2] = {{TAV_BINARY_DIR, "<build>"}, {sourceDir(), "<source>"}};
+    for (auto const& folder : aFolders) {
+        if (folder[0].empty())
+            continue;
+        for (size_t nAt = 0; (nAt = sText.find(folder[0], nAt)) != std::string::npos; nAt += folder[1].size())
+            sText.replace(nAt, folder[0].size(), folder[1]);
+    }
+    return sText;
+}
+
+// The commands that build the target, the tree's folders marked as above.
 std::string commandsOf(char const* psTarget)
 {
     std::string sCommand = std::string("ninja -C '") + TAV_BINARY_DIR + "' -t commands " + psTarget + " 2>&1";
@@ -35,7 +52,7 @@ std::string commandsOf(char const* psTarget)
     while ((n = fread(acBuf, 1, sizeof acBuf, pPipe)) > 0)
         sOut.append(acBuf, n);
     pclose(pPipe);
-    return sOut;
+    return withinTheTree(sOut);
 }
 
 TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
@@ -43,6 +60,7 @@ TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
     struct stat st;
     if (stat((std::string(TAV_BINARY_DIR) + "/build.ninja").c_str(), &st) != 0)
         GTEST_SKIP() << "not a Ninja build";
+    ASSERT_FALSE(sourceDir().empty()) << "the build's cache names no source tree";
     std::string const sCommands = commandsOf("play");
     ASSERT_NE(std::string::npos, sCommands.find("game/app/main.cpp")) << sCommands.substr(0, 2000);
     for (char const* psNeeded : {"tools/tavmovie.cpp", "tools/tavsynth.cpp", "tools/krfpack.cpp",
@@ -50,7 +68,8 @@ TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
         EXPECT_NE(std::string::npos, sCommands.find(psNeeded)) << psNeeded;
     }
     // No test, fuzz or benchmark source is compiled, and nothing links
-    // GoogleTest or Google Benchmark.
+    // GoogleTest or Google Benchmark. The folders the tree lies in may
+    // have any name: only what lies within it counts.
     std::istringstream lines(sCommands);
     std::string sLine;
     int nLines = 0;
@@ -61,7 +80,7 @@ TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
     }
     EXPECT_GT(nLines, 100);
     // The whole build does hold tests: the check above can see them.
-    EXPECT_NE(std::string::npos, commandsOf("all").find("/tests/"));
+    EXPECT_NE(std::string::npos, commandsOf("all").find("<source>/tests/"));
 }
 
 TEST(PlayTarget, RunScriptBuildsOnlyThePlayTargetAndSaysWhereTheLogIs)

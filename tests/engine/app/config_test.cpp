@@ -4,6 +4,7 @@
 #include "engine/testutil/engine_test_util.h"
 #include "engine/testutil/small_disk.h"
 #include "engine/testutil/zlib_damage.h"
+#include "kel/testutil/skipped_rows.h"
 
 #include "kel/error.h"
 #include "kel/filereplace.h"
@@ -1036,36 +1037,47 @@ TEST_F(ConfigTest, ALinkedFileThatMayNotBeReplacedIsNamedAndKept)
 // the folder owner's. Another user's link ends the start naming it, and
 // neither the file nor the log it leads to is read, written or copied
 // aside. A whole copy and a temporary file that user plants beside a cut
-// file are neither put back nor removed: the log names them.
+// file are neither put back nor removed: the log names them. An ordinary
+// user's own links in its own such folder are followed too; the rest
+// needs root, who makes the files and links of another user.
 TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "another user's link is made by root";
+    bool const bRoot = geteuid() == 0;
+    uid_t const nSelf = geteuid();
     struct passwd const* pNobody = getpwnam("nobody");
     uid_t const nUser = pNobody ? pNobody->pw_uid : 65534;
-    gid_t const nGroup = pNobody ? pNobody->pw_gid : 65534;
+    gid_t const nGroup = bRoot ? (pNobody ? pNobody->pw_gid : 65534) : getegid();
     struct Case {
         char const* psName;
         uid_t nFolderOwner;
         uid_t nLinkOwner; // as that user made them
         bool bFollowed;
     } const aCases[] = {
-        {"root's own links", 0, 0, true},
+        {"the process's own links", nSelf, nSelf, true},
         {"the folder owner's links", nUser, nUser, true},
-        {"another user's links", 0, nUser, false},
+        {"another user's links", nSelf, nUser, false},
     };
+    std::string const sRootOnly = "only root makes the files and links of another user";
+    // The rows, and the copies planted beside a cut file.
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0] + 1);
     std::string const sTheirs = freshFolder("theirs");
     std::string const sTheirFile = sTheirs + "/their.dat", sTheirLog = sTheirs + "/their.log";
     std::string const sLink = m_sFolder + "/tav.log";
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
+        if (!bRoot && (c.nFolderOwner != nSelf || c.nLinkOwner != nSelf)) {
+            skipped.skip(c.psName, sRootOnly);
+            continue;
+        }
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/* '" + sTheirs + "'/*").c_str()));
         writeConfig({{"A", "theirs"}});
         ASSERT_EQ(0, rename(m_sPath.c_str(), sTheirFile.c_str()));
         writeBytes(sTheirLog, "their log\n");
         std::string const sBefore = readFile(sTheirFile);
-        ASSERT_EQ(0, chown(sTheirFile.c_str(), nUser, nGroup));
-        ASSERT_EQ(0, chown(sTheirLog.c_str(), nUser, nGroup));
+        if (bRoot) {
+            ASSERT_EQ(0, chown(sTheirFile.c_str(), nUser, nGroup));
+            ASSERT_EQ(0, chown(sTheirLog.c_str(), nUser, nGroup));
+        }
         ASSERT_EQ(0, symlink(sTheirFile.c_str(), m_sPath.c_str()));
         ASSERT_EQ(0, symlink(sTheirLog.c_str(), sLink.c_str()));
         ASSERT_EQ(0, lchown(m_sPath.c_str(), c.nLinkOwner, nGroup));
@@ -1075,7 +1087,7 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
 
         GameApp::closeLog();
         GameApp::openLog(sLink.c_str());
-        GameApp::log("G: root's line\n");
+        GameApp::log("G: the process's line\n");
         GameApp::closeLog();
         GameApp::openLog(m_temp.file("test.log").c_str());
         std::string sFailure;
@@ -1090,7 +1102,7 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
             EXPECT_EQ(1, m_pApp->getConfigStatus());
             EXPECT_EQ("theirs", filePairs(sTheirFile)["A"]);
             EXPECT_EQ("no failure", sSave);
-            EXPECT_EQ("their log\nG: root's line\n", readFile(sTheirLog));
+            EXPECT_EQ("their log\nG: the process's line\n", readFile(sTheirLog));
         } else {
             std::string const sWhy = ": the link " + m_sPath +
                                      " stands in a sticky folder that others may write, and neither this user nor "
@@ -1105,6 +1117,11 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
     }
 
     // Root's own file cut, and what the other user planted beside it.
+    if (!bRoot) {
+        skipped.skip("the copies another user planted beside a cut file", sRootOnly);
+        skipped.skipTestIfNoneRan();
+        return;
+    }
     EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
     ASSERT_EQ(0, chown(m_sFolder.c_str(), 0, 0));
     writeConfig({{"A", "root's"}});
@@ -1214,12 +1231,15 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
         {"no file yet", -1, false, false, false, false},
         {"no file yet, in a folder with a default access list", -1, false, false, true, false},
     };
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
         // Only root's power over permissions writes a read-only file; for
         // anybody else it is refused, as the next test shows.
-        if (c.nMode == 0444 && !bRoot)
+        if (c.nMode == 0444 && !bRoot) {
+            skipped.skip(c.psName, "only root may write a read-only file");
             continue;
+        }
         std::string const sSynced = freshFolder("synced");
         std::string const sTarget = c.bLinked ? sSynced + "/mine.dat" : m_sPath;
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
@@ -1242,7 +1262,7 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
             if (c.bAccessList) {
                 std::string const sList = accessListFor(nNobody);
                 if (setxattr(sTarget.c_str(), "system.posix_acl_access", sList.data(), sList.size(), 0) != 0) {
-                    printf("(no access list can be set here: %s)\n", strerror(errno));
+                    skipped.skip(c.psName, std::string("no access list can be set here: ") + strerror(errno));
                     continue;
                 }
                 ASSERT_EQ(c.nMode, modeOf(sTarget));
@@ -1251,7 +1271,7 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
         } else if (c.bAccessList) {
             std::string const sList = defaultListFor(nNobody);
             if (setxattr(m_sFolder.c_str(), "system.posix_acl_default", sList.data(), sList.size(), 0) != 0) {
-                printf("(no default access list can be set here: %s)\n", strerror(errno));
+                skipped.skip(c.psName, std::string("no default access list can be set here: ") + strerror(errno));
                 continue;
             }
         }
@@ -1311,6 +1331,7 @@ TEST_F(ConfigTest, ASaveKeepsThePermissionsOwnerAndAccessListOfTheFileItReplaces
         std::sort(kept.begin(), kept.end());
         EXPECT_EQ(kept, folderEntries(m_sFolder));
     }
+    skipped.skipTestIfNoneRan();
 }
 
 // A file the player may not write is not replaced, though its folder
@@ -1393,14 +1414,19 @@ TEST_F(ConfigTest, AnOrdinaryUsersFileKeepsItsBytesAndItsRights)
         for (size_t nAt; (nAt = sLine.find('$')) != std::string::npos;)
             sLine.replace(nAt, 1, m_sPath);
         EXPECT_EQ(std::vector<std::string>{sLine}, starts.lines);
+        EXPECT_EQ(c.nMode, modeOf(m_sPath));
         if (sLine == "2") {
             std::map<std::string, std::string> expected = DEFAULTS;
             expected["A"] = "new";
             EXPECT_EQ(expected, filePairs(m_sPath));
         } else {
+            // A file its user may not read (nor the test, unless it is
+            // root) is read back once it may be.
+            if (!(c.nMode & 0400)) {
+                ASSERT_EQ(0, chmod(m_sPath.c_str(), (mode_t)(c.nMode | 0400)));
+            }
             EXPECT_EQ(sBefore, readFile(m_sPath));
         }
-        EXPECT_EQ(c.nMode, modeOf(m_sPath));
         std::vector<std::string> kept = {"tav.dat"};
         if (c.bKeptAside) {
             EXPECT_EQ(sBefore, readFile(m_sPath + ".bad"));
@@ -1424,11 +1450,12 @@ TEST_F(ConfigTest, AnOrdinaryUsersFileKeepsItsBytesAndItsRights)
 // as they are: the game goes on, as root and as an ordinary user, nothing
 // is made, moved or renamed beside the device, and the device stays what
 // it was. Reading it finds no file, so every start is a first start. The
-// device has the numbers of /dev/null and lies in the test's own folder.
+// device has the numbers of /dev/null and lies in the test's own folder,
+// where root makes it; for anybody else the link leads to /dev/null
+// itself.
 TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root may make a device";
+    bool const bRoot = geteuid() == 0;
     struct Case {
         char const* psName;
         bool bLinked; // the configuration is a link to devices/null
@@ -1438,17 +1465,28 @@ TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
         {"a link to a device, saved by an ordinary user", true, true},
         {"the file itself a device", false, false},
     };
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
-        std::string const sDevices = freshFolder("devices");
+        if (!bRoot && !c.bLinked) {
+            skipped.skip(c.psName, "only root may make a device");
+            continue;
+        }
+        std::string const sDevices = bRoot ? freshFolder("devices") : std::string("/dev");
         std::string const sDevice = c.bLinked ? sDevices + "/null" : m_sPath;
         unlink(m_sPath.c_str());
-        ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3))) << strerror(errno);
-        ASSERT_EQ(0, chmod(sDevice.c_str(), 0666));
+        if (bRoot) {
+            ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3))) << strerror(errno);
+            ASSERT_EQ(0, chmod(sDevice.c_str(), 0666));
+        }
         if (c.bLinked)
             linkConfig(sDevice);
         struct stat before = {};
         ASSERT_EQ(0, lstat(sDevice.c_str(), &before));
+        ASSERT_TRUE(S_ISCHR(before.st_mode));
+        ASSERT_EQ(makedev(1, 3), before.st_rdev);
+        ASSERT_EQ(0666, (int)(before.st_mode & 07777));
+        std::vector<std::string> const devices = folderEntries(sDevices);
         Starts const starts = startsInAChild(2, [&] { return !c.bUser || becomeOwnerOf(m_home.path(), {m_sFolder}); });
         EXPECT_EQ((std::vector<std::string>{"3", "3"}), starts.lines);
         EXPECT_EQ(std::string::npos, starts.sLog.find("WARNING")) << starts.sLog;
@@ -1461,9 +1499,22 @@ TEST_F(ConfigTest, ASaveIntoACharacterDeviceGoesOnAndTheDeviceStays)
         EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
         if (c.bLinked) {
             EXPECT_EQ(sDevice, linkText(m_sPath));
-            EXPECT_EQ(std::vector<std::string>{"null"}, folderEntries(sDevices));
+            if (bRoot) {
+                EXPECT_EQ(std::vector<std::string>{"null"}, folderEntries(sDevices));
+            } else {
+                // The system's folder of devices: nothing named after the
+                // device came or went.
+                auto const namedNull = [](std::vector<std::string> names) {
+                    names.erase(std::remove_if(names.begin(), names.end(),
+                                               [](std::string const& s) { return s.compare(0, 4, "null") != 0; }),
+                                names.end());
+                    return names;
+                };
+                EXPECT_EQ(namedNull(devices), namedNull(folderEntries(sDevices)));
+            }
         }
     }
+    skipped.skipTestIfNoneRan();
 }
 
 // A named pipe (held open by the test, a reader waiting on it), a socket
@@ -1482,6 +1533,7 @@ TEST_F(ConfigTest, APipeASocketOrABlockDeviceEndsTheStartNamingWhatItIs)
         {"a link to a socket", true, "a socket"},
         {"a link to a block device of no device", true, "a block device"},
     };
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
         std::string const sNodes = freshFolder("nodes");
@@ -1502,7 +1554,8 @@ TEST_F(ConfigTest, APipeASocketOrABlockDeviceEndsTheStartNamingWhatItIs)
             ASSERT_EQ(0, bind(nHeld, (struct sockaddr const*)&address, sizeof address)) << strerror(errno);
             ASSERT_EQ(0, listen(nHeld, 1));
         } else if (geteuid() != 0) {
-            continue; // only root may make a device
+            skipped.skip(c.psName, "only root may make a device");
+            continue;
         } else {
             ASSERT_EQ(0, mknod(sNode.c_str(), S_IFBLK | 0666, makedev(4095, 1048575))) << strerror(errno);
         }
@@ -1534,6 +1587,7 @@ TEST_F(ConfigTest, APipeASocketOrABlockDeviceEndsTheStartNamingWhatItIs)
         if (nHeld >= 0)
             close(nHeld);
     }
+    skipped.skipTestIfNoneRan();
 }
 
 // A file that a rename would change, or that the system will not let a
@@ -1542,27 +1596,34 @@ TEST_F(ConfigTest, APipeASocketOrABlockDeviceEndsTheStartNamingWhatItIs)
 // folder the user may write (its owner keeps it, and reading it); a file
 // in a folder the saving process may not write (an ordinary user's, or
 // root's without its power over permissions); a file with a note of its
-// owner's (a user attribute) and the no-dump flag, which a new file would
-// not have; a file mounted in the file's place (as a container is given
-// one file), and such a file in a folder mounted read-only. The file
-// stays the same file with its owner, group, bits and the rest; the copy
-// kept of its old bytes while it is written goes once the new ones are on
-// the disk, and where the folder allows no copy the log says so once.
+// owner's (a user attribute), or the no-dump flag, or both, which a new
+// file would not have; a file whose name leaves no room for the temporary
+// file's (the system refuses that name as too long); a file mounted in the
+// file's place (as a container is given one file), and such a file in a
+// folder mounted read-only. The file stays the same file with its owner,
+// group, bits and the rest; the copy kept of its old bytes while it is
+// written goes once the new ones are on the disk, and where the folder
+// allows no copy the log says so once. The rows that need another owner's
+// file run as root only.
 TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "the files of other owners are made by root";
+    bool const bRoot = geteuid() == 0;
     struct passwd const* pNobody = getpwnam("nobody");
     gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
     uid_t const nOther = 1000;
+    // The test's own user and group: root's where it runs as root.
+    uid_t const nSelf = geteuid();
+    gid_t const nSelfGroup = getegid();
     enum { ROOT, USER, ROOT_OBEYING };
     enum { NOT_MOUNTED, MOUNTED, MOUNTED_IN_A_READ_ONLY_FOLDER };
     struct Case {
         char const* psName;
-        int nSaver;       // who saves: root, nobody, or root without its power over permissions
-        bool bLinked;     // the configuration links to shared/t.dat, shared/ being root's and closed to the saver
+        int nSaver;       // who saves: the test's user (root), nobody, or that user without a power over permissions
+        bool bLinked;     // the configuration links to shared/t.dat, shared/ being closed to the saver
         bool bSecondName; // the file has a second name, second.dat
-        bool bSetByOwner; // the file has the attribute user.note and the no-dump flag
+        bool bNote;       // the file has the attribute user.note
+        bool bNoDump;     // the file has the no-dump flag
+        bool bLongName;   // the file's name leaves no room for ".tmp." and six letters
         int nMount;       // shared/t.dat is mounted over the configuration (in the saver's own mounts)
         uid_t nOwner;
         gid_t nGroup;
@@ -1570,51 +1631,73 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         char const* psNoCopy; // the reason the log gives once for no copy beside the file, where the user's own
                               // folder takes none either (null: one of them takes it)
     } const aCases[] = {
-        {"a file with a second name", ROOT, false, true, false, NOT_MOUNTED, 0, 0, 0644, nullptr},
-        {"another owner's file in a group the user shares", USER, false, false, false, NOT_MOUNTED, nOther, nNoGroup,
-         0660, nullptr},
-        {"a link into a folder the user may not write", USER, true, false, false, NOT_MOUNTED, 0, nNoGroup, 0660,
-         "Permission denied"},
-        {"a link into a folder root may not write without its power over permissions", ROOT_OBEYING, true, false,
-         false, NOT_MOUNTED, 0, 0, 0644, nullptr},
-        {"a file with a note and a flag of its owner's", ROOT, false, false, true, NOT_MOUNTED, 0, 0, 0644, nullptr},
-        {"a file mounted in the file's place", ROOT, false, false, false, MOUNTED, 0, 0, 0644, nullptr},
-        {"a file mounted in the file's place in a read-only folder", ROOT, false, false, false,
-         MOUNTED_IN_A_READ_ONLY_FOLDER, 0, 0, 0644, nullptr},
+        {"a file with a second name", ROOT, false, true, false, false, false, NOT_MOUNTED, nSelf, nSelfGroup, 0644,
+         nullptr},
+        {"another owner's file in a group the user shares", USER, false, false, false, false, false, NOT_MOUNTED,
+         nOther, nNoGroup, 0660, nullptr},
+        {"a link into a folder the user may not write", USER, true, false, false, false, false, NOT_MOUNTED, 0,
+         nNoGroup, 0660, "Permission denied"},
+        {"a link into a folder the saver may not write without a power over permissions", ROOT_OBEYING, true, false,
+         false, false, false, NOT_MOUNTED, nSelf, nSelfGroup, 0644, nullptr},
+        {"a file with a note of its owner's", ROOT, false, false, true, false, false, NOT_MOUNTED, nSelf, nSelfGroup,
+         0644, nullptr},
+        {"a file with the no-dump flag", ROOT, false, false, false, true, false, NOT_MOUNTED, nSelf, nSelfGroup, 0644,
+         nullptr},
+        {"a file with a note and a flag of its owner's", ROOT, false, false, true, true, false, NOT_MOUNTED, nSelf,
+         nSelfGroup, 0644, nullptr},
+        {"a file whose name leaves no room for the temporary file's", ROOT, false, false, false, false, true,
+         NOT_MOUNTED, nSelf, nSelfGroup, 0644, nullptr},
+        {"a file mounted in the file's place", ROOT, false, false, false, false, false, MOUNTED, nSelf, nSelfGroup,
+         0644, nullptr},
+        {"a file mounted in the file's place in a read-only folder", ROOT, false, false, false, false, false,
+         MOUNTED_IN_A_READ_ONLY_FOLDER, nSelf, nSelfGroup, 0644, nullptr},
     };
     std::string const sNote = "the player's own note";
+    // 250 bytes: "<name>.tmp." and six more is past the 255 a name may have.
+    std::string const sLongName = std::string(246, 'n') + ".dat";
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
+        if (!bRoot && (c.nOwner != nSelf || c.nSaver == USER)) {
+            skipped.skip(c.psName, "only root gives a file to another owner and saves as another user");
+            continue;
+        }
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
         std::string const sShared = freshFolder("shared");
-        std::string const sTarget = c.bLinked || c.nMount ? sShared + "/t.dat" : m_sPath;
+        std::string const sConfig = c.bLongName ? m_sFolder + "/" + sLongName : m_sPath;
+        std::string const sTarget = c.bLinked || c.nMount ? sShared + "/t.dat" : sConfig;
         std::string const sTargetFolder = c.bLinked ? sShared : m_sFolder;
         // The file the saver's messages name.
-        std::string const sSaved = c.bLinked ? sTarget : m_sPath;
+        std::string const sSaved = c.bLinked ? sTarget : sConfig;
         writeConfig({{"A", "old"}});
         if (c.bLinked || c.nMount) {
             ASSERT_EQ(0, system(("cp '" + m_sPath + "' '" + sTarget + "'").c_str()));
             if (c.bLinked)
                 linkConfig(sTarget);
         }
+        if (c.bLongName) {
+            ASSERT_EQ(0, rename(m_sPath.c_str(), sConfig.c_str())) << strerror(errno);
+            GameApp::setConfigFilePath(sConfig.c_str());
+        }
         ASSERT_EQ(0, chown(sTarget.c_str(), c.nOwner, c.nGroup));
         ASSERT_EQ(0, chmod(sTarget.c_str(), (mode_t)c.nMode));
         if (c.bSecondName) {
             ASSERT_EQ(0, link(sTarget.c_str(), (m_sFolder + "/second.dat").c_str()));
         }
-        if (c.bSetByOwner) {
-            if (setxattr(sTarget.c_str(), "user.note", sNote.data(), sNote.size(), 0) != 0) {
-                printf("(no user attribute can be set here: %s)\n", strerror(errno));
-                continue;
-            }
+        if (c.bNote && setxattr(sTarget.c_str(), "user.note", sNote.data(), sNote.size(), 0) != 0) {
+            skipped.skip(c.psName, std::string("no user attribute can be set here: ") + strerror(errno));
+            continue;
+        }
+        if (c.bNoDump) {
             int nFd = open(sTarget.c_str(), O_RDONLY);
             int nFlags = 0;
             bool bFlag = nFd >= 0 && ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) == 0;
             nFlags |= FS_NODUMP_FL;
             bFlag = bFlag && ioctl(nFd, FS_IOC_SETFLAGS, &nFlags) == 0;
+            int const nError = errno;
             close(nFd);
             if (!bFlag) {
-                printf("(no file flag can be set here: %s)\n", strerror(errno));
+                skipped.skip(c.psName, std::string("no file flag can be set here: ") + strerror(nError));
                 continue;
             }
         }
@@ -1622,6 +1705,9 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         struct stat before = {};
         ASSERT_EQ(0, lstat(sTarget.c_str(), &before));
 
+        // Held open, the old file keeps its number from the new ones.
+        int const nHeld = open(sTarget.c_str(), O_RDONLY);
+        EXPECT_GE(nHeld, 0) << strerror(errno);
         Starts const starts = startsInAChild(2, [&] {
             if (c.nMount) {
                 if (!smalldisk::ownMounts())
@@ -1635,9 +1721,12 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
                 return becomeOwnerOf(m_home.path(), {m_sFolder});
             return c.nSaver == ROOT || obeyPermissions();
         });
+        if (nHeld >= 0)
+            close(nHeld);
         chmod(sShared.c_str(), 0755);
+        GameApp::setConfigFilePath(m_sPath.c_str());
         if (starts.lines == std::vector<std::string>{"skip"}) {
-            printf("(skipped: no mount can be made here)\n");
+            skipped.skip(c.psName, c.nMount ? "no mount can be made here" : "the saver cannot be made here");
             continue;
         }
         EXPECT_EQ((std::vector<std::string>{"1", "1"}), starts.lines);
@@ -1650,16 +1739,18 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         EXPECT_EQ(c.nOwner, after.st_uid);
         EXPECT_EQ(c.nGroup, after.st_gid);
         EXPECT_EQ(c.nMode, (int)(after.st_mode & 07777));
-        std::vector<std::string> kept = {c.bLinked ? "t.dat" : "tav.dat"};
+        std::vector<std::string> kept = {c.bLinked ? "t.dat" : c.bLongName ? sLongName : "tav.dat"};
         if (c.bSecondName) {
             EXPECT_EQ(2u, (unsigned)after.st_nlink);
             EXPECT_EQ(expected, filePairs(m_sFolder + "/second.dat"));
             kept = {"second.dat", "tav.dat"};
         }
-        if (c.bSetByOwner) {
+        if (c.bNote) {
             char acNote[256];
             ssize_t nNote = getxattr(sTarget.c_str(), "user.note", acNote, sizeof acNote);
-            EXPECT_EQ(sNote, std::string(acNote, (size_t)std::max<ssize_t>(nNote, 0)));
+            EXPECT_EQ(sNote, std::string(acNote, (size_t)std::max<ssize_t>(nNote, 0))) << "the note was lost";
+        }
+        if (c.bNoDump) {
             int nFd = open(sTarget.c_str(), O_RDONLY);
             int nFlags = 0;
             EXPECT_TRUE(nFd >= 0 && ioctl(nFd, FS_IOC_GETFLAGS, &nFlags) == 0);
@@ -1684,6 +1775,7 @@ TEST_F(ConfigTest, ASaveWritesIntoTheFileWhereARenameWouldNotKeepIt)
         // A copy kept in the user's own folder goes with the save.
         EXPECT_EQ(std::vector<std::string>{}, folderEntries(m_home.path() + "/.local/state/Quillmark/TavishChronicles"));
     }
+    skipped.skipTestIfNoneRan();
 }
 
 // ---- A save written in place that is cut off.
@@ -1705,11 +1797,13 @@ void regainPowers()
 // power cut would stop it: the file is cut, and the copy of the file saved
 // before lies beside it. The next start puts that one back and keeps the
 // cut one aside; of two whole copies (one more made by the test, older or
-// newer) it puts back the newer, and both go. A copy beside a whole file
-// (a save cut off after its last byte, before the copy went) only goes. A
-// copy that is not whole (cut off while it was made, before the file was
-// touched), another user's copy or one the start cannot read stays while
-// the file is not whole, and the log names it.
+// newer, its name listed before the other's or after it) it puts back the
+// newer, and both go. A copy beside a whole file (a save cut off after its
+// last byte, before the copy went) only goes; one the start cannot read
+// stays there, and the log names it. A copy that is not whole (cut off
+// while it was made, before the file was touched), another user's copy or
+// one the start cannot read stays while the file is not whole, and the
+// log names it.
 TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
 {
     enum { WHOLE, CUT, ANOTHER_USERS, UNREADABLE };
@@ -1718,22 +1812,31 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         char const* psName;
         bool bFileWhole; // the save's last byte was written
         int nCopy;
-        int nOtherCopy; // a whole copy of the newer file, older or newer than the save's
+        int nOtherCopy;          // a whole copy of the newer file, older or newer than the save's
+        char const* psCopyName;  // the six letters the save's copy is renamed to, or null
+        char const* psOtherName; // the six letters of the other copy's name
     } const aCases[] = {
-        {"the file cut, its copy whole", false, WHOLE, NO_OTHER},
-        {"the file whole, its copy too", true, WHOLE, NO_OTHER},
-        {"the file cut, its copy too", false, CUT, NO_OTHER},
-        {"the file cut, its copy another user's", false, ANOTHER_USERS, NO_OTHER},
-        {"the file cut, its copy unreadable", false, UNREADABLE, NO_OTHER},
-        {"the file cut, an older whole copy beside its copy", false, WHOLE, OLDER},
-        {"the file cut, a newer whole copy beside its copy", false, WHOLE, NEWER},
+        {"the file cut, its copy whole", false, WHOLE, NO_OTHER, nullptr, nullptr},
+        {"the file whole, its copy too", true, WHOLE, NO_OTHER, nullptr, nullptr},
+        {"the file whole, its copy unreadable", true, UNREADABLE, NO_OTHER, nullptr, nullptr},
+        {"the file cut, its copy too", false, CUT, NO_OTHER, nullptr, nullptr},
+        {"the file cut, its copy another user's", false, ANOTHER_USERS, NO_OTHER, nullptr, nullptr},
+        {"the file cut, its copy unreadable", false, UNREADABLE, NO_OTHER, nullptr, nullptr},
+        {"the file cut, an older whole copy beside its copy", false, WHOLE, OLDER, nullptr, "Other1"},
+        {"the file cut, a newer whole copy beside its copy", false, WHOLE, NEWER, nullptr, "Other1"},
+        // Listed by name, the newer copy comes first, then last.
+        {"the file cut, the newer of two whole copies named to come first", false, WHOLE, NEWER, "zzzzzz", "AAAAAA"},
+        {"the file cut, the newer of two whole copies named to come last", false, WHOLE, NEWER, "AAAAAA", "zzzzzz"},
     };
     std::string const sNoise = noise();
     std::string const sSecond = m_sFolder + "/second.dat";
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
-        if (c.nCopy == ANOTHER_USERS && geteuid() != 0)
-            continue; // only root gives a file to another user
+        if (c.nCopy == ANOTHER_USERS && geteuid() != 0) {
+            skipped.skip(c.psName, "only root gives a file to another user");
+            continue;
+        }
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
         GameApp::closeLog();
         remove(m_temp.file("test.log").c_str());
@@ -1763,8 +1866,14 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
         std::vector<std::string> entries = folderEntries(m_sFolder);
         ASSERT_EQ(3u, entries.size());
-        std::string const sCopy = m_sFolder + "/" + entries[2];
-        EXPECT_EQ("tav.dat.kept.", entries[2].substr(0, 13));
+        std::string sCopyName = entries[2];
+        EXPECT_EQ("tav.dat.kept.", sCopyName.substr(0, 13));
+        if (c.psCopyName) {
+            std::string const sRenamed = std::string("tav.dat.kept.") + c.psCopyName;
+            ASSERT_EQ(0, rename((m_sFolder + "/" + sCopyName).c_str(), (m_sFolder + "/" + sRenamed).c_str()));
+            sCopyName = sRenamed;
+        }
+        std::string const sCopy = m_sFolder + "/" + sCopyName;
         EXPECT_EQ(sOld, readFile(sCopy));
         std::string const sCut = readFile(m_sPath);
         EXPECT_EQ(4096u, sCut.size());
@@ -1778,14 +1887,16 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         if (c.nCopy == UNREADABLE) {
             ASSERT_EQ(0, chmod(sCopy.c_str(), 0200));
         }
-        std::string const sOther = m_sFolder + "/tav.dat.kept.Other1";
+        std::string const sOther =
+            m_sFolder + "/tav.dat.kept." + (c.psOtherName ? c.psOtherName : "");
         if (c.nOtherCopy != NO_OTHER) {
+            // Which copy is newer is the test's choice, not the clock's.
             writeBytes(sOther, sNewer);
-            struct stat copy = {};
-            ASSERT_EQ(0, lstat(sCopy.c_str(), &copy));
-            struct timespec const aTimes[2] = {copy.st_atim,
-                                               {copy.st_mtim.tv_sec + (c.nOtherCopy == NEWER ? 100 : -100), 0}};
-            ASSERT_EQ(0, utimensat(AT_FDCWD, sOther.c_str(), aTimes, 0));
+            time_t const nSaved = 1600000000;
+            time_t const nOther = nSaved + (c.nOtherCopy == NEWER ? 100 : -100);
+            struct timespec const aSaved[2] = {{nSaved, 0}, {nSaved, 0}}, aOther[2] = {{nOther, 0}, {nOther, 0}};
+            ASSERT_EQ(0, utimensat(AT_FDCWD, sCopy.c_str(), aSaved, 0));
+            ASSERT_EQ(0, utimensat(AT_FDCWD, sOther.c_str(), aOther, 0));
         }
 
         // Root cannot be kept from reading a file but by giving up its
@@ -1800,12 +1911,18 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         m_pApp->loadConfig();
         std::string const sRemoved = "G: Removed " + sCopy + ", left by a save that was cut off\n";
         std::string const sBadLines = "G: ** Bad config, using defaults **\nG: Bad config kept as " + m_sPath + ".bad\n";
+        std::string const sUnreadable = "G: WARNING: Left " + sCopy + " as it is: it cannot be read (Permission denied)\n";
         std::string sLog;
         std::vector<std::string> kept = {"second.dat", "tav.dat"};
         std::string sExpected = "old";
         if (c.bFileWhole) {
             sExpected = "newer";
-            sLog = sRemoved;
+            if (c.nCopy == UNREADABLE) {
+                sLog = sUnreadable;
+                kept.push_back(sCopyName);
+            } else {
+                sLog = sRemoved;
+            }
         } else if (c.nCopy == WHOLE) {
             std::string const sPutBack = c.nOtherCopy == NEWER ? sOther : sCopy;
             if (c.nOtherCopy == NEWER)
@@ -1817,14 +1934,15 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
             kept.push_back("tav.dat.bad");
         } else {
             sExpected = "";
-            std::string sWhy = m_sPath + ", the file it copies, is not whole";
-            if (c.nCopy == ANOTHER_USERS)
-                sWhy = "it is not this user's file (its owner is user 1000)";
-            else if (c.nCopy == UNREADABLE)
-                sWhy = "it cannot be read (Permission denied)";
-            sLog = "G: WARNING: Left " + sCopy + " as it is: " + sWhy + "\n" + sBadLines;
+            if (c.nCopy == UNREADABLE)
+                sLog = sUnreadable;
+            else if (c.nCopy == ANOTHER_USERS)
+                sLog = "G: WARNING: Left " + sCopy + " as it is: it is not this user's file (its owner is user 1000)\n";
+            else
+                sLog = "G: WARNING: Left " + sCopy + " as it is: " + m_sPath + ", the file it copies, is not whole\n";
+            sLog += sBadLines;
             kept.push_back("tav.dat.bad");
-            kept.push_back(entries[2]);
+            kept.push_back(sCopyName);
         }
         if (c.nOtherCopy == NO_OTHER) {
             EXPECT_EQ(sLog, logText());
@@ -1846,6 +1964,7 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
             EXPECT_EQ(sCut, readFile(m_sPath + ".bad"));
         }
         if (c.nCopy != WHOLE) {
+            EXPECT_EQ(c.nCopy == UNREADABLE ? 0200 : 0600, modeOf(sCopy)) << "the copy left changed";
             chmod(sCopy.c_str(), 0600);
             EXPECT_EQ(c.nCopy == CUT ? sOld.substr(0, sOld.size() / 2) : sOld, readFile(sCopy))
                 << "the copy left changed";
@@ -1854,6 +1973,7 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         EXPECT_EQ(kept, folderEntries(m_sFolder));
         EXPECT_EQ(readFile(m_sPath), readFile(sSecond)) << "the file is no longer the second name's";
     }
+    skipped.skipTestIfNoneRan();
 }
 
 TEST_F(ConfigTest, DerivedSettings)
@@ -1994,7 +2114,7 @@ TEST_F(ConfigTest, ACutSaveInPlaceWithNoCopyBesideItIsPutBackFromTheUsersOwnFold
     struct passwd const* pNobody = getpwnam("nobody");
     uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
     gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
-    int nRan = 0;
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
         chmod(m_sFolder.c_str(), 0755);
@@ -2041,12 +2161,11 @@ TEST_F(ConfigTest, ACutSaveInPlaceWithNoCopyBesideItIsPutBackFromTheUsersOwnFold
         int nStatus = 0;
         ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
         if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) {
-            printf("[ SKIPPED ROW ] %s: %s\n", c.psName,
-                   c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER ? "no mount of the test's own can be made here"
-                                                            : "no ordinary user to become");
+            skipped.skip(c.psName, c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER
+                                       ? "no mount of the test's own can be made here (it needs root)"
+                                       : "no ordinary user to become");
             continue;
         }
-        ++nRan;
         ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
         EXPECT_EQ(4096u, readFile(sFile).size());
         std::vector<std::string> const copies = entriesStartingWith(sCopies, "tav.dat.");
@@ -2085,8 +2204,7 @@ TEST_F(ConfigTest, ACutSaveInPlaceWithNoCopyBesideItIsPutBackFromTheUsersOwnFold
         EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(m_sFolder));
     }
     chmod(m_sFolder.c_str(), 0755);
-    if (nRan == 0)
-        GTEST_SKIP() << "no row could be run here";
+    skipped.skipTestIfNoneRan();
 }
 
 // Sets or clears the append-only flag of a folder (which lets files be

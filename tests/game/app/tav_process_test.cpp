@@ -1145,18 +1145,33 @@ TEST_F(TavProcess, AStartRemovesTheTemporaryFileOfACutOffSave)
 }
 
 // A configuration that links to a character device (made with the
-// numbers of /dev/null in the test's own folder) takes the game's saves,
-// at start and at the end that the termination signal asks for: the game
+// numbers of /dev/null in the test's own folder, where root runs the
+// test; /dev/null itself for anybody else) takes the game's saves, at
+// start and at the end that the termination signal asks for: the game
 // runs and ends normally, and the device and its folder stay as they were.
 TEST_F(TavProcess, AConfigurationLinkedToADeviceTakesTheSavesAndTheGameGoesOn)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root may make a device";
-    std::string const sDevices = m_sTemp + "/devices";
+    bool const bRoot = geteuid() == 0;
+    std::string const sDevices = bRoot ? m_sTemp + "/devices" : std::string("/dev");
     std::string const sDevice = sDevices + "/null";
     ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "' '" + sDevices + "'").c_str()));
-    ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    if (bRoot) {
+        ASSERT_EQ(0, mknod(sDevice.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    }
     ASSERT_EQ(0, symlink(sDevice.c_str(), (m_sLogFolder + "/tav.dat").c_str()));
+    // The names in the device's folder that start as its own does.
+    auto const namesLikeTheDevice = [&] {
+        std::vector<std::string> names;
+        if (DIR* pDir = opendir(sDevices.c_str())) {
+            while (dirent* pEntry = readdir(pDir))
+                if (strncmp(pEntry->d_name, "null", 4) == 0)
+                    names.push_back(pEntry->d_name);
+            closedir(pDir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> const before = namesLikeTheDevice();
     start();
     ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
     kill(m_nPid, SIGTERM);
@@ -1166,14 +1181,10 @@ TEST_F(TavProcess, AConfigurationLinkedToADeviceTakesTheSavesAndTheGameGoesOn)
     ASSERT_EQ(0, lstat(sDevice.c_str(), &info));
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_EQ(makedev(1, 3), info.st_rdev);
-    std::vector<std::string> names;
-    if (DIR* pDir = opendir(sDevices.c_str())) {
-        while (dirent* pEntry = readdir(pDir))
-            names.push_back(pEntry->d_name);
-        closedir(pDir);
+    if (bRoot) {
+        EXPECT_EQ(std::vector<std::string>{"null"}, before);
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{".", "..", "null"}), names);
+    EXPECT_EQ(before, namesLikeTheDevice()) << "a file was made beside the device";
 }
 
 // A save written in place (the configuration has a second name) that
