@@ -329,6 +329,32 @@ protected:
         return "no failure";
     }
 
+    // A save of "A" set to "new" and the value sNoise (some 60 KB), cut off
+    // part-way by the file-size limit in a child process after become()
+    // there, as a power cut would stop it: the child's status, its exit
+    // status 2 where become() could not be done.
+    int cutSave(std::string const& sNoise, std::function<bool()> const& become)
+    {
+        pid_t const nChild = fork();
+        if (nChild == 0) {
+            if (!become())
+                _exit(2);
+            struct rlimit limit = {4096, 4096};
+            signal(SIGXFSZ, SIG_DFL);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            m_pApp->setConfig("A", "new");
+            m_pApp->setConfig("Noise", sNoise.c_str());
+            try {
+                m_pApp->writeConfigFile(m_sPath.c_str());
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int nStatus = 0;
+        EXPECT_TRUE(nChild > 0 && waitpid(nChild, &nStatus, 0) == nChild);
+        return nStatus;
+    }
+
     // A folder of its own under the home folder, made anew.
     std::string freshFolder(std::string const& sName)
     {
@@ -1847,22 +1873,7 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         std::string const sOld = readFile(m_sPath);
         ASSERT_EQ(0, link(m_sPath.c_str(), sSecond.c_str()));
 
-        pid_t nChild = fork();
-        ASSERT_GE(nChild, 0);
-        if (nChild == 0) {
-            struct rlimit limit = {4096, 4096};
-            signal(SIGXFSZ, SIG_DFL);
-            setrlimit(RLIMIT_FSIZE, &limit);
-            m_pApp->setConfig("A", "new");
-            m_pApp->setConfig("Noise", sNoise.c_str());
-            try {
-                m_pApp->writeConfigFile(m_sPath.c_str());
-            } catch (...) {
-            }
-            _exit(0);
-        }
-        int nStatus = 0;
-        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+        int const nStatus = cutSave(sNoise, [] { return true; });
         ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
         std::vector<std::string> entries = folderEntries(m_sFolder);
         ASSERT_EQ(3u, entries.size());
@@ -2142,24 +2153,7 @@ TEST_F(ConfigTest, ACutSaveInPlaceWithNoCopyBesideItIsPutBackFromTheUsersOwnFold
             return becomeOwnerOf(m_home.path(), {});
         };
         // The save, cut off.
-        pid_t const nChild = fork();
-        ASSERT_GE(nChild, 0);
-        if (nChild == 0) {
-            if (!become())
-                _exit(2);
-            struct rlimit limit = {4096, 4096};
-            signal(SIGXFSZ, SIG_DFL);
-            setrlimit(RLIMIT_FSIZE, &limit);
-            m_pApp->setConfig("A", "new");
-            m_pApp->setConfig("Noise", sNoise.c_str());
-            try {
-                m_pApp->writeConfigFile(m_sPath.c_str());
-            } catch (...) {
-            }
-            _exit(0);
-        }
-        int nStatus = 0;
-        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+        int const nStatus = cutSave(sNoise, become);
         if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) {
             skipped.skip(c.psName, c.nKind == MOUNTED_IN_A_READ_ONLY_FOLDER
                                        ? "no mount of the test's own can be made here (it needs root)"
