@@ -55,6 +55,29 @@ std::vector<std::string> splitLines(std::string const& sText)
     return lines;
 }
 
+// Every entry below the folder, its path from the folder on, in order.
+std::vector<std::string> folderTree(std::string const& sFolder, std::string const& sBelow = std::string())
+{
+    std::vector<std::string> entries;
+    DIR* pDir = opendir((sFolder + sBelow).c_str());
+    if (!pDir)
+        return entries;
+    while (dirent* pEntry = readdir(pDir)) {
+        std::string const sName = pEntry->d_name;
+        if (sName == "." || sName == "..")
+            continue;
+        std::string const sEntry = sBelow.empty() ? sName : sBelow.substr(1) + "/" + sName;
+        entries.push_back(sEntry);
+        struct stat info;
+        if (lstat((sFolder + "/" + sEntry).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            for (std::string const& sDeeper : folderTree(sFolder, "/" + sEntry))
+                entries.push_back(sDeeper);
+    }
+    closedir(pDir);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 long nowMs()
 {
     timespec ts;
@@ -897,6 +920,8 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         std::function<void()> prepare;
         std::string sWhat;   // a part of the line
         std::string sWhere;  // how the line ends
+        // Where given, all that the configuration folder holds after.
+        std::vector<std::string> configLeft = {};
     } const aCases[] = {
         {"no display", [&] { m_environment = {{"DISPLAY", ""}}; }, "Could not open a display",
          "; see the log " + logPath()},
@@ -957,6 +982,17 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", makeLongFolder()}}; },
          "tav: the game's folder cannot be used: could not open the folder " + longFolder() + "/.config/: ",
          "; no log is kept"},
+        {"a file in the place of the game's folder",
+         [&] { std::ofstream(m_sConfig + "/Quillmark") << "notes"; },
+         "tav: the game's folder cannot be used: " + m_sConfig + "/Quillmark is not a folder", "; no log is kept",
+         {"Quillmark"}},
+        {"a file in the place of the game's folder's second level",
+         [&] {
+             ASSERT_EQ(0, mkdir((m_sConfig + "/Quillmark").c_str(), 0700));
+             std::ofstream(m_sConfig + "/Quillmark/TavishChronicles") << "notes";
+         },
+         "tav: the game's folder cannot be used: " + m_sConfig + "/Quillmark/TavishChronicles is not a folder",
+         "; no log is kept", {"Quillmark", "Quillmark/TavishChronicles"}},
         {"missing picture", [&] { useGameFolderWithout("mm_bg.png"); },
          "tav: the picture mm_bg is missing from the game's data", "; see the log " + logPath()},
     };
@@ -971,6 +1007,9 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         c.prepare();
         start();
         EXPECT_EQ(1, waitExit());
+        if (!c.configLeft.empty()) {
+            EXPECT_EQ(c.configLeft, folderTree(m_sConfig));
+        }
         std::vector<std::string> lines = stderrLines();
         ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
         std::string const& sLine = lines[0];
