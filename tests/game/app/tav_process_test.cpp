@@ -321,6 +321,21 @@ protected:
     std::string stderrPath() const { return m_sTemp + "/stderr." + std::to_string(m_nStarts); }
     std::vector<std::string> stderrLines() const { return splitLines(readFile(stderrPath())); }
 
+    // The exit status, however long the program takes to end (the test's
+    // own timeout is the only limit); -1 when a signal ended it.
+    int waitEnd()
+    {
+        int nStatus = 0;
+        pid_t n;
+        do
+            n = waitpid(m_nPid, &nStatus, 0);
+        while (n < 0 && errno == EINTR);
+        if (n != m_nPid)
+            return -1;
+        m_nPid = -1;
+        return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    }
+
     // The exit status, or -1 when the program is still running after the
     // time (or ended by a signal).
     int waitExit(int nMilliseconds = 20000)
@@ -1028,6 +1043,75 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         }
     }
     chmod(m_sLogFolder.c_str(), 0755);
+}
+
+// A log in the place of something that is no file holds up no start and
+// takes nothing: a named pipe nobody reads, one that a reader holds open,
+// a folder. The start, which a missing pack ends, ends as it would; its
+// failure line says why no log could be written there, and the place
+// stays as it was, with nothing in it.
+TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
+{
+    useGameFolderWithout("map.dat");
+    enum Kind { PIPE, PIPE_WITH_READER, FOLDER };
+    struct Case {
+        char const* psName;
+        Kind nKind;
+        std::string sWhy; // the words for the place on standard error
+    } const aCases[] = {
+        {"a named pipe nobody reads", PIPE, "it is a named pipe"},
+        {"a named pipe a reader holds open", PIPE_WITH_READER, "it is a named pipe"},
+        {"a folder", FOLDER, ""},
+    };
+    std::string const sFailure = "tav: Resource file map.dat not found";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir -p '" + m_sLogFolder + "'").c_str()));
+        int nReader = -1;
+        if (c.nKind == FOLDER) {
+            ASSERT_EQ(0, mkdir(logPath().c_str(), 0700));
+        } else {
+            ASSERT_EQ(0, mkfifo(logPath().c_str(), 0666));
+            if (c.nKind == PIPE_WITH_READER) {
+                nReader = open(logPath().c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(nReader, 0);
+            }
+        }
+        start();
+        EXPECT_EQ(1, waitEnd());
+        std::vector<std::string> lines = stderrLines();
+        ASSERT_FALSE(lines.empty());
+        std::string const sTail = "; no log could be written to " + logPath() + ": " + c.sWhy;
+        std::string const& sLast = lines.back();
+        EXPECT_EQ(0u, sLast.find(sFailure)) << sLast;
+        size_t const nAt = sLast.find(sTail);
+        ASSERT_NE(std::string::npos, nAt) << sLast;
+        if (c.sWhy.empty()) {
+            // Some words for the folder end the line.
+            EXPECT_LT(nAt + sTail.size(), sLast.size()) << sLast;
+        } else {
+            EXPECT_EQ(sLast.size(), nAt + sTail.size()) << sLast;
+            // Said once, before the failure.
+            EXPECT_EQ((std::vector<std::string>{"tav: no log is written to " + logPath() + ": " + c.sWhy, sLast}),
+                      lines);
+        }
+        struct stat info;
+        ASSERT_EQ(0, lstat(logPath().c_str(), &info));
+        if (c.nKind == FOLDER) {
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(std::vector<std::string>{}, folderTree(logPath()));
+        } else {
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        }
+        if (nReader >= 0) {
+            // What a writer leaves in the pipe stays there for its reader.
+            char acBytes[64];
+            EXPECT_EQ(0, read(nReader, acBytes, sizeof acBytes));
+            close(nReader);
+        }
+        // The start went on past the log to the configuration.
+        EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
+    }
 }
 
 // A full disk at start: the first save says the disk is full, with the
