@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -1110,6 +1111,77 @@ TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
             close(nReader);
         }
         // The start went on past the log to the configuration.
+        EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
+    }
+}
+
+// In a shared sticky folder (the game's folder made so), the log that
+// another user put there is neither followed, nor written, nor removed,
+// however large: a link to a file only root may read, larger than the
+// limit of the start's check, and a regular file as large. Each start
+// says once that no log is written and why, and goes on.
+TEST_F(TavProcess, AnotherUsersLogInASharedStickyFolderIsNeitherFollowedNorWrittenNorRemoved)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    useGameFolderWithout("map.dat");
+    struct Case {
+        char const* psName;
+        bool bLink;
+        std::string sWhy;
+    } const aCases[] = {
+        {"a link to root's private file", true,
+         "the link " + logPath() +
+             " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+             "it, so it is not followed"},
+        {"a regular file", false,
+         "it stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+         "it, so it is not written"},
+    };
+    std::string const sTarget = m_sTemp + "/private.log";
+    std::string const sBytes = std::string(40000, 'p') + "\n";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0,
+                  system(("rm -rf '" + m_sConfig + "' '" + sTarget + "' && mkdir -p '" + m_sLogFolder + "'").c_str()));
+        ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 01777));
+        std::string const sPlanted = c.bLink ? sTarget : logPath();
+        std::ofstream(sPlanted, std::ios::binary) << sBytes;
+        if (c.bLink) {
+            ASSERT_EQ(0, chmod(sTarget.c_str(), 0600));
+            ASSERT_EQ(0, symlink(sTarget.c_str(), logPath().c_str()));
+        }
+        ASSERT_EQ(0, lchown(logPath().c_str(), nNobody, nNoGroup));
+        start();
+        EXPECT_EQ(1, waitEnd());
+        std::string const sTail = "; no log could be written to " + logPath() + ": " + c.sWhy;
+        std::vector<std::string> lines = stderrLines();
+        EXPECT_EQ(2u, lines.size()) << readFile(stderrPath());
+        if (lines.size() == 2) {
+            EXPECT_EQ("tav: no log is written to " + logPath() + ": " + c.sWhy, lines[0]);
+            EXPECT_EQ(0u, lines[1].find("tav: Resource file map.dat not found")) << lines[1];
+            EXPECT_GE(lines[1].size(), sTail.size());
+            EXPECT_EQ(sTail, lines[1].substr(lines[1].size() - std::min(sTail.size(), lines[1].size())))
+                << lines[1];
+        }
+        // The planted file holds its bytes, the link stays, both nobody's.
+        EXPECT_EQ(sBytes, readFile(sPlanted));
+        struct stat info;
+        ASSERT_EQ(0, lstat(logPath().c_str(), &info));
+        EXPECT_EQ(c.bLink, S_ISLNK(info.st_mode));
+        EXPECT_EQ(nNobody, info.st_uid);
+        if (c.bLink) {
+            char acLink[4096];
+            ssize_t const nLength = readlink(logPath().c_str(), acLink, sizeof acLink);
+            EXPECT_EQ(sTarget, std::string(acLink, nLength > 0 ? nLength : 0));
+            ASSERT_EQ(0, lstat(sTarget.c_str(), &info));
+            EXPECT_EQ(0u, info.st_uid);
+            EXPECT_EQ(0600u, info.st_mode & 07777);
+        }
+        // The start went on: the game's own configuration is there.
         EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
     }
 }
