@@ -8,6 +8,7 @@
 #include "engine/testutil/small_disk.h"
 
 #include "game/app/profile.h"
+#include "kel/filereplace.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -77,6 +79,19 @@ std::vector<std::string> folderTree(std::string const& sFolder, std::string cons
     closedir(pDir);
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+// Takes from the process the power to write where the permission bits
+// forbid it (root's; an ordinary user has none to take): false where it
+// stays.
+bool dropOverride()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 long nowMs()
@@ -1430,6 +1445,80 @@ TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
     while (dirent* pEntry = readdir(pDir))
         EXPECT_NE(0, strncmp(pEntry->d_name, "tav.dat.kept.", 13)) << "the copy stayed";
     closedir(pDir);
+}
+
+// The user's own configuration in the user's own folder that the user may
+// not write (0555): a save writes it in place and keeps the copy of its
+// old bytes in the user's state folder. A save cut off after its truncate
+// (the file-size limit kills the process that saved) is put back from
+// there by the next start, which leaves no copy behind.
+TEST_F(TavProcess, AStartPutsBackACutSaveFromTheCopyInTheUsersStateFolder)
+{
+    configureWindowed();
+    std::string const sConfig = m_sLogFolder + "/tav.dat";
+    std::string const sState = m_sTemp + "/state";
+    std::string const sCopies = sState + "/Quillmark/TavishChronicles";
+    m_environment = {{"XDG_STATE_HOME", sState}};
+    // The log and the lock are made before the folder takes no new file.
+    std::ofstream(logPath()).close();
+    std::ofstream(m_sLogFolder + "/tav.lock").close();
+    ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0555));
+    // The limit lets the copy of the old file be written whole, and cuts
+    // the new one, which noise that does not compress makes large.
+    rlim_t const nLimit = readFile(sConfig).size() + 64;
+    std::string sNoise;
+    uint32_t nState = 54321;
+    for (int i = 0; i < 60000; ++i) {
+        nState = nState * 1103515245u + 12345u;
+        sNoise += (char)('!' + (nState >> 16) % 90);
+    }
+    pid_t nSaver = fork();
+    ASSERT_GE(nSaver, 0);
+    if (nSaver == 0) {
+        if (!dropOverride())
+            _exit(2);
+        GameApp::openLog((m_sTemp + "/writer.log").c_str());
+        KEL::FileReplace::setCopyFolder(sState.c_str(), "Quillmark/TavishChronicles");
+        GameApp app;
+        app.clearConfig();
+        app.readConfigFile(sConfig.c_str());
+        app.setConfig("CurrentPlayerName", "somebody else");
+        app.setConfig("Noise", sNoise.c_str());
+        struct rlimit limit = {nLimit, nLimit};
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            app.writeConfigFile(sConfig.c_str());
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(nSaver, waitpid(nSaver, &nStatus, 0));
+    ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "the power to write anywhere stays";
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    ASSERT_EQ(nLimit, readFile(sConfig).size());
+    std::vector<std::string> const copies = folderTree(sCopies);
+    ASSERT_EQ(1u, copies.size());
+    std::string const sCopy = sCopies + "/" + copies[0];
+    EXPECT_EQ(0u, copies[0].find("tav.dat.")) << copies[0];
+
+    // Without the first pack the game ends right after the configuration.
+    useGameFolderWithout("common.dat");
+    m_bWithoutOverride = true;
+    start();
+    EXPECT_EQ(1, waitEnd());
+    std::vector<std::string> const lines = stderrLines();
+    ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
+    EXPECT_NE(std::string::npos, lines[0].find("; see the log " + logPath())) << lines[0];
+    std::string const sLog = log();
+    EXPECT_NE(std::string::npos, sLog.find("G: Put the save kept in " + sCopy + " back into " + sConfig +
+                                           ", which a save cut off had left part-written\n"))
+        << sLog;
+    EXPECT_EQ("tester", savedSetting("CurrentPlayerName"));
+    EXPECT_EQ(std::vector<std::string>{}, folderTree(sCopies));
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.lock", "tav.log"}), folderTree(m_sLogFolder));
+    chmod(m_sLogFolder.c_str(), 0755);
 }
 
 TEST_F(TavProcess, AMissingLanguagePackIsLoggedWithTheLanguageUsed)
