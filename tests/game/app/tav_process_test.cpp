@@ -8,6 +8,7 @@
 #include "engine/testutil/small_disk.h"
 
 #include "game/app/profile.h"
+#include "kel/filereplace.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -53,6 +56,42 @@ std::vector<std::string> splitLines(std::string const& sText)
     while (std::getline(in, sLine))
         lines.push_back(sLine);
     return lines;
+}
+
+// Every entry below the folder, its path from the folder on, in order.
+std::vector<std::string> folderTree(std::string const& sFolder, std::string const& sBelow = std::string())
+{
+    std::vector<std::string> entries;
+    DIR* pDir = opendir((sFolder + sBelow).c_str());
+    if (!pDir)
+        return entries;
+    while (dirent* pEntry = readdir(pDir)) {
+        std::string const sName = pEntry->d_name;
+        if (sName == "." || sName == "..")
+            continue;
+        std::string const sEntry = sBelow.empty() ? sName : sBelow.substr(1) + "/" + sName;
+        entries.push_back(sEntry);
+        struct stat info;
+        if (lstat((sFolder + "/" + sEntry).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            for (std::string const& sDeeper : folderTree(sFolder, "/" + sEntry))
+                entries.push_back(sDeeper);
+    }
+    closedir(pDir);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// Takes from the process the power to write where the permission bits
+// forbid it (root's; an ordinary user has none to take): false where it
+// stays.
+bool dropOverride()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 long nowMs()
@@ -297,6 +336,21 @@ protected:
     // Where the standard error of the latest start goes.
     std::string stderrPath() const { return m_sTemp + "/stderr." + std::to_string(m_nStarts); }
     std::vector<std::string> stderrLines() const { return splitLines(readFile(stderrPath())); }
+
+    // The exit status, however long the program takes to end (the test's
+    // own timeout is the only limit); -1 when a signal ended it.
+    int waitEnd()
+    {
+        int nStatus = 0;
+        pid_t n;
+        do
+            n = waitpid(m_nPid, &nStatus, 0);
+        while (n < 0 && errno == EINTR);
+        if (n != m_nPid)
+            return -1;
+        m_nPid = -1;
+        return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    }
 
     // The exit status, or -1 when the program is still running after the
     // time (or ended by a signal).
@@ -897,6 +951,8 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         std::function<void()> prepare;
         std::string sWhat;   // a part of the line
         std::string sWhere;  // how the line ends
+        // Where given, all that the configuration folder holds after.
+        std::vector<std::string> configLeft = {};
     } const aCases[] = {
         {"no display", [&] { m_environment = {{"DISPLAY", ""}}; }, "Could not open a display",
          "; see the log " + logPath()},
@@ -957,6 +1013,17 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          [&] { m_environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", makeLongFolder()}}; },
          "tav: the game's folder cannot be used: could not open the folder " + longFolder() + "/.config/: ",
          "; no log is kept"},
+        {"a file in the place of the game's folder",
+         [&] { std::ofstream(m_sConfig + "/Quillmark") << "notes"; },
+         "tav: the game's folder cannot be used: " + m_sConfig + "/Quillmark is not a folder", "; no log is kept",
+         {"Quillmark"}},
+        {"a file in the place of the game's folder's second level",
+         [&] {
+             ASSERT_EQ(0, mkdir((m_sConfig + "/Quillmark").c_str(), 0700));
+             std::ofstream(m_sConfig + "/Quillmark/TavishChronicles") << "notes";
+         },
+         "tav: the game's folder cannot be used: " + m_sConfig + "/Quillmark/TavishChronicles is not a folder",
+         "; no log is kept", {"Quillmark", "Quillmark/TavishChronicles"}},
         {"missing picture", [&] { useGameFolderWithout("mm_bg.png"); },
          "tav: the picture mm_bg is missing from the game's data", "; see the log " + logPath()},
     };
@@ -971,6 +1038,9 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         c.prepare();
         start();
         EXPECT_EQ(1, waitExit());
+        if (!c.configLeft.empty()) {
+            EXPECT_EQ(c.configLeft, folderTree(m_sConfig));
+        }
         std::vector<std::string> lines = stderrLines();
         ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
         std::string const& sLine = lines[0];
@@ -989,6 +1059,146 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         }
     }
     chmod(m_sLogFolder.c_str(), 0755);
+}
+
+// A log in the place of something that is no file holds up no start and
+// takes nothing: a named pipe nobody reads, one that a reader holds open,
+// a folder. The start, which a missing pack ends, ends as it would; its
+// failure line says why no log could be written there, and the place
+// stays as it was, with nothing in it.
+TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
+{
+    useGameFolderWithout("map.dat");
+    enum Kind { PIPE, PIPE_WITH_READER, FOLDER };
+    struct Case {
+        char const* psName;
+        Kind nKind;
+        std::string sWhy; // the words for the place on standard error
+    } const aCases[] = {
+        {"a named pipe nobody reads", PIPE, "it is a named pipe"},
+        {"a named pipe a reader holds open", PIPE_WITH_READER, "it is a named pipe"},
+        {"a folder", FOLDER, ""},
+    };
+    std::string const sFailure = "tav: Resource file map.dat not found";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir -p '" + m_sLogFolder + "'").c_str()));
+        int nReader = -1;
+        if (c.nKind == FOLDER) {
+            ASSERT_EQ(0, mkdir(logPath().c_str(), 0700));
+        } else {
+            ASSERT_EQ(0, mkfifo(logPath().c_str(), 0666));
+            if (c.nKind == PIPE_WITH_READER) {
+                nReader = open(logPath().c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(nReader, 0);
+            }
+        }
+        start();
+        EXPECT_EQ(1, waitEnd());
+        std::vector<std::string> lines = stderrLines();
+        ASSERT_FALSE(lines.empty());
+        std::string const sTail = "; no log could be written to " + logPath() + ": " + c.sWhy;
+        std::string const& sLast = lines.back();
+        EXPECT_EQ(0u, sLast.find(sFailure)) << sLast;
+        size_t const nAt = sLast.find(sTail);
+        ASSERT_NE(std::string::npos, nAt) << sLast;
+        if (c.sWhy.empty()) {
+            // Some words for the folder end the line.
+            EXPECT_LT(nAt + sTail.size(), sLast.size()) << sLast;
+        } else {
+            EXPECT_EQ(sLast.size(), nAt + sTail.size()) << sLast;
+            // Said once, before the failure.
+            EXPECT_EQ((std::vector<std::string>{"tav: no log is written to " + logPath() + ": " + c.sWhy, sLast}),
+                      lines);
+        }
+        struct stat info;
+        ASSERT_EQ(0, lstat(logPath().c_str(), &info));
+        if (c.nKind == FOLDER) {
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(std::vector<std::string>{}, folderTree(logPath()));
+        } else {
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        }
+        if (nReader >= 0) {
+            // What a writer leaves in the pipe stays there for its reader.
+            char acBytes[64];
+            EXPECT_EQ(0, read(nReader, acBytes, sizeof acBytes));
+            close(nReader);
+        }
+        // The start went on past the log to the configuration.
+        EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
+    }
+}
+
+// In a shared sticky folder (the game's folder made so), the log that
+// another user put there is neither followed, nor written, nor removed,
+// however large: a link to a file only root may read, larger than the
+// limit of the start's check, and a regular file as large. Each start
+// says once that no log is written and why, and goes on.
+TEST_F(TavProcess, AnotherUsersLogInASharedStickyFolderIsNeitherFollowedNorWrittenNorRemoved)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    useGameFolderWithout("map.dat");
+    struct Case {
+        char const* psName;
+        bool bLink;
+        std::string sWhy;
+    } const aCases[] = {
+        {"a link to root's private file", true,
+         "the link " + logPath() +
+             " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+             "it, so it is not followed"},
+        {"a regular file", false,
+         "it stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+         "it, so it is not written"},
+    };
+    std::string const sTarget = m_sTemp + "/private.log";
+    std::string const sBytes = std::string(40000, 'p') + "\n";
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0,
+                  system(("rm -rf '" + m_sConfig + "' '" + sTarget + "' && mkdir -p '" + m_sLogFolder + "'").c_str()));
+        ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 01777));
+        std::string const sPlanted = c.bLink ? sTarget : logPath();
+        std::ofstream(sPlanted, std::ios::binary) << sBytes;
+        if (c.bLink) {
+            ASSERT_EQ(0, chmod(sTarget.c_str(), 0600));
+            ASSERT_EQ(0, symlink(sTarget.c_str(), logPath().c_str()));
+        }
+        ASSERT_EQ(0, lchown(logPath().c_str(), nNobody, nNoGroup));
+        start();
+        EXPECT_EQ(1, waitEnd());
+        std::string const sTail = "; no log could be written to " + logPath() + ": " + c.sWhy;
+        std::vector<std::string> lines = stderrLines();
+        EXPECT_EQ(2u, lines.size()) << readFile(stderrPath());
+        if (lines.size() == 2) {
+            EXPECT_EQ("tav: no log is written to " + logPath() + ": " + c.sWhy, lines[0]);
+            EXPECT_EQ(0u, lines[1].find("tav: Resource file map.dat not found")) << lines[1];
+            EXPECT_GE(lines[1].size(), sTail.size());
+            EXPECT_EQ(sTail, lines[1].substr(lines[1].size() - std::min(sTail.size(), lines[1].size())))
+                << lines[1];
+        }
+        // The planted file holds its bytes, the link stays, both nobody's.
+        EXPECT_EQ(sBytes, readFile(sPlanted));
+        struct stat info;
+        ASSERT_EQ(0, lstat(logPath().c_str(), &info));
+        EXPECT_EQ(c.bLink, S_ISLNK(info.st_mode));
+        EXPECT_EQ(nNobody, info.st_uid);
+        if (c.bLink) {
+            char acLink[4096];
+            ssize_t const nLength = readlink(logPath().c_str(), acLink, sizeof acLink);
+            EXPECT_EQ(sTarget, std::string(acLink, nLength > 0 ? nLength : 0));
+            ASSERT_EQ(0, lstat(sTarget.c_str(), &info));
+            EXPECT_EQ(0u, info.st_uid);
+            EXPECT_EQ(0600u, info.st_mode & 07777);
+        }
+        // The start went on: the game's own configuration is there.
+        EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
+    }
 }
 
 // A full disk at start: the first save says the disk is full, with the
@@ -1246,6 +1456,80 @@ TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
     while (dirent* pEntry = readdir(pDir))
         EXPECT_NE(0, strncmp(pEntry->d_name, "tav.dat.kept.", 13)) << "the copy stayed";
     closedir(pDir);
+}
+
+// The user's own configuration in the user's own folder that the user may
+// not write (0555): a save writes it in place and keeps the copy of its
+// old bytes in the user's state folder. A save cut off after its truncate
+// (the file-size limit kills the process that saved) is put back from
+// there by the next start, which leaves no copy behind.
+TEST_F(TavProcess, AStartPutsBackACutSaveFromTheCopyInTheUsersStateFolder)
+{
+    configureWindowed();
+    std::string const sConfig = m_sLogFolder + "/tav.dat";
+    std::string const sState = m_sTemp + "/state";
+    std::string const sCopies = sState + "/Quillmark/TavishChronicles";
+    m_environment = {{"XDG_STATE_HOME", sState}};
+    // The log and the lock are made before the folder takes no new file.
+    std::ofstream(logPath()).close();
+    std::ofstream(m_sLogFolder + "/tav.lock").close();
+    ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0555));
+    // The limit lets the copy of the old file be written whole, and cuts
+    // the new one, which noise that does not compress makes large.
+    rlim_t const nLimit = readFile(sConfig).size() + 64;
+    std::string sNoise;
+    uint32_t nState = 54321;
+    for (int i = 0; i < 60000; ++i) {
+        nState = nState * 1103515245u + 12345u;
+        sNoise += (char)('!' + (nState >> 16) % 90);
+    }
+    pid_t nSaver = fork();
+    ASSERT_GE(nSaver, 0);
+    if (nSaver == 0) {
+        if (!dropOverride())
+            _exit(2);
+        GameApp::openLog((m_sTemp + "/writer.log").c_str());
+        KEL::FileReplace::setCopyFolder(sState.c_str(), "Quillmark/TavishChronicles");
+        GameApp app;
+        app.clearConfig();
+        app.readConfigFile(sConfig.c_str());
+        app.setConfig("CurrentPlayerName", "somebody else");
+        app.setConfig("Noise", sNoise.c_str());
+        struct rlimit limit = {nLimit, nLimit};
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            app.writeConfigFile(sConfig.c_str());
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(nSaver, waitpid(nSaver, &nStatus, 0));
+    ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "the power to write anywhere stays";
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    ASSERT_EQ(nLimit, readFile(sConfig).size());
+    std::vector<std::string> const copies = folderTree(sCopies);
+    ASSERT_EQ(1u, copies.size());
+    std::string const sCopy = sCopies + "/" + copies[0];
+    EXPECT_EQ(0u, copies[0].find("tav.dat.")) << copies[0];
+
+    // Without the first pack the game ends right after the configuration.
+    useGameFolderWithout("common.dat");
+    m_bWithoutOverride = true;
+    start();
+    EXPECT_EQ(1, waitEnd());
+    std::vector<std::string> const lines = stderrLines();
+    ASSERT_EQ(1u, lines.size()) << readFile(stderrPath());
+    EXPECT_NE(std::string::npos, lines[0].find("; see the log " + logPath())) << lines[0];
+    std::string const sLog = log();
+    EXPECT_NE(std::string::npos, sLog.find("G: Put the save kept in " + sCopy + " back into " + sConfig +
+                                           ", which a save cut off had left part-written\n"))
+        << sLog;
+    EXPECT_EQ("tester", savedSetting("CurrentPlayerName"));
+    EXPECT_EQ(std::vector<std::string>{}, folderTree(sCopies));
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.lock", "tav.log"}), folderTree(m_sLogFolder));
+    chmod(m_sLogFolder.c_str(), 0755);
 }
 
 TEST_F(TavProcess, AMissingLanguagePackIsLoggedWithTheLanguageUsed)
