@@ -263,6 +263,9 @@ protected:
         ASSERT_GE(m_nPid, 0);
         if (m_nPid == 0) {
             setenv("XDG_CONFIG_HOME", m_sConfig.c_str(), 1);
+            // The copies of saves written in place stay in the test's
+            // folder too.
+            setenv("XDG_STATE_HOME", (m_sTemp + "/state").c_str(), 1);
             for (auto const& change : m_environment) {
                 if (change.second.empty())
                     unsetenv(change.first.c_str());
@@ -1077,7 +1080,7 @@ TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
     } const aCases[] = {
         {"a named pipe nobody reads", PIPE, "it is a named pipe"},
         {"a named pipe a reader holds open", PIPE_WITH_READER, "it is a named pipe"},
-        {"a folder", FOLDER, ""},
+        {"a folder", FOLDER, "it is a folder"},
     };
     std::string const sFailure = "tav: Resource file map.dat not found";
     for (Case const& c : aCases) {
@@ -1102,15 +1105,9 @@ TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
         EXPECT_EQ(0u, sLast.find(sFailure)) << sLast;
         size_t const nAt = sLast.find(sTail);
         ASSERT_NE(std::string::npos, nAt) << sLast;
-        if (c.sWhy.empty()) {
-            // Some words for the folder end the line.
-            EXPECT_LT(nAt + sTail.size(), sLast.size()) << sLast;
-        } else {
-            EXPECT_EQ(sLast.size(), nAt + sTail.size()) << sLast;
-            // Said once, before the failure.
-            EXPECT_EQ((std::vector<std::string>{"tav: no log is written to " + logPath() + ": " + c.sWhy, sLast}),
-                      lines);
-        }
+        EXPECT_EQ(sLast.size(), nAt + sTail.size()) << sLast;
+        // Said once, before the failure.
+        EXPECT_EQ((std::vector<std::string>{"tav: no log is written to " + logPath() + ": " + c.sWhy, sLast}), lines);
         struct stat info;
         ASSERT_EQ(0, lstat(logPath().c_str(), &info));
         if (c.nKind == FOLDER) {
