@@ -442,7 +442,7 @@ def iron_plate_open():
 
 def door_wheel():
     img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
-    paste_centred(img, fitted("vehicles/7spoke256.png", (90, 90)), (48, 48))
+    paste_centred(img, fitted("drawn/ships_wheel.png", (90, 90)), (48, 48))
     ImageDraw.Draw(img).polygon([(48, 0), (58, 20), (38, 20)], fill=(220, 40, 40, 255))
     return img
 

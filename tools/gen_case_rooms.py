@@ -272,7 +272,7 @@ ROOMS = {
         "l_letter_u": (LETTER % "u", 22, -12, (470, 330)),
         "l_ribbon1": (BOW, 24, 15, (200, 30)),
         "l_ribbon2": (BOW, 24, -10, (640, 560)),
-        "l_pz_wheel": ("vehicles/7spoke256.png", 40, 0, (330, 120)),
+        "l_pz_wheel": ("drawn/ships_wheel.png", 40, 0, (330, 120)),
         "l_pz_buttons": ("clothes/button.png", 24, 0, (120, 440)),
         "l_pz_glass": (H + "dishes/glass.png", 34, 0, (190, 130)),
         "l_pz_stocking": ("seasonal/christmas/stocking.png", 44, -10, (430, 130)),
