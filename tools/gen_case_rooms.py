@@ -854,12 +854,15 @@ def office_reel_spec(reel):
 
 
 def office_lock_open():
+    """The strongbox open, over the whole lock (the lock's 168 x 64 canvas
+    and lower): its lid standing up behind, the coins inside."""
     img = Image.new("RGBA", (168, 96), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle((10, 40, 157, 95), fill=(60, 64, 72, 255), outline=(30, 30, 36, 255), width=3)
-    d.polygon([(10, 40), (157, 40), (140, 4), (27, 4)], fill=(90, 96, 108, 255), outline=(30, 30, 36, 255))
-    paste_centred(img, stamp(S + "money/euro/coins/200.png", 30, 0), (60, 60))
-    paste_centred(img, stamp(S + "money/euro/coins/100.png", 30, 0), (100, 64))
+    d.rectangle((0, 0, 167, 46), fill=(90, 96, 108, 255), outline=(30, 30, 36, 255), width=3)
+    d.rectangle((8, 32, 159, 48), fill=(26, 28, 32, 255))
+    d.rectangle((0, 46, 167, 95), fill=(60, 64, 72, 255), outline=(30, 30, 36, 255), width=3)
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 30, 0), (60, 46))
+    paste_centred(img, stamp(S + "money/euro/coins/100.png", 30, 0), (100, 50))
     return img
 
 
