@@ -24,7 +24,7 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
-from gen_common import HINT_GOLD, HINT_SIZE, family_main, hint_canvas, save_png, scaled, unnoted
+from gen_common import HINT_GOLD, HINT_SIZE, family_main, hint_canvas, save_png, scaled, swap_arrows, unnoted
 
 GOLD = HINT_GOLD
 GREEN = (40, 200, 60, 255)
@@ -87,6 +87,18 @@ def recipe_hint():
     row = 34 + round((40 - top) * f)
     d.rectangle((0, row - 2, 119, row + round(32 * f) + 1), outline=GOLD, width=2)
     arrow(d, [(10, row - 4), (10, 16), (110, 16), (110, row - 6)], width=3, head=8)
+    return img
+
+
+# ---- The kitchen's rose memory: two of its cards face down, with the
+# tea towel the player turns, and the arrows of a wrong try that swaps
+# them.
+def rose_memory_hint():
+    img = hint_canvas()
+    cover = scaled(puzzles.rose_card("cover"), 0.75)
+    img.alpha_composite(cover, (4, 51))
+    img.alpha_composite(cover, (68, 51))
+    swap_arrows(ImageDraw.Draw(img), 14, 136)
     return img
 
 
@@ -319,6 +331,7 @@ def wireless_hint():
 
 
 HINTS = {
+    "rosememory_c01s01_hint": rose_memory_hint,
     "stripsort_c01s01recipe_hint": recipe_hint,
     "gridrotate_c01s02tiles_hint": tiles_hint,
     "lock_c01s03lock_hint": office_lock_hint,

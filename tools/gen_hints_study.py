@@ -10,9 +10,9 @@ the puzzle's own pieces, as their generators draw them, and shows what the
 hint says: the piece to watch, the move to make, the order to follow, with
 gold arrows, rings and pips, ticks and crosses, and no words, so one
 picture serves every language. Each is 120 x 150, like the rose memory's
-(gen_images.memory_swap_hint), clear round its pieces, every piece whole
-inside the canvas. The samples whose hint says what a case picture shows
-share that picture through data/image-alias.txt.
+(gen_hints_kitchen_harbour.rose_memory_hint), clear round its pieces,
+every piece whole inside the canvas. The samples whose hint says what a
+case picture shows share that picture through data/image-alias.txt.
 
 The hint pictures are a family of their own, drawn by their own build step.
 Deterministic like the other generators.
