@@ -81,6 +81,123 @@ def boards_path(worded_path):
     return gen_words.list_path(worded_path, "boards")
 
 
+# ---- The puzzles' definitions (data/*.pzl), read by the hint pictures
+# that show a puzzle's solution, so that the picture shows what solves the
+# puzzle and a change of the definition draws it anew (a family names the
+# definitions it reads: family_main's reads).
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
+
+
+def definition(name):
+    """The lines of the definition data/<name> as lists of words, as the
+    game reads them: a "#" starts a comment, blank lines are left out; the
+    keyword in lower case."""
+    lines = []
+    with open(os.path.join(DATA, name)) as f:
+        for line in f:
+            words = line.split("#")[0].split()
+            if words:
+                lines.append([words[0].lower()] + words[1:])
+    return lines
+
+
+def keyword(name, key):
+    """The words after the last line of the keyword in the definition."""
+    found = [words[1:] for words in definition(name) if words[0] == key]
+    if not found:
+        raise SystemExit("%s has no %s line" % (name, key))
+    return found[-1]
+
+
+def lock_solution(name):
+    """A reel lock's resting picture pattern (of reel and position, from 1)
+    and the position each reel opens at."""
+    pattern = keyword(name, "slotimagesformat")
+    if len(pattern) != 1:
+        raise SystemExit("%s: a reversed SlotImagesFormat is not read here" % name)
+    return pattern[0], [int(w) for w in keyword(name, "solution")]
+
+
+def rotation_solution(name):
+    """A rotation lock's wheels' right positions, in quarter turns clockwise
+    from the wheel's picture upright."""
+    if keyword(name, "wheelsrotationnumber") != ["4"]:
+        raise SystemExit("%s: a hint draws wheels of four positions" % name)
+    return [int(w) for w in keyword(name, "wheelscorrectrotation")]
+
+
+def toggle_solution(name):
+    """The items (from 0) an item toggle's solution keeps on."""
+    return [int(w) for w in keyword(name, "solution")]
+
+
+def swap_groups(name):
+    """A group swap's groups (those of its test tubes and buoys too): each
+    a dict of its containers [(picture, name)] in their places' order, its
+    items [(picture, [names of the containers it takes])] and whether its
+    containers stand at shuffled places."""
+    groups = []
+    for words in definition(name):
+        if words[0] == "group":
+            groups.append({"containers": [], "items": [], "randomized": False})
+        elif not groups:
+            continue
+        elif words[0] == "container":
+            groups[-1]["containers"].append((words[1], words[2]))
+        elif words[0] == "item":
+            groups[-1]["items"].append((words[1], []))
+        elif words[0] == "itemcontainer":
+            groups[-1]["items"][-1][1].append(words[1])
+        elif words[0] == "randomizecontainers":
+            groups[-1]["randomized"] = True
+    return groups
+
+
+def group_solution(group):
+    """Each container of the group with the item it takes: [(container
+    picture, item picture)] in the containers' order."""
+    placed = []
+    for picture, name in group["containers"]:
+        takers = [item for item, names in group["items"] if name in names]
+        if not takers:
+            raise SystemExit("no item takes the container %s" % name)
+        placed.append((picture, takers[0]))
+    return placed
+
+
+# The solutions the hint pictures draw, for the test that holds each
+# against its puzzle as the game reads it: picture name -> (the puzzle's
+# type name, its definition, the words of what the picture shows of the
+# solution). Filled while the pictures are drawn (drawn_solution). The
+# words, by kind of puzzle:
+#   lock: each reel's resting picture where the hint shows the reel open,
+#     "-" for a reel it leaves to the player;
+#   rotationlock: each wheel's right position, or "-";
+#   itemtoggle: the items (from 0) drawn on;
+#   groupswap, testtubes, buoys: each group's places in order, each
+#     "<container picture>:<item picture>" as the definition names them,
+#     or "-" for a place the hint leaves open; "|" between groups (in a
+#     group of shuffled containers the places' order is the picture's own).
+SOLUTIONS = {}
+
+
+def drawn_solution(spec, name, words):
+    """Notes what the picture being drawn shows of the solution of the
+    puzzle of the type name spec defined in data/<name>."""
+    picture = _board_name()
+    if picture:
+        SOLUTIONS[picture] = (spec, name, [str(w) for w in words])
+
+
+def write_solutions(path):
+    """The solutions of SOLUTIONS, one a line: picture type definition
+    words..."""
+    with open(path, "w") as f:
+        for picture in sorted(SOLUTIONS):
+            spec, name, words = SOLUTIONS[picture]
+            f.write(" ".join([picture, spec, name] + words) + "\n")
+
+
 def save_png(img, path):
     img.save(path, "PNG", optimize=False, compress_level=9)
 
@@ -353,7 +470,7 @@ def strip_marker(size, margin, colour):
     return img
 
 
-def family_main(argv, doc, pictures):
+def family_main(argv, doc, pictures, reads=()):
     """The command line of a generator module that draws a family of
     pictures by a build step of its own:
 
@@ -362,9 +479,11 @@ def family_main(argv, doc, pictures):
     pictures() gives (where, file name, drawing, writer) of each file the
     family writes: "loose" ones into GAMEDATA, "lang_<code>" ones (pictures
     with words of that language) into LANGSTAGE/lang_<code>, the staging
-    folder of that language's pack. --worded lists the family's pictures
-    with words in, each with the language packs that hold a version of it;
-    --list prints "where name" of each file and stops."""
+    folder of that language's pack; reads names the files of data/ it
+    draws from (puzzle definitions). --worded lists the family's pictures
+    with words in, each with the language packs that hold a version of it
+    (and beside it their texts, boards and solutions); --list prints "where
+    name" of each file, then "reads name" of each file read, and stops."""
     ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
     ap.add_argument("--langs", help="folder of the language packs' pictures (one folder lang_<code> each)")
@@ -375,6 +494,8 @@ def family_main(argv, doc, pictures):
     if args.list:
         for where, name, _, _ in entries:
             print(where, name)
+        for name in reads:
+            print("reads", name)
         return 0
     if not args.out:
         ap.error("--out is required")
@@ -398,6 +519,7 @@ def family_main(argv, doc, pictures):
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
         write_boards(boards_path(args.worded))
+        write_solutions(gen_words.list_path(args.worded, "solutions"))
     return 0
 
 
