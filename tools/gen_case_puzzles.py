@@ -353,12 +353,16 @@ def reel_spec(reel):
 
 
 def strongbox_open():
-    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    """The box open, over the whole lock: as wide as its three reels (the
+    lock's 168 x 64 canvas) and lower, its lid up and the coins inside."""
+    img = Image.new("RGBA", (168, 96), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle((8, 50, 88, 90), fill=(50, 50, 56, 255), outline=(170, 150, 60, 255), width=3)
-    d.polygon([(8, 50), (88, 50), (80, 14), (16, 14)], fill=(70, 70, 78, 255), outline=(170, 150, 60, 255))
-    paste_centred(img, stamp(S + "money/euro/coins/100.png", 22, 0), (36, 56))
-    paste_centred(img, stamp(S + "money/euro/coins/200.png", 22, 0), (60, 58))
+    # the lid standing up behind, the dark inside, the front with the coins
+    d.rectangle((0, 0, 167, 44), fill=(70, 70, 78, 255), outline=(170, 150, 60, 255), width=3)
+    d.rectangle((8, 30, 159, 46), fill=(28, 28, 32, 255))
+    d.rectangle((0, 44, 167, 95), fill=(50, 50, 56, 255), outline=(170, 150, 60, 255), width=3)
+    paste_centred(img, stamp(S + "money/euro/coins/100.png", 26, 0), (64, 44))
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 26, 0), (100, 46))
     return img
 
 
@@ -442,7 +446,7 @@ def iron_plate_open():
 
 def door_wheel():
     img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
-    paste_centred(img, fitted("vehicles/7spoke256.png", (90, 90)), (48, 48))
+    paste_centred(img, fitted("drawn/ships_wheel.png", (90, 90)), (48, 48))
     ImageDraw.Draw(img).polygon([(48, 0), (58, 20), (38, 20)], fill=(220, 40, 40, 255))
     return img
 

@@ -272,7 +272,7 @@ ROOMS = {
         "l_letter_u": (LETTER % "u", 22, -12, (470, 330)),
         "l_ribbon1": (BOW, 24, 15, (200, 30)),
         "l_ribbon2": (BOW, 24, -10, (640, 560)),
-        "l_pz_wheel": ("vehicles/7spoke256.png", 40, 0, (330, 120)),
+        "l_pz_wheel": ("drawn/ships_wheel.png", 40, 0, (330, 120)),
         "l_pz_buttons": ("clothes/button.png", 24, 0, (120, 440)),
         "l_pz_glass": (H + "dishes/glass.png", 34, 0, (190, 130)),
         "l_pz_stocking": ("seasonal/christmas/stocking.png", 44, -10, (430, 130)),
@@ -854,12 +854,15 @@ def office_reel_spec(reel):
 
 
 def office_lock_open():
+    """The strongbox open, over the whole lock (the lock's 168 x 64 canvas
+    and lower): its lid standing up behind, the coins inside."""
     img = Image.new("RGBA", (168, 96), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle((10, 40, 157, 95), fill=(60, 64, 72, 255), outline=(30, 30, 36, 255), width=3)
-    d.polygon([(10, 40), (157, 40), (140, 4), (27, 4)], fill=(90, 96, 108, 255), outline=(30, 30, 36, 255))
-    paste_centred(img, stamp(S + "money/euro/coins/200.png", 30, 0), (60, 60))
-    paste_centred(img, stamp(S + "money/euro/coins/100.png", 30, 0), (100, 64))
+    d.rectangle((0, 0, 167, 46), fill=(90, 96, 108, 255), outline=(30, 30, 36, 255), width=3)
+    d.rectangle((8, 32, 159, 48), fill=(26, 28, 32, 255))
+    d.rectangle((0, 46, 167, 95), fill=(60, 64, 72, 255), outline=(30, 30, 36, 255), width=3)
+    paste_centred(img, stamp(S + "money/euro/coins/200.png", 30, 0), (60, 46))
+    paste_centred(img, stamp(S + "money/euro/coins/100.png", 30, 0), (100, 50))
     return img
 
 

@@ -4,6 +4,7 @@ stored as its visible block of a larger canvas and the hint pictures'
 place and marks. Imported by gen_images.py and its modules."""
 
 import argparse
+import math
 import os
 
 from PIL import Image, ImageDraw, ImageFont
@@ -78,6 +79,123 @@ def boards_path(worded_path):
     """Where the boards of the family whose worded list is worded_<x>.txt
     go: boards_<x>.txt."""
     return gen_words.list_path(worded_path, "boards")
+
+
+# ---- The puzzles' definitions (data/*.pzl), read by the hint pictures
+# that show a puzzle's solution, so that the picture shows what solves the
+# puzzle and a change of the definition draws it anew (a family names the
+# definitions it reads: family_main's reads).
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
+
+
+def definition(name):
+    """The lines of the definition data/<name> as lists of words, as the
+    game reads them: a "#" starts a comment, blank lines are left out; the
+    keyword in lower case."""
+    lines = []
+    with open(os.path.join(DATA, name)) as f:
+        for line in f:
+            words = line.split("#")[0].split()
+            if words:
+                lines.append([words[0].lower()] + words[1:])
+    return lines
+
+
+def keyword(name, key):
+    """The words after the last line of the keyword in the definition."""
+    found = [words[1:] for words in definition(name) if words[0] == key]
+    if not found:
+        raise SystemExit("%s has no %s line" % (name, key))
+    return found[-1]
+
+
+def lock_solution(name):
+    """A reel lock's resting picture pattern (of reel and position, from 1)
+    and the position each reel opens at."""
+    pattern = keyword(name, "slotimagesformat")
+    if len(pattern) != 1:
+        raise SystemExit("%s: a reversed SlotImagesFormat is not read here" % name)
+    return pattern[0], [int(w) for w in keyword(name, "solution")]
+
+
+def rotation_solution(name):
+    """A rotation lock's wheels' right positions, in quarter turns clockwise
+    from the wheel's picture upright."""
+    if keyword(name, "wheelsrotationnumber") != ["4"]:
+        raise SystemExit("%s: a hint draws wheels of four positions" % name)
+    return [int(w) for w in keyword(name, "wheelscorrectrotation")]
+
+
+def toggle_solution(name):
+    """The items (from 0) an item toggle's solution keeps on."""
+    return [int(w) for w in keyword(name, "solution")]
+
+
+def swap_groups(name):
+    """A group swap's groups (those of its test tubes and buoys too): each
+    a dict of its containers [(picture, name)] in their places' order, its
+    items [(picture, [names of the containers it takes])] and whether its
+    containers stand at shuffled places."""
+    groups = []
+    for words in definition(name):
+        if words[0] == "group":
+            groups.append({"containers": [], "items": [], "randomized": False})
+        elif not groups:
+            continue
+        elif words[0] == "container":
+            groups[-1]["containers"].append((words[1], words[2]))
+        elif words[0] == "item":
+            groups[-1]["items"].append((words[1], []))
+        elif words[0] == "itemcontainer":
+            groups[-1]["items"][-1][1].append(words[1])
+        elif words[0] == "randomizecontainers":
+            groups[-1]["randomized"] = True
+    return groups
+
+
+def group_solution(group):
+    """Each container of the group with the item it takes: [(container
+    picture, item picture)] in the containers' order."""
+    placed = []
+    for picture, name in group["containers"]:
+        takers = [item for item, names in group["items"] if name in names]
+        if not takers:
+            raise SystemExit("no item takes the container %s" % name)
+        placed.append((picture, takers[0]))
+    return placed
+
+
+# The solutions the hint pictures draw, for the test that holds each
+# against its puzzle as the game reads it: picture name -> (the puzzle's
+# type name, its definition, the words of what the picture shows of the
+# solution). Filled while the pictures are drawn (drawn_solution). The
+# words, by kind of puzzle:
+#   lock: each reel's resting picture where the hint shows the reel open,
+#     "-" for a reel it leaves to the player;
+#   rotationlock: each wheel's right position, or "-";
+#   itemtoggle: the items (from 0) drawn on;
+#   groupswap, testtubes, buoys: each group's places in order, each
+#     "<container picture>:<item picture>" as the definition names them,
+#     or "-" for a place the hint leaves open; "|" between groups (in a
+#     group of shuffled containers the places' order is the picture's own).
+SOLUTIONS = {}
+
+
+def drawn_solution(spec, name, words):
+    """Notes what the picture being drawn shows of the solution of the
+    puzzle of the type name spec defined in data/<name>."""
+    picture = _board_name()
+    if picture:
+        SOLUTIONS[picture] = (spec, name, [str(w) for w in words])
+
+
+def write_solutions(path):
+    """The solutions of SOLUTIONS, one a line: picture type definition
+    words..."""
+    with open(path, "w") as f:
+        for picture in sorted(SOLUTIONS):
+            spec, name, words = SOLUTIONS[picture]
+            f.write(" ".join([picture, spec, name] + words) + "\n")
 
 
 def save_png(img, path):
@@ -164,33 +282,135 @@ def as_visible_blocks(entries):
     return result
 
 
-# The stamps that bear English words, and the patches that paint the words
-# over with the stamp's own plain surface (a picture shows no word of one
-# language only): path -> [(box of the lettering, box of the plain surface
-# stretched over it)], in the stamp's own pixels.
+# The stamps that bear words, a maker's name or badge, or an emblem of a
+# real body (a picture shows no word of one language only and no one's
+# mark), and the patches that paint them over with the stamp's own plain
+# surface, in the stamp's own pixels:
+#   ("plain", box, plain): the plain surface of the second box stretched
+#     over the first;
+#   ("light", box, (lightest, spread)): within the box, the pixels lighter
+#     than lightest in every channel whose channels lie within spread of
+#     each other (pale lettering on a darker surface) take the colour of
+#     the surface round them;
+#   ("dark", box, level): within the box, the pixels darker than the level
+#     in every channel (grey lettering on a pale surface) do the same;
+#   ("disc", box, point): the round label in the box painted over whole in
+#     the stamp's colour at the point.
 LETTERED_STAMPS = {
     # "TOOLS" on the toolbox's label: the red lid beside it.
-    "household/tools/toolbox.png": [((75, 73, 124, 90), (26, 73, 75, 90))],
+    "household/tools/toolbox.png": [("plain", (75, 73, 124, 90), (26, 73, 75, 90))],
     # "DRY ERASE" along the marker's barrel: the plain barrel above it.
-    "household/arttools/pen_dryerase.png": [((0, 44, 20, 123), (0, 41, 20, 42))],
+    "household/arttools/pen_dryerase.png": [("plain", (0, 44, 20, 123), (0, 41, 20, 42))],
+    # A program's name on the highlighter's barrel: the barrel left of it.
+    "household/arttools/highlighter.png": [("plain", (43, 4, 108, 19), (38, 4, 43, 19))],
+    # The tug's name on its hull: the hull beside it.
+    "vehicles/ship/cartoon/tugboat.png": [("plain", (25, 56, 76, 66), (76, 56, 80, 66))],
+    # The postal service's eagle and name on the mailbox: its blue front
+    # above them.
+    "town/usps_mailbox.png": [("plain", (17, 61, 60, 98), (17, 24, 60, 61))],
+    # The crown and cypher on the pillar box, the line cast below them and
+    # the printing of its plate: the plain red and white round them.
+    "town/uk_post_box.png": [("plain", (26, 57, 45, 86), (26, 86, 45, 89)),
+                             ("plain", (21, 89, 49, 97), (21, 97, 49, 99)),
+                             ("plain", (32, 37, 42, 50), (32, 50, 42, 51))],
+    # The maker's name on the kettle's black foot.
+    "household/kettle.png": [("light", (19, 110, 42, 116), (18, 40))],
+    # "25' TAPE MEASURE" and the maker's line on the tape's yellow label.
+    "household/tools/measuring_tape.png": [("disc", (6, 17, 47, 51), (12, 30))],
+    # The model's badge on the camera's front and the lens maker's writing
+    # round its glass.
+    "hobbies/camera_35mm.png": [("light", (22, 32, 46, 40), (60, 70)), ("light", (77, 70, 92, 76), (70, 70)),
+                                ("light", (91, 73, 103, 87), (70, 70))],
+    # The maker's name stamped along the spanner's handle.
+    "household/tools/wrench.png": [("light", (20, 12, 80, 62), (70, 55))],
+    # "DROP FORGED STEEL" and the size in the adjustable spanner's groove.
+    "household/tools/wrench_adjustable.png": [("dark", (44, 11, 60, 14), 248), ("dark", (60, 9, 70, 13), 248),
+                                              ("dark", (70, 8, 84, 13), 248), ("dark", (84, 7, 101, 11), 248)],
 }
 
 
-def unlettered(img, path):
-    """The stamp with the words it bears painted over."""
-    for box, plain in LETTERED_STAMPS.get(path, []):
-        img.paste(img.crop(plain).resize((box[2] - box[0], box[3] - box[1]), Image.NEAREST), box[:2])
+def _unmarked(img, box, mark):
+    """The pixels of the box that mark(colour) tells take the mean colour of
+    the opaque pixels round them, from their edges inwards."""
+    px = img.load()
+    l, t, r, b = box
+    todo = {(x, y) for x in range(l, r) for y in range(t, b) if px[x, y][3] > 0 and mark(px[x, y])}
+    while todo:
+        filled = {}
+        for x, y in sorted(todo):
+            around = [px[x + dx, y + dy] for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                      if (dx or dy) and 0 <= x + dx < img.width and 0 <= y + dy < img.height
+                      and (x + dx, y + dy) not in todo and px[x + dx, y + dy][3] > 200]
+            if len(around) >= 2:
+                filled[(x, y)] = tuple(sum(c[i] for c in around) // len(around) for i in range(3)) + (px[x, y][3],)
+        if not filled:
+            break
+        for (x, y), c in filled.items():
+            px[x, y] = c
+        todo -= set(filled)
     return img
 
 
+def unlettered(img, path):
+    """The stamp with the words and marks it bears painted over."""
+    for kind, box, how in LETTERED_STAMPS.get(path, []):
+        if kind == "plain":
+            img.paste(img.crop(how).resize((box[2] - box[0], box[3] - box[1]), Image.NEAREST), box[:2])
+        elif kind == "light":
+            _unmarked(img, box, lambda c, k=how: min(c[:3]) > k[0] and max(c[:3]) - min(c[:3]) < k[1])
+        elif kind == "dark":
+            _unmarked(img, box, lambda c, k=how: max(c[:3]) < k)
+        else:
+            ImageDraw.Draw(img).ellipse(box, fill=img.getpixel(how))
+    return img
+
+
+def ships_wheel():
+    """A ship's wheel of our own, 256 x 256: a wooden rim on eight spokes
+    that run on past it into turned handles, and a brass hub."""
+    wood, edge, brass = (150, 92, 44, 255), (70, 40, 18, 255), (206, 166, 70, 255)
+
+    def draw(d, s):
+        c = 128 * s
+
+        def at(r, a):
+            return c + r * s * math.sin(math.radians(a)), c - r * s * math.cos(math.radians(a))
+        for k in range(8):
+            a = k * 45
+            d.line([at(20, a), at(100, a)], fill=edge, width=14 * s)
+            d.line([at(20, a), at(100, a)], fill=wood, width=10 * s)
+            # the handle: a knob thickest near its end
+            for r, half in ((100, 8), (110, 10), (118, 8)):
+                x, y = at(r, a)
+                d.ellipse((x - half * s, y - half * s, x + half * s, y + half * s), fill=wood, outline=edge,
+                          width=2 * s)
+        d.ellipse((c - 90 * s, c - 90 * s, c + 90 * s, c + 90 * s), outline=edge, width=20 * s)
+        d.ellipse((c - 88 * s, c - 88 * s, c + 88 * s, c + 88 * s), outline=wood, width=16 * s)
+        d.ellipse((c - 24 * s, c - 24 * s, c + 24 * s, c + 24 * s), fill=brass, outline=edge, width=3 * s)
+        d.ellipse((c - 9 * s, c - 9 * s, c + 9 * s, c + 9 * s), fill=shade(brass[:3], 0.7), outline=edge,
+                  width=2 * s)
+    return smooth((256, 256), draw)
+
+
+# The pictures drawn by our own code that the content places as it places
+# stamps (stamp() takes their names like a stamp's path).
+DRAWN_STAMPS = {
+    "drawn/ships_wheel.png": ships_wheel,
+}
+
+
 def stamp(path, height, angle):
-    """A stamp of the system's tuxpaint-stamps-default, scaled to the height
-    and turned by the angle (counter-clockwise), on a transparent canvas."""
-    full = os.path.join(STAMPS, path)
-    if not os.path.exists(full):
-        raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
-                         % full)
-    img = unlettered(Image.open(full).convert("RGBA"), path)
+    """A stamp of the system's tuxpaint-stamps-default (or one of
+    DRAWN_STAMPS), scaled to the height and turned by the angle
+    (counter-clockwise), on a transparent canvas."""
+    if path in DRAWN_STAMPS:
+        img = DRAWN_STAMPS[path]()
+    else:
+        full = os.path.join(STAMPS, path)
+        if not os.path.exists(full):
+            raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
+                             % full)
+        img = unlettered(Image.open(full).convert("RGBA"), path)
     w = max(1, round(img.width * height / img.height))
     img = img.resize((w, height), Image.LANCZOS)
     if angle:
@@ -250,7 +470,7 @@ def strip_marker(size, margin, colour):
     return img
 
 
-def family_main(argv, doc, pictures):
+def family_main(argv, doc, pictures, reads=()):
     """The command line of a generator module that draws a family of
     pictures by a build step of its own:
 
@@ -259,9 +479,11 @@ def family_main(argv, doc, pictures):
     pictures() gives (where, file name, drawing, writer) of each file the
     family writes: "loose" ones into GAMEDATA, "lang_<code>" ones (pictures
     with words of that language) into LANGSTAGE/lang_<code>, the staging
-    folder of that language's pack. --worded lists the family's pictures
-    with words in, each with the language packs that hold a version of it;
-    --list prints "where name" of each file and stops."""
+    folder of that language's pack; reads names the files of data/ it
+    draws from (puzzle definitions). --worded lists the family's pictures
+    with words in, each with the language packs that hold a version of it
+    (and beside it their texts, boards and solutions); --list prints "where
+    name" of each file, then "reads name" of each file read, and stops."""
     ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
     ap.add_argument("--langs", help="folder of the language packs' pictures (one folder lang_<code> each)")
@@ -272,6 +494,8 @@ def family_main(argv, doc, pictures):
     if args.list:
         for where, name, _, _ in entries:
             print(where, name)
+        for name in reads:
+            print("reads", name)
         return 0
     if not args.out:
         ap.error("--out is required")
@@ -295,6 +519,7 @@ def family_main(argv, doc, pictures):
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
         write_boards(boards_path(args.worded))
+        write_solutions(gen_words.list_path(args.worded, "solutions"))
     return 0
 
 

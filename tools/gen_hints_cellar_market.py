@@ -13,6 +13,14 @@ watch, the move to make (gold arrows), the order to follow (numbered
 gold discs), a green tick for what is right and a red cross for what is
 not. The pictures have no words, so one version serves every language.
 
+A picture that shows its puzzle's solution (a lock's reels or wheels, the
+order of buoys, bottles, tubes or jars, the lamps that stay on) draws it
+from the puzzle's own definition in data/, so that a change of one changes
+the other, and notes what it shows (gen_common.drawn_solution) for the
+test that holds it against the puzzle as the game reads it. A part the
+hint leaves to the player is drawn open, grey and dim, never in an order
+that looks settled.
+
 A family of its own, drawn by its own build step; deterministic like the
 other generators.
 """
@@ -24,7 +32,8 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as pz
 import gen_case_rooms as rooms
-from gen_common import HINT_GOLD, family_main, font, hint_canvas, paste_centred, save_png, scaled, smooth, unnoted
+from gen_common import (HINT_GOLD, definition, drawn_solution, family_main, font, group_solution, hint_canvas,
+                        paste_centred, rotation_solution, save_png, scaled, smooth, swap_groups, unnoted)
 
 GOLD = HINT_GOLD[:3]
 GOLD_EDGE = (120, 80, 10)
@@ -139,9 +148,19 @@ def ledger_hint():
     return img
 
 
+JARS = "c03_s01_jars.pzl"
+
+
+def spice_colour(picture):
+    """The colour of a jar or a spice by its picture's name (c03_jar_<colour>,
+    c03_spice_<colour>)."""
+    return picture.split("_")[2]
+
+
 def jars_hint():
-    """The spice jars: the first row blue, red and green, the second in
-    another order, and a line of each jar's colour from its jar in the
+    """The spice jars: the first row as its definition stands it, each jar
+    with its spice, the second row in its own order (its jars stand at
+    shuffled places), and a line of each jar's colour from its jar in the
     first row to the jar of its colour in the second."""
     def jar(colour):
         img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
@@ -149,7 +168,9 @@ def jars_hint():
         img.alpha_composite(pz.spice_jar(colour, False))
         return scaled(img, 0.56)
     img = hint_canvas()
-    top, bottom = ["blue", "red", "green"], ["red", "green", "blue"]
+    first, second = swap_groups(JARS)
+    rows = [group_solution(first), group_solution(second)]
+    top, bottom = ([spice_colour(item) for _, item in row] for row in rows)
     xs = [20, 60, 100]
     for x, colour in zip(xs, top):
         paste_centred(img, jar(colour), (x, 22))
@@ -160,36 +181,54 @@ def jars_hint():
         for i, colour in enumerate(top):
             j = bottom.index(colour)
             arrow(d, s, [(xs[i], 44), (xs[j], 104)], colour=pz.SPICES[colour][0], width=3, head=8)
+    drawn_solution("groupswap", JARS, ["%s:%s" % placed for placed in rows[0]] + ["|"] +
+                   ["%s:%s" % placed for placed in rows[1]])
     return overlay(img, lines)
+
+
+DOOR = "c03_s01_lock.pzl"
 
 
 def door_hint():
     """The cellar door's first wheel in its seat on the iron plate, its red
-    pointer turned down, the four positions of a wheel marked round it and
-    a gold arrow for its turn."""
+    pointer turned where the definition opens it, the four positions of a
+    wheel marked round it (that one green) and a gold arrow for its turn."""
     plate = pz.iron_plate().crop((24, 24, 136, 136))
     img = hint_canvas()
     img.alpha_composite(rounded(plate, 12), (4, 8))
-    paste_centred(img, pz.door_wheel().rotate(180, resample=Image.BICUBIC), (60, 64))
+    first = rotation_solution(DOOR)[0]
+    # a step turns a wheel a quarter clockwise; PIL turns the other way
+    paste_centred(img, pz.door_wheel().rotate(-90 * first, resample=Image.BICUBIC), (60, 64))
 
     def marks(d, s):
+        # up, right, down and left: positions 0 to 3
         for i, (x, y) in enumerate(((60, 12), (112, 64), (60, 116), (8, 64))):
-            r = 5 if i == 2 else 3
-            c = TICK_GREEN if i == 2 else GOLD
+            r = 5 if i == first else 3
+            c = TICK_GREEN if i == first else GOLD
             d.ellipse(((x - r) * s, (y - r) * s, (x + r) * s, (y + r) * s), fill=c + (255,),
                       outline=GOLD_EDGE + (255,), width=s)
         arrow(d, s, arc_points((10, 22, 110, 124), -75, 60), width=3, head=8)
     overlay(img, marks)
     badge(img, (12, 138), 1)
+    drawn_solution("rotationlock", DOOR, [first, "-", "-"])
     return tick(img, (60, 138), 14)
+
+
+BUTTONS = "c03_s02_buttons.pzl"
 
 
 def buttons_hint():
     """The box of buttons' first board: its three pairs one under the
-    other in the order they go, green first, then blue, then red (the
-    board takes its pairs from the last one it lists), each numbered."""
+    other in the order they go (the board takes its pairs from the last one
+    its definition lists), each numbered."""
     img = hint_canvas()
-    for n, colour in enumerate(("green", "blue", "red")):
+    pairs = []
+    for words in definition(BUTTONS):
+        if words[0] == "step":
+            break
+        if words[0] == "pair":
+            pairs.append(words[1].split("_")[2])
+    for n, colour in enumerate(reversed(pairs)):
         y = 25 + n * 50
         b = scaled(pz.coat_button(colour), 0.7)
         paste_centred(img, b, (58, y))
@@ -198,18 +237,24 @@ def buttons_hint():
     return img
 
 
+BOTTLES = "c03_s02_bottles.pzl"
+
+
 def bottles_hint():
-    """The innkeeper's bottles standing in their slots on the rack,
-    yellow, red, blue and green from the left: yellow numbered first, green
-    last, a gold arrow from left to right under them."""
+    """The innkeeper's bottles standing in their slots on the rack in the
+    order of the definition's slots from the left: the first numbered 1,
+    the last 4, a gold arrow from left to right under them."""
     img = hint_canvas()
     slot = scaled(pz.bottle_slot(), 0.56)
-    for i, colour in enumerate(("yellow", "red", "blue", "green")):
+    (rack,) = swap_groups(BOTTLES)
+    placed = group_solution(rack)
+    for i, (_, bottle) in enumerate(placed):
         x = 16 + i * 29
         paste_centred(img, slot, (x, 112))
-        paste_centred(img, scaled(pz.bottle(colour, False), 0.75), (x, 66))
+        paste_centred(img, scaled(pz.bottle(bottle.split("_")[2], False), 0.75), (x, 66))
     badge(img, (16, 12), 1)
     badge(img, (103, 12), 4)
+    drawn_solution("testtubes", BOTTLES, ["%s:%s" % p for p in placed])
     return overlay(img, lambda d, s: arrow(d, s, [(8, 136), (112, 136)], width=4))
 
 
@@ -458,7 +503,7 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures)
+    return family_main(argv, __doc__, pictures, reads=(JARS, DOOR, BUTTONS, BOTTLES))
 
 
 if __name__ == "__main__":

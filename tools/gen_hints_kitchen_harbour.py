@@ -12,6 +12,14 @@ the hint says: the piece to watch, the move to make, the order to follow,
 with arrows, ticks and crosses, never words. Each is 120 x 150, clear
 around, with everything whole inside it.
 
+A picture that shows its puzzle's solution (a lock's reels or wheels, the
+order of buoys, bottles, tubes or jars, the lamps that stay on) draws it
+from the puzzle's own definition in data/, so that a change of one changes
+the other, and notes what it shows (gen_common.drawn_solution) for the
+test that holds it against the puzzle as the game reads it. A part the
+hint leaves to the player is drawn open, grey and dim, never in an order
+that looks settled.
+
 The pictures are a family of their own, drawn by their own build step, so
 a change here (or in the generators of the pieces it draws) draws only
 these pictures again. Deterministic like the other generators.
@@ -24,7 +32,8 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
-from gen_common import HINT_GOLD, HINT_SIZE, family_main, hint_canvas, save_png, scaled, unnoted
+from gen_common import (HINT_GOLD, HINT_SIZE, drawn_solution, family_main, group_solution, hint_canvas,
+                        lock_solution, save_png, scaled, swap_arrows, swap_groups, unnoted)
 
 GOLD = HINT_GOLD
 GREEN = (40, 200, 60, 255)
@@ -90,6 +99,18 @@ def recipe_hint():
     return img
 
 
+# ---- The kitchen's rose memory: two of its cards face down, with the
+# tea towel the player turns, and the arrows of a wrong try that swaps
+# them.
+def rose_memory_hint():
+    img = hint_canvas()
+    cover = scaled(puzzles.rose_card("cover"), 0.75)
+    img.alpha_composite(cover, (4, 51))
+    img.alpha_composite(cover, (68, 51))
+    swap_arrows(ImageDraw.Draw(img), 14, 136)
+    return img
+
+
 # ---- The kitchen's wall tiles: the top row upright and locked in green,
 # the rest turned, and a turn arrow round one of them.
 def tiles_hint():
@@ -108,17 +129,23 @@ def tiles_hint():
 
 
 # ---- The harbour office's strongbox: its three reels at the flags that
-# open it, in their order, each with a green tick.
+# open it (its definition's solution), in their order, each with a green
+# tick.
+OFFICE_LOCK = "c01_s03_lock.pzl"
+
+
 def office_lock_hint():
     img = hint_canvas()
     f = 0.75
-    for reel, position in enumerate((2, 3, 1)):
+    pattern, positions = lock_solution(OFFICE_LOCK)
+    for reel, position in enumerate(positions):
         window = scaled(rooms.office_reel(reel + 1, position), f)
         x = 2 + reel * 40
         img.alpha_composite(window, (x, 36))
         img.alpha_composite(mark(28, True), (x + 4, 90))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 30, 119, 88), 6, outline=(60, 64, 72, 255), width=3)
+    drawn_solution("lock", OFFICE_LOCK, [pattern % (reel + 1, p) for reel, p in enumerate(positions)])
     return img
 
 
@@ -194,14 +221,18 @@ def notes_hint():
     return img
 
 
-# ---- The keeper's strongbox: the first reel resting at yellow with its
-# tick, and below, the four colours in the order a click turns a reel.
+# ---- The keeper's strongbox: the first reel resting at the colour it
+# opens at (its definition's solution) with its tick, the other two left
+# dark, and below, the four colours in the order a click turns a reel.
+KEEPER_LOCK = "c02_s01_lock.pzl"
+
+
 def keeper_lock_hint():
     img = hint_canvas()
-    yellow = 1 + puzzles.REEL_FILLS.index((240, 200, 60))
+    pattern, positions = lock_solution(KEEPER_LOCK)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 4, 119, 62), 6, fill=(86, 88, 94, 255), outline=(40, 40, 46, 255), width=3)
-    img.alpha_composite(scaled(puzzles.reel_window(yellow, False), 0.75), (6, 9))
+    img.alpha_composite(scaled(puzzles.reel_window(positions[0], False), 0.75), (6, 9))
     for reel in (1, 2):
         d.rectangle((6 + reel * 38, 9, 41 + reel * 38, 56), fill=(50, 50, 56, 255), outline=(30, 30, 36, 255))
     img.alpha_composite(mark(22, True), (12, 62))
@@ -213,12 +244,31 @@ def keeper_lock_hint():
         if n < count:
             arrow(d, [(x + side + 1, 111), (x + 30, 111)], width=2, head=6)
     arrow(d, arc_points((62, 128), (48, 12), 0, 180), width=2, head=6)
+    drawn_solution("lock", KEEPER_LOCK, [pattern % (1, positions[0]), "-", "-"])
     return img
 
 
-# ---- The keeper's buoys: the top row with the blue buoy on its left mark
-# (the swap that put it there), the bottom row still mixed; no rim, no
-# tick, since the buoys show nothing until all six are right.
+# ---- The keeper's buoys: the top row on its marks as its definition
+# wants them, a gold arrow down to the buoy of its left mark (the one the
+# hint names); the bottom row left to the player, its buoys grey and dim
+# on their marks. No rim, no tick, since the buoys show nothing until all
+# six are right.
+KEEPER_BUOYS = "c02_s01_buoys.pzl"
+
+
+def buoy_colour(picture):
+    """The colour of a buoy by its picture's name (c02_buoy_<colour>_...)."""
+    return picture.split("_")[2]
+
+
+def open_buoy(f):
+    """A buoy of no colour, grey and dim: a place the hint leaves open."""
+    img = scaled(puzzles.buoy("blue", "normal"), f)
+    grey = img.convert("LA").convert("RGBA")
+    sea = Image.new("RGBA", img.size, (40, 100, 150, 255))
+    return Image.blend(sea, grey, 0.45)
+
+
 def buoys_hint():
     img = hint_canvas()
     d = ImageDraw.Draw(img)
@@ -228,13 +278,17 @@ def buoys_hint():
             d.arc((x, y, x + 16, y + 6), 200, 340, fill=(70, 130, 180, 255), width=1)
     f = 0.66
     mark_img = scaled(puzzles.mooring_mark(), f)
-    for row, colours in ((0, ("blue", "yellow", "red")), (1, ("red", "green", "blue"))):
-        for i, colour in enumerate(colours):
-            x, y = 6 + i * 38, 30 + row * 62
+    top, bottom = swap_groups(KEEPER_BUOYS)
+    solved = group_solution(top)
+    for row, buoys in ((0, [item for _, item in solved]), (1, [None] * len(bottom["containers"]))):
+        for i, picture in enumerate(buoys):
+            x, y = 6 + i * 38, 34 + row * 58
             img.alpha_composite(mark_img, (x - 2, y + 38))
-            img.alpha_composite(scaled(puzzles.buoy(colour, "normal"), f), (x, y))
-    arrow(d, arc_points((60, 34), (40, 16), 340, 200), width=3, head=8)
-    arrow(d, arc_points((60, 34), (40, 16), 160, 20), width=3, head=8)
+            img.alpha_composite(scaled(puzzles.buoy(buoy_colour(picture), "normal"), f) if picture else open_buoy(f),
+                                (x, y))
+    arrow(d, [(22, 12), (22, 30)], width=3, head=8)
+    drawn_solution("buoys", KEEPER_BUOYS, ["%s:%s" % placed for placed in solved] + ["|"] +
+                   ["-"] * len(bottom["containers"]))
     return img
 
 
@@ -319,6 +373,7 @@ def wireless_hint():
 
 
 HINTS = {
+    "rosememory_c01s01_hint": rose_memory_hint,
     "stripsort_c01s01recipe_hint": recipe_hint,
     "gridrotate_c01s02tiles_hint": tiles_hint,
     "lock_c01s03lock_hint": office_lock_hint,
@@ -340,7 +395,7 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures)
+    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS))
 
 
 if __name__ == "__main__":

@@ -10,9 +10,17 @@ the puzzle's own pieces, as their generators draw them, and shows what the
 hint says: the piece to watch, the move to make, the order to follow, with
 gold arrows, rings and pips, ticks and crosses, and no words, so one
 picture serves every language. Each is 120 x 150, like the rose memory's
-(gen_images.memory_swap_hint), clear round its pieces, every piece whole
-inside the canvas. The samples whose hint says what a case picture shows
-share that picture through data/image-alias.txt.
+(gen_hints_kitchen_harbour.rose_memory_hint), clear round its pieces,
+every piece whole inside the canvas. The samples whose hint says what a
+case picture shows share that picture through data/image-alias.txt.
+
+A picture that shows its puzzle's solution (a lock's reels or wheels, the
+order of buoys, bottles, tubes or jars, the lamps that stay on) draws it
+from the puzzle's own definition in data/, so that a change of one changes
+the other, and notes what it shows (gen_common.drawn_solution) for the
+test that holds it against the puzzle as the game reads it. A part the
+hint leaves to the player is drawn open, grey and dim, never in an order
+that looks settled.
 
 The hint pictures are a family of their own, drawn by their own build step.
 Deterministic like the other generators.
@@ -30,8 +38,9 @@ import gen_images as images
 import gen_jigsaw_images as jigsaw
 import gen_match_images as match
 import gen_swapvariant_images as swapvariant
-from gen_common import (HINT_GOLD, HINT_SIZE, family_main, hint_canvas, paste_centred, save_png, scaled, smooth,
-                        swap_arrows, visible_block)
+from gen_common import (HINT_GOLD, HINT_SIZE, definition, drawn_solution, family_main, group_solution, hint_canvas,
+                        lock_solution, paste_centred, rotation_solution, save_png, scaled, smooth, swap_arrows,
+                        swap_groups, toggle_solution, visible_block)
 
 GOLD = HINT_GOLD
 RED = (220, 40, 40, 255)
@@ -191,53 +200,78 @@ def cabinet_hint():
     return img
 
 
-def lamp_grid(item, lit, side=26):
-    """Eight lamps of a folder in its two rows of four, those of lit on
-    and ringed."""
+def lamp_grid(item, name, side=26):
+    """Eight lamps of a folder in its two rows of four, those the solution
+    of the item toggle's definition keeps on lit and ringed."""
     img = hint_canvas()
+    lit = toggle_solution(name)
     for n in range(1, 9):
         c, r = (n - 1) % 4, (n - 1) // 4
         x, y = 3 + c * 29, 43 + r * 36
-        put(img, fit(item(n, n in lit), (side, side)), (x, y))
-        if n in lit:
+        put(img, fit(item(n, n - 1 in lit), (side, side)), (x, y))
+        if n - 1 in lit:
             ring(img, (x, y, x + side, y + side), width=2)
+    drawn_solution("itemtoggle%tabbed", name, sorted(lit))
     return img
+
+
+LAMPS = "c05_s02_lamps.pzl"
 
 
 def lamps_hint():
     """The professor's lamps: the green, yellow and orange ones on."""
-    return lamp_grid(case.lamp, (2, 4, 7))
+    return lamp_grid(case.lamp, LAMPS)
 
 
 # ---- The samples of the developers' menu.
 
+TOGGLE = "itemtoggle_folder.pzl"
+
+
 def toggle_hint():
     """The sample folder's items: the red, blue and cyan ones on."""
-    return lamp_grid(frames.toggle_item, (1, 3, 6))
+    return lamp_grid(frames.toggle_item, TOGGLE)
+
+
+LOCK = "sample_lock.pzl"
 
 
 def lock_hint():
-    """The sample lock's three reels at green, yellow and red, the tick of
-    the open lock below."""
+    """The sample lock's three reels at the colours its definition opens
+    them at, the tick of the open lock below."""
     img = hint_canvas()
-    for r, position in enumerate((2, 4, 1)):
+    pattern, positions = lock_solution(LOCK)
+    for r, position in enumerate(positions):
         put(img, scaled(images.reel_slot(r + 1, position), 0.7), (7 + 37 * r, 38))
     tick(img, (60, 112), 36)
+    drawn_solution("lock", LOCK, [pattern % (r + 1, p) for r, p in enumerate(positions)])
     return img
 
 
+BUOYS = "by_sample.pzl"
+
+
 def buoys_hint():
-    """The sample buoys on their places: in the top row an arrow takes the
-    red buoy to the left place; the bottom row below."""
+    """The sample buoys: the top row on its places as its definition wants
+    them, a gold arrow down to the buoy of its left place (the one the hint
+    names); the bottom row left to the player, its buoys grey and dim."""
     img = hint_canvas()
     mark = scaled(swapvariant.by_mark(), 0.5)
-    for row, (y, colours) in enumerate(((36, ("green", "red", "blue")), (96, ("yellow", "red", "green")))):
+    top, bottom = swap_groups(BUOYS)
+    solved = group_solution(top)
+    for row, (y, colours) in enumerate(((36, [item.split("_")[2] for _, item in solved]),
+                                        (96, [None] * len(bottom["containers"])))):
         for k, colour in enumerate(colours):
             put(img, mark, (15 + 35 * k, y + 42))
-            put(img, scaled(swapvariant.by_buoy(colour, "normal"), 0.6), (15 + 35 * k, y))
-    d = ImageDraw.Draw(img)
-    d.arc((30, 14, 65, 50), 200, 340, fill=GOLD, width=4)
-    d.polygon([(24, 26), (40, 26), (31, 38)], fill=GOLD)
+            if colour:
+                put(img, scaled(swapvariant.by_buoy(colour, "normal"), 0.6), (15 + 35 * k, y))
+            else:
+                grey = scaled(swapvariant.by_buoy("blue", "normal"), 0.6).convert("LA").convert("RGBA")
+                grey.putalpha(110)
+                put(img, grey, (15 + 35 * k, y))
+    arrow(ImageDraw.Draw(img), (30, 8), (30, 32))
+    drawn_solution("buoys", BUOYS, ["%s:%s" % placed for placed in solved] + ["|"] +
+                   ["-"] * len(bottom["containers"]))
     return img
 
 
@@ -337,12 +371,22 @@ def hidden_hint():
     return img
 
 
+PAIRS = "sample_removepairs.pzl"
+
+
 def pairs_order_hint():
     """The sample remove-pairs' second board: its pairs in the order to
-    take them, each with its pips: the pink diamonds, the blue squares,
-    the yellow discs (the pieces named star, moon and sun)."""
+    take them (the board takes its pairs from the last one its definition
+    lists), each with its pips: the pink diamonds, the blue squares, the
+    yellow discs (the pieces named star, moon and sun)."""
     img = hint_canvas()
-    for i, kind in enumerate(("star", "moon", "sun")):
+    steps = [[]]
+    for words in definition(PAIRS):
+        if words[0] == "step":
+            steps.append([])
+        elif words[0] == "pair":
+            steps[-1].append(words[1].split("_")[1])
+    for i, kind in enumerate(reversed(steps[1])):
         y = 8 + i * 48
         pips(img, (16, y + 18), i + 1)
         symbol = scaled(images.rp_symbol(kind), 0.6)
@@ -351,12 +395,19 @@ def pairs_order_hint():
     return img
 
 
+TUBES = "tt_sample.pzl"
+
+
 def tubes_hint():
-    """The sample test tubes in their rack slots: red first on the left,
-    then green and blue, yellow last; an arrow along them from the left."""
+    """The sample test tubes in their rack slots in the order of the
+    definition's slots from the left (red first, then green and blue,
+    yellow last); an arrow along them from the left."""
     img = hint_canvas()
     slot = scaled(swapvariant.tt_slot(), 0.5)
-    for i, colour in enumerate(("red", "green", "blue", "yellow")):
+    (rack,) = swap_groups(TUBES)
+    placed = group_solution(rack)
+    drawn_solution("testtubes", TUBES, ["%s:%s" % p for p in placed])
+    for i, colour in enumerate(tube.split("_")[2] for _, tube in placed):
         x = 6 + 28 * i
         put(img, scaled(swapvariant.tt_tube(colour, False), 0.7), (x + 2, 22))
         put(img, slot, (x - 1, 98))
@@ -378,13 +429,21 @@ def shoeprint_hint():
     return img
 
 
+ROTLOCK = "rotation_lock.pzl"
+
+
 def rotlock_hint():
-    """The sample rotation lock: its three wheels with their pointers to
-    the right, up and down in the plate; below, the lock open."""
+    """The sample rotation lock: its three wheels in the plate with their
+    pointers where its definition opens it (up, right and down); below, the
+    lock open."""
     img = hint_canvas()
     plate = images.rotlock_plate()
-    for k, turn in enumerate((-90, 0, 180)):
-        paste_centred(plate, images.rotlock_wheel().rotate(turn, resample=Image.BICUBIC), (80 + 120 * k, 80))
+    positions = rotation_solution(ROTLOCK)
+    for k, position in enumerate(positions):
+        # a step turns a wheel a quarter clockwise; PIL turns the other way
+        wheel = images.rotlock_wheel().rotate(-90 * position, resample=Image.BICUBIC)
+        paste_centred(plate, wheel, (80 + 120 * k, 80))
+    drawn_solution("rotationlock", ROTLOCK, positions)
     put(img, scaled(plate, 0.29), (2, 20))
     d = ImageDraw.Draw(img)
     arrow(d, (60, 72), (60, 96))
@@ -432,7 +491,7 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures)
+    return family_main(argv, __doc__, pictures, reads=(LAMPS, TOGGLE, LOCK, BUOYS, PAIRS, TUBES, ROTLOCK))
 
 
 if __name__ == "__main__":

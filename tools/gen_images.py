@@ -25,8 +25,8 @@ from PIL import Image, ImageDraw, ImageFont
 
 import gen_arrangement_images
 import gen_common
-from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, framed_board, hint_canvas,
-                        paste_stamps, save_png, save_text, shade, smooth, stamp_picture, swap_arrows, visible_block)
+from gen_common import (as_visible_blocks, button_caption, canvas_spec, font, frame_picture, framed_board, paste_stamps,
+                        save_png, save_text, shade, smooth, stamp_picture, visible_block)
 import gen_fontimage
 import gen_story_images
 import gen_jigsaw_images
@@ -1328,17 +1328,6 @@ def memory_table(mat, roses):
                         (250, 150, 550, 450))
 
 
-def memory_swap_hint():
-    """The rose memory's hint picture, 120 x 150: two face-down cards and
-    the two arrows of a wrong try that swaps them."""
-    img = hint_canvas()
-    cover = memory_card("cover").resize((48, 48))
-    img.alpha_composite(cover, (4, 51))
-    img.alpha_composite(cover, (68, 51))
-    swap_arrows(ImageDraw.Draw(img), 14, 136)
-    return img
-
-
 def save_jpeg(img, path):
     img.save(path, "JPEG", quality=90, optimize=False, progressive=False)
 
@@ -1446,7 +1435,6 @@ PICTURES = [
     # The rotation lock: its wheel, the plate over the wheels, the open lock.
     ("loose", "rotlock_wheel.png", rotlock_wheel, save_png),
     ("loose", "rose_memory_bg.jpg", lambda: memory_table((40, 90, 60), (200, 50, 70)), save_jpeg),
-    ("loose", "rosememory_c01s01_hint.png", memory_swap_hint, save_png),
     ("loose", "rotlock_plate.png", rotlock_plate, save_png),
     ("loose", "rotlock_open.png", rotlock_open, save_png),
 ] + [

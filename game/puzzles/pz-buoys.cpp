@@ -212,16 +212,17 @@ void PuzzleBuoys::checkSolved()
     KEL_FUNC();
     bool bAll = true;
     int nCount = 0;
+    int nTotal = 0;
     for (int g = 0; g < m_lGroups.getLength(); ++g) {
         SwapGroupPtr pGroup = m_lGroups.getAt(g);
         nCount += markItems(pGroup);
+        nTotal += pGroup->m_lItems.getLength();
         if (!isGroupCorrect(pGroup))
             bAll = false;
     }
-    int nLastGroup = m_lGroups.isEmpty() ? 0 : m_lGroups.getTail()->m_lItems.getLength();
+    // The count runs over every group's buoys, and so does the total.
     if (m_pCounterLabel)
-        m_pCounterLabel->setText(
-            pzlines::fillNumbers(MethodShortcuts::getString("PZBuoysCounter"), nCount, nLastGroup));
+        m_pCounterLabel->setText(pzlines::fillNumbers(MethodShortcuts::getString("PZBuoysCounter"), nCount, nTotal));
     if (!bAll || isEnding())
         return;
     // Only once every group is right do the right looks show: a right

@@ -3,7 +3,7 @@
 // at once, and the two float to each other's place above the other buoys
 // at SPEED pixels per second, then both cross-fade back. A tilted label
 // counts the buoys in an accepted place ("PZBuoysCounter": the count, then
-// the number of buoys of the last group). Buoys never show during play
+// the number of buoys of all groups). Buoys never show during play
 // whether they are right: once every buoy of every group is, the correct
 // looks fade in together and the ending starts at once.
 //

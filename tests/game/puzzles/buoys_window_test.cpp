@@ -3,7 +3,9 @@
 // pick, a swap floating above the other buoys at its speed read back over
 // frames, the target's quick fade, a right line that keeps taking clicks,
 // the correct looks fading in together and the ending at once), the
-// looks an Item line gives, and every error of a definition file.
+// counter of the keeper's two lines read at every swap against all their
+// buoys, the looks an Item line gives, and every error of a definition
+// file.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/swap_variant_util.h"
 
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using puzzletest::CountingSound;
 using swapvariant::nextSwap;
@@ -104,7 +108,7 @@ TEST_F(BuoyPuzzle, TheSampleOfTwoLinesIsPlayedToItsWinWithRealClicks)
     EXPECT_EQ(Point(283.0f, 546.0f), pLabel->getPosition());
     EXPECT_EQ(PuzzleBuoys::COUNTER_Z, pLabel->getZOrder());
     EXPECT_FLOAT_EQ(-7.0f, pLabel->getAngle());
-    EXPECT_EQ("Buoys in place: " + std::to_string(rightInAll(pPuzzle)) + " of 3", counter(pPuzzle));
+    EXPECT_EQ("Buoys in place: " + std::to_string(rightInAll(pPuzzle)) + " of 6", counter(pPuzzle));
     for (int g = 0; g < 2; ++g)
         for (int i = 0; i < 3; ++i) {
             SwapItemPtr pItem = pPuzzle->getGroups().getAt(g)->m_lItems.getAt(i);
@@ -166,7 +170,7 @@ TEST_F(BuoyPuzzle, TheSampleOfTwoLinesIsPlayedToItsWinWithRealClicks)
             ASSERT_LT(nSwaps++, 10);
             float fSpeed = swapBuoys(pPuzzle, pGroup, pGroup->m_lItems.getAt(nWanted), pGroup->m_lItems.getAt(nWrong));
             EXPECT_NEAR(PuzzleBuoys::SPEED, fSpeed, 1.0f);
-            EXPECT_EQ("Buoys in place: " + std::to_string(rightInAll(pPuzzle)) + " of 3", counter(pPuzzle));
+            EXPECT_EQ("Buoys in place: " + std::to_string(rightInAll(pPuzzle)) + " of 6", counter(pPuzzle));
         }
         if (g == 0) {
             // A right line alone shows nothing and keeps taking clicks.
@@ -177,7 +181,7 @@ TEST_F(BuoyPuzzle, TheSampleOfTwoLinesIsPlayedToItsWinWithRealClicks)
         }
     }
     EXPECT_EQ(nSwaps, pPuzzle->m_pSwap->m_nPlays);
-    EXPECT_EQ("Buoys in place: 6 of 3", counter(pPuzzle)) << "all buoys of the last line's count";
+    EXPECT_EQ("Buoys in place: 6 of 6", counter(pPuzzle)) << "every buoy of both lines";
 
     // Both lines right: the correct looks fade in together over 0.5 s and
     // the ending has started in the same check, without a 501 of its own.
@@ -202,6 +206,34 @@ TEST_F(BuoyPuzzle, TheSampleOfTwoLinesIsPlayedToItsWinWithRealClicks)
     GameMode* pAsMode = pPuzzle;
     ASSERT_TRUE(framesUntil([&] { return !onStack(pAsMode); }, 400));
     EXPECT_EQ(1, heard(PuzzleMode::CB_SOLVED)) << "the result, once";
+}
+
+// The keeper's docks: the counter counts the buoys of both lines against
+// all six, never past its total: none right at the start, the top line
+// and one buoy of the bottom line make four, both lines six. (A puzzle of
+// one line counts against its three: see the next test.)
+TEST_F(BuoyPuzzle, TheCounterOfTwoLinesCountsAgainstEveryBuoy)
+{
+    Buoys* pPuzzle = launch<Buoys>("buoys%frame", "c02_s01_buoys.pzl", "c02s01buoys");
+    ASSERT_NE(nullptr, pPuzzle);
+    ASSERT_EQ(2, pPuzzle->getGroups().getLength());
+    frame();
+    EXPECT_EQ("Buoys in place: 0 of 6", counter(pPuzzle)) << "each line of three distinct buoys starts all wrong";
+    std::vector<std::string> seen;
+    for (int g = 0; g < 2; ++g) {
+        SwapGroupPtr pGroup = pPuzzle->getGroups().getAt(g);
+        int nWrong = 0, nWanted = 0;
+        while (nextSwap(pGroup, nWrong, nWanted)) {
+            ASSERT_LT(seen.size(), 6u);
+            swapBuoys(pPuzzle, pGroup, pGroup->m_lItems.getAt(nWanted), pGroup->m_lItems.getAt(nWrong));
+            seen.push_back(counter(pPuzzle));
+        }
+    }
+    // A line of three all wrong takes two swaps: one buoy right, then all.
+    EXPECT_EQ((std::vector<std::string>{"Buoys in place: 1 of 6", "Buoys in place: 3 of 6", "Buoys in place: 4 of 6",
+                                        "Buoys in place: 6 of 6"}),
+              seen);
+    EXPECT_TRUE(pPuzzle->isEnding());
 }
 
 TEST_F(BuoyPuzzle, AnItemLineGivesItsLooksAndBadLinesAreReported)
