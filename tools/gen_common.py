@@ -1,7 +1,15 @@
 """What the picture generators share: the supersampled drawing, the
 writers, colour shading, the DejaVu faces, the side file of a picture
 stored as its visible block of a larger canvas and the hint pictures'
-place and marks. Imported by gen_images.py and its modules."""
+place and marks. Imported by gen_images.py and its modules.
+
+A hint picture that shows its puzzle's solution (a lock's reels or
+wheels, the order of buoys, bottles, tubes or jars, the lamps that stay
+on) draws it from the puzzle's own definition in data/, so that a change
+of one changes the other, and notes what it shows (drawn_solution) for
+the test that holds it against the puzzle as the game reads it. A part
+the hint leaves to the player is drawn open, grey and dim, never in an
+order that looks settled."""
 
 import argparse
 import math

@@ -13,13 +13,8 @@ watch, the move to make (gold arrows), the order to follow (numbered
 gold discs), a green tick for what is right and a red cross for what is
 not. The pictures have no words, so one version serves every language.
 
-A picture that shows its puzzle's solution (a lock's reels or wheels, the
-order of buoys, bottles, tubes or jars, the lamps that stay on) draws it
-from the puzzle's own definition in data/, so that a change of one changes
-the other, and notes what it shows (gen_common.drawn_solution) for the
-test that holds it against the puzzle as the game reads it. A part the
-hint leaves to the player is drawn open, grey and dim, never in an order
-that looks settled.
+A picture that shows its puzzle's solution draws it from the puzzle's
+own definition, as gen_common's hint pictures do.
 
 A family of its own, drawn by its own build step; deterministic like the
 other generators.

@@ -12,13 +12,8 @@ the hint says: the piece to watch, the move to make, the order to follow,
 with arrows, ticks and crosses, never words. Each is 120 x 150, clear
 around, with everything whole inside it.
 
-A picture that shows its puzzle's solution (a lock's reels or wheels, the
-order of buoys, bottles, tubes or jars, the lamps that stay on) draws it
-from the puzzle's own definition in data/, so that a change of one changes
-the other, and notes what it shows (gen_common.drawn_solution) for the
-test that holds it against the puzzle as the game reads it. A part the
-hint leaves to the player is drawn open, grey and dim, never in an order
-that looks settled.
+A picture that shows its puzzle's solution draws it from the puzzle's
+own definition, as gen_common's hint pictures do.
 
 The pictures are a family of their own, drawn by their own build step, so
 a change here (or in the generators of the pieces it draws) draws only

@@ -14,13 +14,8 @@ picture serves every language. Each is 120 x 150, like the rose memory's
 every piece whole inside the canvas. The samples whose hint says what a
 case picture shows share that picture through data/image-alias.txt.
 
-A picture that shows its puzzle's solution (a lock's reels or wheels, the
-order of buoys, bottles, tubes or jars, the lamps that stay on) draws it
-from the puzzle's own definition in data/, so that a change of one changes
-the other, and notes what it shows (gen_common.drawn_solution) for the
-test that holds it against the puzzle as the game reads it. A part the
-hint leaves to the player is drawn open, grey and dim, never in an order
-that looks settled.
+A picture that shows its puzzle's solution draws it from the puzzle's
+own definition, as gen_common's hint pictures do.
 
 The hint pictures are a family of their own, drawn by their own build step.
 Deterministic like the other generators.

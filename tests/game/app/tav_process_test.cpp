@@ -1394,29 +1394,26 @@ TEST_F(TavProcess, AConfigurationLinkedToADeviceTakesTheSavesAndTheGameGoesOn)
     EXPECT_EQ(before, namesLikeTheDevice()) << "a file was made beside the device";
 }
 
-// A save written in place (the configuration has a second name) that
-// was cut off part-way, here by the file-size limit killing the process
-// that saved: the next start of the game puts back the configuration
-// saved before from the copy beside it, keeps the cut one aside, and
-// goes on with the player it had.
-TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
+// A save of the configuration by a process of its own (after become()
+// there: exit status 2 where it cannot be done; its log sLog), with
+// another player and noise that does not compress, so large that the
+// file-size limit cuts it off part-way, as a power cut would: the saver's
+// status. The limit is to let the copy of the old file be written whole
+// and cut the new one.
+int cutSave(std::string const& sConfig, std::string const& sLog, rlim_t nLimit, uint32_t nSeed,
+            std::function<bool()> const& become)
 {
-    configureWindowed();
-    std::string const sConfig = m_sLogFolder + "/tav.dat";
-    ASSERT_EQ(0, link(sConfig.c_str(), (m_sTemp + "/second.dat").c_str()));
-    // The limit lets the copy of the old file be written whole, and cuts
-    // the new one, which noise that does not compress makes large.
-    rlim_t const nLimit = readFile(sConfig).size() + 64;
     std::string sNoise;
-    uint32_t nState = 12345;
+    uint32_t nState = nSeed;
     for (int i = 0; i < 60000; ++i) {
         nState = nState * 1103515245u + 12345u;
         sNoise += (char)('!' + (nState >> 16) % 90);
     }
-    pid_t nSaver = fork();
-    ASSERT_GE(nSaver, 0);
+    pid_t const nSaver = fork();
     if (nSaver == 0) {
-        GameApp::openLog((m_sTemp + "/writer.log").c_str());
+        if (!become())
+            _exit(2);
+        GameApp::openLog(sLog.c_str());
         GameApp app;
         app.clearConfig();
         app.readConfigFile(sConfig.c_str());
@@ -1432,7 +1429,22 @@ TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
         _exit(0);
     }
     int nStatus = 0;
-    ASSERT_EQ(nSaver, waitpid(nSaver, &nStatus, 0));
+    EXPECT_TRUE(nSaver > 0 && waitpid(nSaver, &nStatus, 0) == nSaver);
+    return nStatus;
+}
+
+// A save written in place (the configuration has a second name) that
+// was cut off part-way, here by the file-size limit killing the process
+// that saved: the next start of the game puts back the configuration
+// saved before from the copy beside it, keeps the cut one aside, and
+// goes on with the player it had.
+TEST_F(TavProcess, AStartPutsBackTheConfigurationASaveInPlaceWasCutOffWriting)
+{
+    configureWindowed();
+    std::string const sConfig = m_sLogFolder + "/tav.dat";
+    ASSERT_EQ(0, link(sConfig.c_str(), (m_sTemp + "/second.dat").c_str()));
+    rlim_t const nLimit = readFile(sConfig).size() + 64;
+    int const nStatus = cutSave(sConfig, m_sTemp + "/writer.log", nLimit, 12345, [] { return true; });
     ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
     std::string const sCut = readFile(sConfig);
     ASSERT_EQ(nLimit, sCut.size());
@@ -1471,38 +1483,13 @@ TEST_F(TavProcess, AStartPutsBackACutSaveFromTheCopyInTheUsersStateFolder)
     std::ofstream(logPath()).close();
     std::ofstream(m_sLogFolder + "/tav.lock").close();
     ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0555));
-    // The limit lets the copy of the old file be written whole, and cuts
-    // the new one, which noise that does not compress makes large.
     rlim_t const nLimit = readFile(sConfig).size() + 64;
-    std::string sNoise;
-    uint32_t nState = 54321;
-    for (int i = 0; i < 60000; ++i) {
-        nState = nState * 1103515245u + 12345u;
-        sNoise += (char)('!' + (nState >> 16) % 90);
-    }
-    pid_t nSaver = fork();
-    ASSERT_GE(nSaver, 0);
-    if (nSaver == 0) {
+    int const nStatus = cutSave(sConfig, m_sTemp + "/writer.log", nLimit, 54321, [&] {
         if (!dropOverride())
-            _exit(2);
-        GameApp::openLog((m_sTemp + "/writer.log").c_str());
+            return false;
         KEL::FileReplace::setCopyFolder(sState.c_str(), "Quillmark/TavishChronicles");
-        GameApp app;
-        app.clearConfig();
-        app.readConfigFile(sConfig.c_str());
-        app.setConfig("CurrentPlayerName", "somebody else");
-        app.setConfig("Noise", sNoise.c_str());
-        struct rlimit limit = {nLimit, nLimit};
-        signal(SIGXFSZ, SIG_DFL);
-        setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            app.writeConfigFile(sConfig.c_str());
-        } catch (...) {
-        }
-        _exit(0);
-    }
-    int nStatus = 0;
-    ASSERT_EQ(nSaver, waitpid(nSaver, &nStatus, 0));
+        return true;
+    });
     ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "the power to write anywhere stays";
     ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
     ASSERT_EQ(nLimit, readFile(sConfig).size());
