@@ -1095,6 +1095,11 @@ TEST_F(ConfigTest, InAStickySharedFolderOnlyTheLinksTheSystemFollowsAreFollowed)
             skipped.skip(c.psName, sRootOnly);
             continue;
         }
+        // Run as nobody, the other user would be the test's own.
+        if (!c.bFollowed && nSelf == nUser) {
+            skipped.skip(c.psName, "the test runs as nobody, the user it gives the other user's links to");
+            continue;
+        }
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/* '" + sTheirs + "'/*").c_str()));
         writeConfig({{"A", "theirs"}});
         ASSERT_EQ(0, rename(m_sPath.c_str(), sTheirFile.c_str()));
