@@ -221,11 +221,10 @@ struct Place {
         }
         return fstatat(nDir, sName, &info, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    String pathOf(String const& sLeaf) const { return inFolder(folderOf(sTarget), sLeaf); }
 };
 
-// Follows the chain of symbolic links that starts at the path (see
-// FileReplace::target) to the place of its end, every level of the way
+// Follows the chain of symbolic links that starts at the path (a
+// relative link read against its own folder) to the place of its end, every level of the way
 // opened from the one above it. False (errno telling why, ELOOP for a
 // chain that loops or runs too long, EACCES with sRefused naming the link
 // for one the rule of isTrusted keeps this process from following) when
@@ -789,9 +788,12 @@ String copyKey(String const& sName, struct stat const& info)
 }
 
 // Makes (0700) and opens each level of the sub-path below the folder (see
-// FileReplace::makeFolders).
-String makeLevels(char const* psBase, char const* psSubPath, String& sFailure)
+// FileReplace::makeFolders); the deepest level stays open as *pnDir where
+// that is asked for (-1 where there is none).
+String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, int* pnDir = nullptr)
 {
+    if (pnDir)
+        *pnDir = -1;
     sFailure = String();
     String sRefused;
     int nDir = openFolderPath(psBase, sRefused);
@@ -846,7 +848,10 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure)
         nDir = nNext;
         sAt = sLevel + "/";
     }
-    close(nDir);
+    if (pnDir)
+        *pnDir = nDir;
+    else
+        close(nDir);
     return sAt;
 }
 
@@ -858,18 +863,17 @@ int openCopyFolder(bool bMake, String& sFolder, String& sWhy)
         sWhy = "no folder of the user's own is set for copies";
         return -1;
     }
-    String sRefused;
     if (bMake) {
         if (!makeBaseLevels(copyBase())) {
             sWhy = String("could not make the folder ") + copyBase() + ": " + reasonOf(errno);
             return -1;
         }
-        sFolder = makeLevels(copyBase(), copySubPath(), sWhy);
-        if (sFolder.getLength() == 0)
-            return -1;
-    } else {
-        sFolder = inFolder(copyBase(), copySubPath().replace("\\", "/"));
+        int nDir = -1;
+        sFolder = makeLevels(copyBase(), copySubPath(), sWhy, &nDir);
+        return nDir;
     }
+    sFolder = inFolder(copyBase(), copySubPath().replace("\\", "/"));
+    String sRefused;
     int nDir = openFolderPath(sFolder, sRefused);
     if (nDir < 0)
         sWhy = sRefused.getLength() > 0 ? linkRefused(sRefused) : reasonOf(errno);
@@ -1261,15 +1265,6 @@ void readCopies(int nDir, String const& sFolder, std::vector<String> const& name
 }
 
 } // namespace
-
-String FileReplace::target(char const* psPath)
-{
-    KEL_FUNC();
-    Place place;
-    String sRefused;
-    locate(psPath, place, sRefused);
-    return place.sTarget;
-}
 
 int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy)
 {

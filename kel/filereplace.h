@@ -54,14 +54,8 @@ namespace KEL {
 
 class FileReplace {
 public:
-    // The file a save of the path deals with: the end of the chain of
-    // symbolic links that starts there (a relative link read against its
-    // own folder), which need not exist, or the path itself when the chain
-    // has no end.
-    static String target(char const* psPath);
-
     // Opens the file at the end of the path's chain of links as open(2)
-    // does with the flags and mode (as above: no link followed at its end),
+    // does with the flags and mode (no link followed at its end),
     // as the game's log and lock are opened: never as the controlling
     // terminal, never waiting on the file (the descriptor returned blocks
     // as an ordinary one does unless O_NONBLOCK is asked for), and only a

@@ -18,8 +18,10 @@
 // second name, one mounted in its place or one in a read-only folder. A
 // file the user may not write is not replaced, and one that is no file or
 // device (a named pipe, a socket) is never opened: the save fails naming
-// it. A failure is raised with its reason and the file's name; the note
-// of a file saved in place with no copy beside it is logged once a run.
+// it. A failure is raised with its reason and the file's name; each line
+// of a save's note (a file saved in place with no copy kept anywhere, a
+// file the save made that could not be removed) is logged and said on
+// standard error once a run.
 //
 // A file that is there but cannot be read is no first start: reading it
 // raises, naming the file and why, and nothing is written. A file whose
@@ -262,8 +264,8 @@ void GameApp::writeConfigFile(char const* psPath)
     }
     KEL::String sFailure, sNote;
     bool bSaved = KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote);
-    // Each line of the note once while the game runs; the player hears of
-    // a save that keeps no copy anywhere on standard error too.
+    // Each line of the note once while the game runs, in the log and on
+    // standard error, where the player hears of it.
     KEL::List<KEL::String> lNotes = sNote.getLength() > 0 ? sNote.split("\n") : KEL::List<KEL::String>();
     for (int i = 0; i < lNotes.getLength(); ++i) {
         KEL::String const& sLine = lNotes.getAtRef(i);
@@ -271,10 +273,8 @@ void GameApp::writeConfigFile(char const* psPath)
             continue;
         notedSaves().addTail(sLine);
         log("G: WARNING: %s\n", (char const*)sLine);
-        if (sLine.find(" with no copy of the file saved before ") >= 0) {
-            fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
-            fflush(stderr);
-        }
+        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+        fflush(stderr);
     }
     if (!bSaved)
         KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : ") + sFailure);
