@@ -15,16 +15,17 @@ top=$(cd "$(dirname "$0")" && pwd)
   -DTAV_WERROR=ON
 "$top/scripts/build.sh" "$top/build-test" -DCMAKE_BUILD_TYPE=Debug \
   -DTAV_SANITIZE=ON -DTAV_WERROR=ON
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: the sanitizer runtimes of GCC up to 13 and LLVM
+# up to 16 misread blocks of dynamic thread-local storage (Mesa's, in the
+# window tests) that start 16 bytes into a page, and the leak checker's
+# tracer then dies at exit ("Tracer caught signal 11"); every program of a
+# sanitizer build carries the same default (cmake/sanitizer_options.cpp).
+# It can go with runtimes newer than those.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Both builds run every test, the second even when the first fails.
 status=0
 (cd "$top/build-release" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
-# LeakSanitizer's tracer, which stops every thread at exit to look for
-# leaks, now and then crashes by itself ("Tracer caught signal 11") after
-# the test has passed: each test program runs through
-# scripts/lsan_retry.sh, which runs it again after such a crash and only
-# then. Any other failure counts at once, as in the optimised build.
 (cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
 # Fuzzing: the readers' libFuzzer targets, built with clang in a folder of
 # their own, each fuzzed briefly from its seed corpus (scripts/fuzz.sh runs

@@ -1,12 +1,20 @@
 # tav_layer(NAME DIRS dir... [DEPS lib...] [EXCLUDE file...])
 #
-# Builds one layer of the system as a static library from every .cpp file in
-# the given folders (relative to the top of the tree). A layer without sources
+# Builds one layer of the system as a library from every .cpp file in the
+# given folders (relative to the top of the tree). A layer without sources
 # yet becomes an interface library so the layers above can still name it.
+#
+# A layer is a shared library: the game, the tools and the two hundred test
+# programs each link the layers, and a static copy of the layers (with its
+# debug information) in every one of them took gigabytes of disk and much
+# of the build's time. With TAV_STATIC_LAYERS (the fuzz build) a layer is a
+# static library instead.
 #
 # Objects that register themselves from static initialisers (the puzzle
 # factories) must not be dropped by the linker, so programs link the layers
-# through tav_link_layers(), which pulls every object of each archive in.
+# through tav_link_layers(), which pulls every object of each static archive
+# in, and a shared layer is always loaded by the programs that name it
+# (LINKER:--no-as-needed, set at the top of the tree).
 function(tav_layer NAME)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(srcs)
@@ -18,7 +26,11 @@ function(tav_layer NAME)
     list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/${f})
   endforeach()
   if(srcs)
-    add_library(${NAME} STATIC ${srcs})
+    if(TAV_STATIC_LAYERS)
+      add_library(${NAME} STATIC ${srcs})
+    else()
+      add_library(${NAME} SHARED ${srcs})
+    endif()
     target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     tav_link_deps(${NAME} PUBLIC ${L_DEPS})
   else()

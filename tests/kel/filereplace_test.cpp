@@ -7,6 +7,8 @@
 #include "kel/filereplace.h"
 
 #include "file_test_util.h"
+#include "kel/testutil/child_process.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -56,16 +58,12 @@ TEST_F(FileReplaceTest, ACopyThatCannotTakeItsFilesRightsIsPrivate)
     ASSERT_EQ(0, chown(sFile.c_str(), 1000, nNoGroup));
     ASSERT_EQ(0, chmod(sFile.c_str(), 0640));
     ASSERT_EQ(0, chmod(m_dir.path().c_str(), 0777));
-    pid_t nChild = fork();
-    ASSERT_GE(nChild, 0);
-    if (nChild == 0) {
+    int const nStatus = testchild::statusOfChild([&] {
         bool bUser = setgroups(0, nullptr) == 0 && setgid(nNoGroup) == 0 && setuid(nNobody) == 0;
-        _exit(!bUser ? 2 : FileReplace::copyAside(sFile.c_str(), sCopy.c_str()) ? 0 : 1);
-    }
-    int nStatus = 0;
-    ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
-    ASSERT_TRUE(WIFEXITED(nStatus));
-    ASSERT_EQ(0, WEXITSTATUS(nStatus)) << "1: no copy, 2: no ordinary user";
+        return !bUser ? 2 : FileReplace::copyAside(sFile.c_str(), sCopy.c_str()) ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    ASSERT_EQ(0, WEXITSTATUS(nStatus)) << "1: no copy, 2: no ordinary user, 120: it threw";
     EXPECT_EQ("the file's bytes", readFile(sCopy));
     struct stat info = {};
     ASSERT_EQ(0, lstat(sCopy.c_str(), &info));
@@ -193,7 +191,7 @@ TEST_F(FileReplaceSeamTest, WhatIsReadOfAFileComesThroughItsOneOpening)
     std::string const sFile = path("save.dat");
     std::string const sSecret = path("secret.dat");
     std::string const sCopy = path("copy.dat");
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         unlink(sCopy.c_str());
         writeFile(sFile, "the file's bytes");
@@ -218,7 +216,7 @@ TEST_F(FileReplaceSeamTest, WhatIsReadOfAFileComesThroughItsOneOpening)
         struct stat info = {};
         ASSERT_EQ(0, lstat(sMade.c_str(), &info));
         EXPECT_EQ(0644, (int)(info.st_mode & 07777)) << "the secret's rights were read by name";
-    }
+    });
 }
 
 // At a save written in place (the file has a second name): a link put in
@@ -241,7 +239,7 @@ TEST_F(FileReplaceSeamTest, ASaveInPlaceWritesNothingItCouldNotPutBack)
          "could not save " + sFile + ": Input/output error, reading " + sFile +
              "; it is not written without its old bytes to put back, and the file saved before stays"},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         ASSERT_EQ(0, system(("rm -f '" + m_dir.path() + "'/*").c_str()));
         writeFile(sFile, "the file's bytes");
@@ -268,7 +266,7 @@ TEST_F(FileReplaceSeamTest, ASaveInPlaceWritesNothingItCouldNotPutBack)
         for (char const* psName : {"elsewhere.dat", "save.dat", "second.dat"})
             names.push_back(psName);
         EXPECT_EQ(names, folderNames(m_dir.path())) << "a copy was left";
-    }
+    });
 }
 
 } // namespace

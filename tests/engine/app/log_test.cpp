@@ -2,6 +2,7 @@
 // lines the application object writes over its life.
 #include "engine/testutil/scoped_env.h"
 #include "engine/testutil/engine_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/resource.h"
 
@@ -120,7 +121,7 @@ TEST_F(LogTest, APlaceThatTakesNoLogIsLeftAloneAndSaidOnce)
         {"a socket", SOCKET, "it is a socket", S_IFSOCK},
         {"a folder", FOLDER, "it is a folder", S_IFDIR},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         ASSERT_EQ(0, system(("rm -rf '" + m_temp.file("config") + "' && mkdir -p '" + sFolder + "'").c_str()));
         int nReader = -1, nSocket = -1;
@@ -167,7 +168,7 @@ TEST_F(LogTest, APlaceThatTakesNoLogIsLeftAloneAndSaidOnce)
         if (nSocket >= 0)
             close(nSocket);
         GameApp::closeLog();
-    }
+    });
 }
 
 // --- The application's own lines

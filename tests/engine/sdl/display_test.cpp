@@ -11,6 +11,7 @@
 // server that resets starts an X server (one of its own).
 #include "engine/testutil/scoped_env.h"
 #include "engine/testutil/xvfb.h"
+#include "kel/testutil/child_process.h"
 
 #include "engine/app/gameapp.h"
 #include "engine/gfx/image.h"
@@ -330,18 +331,13 @@ DemoRun runDemo(std::vector<std::pair<char const*, char const*>> const& env)
         close(anPipe[0]);
         return run;
     }
-    char acBuffer[4096];
-    ssize_t nRead;
-    while ((nRead = read(anPipe[0], acBuffer, sizeof(acBuffer))) != 0) {
-        if (nRead < 0 && errno == EINTR)
-            continue;
-        if (nRead < 0)
-            break;
-        run.sOutput.append(acBuffer, (size_t)nRead);
-    }
+    bool const bClosed = testchild::readUntilClosed(anPipe[0], &run.sOutput);
     close(anPipe[0]);
     int nStatus = 0;
-    waitpid(nPid, &nStatus, 0);
+    if (!testchild::waitForChild(nPid, &nStatus, bClosed ? testchild::WAIT_SECONDS : 0)) {
+        ADD_FAILURE() << "the demonstration did not end and was killed";
+        return run;
+    }
     if (WIFEXITED(nStatus))
         run.nStatus = WEXITSTATUS(nStatus);
     return run;

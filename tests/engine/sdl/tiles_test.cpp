@@ -6,6 +6,7 @@
 // deleted.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
+#include "kel/testutil/child_process.h"
 
 #include "engine/sdl/sdl_tiles.h"
 #include "kel/error.h"
@@ -580,17 +581,8 @@ TEST(SpriteDemoTest, RunsForSomeFramesAndEnds)
         _exit(91);
     }
     int nStatus = -1;
-    bool bEnded = false;
-    for (int nWaited = 0; nWaited < 60000 && !bEnded; nWaited += 20) {
-        bEnded = waitpid(nPid, &nStatus, WNOHANG) == nPid;
-        if (!bEnded)
-            usleep(20000);
-    }
-    if (!bEnded) {
-        kill(nPid, SIGKILL);
-        waitpid(nPid, &nStatus, 0);
-        FAIL() << "the demonstration did not end";
-    }
+    if (!testchild::waitForChild(nPid, &nStatus))
+        FAIL() << "the demonstration did not end and was killed";
     ASSERT_TRUE(WIFEXITED(nStatus));
     EXPECT_EQ(0, WEXITSTATUS(nStatus));
 }

@@ -6,6 +6,8 @@
 // exit status and the log.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/small_disk.h"
+#include "kel/testutil/child_process.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "kel/filereplace.h"
@@ -340,18 +342,18 @@ protected:
     std::string stderrPath() const { return m_sTemp + "/stderr." + std::to_string(m_nStarts); }
     std::vector<std::string> stderrLines() const { return splitLines(readFile(stderrPath())); }
 
-    // The exit status, however long the program takes to end (the test's
-    // own timeout is the only limit); -1 when a signal ended it.
+    // The exit status, however long the program takes to end short of
+    // the wait's generous limit (a program still running then is killed
+    // and the test fails, saying so); -1 when a signal ended it.
     int waitEnd()
     {
         int nStatus = 0;
-        pid_t n;
-        do
-            n = waitpid(m_nPid, &nStatus, 0);
-        while (n < 0 && errno == EINTR);
-        if (n != m_nPid)
-            return -1;
+        bool const bEnded = testchild::waitForChild(m_nPid, &nStatus);
         m_nPid = -1;
+        if (!bEnded) {
+            ADD_FAILURE() << "the game did not end within " << testchild::WAIT_SECONDS << " s and was killed";
+            return -1;
+        }
         return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
     }
 
@@ -872,7 +874,7 @@ TEST_F(TavProcess, ALogAboveTheLimitIsDeletedAndOneAtTheLimitIsAppendedTo)
         size_t nSize;
         bool bKept;
     } const cases[] = {{32769, false}, {32768, true}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         std::string sCommand = "mkdir -p '" + m_sLogFolder + "'";
         ASSERT_EQ(0, system(sCommand.c_str()));
         {
@@ -888,7 +890,7 @@ TEST_F(TavProcess, ALogAboveTheLimitIsDeletedAndOneAtTheLimitIsAppendedTo)
         } else {
             EXPECT_EQ(sStart, sLog.substr(0, sStart.size())) << c.nSize;
         }
-    }
+    });
 }
 
 TEST_F(TavProcess, TheLanguageArgumentAndAStartThroughPath)
@@ -897,7 +899,7 @@ TEST_F(TavProcess, TheLanguageArgumentAndAStartThroughPath)
         std::vector<std::string> args;
         std::string sLanguage;
     } const cases[] = {{{"--lang", "de"}, "de"}, {{"--lang", "xx"}, ""}, {{}, "en"}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         remove(logPath().c_str());
         start(c.args, true);
         ASSERT_TRUE(waitForLog("P: <oIA\n")) << log();
@@ -914,7 +916,7 @@ TEST_F(TavProcess, TheLanguageArgumentAndAStartThroughPath)
         }
         kill(m_nPid, SIGTERM);
         EXPECT_EQ(0, waitExit());
-    }
+    });
 }
 
 TEST_F(TavProcess, AFatalSignalWritesItsLineAndTheStackAndExitsWithOne)
@@ -1030,7 +1032,7 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
         {"missing picture", [&] { useGameFolderWithout("mm_bg.png"); },
          "tav: the picture mm_bg is missing from the game's data", "; see the log " + logPath()},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         m_environment.clear();
         m_bWithoutOverride = false;
@@ -1060,7 +1062,7 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
             struct stat info;
             EXPECT_TRUE(lstat((m_sLogFolder + "/tav.dat").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
         }
-    }
+    });
     chmod(m_sLogFolder.c_str(), 0755);
 }
 
@@ -1083,7 +1085,7 @@ TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
         {"a folder", FOLDER, "it is a folder"},
     };
     std::string const sFailure = "tav: Resource file map.dat not found";
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir -p '" + m_sLogFolder + "'").c_str()));
         int nReader = -1;
@@ -1124,7 +1126,7 @@ TEST_F(TavProcess, ALogInThePlaceOfAPipeOrAFolderTakesNothingAndHoldsUpNoStart)
         }
         // The start went on past the log to the configuration.
         EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
-    }
+    });
 }
 
 // In a shared sticky folder (the game's folder made so), the log that
@@ -1155,7 +1157,7 @@ TEST_F(TavProcess, AnotherUsersLogInASharedStickyFolderIsNeitherFollowedNorWritt
     };
     std::string const sTarget = m_sTemp + "/private.log";
     std::string const sBytes = std::string(40000, 'p') + "\n";
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         ASSERT_EQ(0,
                   system(("rm -rf '" + m_sConfig + "' '" + sTarget + "' && mkdir -p '" + m_sLogFolder + "'").c_str()));
@@ -1195,7 +1197,7 @@ TEST_F(TavProcess, AnotherUsersLogInASharedStickyFolderIsNeitherFollowedNorWritt
         }
         // The start went on: the game's own configuration is there.
         EXPECT_FALSE(readFile(m_sLogFolder + "/tav.dat").empty());
-    }
+    });
 }
 
 // A full disk at start: the first save says the disk is full, with the
@@ -1409,10 +1411,9 @@ int cutSave(std::string const& sConfig, std::string const& sLog, rlim_t nLimit, 
         nState = nState * 1103515245u + 12345u;
         sNoise += (char)('!' + (nState >> 16) % 90);
     }
-    pid_t const nSaver = fork();
-    if (nSaver == 0) {
+    return testchild::statusOfChild([&] {
         if (!become())
-            _exit(2);
+            return 2;
         GameApp::openLog(sLog.c_str());
         GameApp app;
         app.clearConfig();
@@ -1424,13 +1425,10 @@ int cutSave(std::string const& sConfig, std::string const& sLog, rlim_t nLimit, 
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
             app.writeConfigFile(sConfig.c_str());
-        } catch (...) {
+        } catch (KEL::FileAccessException&) {
         }
-        _exit(0);
-    }
-    int nStatus = 0;
-    EXPECT_TRUE(nSaver > 0 && waitpid(nSaver, &nStatus, 0) == nSaver);
-    return nStatus;
+        return 0;
+    });
 }
 
 // A save written in place (the configuration has a second name) that
