@@ -5,6 +5,7 @@
 // the movies decoded with libtheora's legacy decoder (the one the player
 // uses).
 #include "kel/resourcefile.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST(ContentPictures, SideFilesFitTheirPictures)
     // The walking figure's cells: walkN is cell N - 1 of the sheet, and the
     // shadow's canvas is one cell.
     PictureInfo sheet = pictureInfo("walk.png");
-    for (int n = 1; n <= 4; ++n) {
+    testrows::eachRow({1, 2, 3, 4}, [&](int n) {
         SCOPED_TRACE(n);
         std::string sName = "walk" + std::to_string(n) + ".subimage";
         std::vector<std::vector<std::string>> cell = lines(readText(kGameData + sName));
@@ -245,7 +246,7 @@ TEST(ContentPictures, SideFilesFitTheirPictures)
         EXPECT_EQ(48, atoi(cell[0][3].c_str()));
         EXPECT_LE(atoi(cell[0][1].c_str()) + 48, sheet.width);
         EXPECT_EQ(sheet.height, atoi(cell[0][4].c_str()));
-    }
+    });
     PictureInfo shadow = pictureInfo("shadow.png");
     std::vector<std::vector<std::string>> shadowSpec = lines(readText(kGameData + "shadow.spec"));
     ASSERT_EQ(1u, shadowSpec.size());
@@ -259,15 +260,15 @@ TEST(ContentPictures, SideFilesFitTheirPictures)
 TEST(ContentScripts, EveryNameResolves)
 {
     // Alias files: pairs whose target exists.
-    for (auto const& line : lines(lower(readText(kGameData + "image-alias.txt")))) {
+    testrows::eachRow(lines(lower(readText(kGameData + "image-alias.txt"))), [&](auto const& line) {
         ASSERT_GE(line.size(), 2u);
         EXPECT_TRUE(folderHas(line[1], kImageExts)) << "image alias target " << line[1];
         EXPECT_FALSE(folderHas(line[0], kImageExts)) << "alias " << line[0] << " hides a picture";
-    }
-    for (auto const& line : lines(lower(readText(kGameData + "resource-alias.txt")))) {
+    });
+    testrows::eachRow(lines(lower(readText(kGameData + "resource-alias.txt"))), [&](auto const& line) {
         ASSERT_GE(line.size(), 2u);
         EXPECT_TRUE(folderHas(line[1], kMusicExts) || folderHas(line[1], kSampleExts)) << line[1];
-    }
+    });
 
     // The soundtrack script: known keywords with their token counts, and
     // every track and sample present.
@@ -275,7 +276,7 @@ TEST(ContentScripts, EveryNameResolves)
                                                   {"backgroundmusicdelay", 3}, {"environmentsound", 2},
                                                   {"randomsound", 4}};
     std::set<std::string> contexts;
-    for (auto const& line : lines(readText(kGameData + "soundtracks.txt"))) {
+    testrows::eachRow(lines(readText(kGameData + "soundtracks.txt")), [&](auto const& line) {
         std::string key = lower(line[0]);
         ASSERT_TRUE(tokens.count(key)) << line[0];
         EXPECT_EQ(tokens.at(key), line.size()) << line[0];
@@ -290,7 +291,7 @@ TEST(ContentScripts, EveryNameResolves)
         if (key == "backgroundmusicdelay" || key == "randomsound") {
             EXPECT_LE(atof(line[line.size() - 2].c_str()), atof(line.back().c_str())) << "minimum above maximum";
         }
-    }
+    });
     EXPECT_EQ((std::set<std::string>{"menu", "scene"}), contexts);
 }
 
@@ -634,7 +635,7 @@ TEST(ContentMovies, StoryMoviesAre600By450ScenesWithSound)
         char const* psFile;
         double fSeconds;
     } const movies[] = {{"quillmark.ogv", 4.0}, {"harbour.ogv", 6.0}, {"letter.ogv", 5.0}, {"street_night.ogv", 6.0}};
-    for (auto const& m : movies) {
+    testrows::eachRow(movies, [&](auto const& m) {
         SCOPED_TRACE(m.psFile);
         MovieReader movie(kGameData + m.psFile);
         // Per frame: the spread of the luma over a grid of the whole
@@ -675,7 +676,7 @@ TEST(ContentMovies, StoryMoviesAre600By450ScenesWithSound)
         DecodedSound s = decodeVorbis(kGameData + m.psFile);
         EXPECT_GT(s.peak, 0.1f) << "the sound is heard";
         EXPECT_LT(s.peak, 1.0f) << "clipped";
-    }
+    });
 }
 
 TEST(ContentMovies, MovieToneIs440HzLeftAnd660HzRight)
@@ -735,7 +736,7 @@ TEST(ContentTools, SoundAndMovieToolsWriteTheSameBytesEveryTime)
         char const* name;
         char const* file;
     } const cases[] = {{"tavsynth", "track2", "track2.ogg"}, {"tavmovie", "shapes", "shapes.ogv"}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.file);
         std::string out = dir + "/" + c.file;
         std::string cmd = std::string("'") + TAV_BINARY_DIR + "/tools/" + c.tool + "' " + c.name + " '" + out + "'";
@@ -744,7 +745,7 @@ TEST(ContentTools, SoundAndMovieToolsWriteTheSameBytesEveryTime)
         EXPECT_FALSE(made.empty());
         EXPECT_TRUE(made == readBytes(kGameData + c.file));
         remove(out.c_str());
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kel/expression.h"
 #include "kel/error.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +115,12 @@ TEST(ExpressionParser, ErrorTexts)
         {"(a OR b C)", "Expected '\\)', got 'C' \\[expression\\.cpp:[0-9]+\\]\n"},
     };
     ExpressionParser parser;
-    for (ErrorCase const& c : cases) {
+    testrows::eachRow(cases, [&](ErrorCase const& c) {
         std::string sError = parsed(parser, c.psText);
         ASSERT_EQ(0u, sError.rfind("null: ", 0)) << c.psText << " gave " << sError;
         EXPECT_TRUE(std::regex_match(sError.substr(6), std::regex(c.sPattern)))
             << c.psText << " gave " << sError;
-    }
+    });
     // Ending inside a parenthesised part: the list's index error.
     EXPECT_EQ("null: " + listIndexError(), parsed(parser, "(a"));
     EXPECT_EQ("null: " + listIndexError(), parsed(parser, "not (a and b"));

@@ -4,6 +4,7 @@
 #include "kel/hash_persist.h"
 #include "kel/memstream.h"
 #include "kel/zstream.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -499,7 +500,7 @@ Bytes const s_versionTwo = hex("00 02 68 73 48 00 14 02 12 01 61 12 01 63 00 14 
 
 TEST_F(HashPersistTest, EveryTruncationFailsWithAFormatError)
 {
-    for (Bytes const* pFull : {&s_currentForm, &s_versionTwo, &s_oldThreeBuckets}) {
+    testrows::eachRow({&s_currentForm, &s_versionTwo, &s_oldThreeBuckets}, [&](Bytes const* pFull) {
         bool bEmbedded = pFull != &s_oldThreeBuckets;
         {
             Table table(97);
@@ -528,7 +529,7 @@ TEST_F(HashPersistTest, EveryTruncationFailsWithAFormatError)
                 << "cut after " << n << " of " << pFull->size();
             testing::internal::GetCapturedStderr();
         }
-    }
+    });
 }
 
 TEST_F(HashPersistTest, DamagedBytesGiveExceptionsNotCrashes)

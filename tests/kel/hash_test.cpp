@@ -2,6 +2,7 @@
 // reads, insertion, removal, walks in bucket order, destruction, and the
 // kinds of key and value the system uses.
 #include "kel/hash_impl.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ TEST_F(HashTest, RehashFitsTheBucketCountToTheEntries)
         int nSize;
     };
     Case const aCases[] = {{0, 5}, {3, 5}, {12, 23}, {97, 97}, {98, 197}};
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         Hash<int, int> h(97);
         for (int i = 0; i < c.nEntries; ++i)
             h.setAt(i * 7, i);
@@ -239,7 +240,7 @@ TEST_F(HashTest, RehashFitsTheBucketCountToTheEntries)
         }
         h.rehash(); // a second call changes nothing
         EXPECT_EQ(c.nSize, h.getTableSize());
-    }
+    });
 }
 
 TEST_F(HashTest, RehashRefillsInTheOrderOfTheWalk)

@@ -3,6 +3,7 @@
 #include "kel/list_impl.h"
 
 #include "list_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -369,8 +370,8 @@ int passesFor(int n)
 TEST(ListSort, MergeSortAgainstAStableSort)
 {
     unsigned int nSeed = 12345;
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 100, 1000}) {
-        for (bool bStrict : {true, false}) {
+    testrows::eachRow({1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 100, 1000}, [&](int n) {
+        testrows::eachRow({true, false}, [&](bool bStrict) {
             SCOPED_TRACE(::testing::Message() << "n=" << n << (bStrict ? " strict" : " non-strict"));
             Probe<Item> l;
             std::vector<Item> v;
@@ -411,8 +412,8 @@ TEST(ListSort, MergeSortAgainstAStableSort)
             std::sort(nodesBefore.begin(), nodesBefore.end());
             std::sort(nodesAfter.begin(), nodesAfter.end());
             EXPECT_EQ(nodesBefore, nodesAfter);
-        }
-    }
+        });
+    });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "kel/list_impl.h"
 
 #include "list_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST(ListHeap, RemovedNodesHavePoisonedLinksWhenFreed)
              return x.removeCurrent();
          }},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.szWhat);
         Probe<int> l(1, 2, 3);
         void* pNode = l.getIndexPosition(c.nIndex);
@@ -207,5 +208,5 @@ TEST(ListHeap, RemovedNodesHavePoisonedLinksWhenFreed)
         EXPECT_EQ(uintptr_t(0xBEEFDEADu), aLinks[0]);
         EXPECT_EQ(uintptr_t(0xDEADBEEFu), aLinks[1]);
         EXPECT_TRUE(chainIsConsistent(l));
-    }
+    });
 }

@@ -1,6 +1,7 @@
 #include "kel/random.h"
 
 #include "kel/error.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F(RandomTest, WideRangesStayInsideTheirEnds)
         {0, INT32_MAX},             // 2^31, the widest range that worked before
         {-3, 9},                    // an ordinary range draws as before
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(::testing::Message() << c.nMin << ".." << c.nMax);
         int64_t nSpan = (int64_t)c.nMax - c.nMin + 1;
         Random generator;
@@ -128,7 +129,7 @@ TEST_F(RandomTest, WideRangesStayInsideTheirEnds)
         // The draws spread over the whole range, not one end of it.
         EXPECT_LE(nLowest, c.nMin + nSpan / 100);
         EXPECT_GE(nHighest, c.nMax - nSpan / 100);
-    }
+    });
     // The whole int range maps every output to one number of its own, and
     // its ends come from the lowest and highest output.
     std::mt19937 reference(kSeed);

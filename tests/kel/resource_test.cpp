@@ -3,6 +3,7 @@
 #include "kel/memstream.h"
 
 #include "file_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +304,7 @@ TEST_F(FilesystemResourceProviderTest, FilesMadeJustNowAreFound)
 // looks at the folder anew. A run begun again goes on; one end ends it.
 TEST_F(FilesystemResourceProviderTest, ARunAnswersAsTheFolderStoodAtItsFirstLook)
 {
-    for (bool bOld : {true, false}) {
+    testrows::eachRow({true, false}, [&](bool bOld) {
         SCOPED_TRACE(bOld ? "index kept" : "folder changed a moment ago");
         std::string sRoot = m_sRoot + (bOld ? "/old" : "/new");
         ASSERT_EQ(0, mkdir(sRoot.c_str(), 0777));
@@ -334,7 +335,7 @@ TEST_F(FilesystemResourceProviderTest, ARunAnswersAsTheFolderStoodAtItsFirstLook
         EXPECT_EQ("OTHER", bytesOf(*SmartPtr<Resource>(provider.getResource("other.png"))));
         provider.endLookupRun();
         EXPECT_TRUE(provider.exists("Other.png"));
-    }
+    });
 }
 
 // What find gives is read without a second lookup, the name on disk

@@ -6,6 +6,7 @@
 #include "kel/objectstreamer.h"
 
 #include "file_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -312,10 +313,10 @@ TEST_F(ResourceFileTest, NamesAroundTheStringBufferSize)
     for (size_t nLength : {35u, 36u, 37u, 100u})
         files.push_back({"data/" + std::string(nLength - 5, 'n'), "bytes " + std::to_string(nLength)});
     std::unique_ptr<ResourceFile> pArchive = open(compileArchive(files));
-    for (auto const& file : files) {
+    testrows::eachRow(files, [&](auto const& file) {
         ASSERT_TRUE(pArchive->exists(file.first.c_str())) << file.first;
         EXPECT_EQ(file.second, bytesOf(pArchive->getResource(file.first.c_str())));
-    }
+    });
 }
 
 TEST_F(ResourceFileTest, LaterDuplicateWins)
@@ -486,7 +487,7 @@ TEST_F(ResourceFileTest, SmallAndLargeEntriesReadWholeAndFailAlike)
 TEST_F(ResourceFileTest, UnpackedBytesThatFailTheirCheckAreRefused)
 {
     size_t const aSizes[] = {100000, 16 * 1024 * 1024 + 1};
-    for (size_t nSize : aSizes) {
+    testrows::eachRow(aSizes, [&](size_t nSize) {
         SCOPED_TRACE(nSize);
         std::string sBytes = patternBytes(nSize);
         uLongf nPacked = compressBound((uLong)nSize);
@@ -526,7 +527,7 @@ TEST_F(ResourceFileTest, UnpackedBytesThatFailTheirCheckAreRefused)
                                  " bytes were unpacked, but its packed data does not end with a matching check)");
             EXPECT_EQ("next", bytesOf(pArchive->getResource("next")));
         }
-    }
+    });
 }
 
 TEST_F(ResourceFileTest, MissingFileFails)
@@ -586,14 +587,14 @@ TEST_F(ResourceFileTest, CorruptIndexReportsWhatFailed)
         {std::string("\x05\x00\x14\x01\x00", 5) + le32(0) + std::string("RIE\x01\x13", 5),
          "BadStreamFormatException : Stream::readString : bad stream format\n"},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         std::string sMessage = openFailure(handArchive(sData, c.sIndex));
         std::string sStart = "FatalErrorException: " + pack() + "ResourceFile::ResourceFile : index is corrupt [" +
                              c.sInner + " at ";
         EXPECT_EQ(sStart, sMessage.substr(0, sStart.size())) << sMessage;
         ASSERT_GE(sMessage.size(), sEnd.size());
         EXPECT_EQ(sEnd, sMessage.substr(sMessage.size() - sEnd.size())) << sMessage;
-    }
+    });
 }
 
 TEST_F(ResourceFileTest, IndexOffsetOutsideTheArchive)

@@ -4,6 +4,7 @@
 #include "kel/zstream.h"
 
 #include "stream_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +91,13 @@ TEST(ZStreamTest, CompressedOutputIsAZlibStreamOfTheLevel)
         char const* szHeader;
     } const cases[] = {{-1, "78 DA"}, {9, "78 DA"}, {7, "78 DA"}, {6, "78 9C"},
                        {3, "78 5E"},  {1, "78 01"}, {0, "78 01"}};
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         SCOPED_TRACE(c.nLevel);
         Bytes packed = compressed(data, c.nLevel);
         ASSERT_GE(packed.size(), 2u);
         EXPECT_EQ(c.szHeader, toHex(Bytes(packed.begin(), packed.begin() + 2)));
         EXPECT_EQ(data, inflated(packed, data.size()));
-    }
+    });
     EXPECT_EQ(9, KEL::ZStream::getDefaultLevel());
 }
 
@@ -288,14 +289,14 @@ TEST(ZStreamTest, FinishingAReadChecksTheTrailer)
         {"bytes left unread, small reads", packed, 10, true},
         {"a byte changed among those left unread", changedByte, 400, false},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psWhat);
         ByteReader inner(c.bytes);
         KEL::ZStream z(&inner.stream(), -1);
         std::vector<unsigned char> out(1000);
         ASSERT_EQ(c.nRead, z.read(c.nRead, out.data()));
         EXPECT_EQ(c.bFinished, z.finishRead());
-    }
+    });
     // Data read to its end in one read already (the trailer taken with
     // it) ends as well.
     ByteReader inner(packed);

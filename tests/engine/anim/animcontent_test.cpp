@@ -3,6 +3,7 @@
 // and the saver's archive (script text and PNG frame images) reads back
 // through the loader to an equal animation.
 #include "engine/testutil/surface_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/animationrw.h"
 #include "engine/anim/scimage.h"
@@ -117,7 +118,7 @@ TEST_F(AnimContentTest, TheWalkingFigure)
     AnimationPtr pWalk = m_pApp->getAnimation("walk.anim");
     EXPECT_EQ("right", pWalk->getDefaultSequence());
     EXPECT_EQ(8.0f, pWalk->getFps()) << "the default rate";
-    for (char const* psSeq : {"right", "left"}) {
+    testrows::eachRow({"right", "left"}, [&](char const* psSeq) {
         SCOPED_TRACE(psSeq);
         EXPECT_TRUE(pWalk->getSequenceLoop(psSeq));
         ASSERT_EQ(4, pWalk->getFrameCount(psSeq));
@@ -133,7 +134,7 @@ TEST_F(AnimContentTest, TheWalkingFigure)
         Color under = shown(pPose, 8, 44);
         EXPECT_GT(under.a, 30);
         EXPECT_LT(under.r, 40);
-    }
+    });
     // The poses of the sheet face right: the nose is right of the head.
     ImagePtr pRight = pWalk->getFrameImage("right", 0);
     ImagePtr pLeft = pWalk->getFrameImage("left", 0);
@@ -267,13 +268,13 @@ TEST_F(AnimSaverTest, TheArchiveReadsBackEqual)
     EXPECT_EQ("saver", pBack->getProp("owner", false));
     KEL::List<KEL::String> lNames = pAnim->getSequenceNames();
     ASSERT_EQ(lNames.getLength(), pBack->getSequenceNames().getLength());
-    for (int s = 0; s < lNames.getLength(); ++s) {
+    testrows::eachIndex(lNames.getLength(), [&](int s) {
         KEL::String sSeq = lNames[s];
         SCOPED_TRACE((char const*)sSeq);
         EXPECT_EQ(pAnim->getSequenceLoop(sSeq), pBack->getSequenceLoop(sSeq));
         EXPECT_EQ(pAnim->getSequenceFps(sSeq), pBack->getSequenceFps(sSeq));
         ASSERT_EQ(pAnim->getFrameCount(sSeq), pBack->getFrameCount(sSeq));
-        for (int f = 0; f < pAnim->getFrameCount(sSeq); ++f) {
+        testrows::eachIndex(pAnim->getFrameCount(sSeq), [&](int f) {
             SCOPED_TRACE(f);
             EXPECT_EQ(pAnim->getFrameRepeat(sSeq, f), pBack->getFrameRepeat(sSeq, f));
             EXPECT_TRUE(samePicture(pAnim->getFrameImage(sSeq, f), pBack->getFrameImage(sSeq, f)));
@@ -282,8 +283,8 @@ TEST_F(AnimSaverTest, TheArchiveReadsBackEqual)
             for (int k = 0; k < lKeys.getLength(); ++k)
                 EXPECT_EQ(pAnim->getFrameProps(sSeq, f)->getProp(lKeys[k], false),
                           pBack->getFrameProps(sSeq, f)->getProp(lKeys[k], false));
-        }
-    }
+        });
+    });
     EXPECT_EQ("loop", pBack->getSequenceProps("walk")->getProp("kind", false));
     // Shared images stay shared.
     EXPECT_EQ(pBack->getFrameImage("walk", 1).getObject(), pBack->getFrameImage("walk", 3).getObject());
@@ -298,13 +299,13 @@ TEST_F(AnimSaverTest, TheShippedWalkReadsBackEqual)
     saveAndRegister(pWalk);
     AnimationLoader loader;
     AnimationPtr pBack = loader.load("saved.anim");
-    for (char const* psSeq : {"right", "left", "ghost", "stand"}) {
+    testrows::eachRow({"right", "left", "ghost", "stand"}, [&](char const* psSeq) {
         SCOPED_TRACE(psSeq);
         ASSERT_EQ(pWalk->getFrameCount(psSeq), pBack->getFrameCount(psSeq));
         for (int f = 0; f < pWalk->getFrameCount(psSeq); ++f)
             EXPECT_TRUE(samePicture(pWalk->getFrameImage(psSeq, f), pBack->getFrameImage(psSeq, f)));
         EXPECT_EQ(pWalk->getFrameProp(psSeq, 0, "sound"), pBack->getFrameProp(psSeq, 0, "sound"));
-    }
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // content with its real pictures.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/particle.h"
 #include "engine/anim/scattach.h"
@@ -165,7 +166,7 @@ TEST_F(ParticleDrawTest, EveryShippedDefinitionLoadsAndRuns)
     for (char const* psExpected : {"burst.emitter", "confetti.emitter", "smoke.emitter", "sparkle.emitter"})
         EXPECT_NE(names.end(), std::find(names.begin(), names.end(), psExpected)) << psExpected;
 
-    for (std::string const& sName : names) {
+    testrows::eachRow(names, [&](std::string const& sName) {
         SCOPED_TRACE(sName);
         ParticleEmitterPtr pEmitter = new ParticleEmitter(m_pMode);
         ASSERT_NO_THROW(pEmitter->load(sName.c_str()));
@@ -187,7 +188,7 @@ TEST_F(ParticleDrawTest, EveryShippedDefinitionLoadsAndRuns)
             step([&] { m_pMode->update(DT); });
         EXPECT_EQ(0, m_pMode->getParticles().getLength());
         EXPECT_EQ(0, m_pMode->getSprites().getLength());
-    }
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // straight paths by duration and by speed, absolute and relative, a
 // vertical parabola, a sine swing, and the one-shot placements.
 #include "engine/testutil/controller_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/sccomposite.h"
 #include "engine/anim/scmotion.h"
@@ -83,14 +84,14 @@ TEST_F(MotionTest, PathBySpeed)
 
 TEST_F(MotionTest, UnsupportedPathType)
 {
-    for (int eType : {-1, 2}) {
+    testrows::eachRow({-1, 2}, [&](int eType) {
         try {
             SCLinearPath path(Point(1, 1), 1.0f, eType);
             FAIL() << "eType " << eType << " was accepted";
         } catch (KEL::FatalErrorException& e) {
             EXPECT_STREQ("Unsupported eType", e.getMessage());
         }
-    }
+    });
 }
 
 TEST_F(MotionTest, VerticalParabola)

@@ -2342,7 +2342,7 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
     ASSERT_EQ(0, system(("chown -hR nobody '" + sTheirs + "'").c_str()));
     setenv("XDG_CONFIG_HOME", sShared.c_str(), 1);
     std::string const sLink = sShared + "/Quillmark";
-    testrows::eachRow(std::vector<bool>{true, false}, [&](bool bTheirs) {
+    testrows::eachRow({true, false}, [&](bool bTheirs) {
         SCOPED_TRACE(bTheirs ? "another user's link" : "the folder owner's link");
         unlink(sLink.c_str());
         ASSERT_EQ(0, symlink(sTheirs.c_str(), sLink.c_str()));

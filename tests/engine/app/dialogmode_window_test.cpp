@@ -4,6 +4,7 @@
 // the runtime-warning dialog of the frame.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/app/dialogmode.h"
 #include "engine/ui/theme.h"
@@ -147,7 +148,7 @@ TEST_F(DialogWindow, AQuestionAnswersReturnEscapeAndClicks)
         char const* psName;
         int nExpected;
     } const aCases[] = {{"return", YES}, {"escape", NO}, {"click yes", YES}, {"click no", NO}};
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         m_target.m_ids.clear();
         DlgYesNo* pDialog = new DlgYesNo(&m_target, "Leave the case?", YES, NO);
@@ -191,7 +192,7 @@ TEST_F(DialogWindow, AQuestionAnswersReturnEscapeAndClicks)
         EXPECT_EQ(m_pMode, m_pApp->getTopMode());
         m_pInput->moveInWindow(5, 5);
         pumpFor([this] { frame(); }, 60);
-    }
+    });
 }
 
 // With an ok id of -1 Return does nothing; a click on "ok" ends the dialog

@@ -2,6 +2,7 @@
 // cover, activation, suspension and end, the stack's queries, and deferred
 // deletion.
 #include "engine/testutil/engine_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/error.h"
 
@@ -176,7 +177,7 @@ TEST_F(ModeStackTest, OnlyTheTopModeMayEndOrSuspend)
         char const* psOperation;
         void (GameMode::*pCall)();
     } const cases[] = {{"endMode", &GameMode::endMode}, {"suspendMode", &GameMode::suspendMode}};
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         try {
             (pA->*c.pCall)();
             FAIL() << c.psOperation << " did not throw";
@@ -185,7 +186,7 @@ TEST_F(ModeStackTest, OnlyTheTopModeMayEndOrSuspend)
                           ", topmost = " + hex(pB) + "]",
                       e.getMessage());
         }
-    }
+    });
     EXPECT_EQ(Events{}, takeEvents());
     EXPECT_EQ(pB, m_pApp->getTopMode());
     EXPECT_EQ(GameMode::MS_ON_STACK, pA->getState());

@@ -9,6 +9,7 @@
 #include "kel/list_persist.h"
 #include "kel/memstream.h"
 #include "kel/objectstreamer.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -562,7 +563,7 @@ TEST(SegmentTest, ClipSegment)
         {Point(-5.0f, 1.0f), Point(-1.0f, 9.0f), false, Point(), Point()}, // all left
         {Point(-5.0f, 4.0f), Point(4.0f, -5.0f), false, Point(), Point()}, // misses the corner
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(str(c.p0) + " - " + str(c.p1));
         Point p0 = c.p0;
         Point p1 = c.p1;
@@ -573,7 +574,7 @@ TEST(SegmentTest, ClipSegment)
             EXPECT_NEAR(c.q1.x, p1.x, 1e-5);
             EXPECT_NEAR(c.q1.y, p1.y, 1e-5);
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------

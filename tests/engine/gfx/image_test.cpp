@@ -3,6 +3,7 @@
 // over the in-memory image of image_test_util.h.
 #include "engine/gfx/pictures.h"
 #include "engine/testutil/image_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/callstack.h"
 
@@ -418,7 +419,7 @@ TEST_F(ImageTest, TargetBlockGrowsToCoverWhatIsDrawn)
         {"no pixels yet", Rect(), 5, 20, 30, Rect(20, 30, 25, 35)},
         {"up to the canvas only", Rect(10, 10, 20, 20), 30, 90, 95, Rect(10, 10, 100, 100)},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psWhat);
         MemImagePtr pTarget = watch(c.block.isNull() ? MemImagePtr(new MemImage(false))
                                                      : trimmed(100, 100, c.block.left, c.block.top,
@@ -443,7 +444,7 @@ TEST_F(ImageTest, TargetBlockGrowsToCoverWhatIsDrawn)
         // The returned target point is in the grown block's coordinates.
         EXPECT_EQ(c.x - c.grown.left, dx);
         EXPECT_EQ(c.y - c.grown.top, dy);
-    }
+    });
 }
 
 TEST_F(ImageTest, DrawBlendsOnlyBetweenAlphaImages)

@@ -6,6 +6,7 @@
 // side of drawing: driver data, frame stamps and pixels dropped after an
 // upload.
 #include "engine/testutil/surface_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/error.h"
 
@@ -298,8 +299,8 @@ TEST_F(SDLImageTest, CompositingWeighsTheTargetByWhatTheSourceLeaves)
     PixelFormatInfo const abgr = {32, (int32_t)0xFF000000u, 0x000000FF, 0x0000FF00, 0x00FF0000};
     int const nCases = (int)(sizeof(cases) / sizeof(cases[0]));
     int const nOff = 2; // source columns left of the target
-    for (PixelFormatInfo const& sourceFormat : {argb, rgba, abgr}) {
-        for (PixelFormatInfo const& targetFormat : {argb, rgba, abgr}) {
+    testrows::eachRow({argb, rgba, abgr}, [&](PixelFormatInfo const& sourceFormat) {
+        testrows::eachRow({argb, rgba, abgr}, [&](PixelFormatInfo const& targetFormat) {
             SCOPED_TRACE(std::to_string(sourceFormat.m_nRedMask) + " onto " + std::to_string(targetFormat.m_nRedMask));
             // Source column nOff + i holds case i's source, every row alike.
             ImagePtr pSource = painted(nOff + nCases, nCases, true, [&](int x, int) {
@@ -316,8 +317,8 @@ TEST_F(SDLImageTest, CompositingWeighsTheTargetByWhatTheSourceLeaves)
                     Color expected = y == 0 ? Color(7, 8, 9, 10) : x == 0 ? Color(1, 1, 1, 255) : cases[x - 1].result;
                     EXPECT_EQ(text(expected), text(pTarget->getPixel(x, y))) << x << ", " << y;
                 }
-        }
-    }
+        });
+    });
 
     // A picture of 4 bits a channel is blended channel by channel, the
     // target's alpha counted as it reads back.
@@ -599,7 +600,7 @@ TEST_F(SDLImageTest, UploadsReadThePixelsInTheSizeTheyHave)
         {"keyed", 4}, // the key became alpha
         {"pal", 4},   // through a display-format copy
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         ImagePtr pImage(factory().load(c.psName));
         m_pDriver->prepareImage(pImage);
@@ -607,7 +608,7 @@ TEST_F(SDLImageTest, UploadsReadThePixelsInTheSizeTheyHave)
         Upload const& up = m_pDriver->m_uploads.back();
         EXPECT_EQ(c.nBytesPerPixel, up.nBytesPerPixel);
         EXPECT_FALSE(up.bFormatMismatch);
-    }
+    });
     // The keyed picture's ground arrives transparent, its disc opaque.
     ImagePtr pKeyed(factory().load("keyed"));
     m_pDriver->prepareImage(pKeyed);

@@ -7,6 +7,7 @@
 // leaving, the clamping of the pointer in full screen on a wide desktop,
 // and clicks through the picture as it is placed, windowed and full screen.
 #include "engine/testutil/sdl_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sound/audiodriver.h"
 #include "engine/sdl/sdl_image.h"
@@ -517,7 +518,7 @@ TEST_P(PlacementTest, AClickReachesTheTopModeAtItsPicturePointWhereverThePointer
     for (size_t i = 0; i < sizeof(aTargets) / sizeof(aTargets[0]); ++i) {
         auto const& t = aTargets[i];
         std::string sExpected = "1 " + std::to_string(t.nX) + "," + std::to_string(t.nY);
-        for (auto const& from : froms) {
+        testrows::eachRow(froms, [&](auto const& from) {
             m_pInput->moveOnScreen(from.first, from.second);
             pumpFor([this] { pump(); }, 60);
             pMode->m_presses.clear();
@@ -533,7 +534,7 @@ TEST_P(PlacementTest, AClickReachesTheTopModeAtItsPicturePointWhereverThePointer
                 << "from " << from.first << "," << from.second;
             EXPECT_EQ(nPresses + 1, targets[i]->m_nPresses)
                 << sExpected << " from " << from.first << "," << from.second;
-        }
+        });
     }
 }
 

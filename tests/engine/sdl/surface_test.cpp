@@ -4,6 +4,7 @@
 // formats, raw pixels of every size, dropping and decoding pixels again,
 // the driver's modification stamp, and the failures with their texts.
 #include "engine/testutil/surface_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/error.h"
 
@@ -498,7 +499,7 @@ TEST_F(SurfaceTest, RawPixelsInEveryPixelSize)
         {24, 0xFF, 0xFF00, 0xFF0000, 0, Color(1, 2, 3, 4), Color(1, 2, 3, 255)},
         {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, Color(1, 2, 3, 4), Color(1, 2, 3, 4)},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.nBits);
         SDL_Surface* pSDL = SDL_CreateRGBSurface(0, 3, 2, c.nBits, c.r, c.g, c.b, c.a);
         ASSERT_NE(nullptr, pSDL);
@@ -514,7 +515,7 @@ TEST_F(SurfaceTest, RawPixelsInEveryPixelSize)
             unsigned char const* p = (unsigned char const*)pSDL->pixels + pSDL->pitch + 2 * 3;
             EXPECT_EQ(std::vector<int>({1, 2, 3}), std::vector<int>({p[0], p[1], p[2]})) << "red the lowest byte";
         }
-    }
+    });
 }
 
 TEST_F(SurfaceTest, ConversionsFollowTheDriversFormats)

@@ -18,6 +18,7 @@ using namespace movietest;
 
 // Allocation counter for the mixing callback.
 #include "engine/testutil/alloc_counter.h"
+#include "kel/testutil/table_rows.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(TheoraTest, ChoosesTheSoundRouteFromTheMixersFormat)
         {22050, true, 2.0f},
         {48000, true, 44100.0f / 48000.0f},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.nFrequency);
         if (!m_pDriver) {
             openDriver(2048, c.nFrequency);
@@ -153,7 +154,7 @@ TEST_F(TheoraTest, ChoosesTheSoundRouteFromTheMixersFormat)
                 EXPECT_FALSE(pMovie->isMonoToStereo());
             }
         }
-    }
+    });
 }
 
 TEST_F(TheoraTest, MissingFilesAndFilesOutsideFoldersDoNotOpen)
@@ -607,7 +608,7 @@ TEST_F(TheoraTest, AMovieCutShortShowsItsWholeFramesAndEnds)
     ASSERT_EQ(sShapes.size(), pageEnds(sShapes).back());
     ASSERT_GT(pageEnds(sShapes).size(), 8u);
     int nCut = 0;
-    for (Cut const& cut : cutsOfShapes(sShapes)) {
+    testrows::eachRow(cutsOfShapes(sShapes), [&](Cut const& cut) {
         SCOPED_TRACE(cut.psWhere);
         std::string const sBytes = sShapes.substr(0, cut.nBytes);
         std::string const sName = "cut" + std::to_string(nCut++) + ".ogv";
@@ -616,7 +617,7 @@ TEST_F(TheoraTest, AMovieCutShortShowsItsWholeFramesAndEnds)
             SDLTheoraVideo movie;
             EXPECT_EQ("End of file while searching for codec headers",
                       exceptionMessage([&] { movie.open(sName.c_str()); }));
-            continue;
+            return;
         }
         int const nFrames = contentsOf(sBytes).nFrames;
         std::unique_ptr<SDLTheoraVideo> pMovie = openMovie(sName.c_str());
@@ -638,7 +639,7 @@ TEST_F(TheoraTest, AMovieCutShortShowsItsWholeFramesAndEnds)
         EXPECT_LE(pMovie->getTime(), fLastEnd + 0.0201f);
         EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
         EXPECT_TRUE(pMovie->isFinished());
-    }
+    });
 }
 
 TEST_F(TheoraTest, DamagedDataBeforeTheLastPagesIsSkippedAndTheMoviePlaysOn)
@@ -861,7 +862,7 @@ TEST(TheoraConvertSoundTest, ResamplesAndDoublesMonoWithinTheLimit)
         {1.0f, false, 3, {10}, 7},
         {1.0f, true, 2, {}, 8},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(std::to_string(c.fRatio) + (c.bMono ? " mono" : "") + " limit " + std::to_string(c.nLimit));
         std::vector<unsigned char> data(source.size() * 2);
         memcpy(data.data(), source.data(), data.size());
@@ -872,7 +873,7 @@ TEST(TheoraConvertSoundTest, ResamplesAndDoublesMonoWithinTheLimit)
         EXPECT_EQ(c.expected, std::vector<int16_t>(out.begin(), out.begin() + nBytes / 2));
         EXPECT_EQ(c.nLeft * 2, record.m_nSize);
         EXPECT_EQ(data.data() + (source.size() - c.nLeft) * 2, record.m_pCursor);
-    }
+    });
 }
 
 TEST_F(TheoraSoundTest, SeekingDropsTheQueueAndTheSoundThatIsNowLate)
@@ -918,9 +919,9 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
     openRunningMixer();
     std::string const sShapes = enginetest::readFile(sampleMovie("shapes.ogv"));
     int nCut = 0;
-    for (Cut const& cut : cutsOfShapes(sShapes)) {
+    testrows::eachRow(cutsOfShapes(sShapes), [&](Cut const& cut) {
         if (!cut.bWithSound)
-            continue;
+            return;
         SCOPED_TRACE(cut.psWhere);
         std::string const sBytes = sShapes.substr(0, cut.nBytes);
         std::string const sName = "cut" + std::to_string(nCut++) + ".ogv";
@@ -992,7 +993,7 @@ TEST_F(TheoraSoundTest, AMovieCutShortEndsOnceItsSoundHasPlayed)
         EXPECT_TRUE(audiotest::waitFor([&] { return pMovie->getQueuedBytes() == 0; }));
         EXPECT_EQ(nullptr, pMovie->update(0.1f).getObject());
         EXPECT_TRUE(pMovie->isFinished());
-    }
+    });
 }
 
 TEST_F(TheoraSoundTest, WithTheGamesBufferEveryFrameIsShownInStepWithTheSound)

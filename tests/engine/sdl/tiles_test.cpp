@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 #include "kel/testutil/child_process.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sdl/sdl_tiles.h"
 #include "kel/error.h"
@@ -78,7 +79,7 @@ TEST(TileGridTest, CountsAndStrips)
         {1024, 768, 4, 512, 512, 0, 256, 1024, 768},
         {96, 96, 4, 64, 64, 32, 32, 96, 96},
     };
-    for (GridCase const& c : aCases) {
+    testrows::eachRow(aCases, [&](GridCase const& c) {
         SCOPED_TRACE(std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight));
         TileGrid grid(c.nWidth, c.nHeight);
         EXPECT_EQ(c.nCount, grid.getCount());
@@ -100,7 +101,7 @@ TEST(TileGridTest, CountsAndStrips)
         }
         for (int n : vCover)
             ASSERT_EQ(1, n);
-    }
+    });
 }
 
 TEST(TileGridTest, UploadOrderOfAnEightHundredBySixHundredPicture)
@@ -283,7 +284,7 @@ TEST_F(TilesTest, AnEightHundredBySixHundredPictureBecomesFortyTiles)
     EXPECT_EQ(608, pTiles->m_nTexHeight);
     EXPECT_EQ(40, m_pDriver->getTileUploadCount());
     std::set<unsigned int> names;
-    for (int i = 0; i < 40; ++i) {
+    testrows::eachIndex(40, [&](int i) {
         SCOPED_TRACE(i);
         unsigned int nTexture = pTiles->getTextures()[i];
         names.insert(nTexture);
@@ -291,7 +292,7 @@ TEST_F(TilesTest, AnEightHundredBySixHundredPictureBecomesFortyTiles)
         std::pair<int, int> size = textureSize(nTexture);
         EXPECT_EQ(i < 27 ? 256 : i < 36 ? 32 : i < 39 ? 256 : 32, size.first);
         EXPECT_EQ(i < 36 ? 64 : 32, size.second);
-    }
+    });
     EXPECT_EQ(40u, names.size());
     // A bottom-strip tile: 24 of its 32 texel rows are the picture.
     EXPECT_FLOAT_EQ(0.75f, pTiles->m_pT[4 * 36 + 2]);

@@ -3,6 +3,7 @@
 // looping music, the global pause, the dummy driver when no device opens,
 // and (through SDL's disk device) what is actually mixed.
 #include "engine/testutil/audio_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sound/audioloader.h"
 #include "kel/error.h"
@@ -65,7 +66,7 @@ TEST_F(AudioDriverTest, OpensTheMixerWithTheChunkSizeOfItsSettings)
         {2048, 44100, 2048},
         {1024, 22050, 1024},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE("chunk " + std::to_string(c.nChunkSize) + " at " + std::to_string(c.nFrequency));
         SDLAudioDriver driver;
         driver.setChunkSize(c.nChunkSize);
@@ -87,7 +88,7 @@ TEST_F(AudioDriverTest, OpensTheMixerWithTheChunkSizeOfItsSettings)
         EXPECT_EQ(c.nExpected * 4, s_nPostMixBytes.load());
         driver.shutdown();
         EXPECT_EQ(0, Mix_QuerySpec(&nFrequency, &nFormat, &nChannels));
-    }
+    });
 }
 
 TEST_F(AudioDriverTest, FreshDriverHasFullVolumesAndAnEmptyChannelTable)
@@ -272,13 +273,13 @@ TEST_F(AudioDriverTest, SoundVolumeSetsEveryChannel)
         float fVolume;
         int nMixer;
     } const cases[] = {{1.0f, 128}, {0.5f, 64}, {0.3f, 38}, {0.999f, 127}, {0.0f, 0}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.fVolume);
         m_pDriver->setSoundVolume(c.fVolume);
         EXPECT_EQ(c.fVolume, m_pDriver->getSoundVolume());
         for (int nChannel = 0; nChannel < 32; ++nChannel)
             ASSERT_EQ(c.nMixer, Mix_Volume(nChannel, -1)) << nChannel;
-    }
+    });
     // The application passes its 0..255 as volume / 255.
     m_pApp->setSoundVolume(51);
     EXPECT_EQ(25, Mix_Volume(7, -1));

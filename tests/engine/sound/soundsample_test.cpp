@@ -2,6 +2,7 @@
 // dummy device): a handle only acts on its channel while the channel still
 // holds a sample of its name; groups play members after random delays.
 #include "engine/testutil/audio_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sound/soundsample.h"
 #include "kel/error.h"
@@ -187,7 +188,7 @@ protected:
 
 TEST_F(RandomGroupTest, PlayPlaysOneMemberAfterADelayInItsRange)
 {
-    for (int nRound = 0; nRound < 3; ++nRound) {
+    testrows::eachIndex(3, [&](int nRound) {
         SCOPED_TRACE(nRound);
         KEL::Random::setFixedSeed(1234u + (uint32_t)nRound);
         KEL::SmartPtr<RandomSampleGroup> pGroup(new RandomSampleGroup("ambience", 2.0f, 5.0f));
@@ -215,7 +216,7 @@ TEST_F(RandomGroupTest, PlayPlaysOneMemberAfterADelayInItsRange)
         EXPECT_EQ(pGroup->getCurrentMember()->getChannel(), pGroup->getChannel());
         // Done once the member has finished.
         EXPECT_TRUE(waitFor([&] { return !pGroup->isPlaying(); }));
-    }
+    });
 }
 
 TEST_F(RandomGroupTest, LoopingGroupStartsAMemberEverySecondWhateverItsLength)

@@ -9,6 +9,7 @@
 #include "engine/sound/soundsample.h"
 #include "engine/sound/sounds.h"
 #include "engine/testutil/engine_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/error.h"
 #include "kel/random.h"
@@ -599,12 +600,12 @@ TEST_F(SoundtrackTest, TheFirstPlaysOfAContextAreSpreadOverTheFirstInterval)
         }
     }
     std::set<int> firsts;
-    for (auto const& entry : plays) {
+    testrows::eachRow(plays, [&](auto const& entry) {
         ASSERT_EQ(3u, entry.second.size()) << entry.first;
         EXPECT_LE(entry.second[0], 400) << entry.first;
         firsts.insert(entry.second[0]);
         EXPECT_NEAR(400, entry.second[1] - entry.second[0], 1) << entry.first;
-    }
+    });
     // Not one of them waited the whole first interval, and not together.
     EXPECT_EQ(3u, firsts.size());
     EXPECT_LT(*firsts.rbegin(), 399);

@@ -2,6 +2,7 @@
 // with their fallbacks, every keyword of the theme file and font blocks,
 // how settings combine, and every error of a theme file.
 #include "engine/testutil/text_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/app/gameapp.h"
 #include "kel/error.h"
@@ -77,14 +78,14 @@ TEST_F(ThemeTest, ANewThemeHoldsOnlyItsDefaults)
     } const aPieces[] = {{FP_BACK, 100, 100}, {FP_TOP, 100, 5},  {FP_BOTTOM, 100, 5}, {FP_LEFT, 5, 100},
                          {FP_RIGHT, 5, 100},  {FP_UL, 5, 5},     {FP_UR, 5, 5},       {FP_LL, 5, 5},
                          {FP_LR, 5, 5}};
-    for (Piece const& p : aPieces) {
+    testrows::eachRow(aPieces, [&](Piece const& p) {
         ImagePtr pImage = pStyle->lFramePart[p.nPart];
         ASSERT_TRUE(pImage) << p.nPart;
         EXPECT_EQ(p.nWidth, pImage->getWidth()) << p.nPart;
         EXPECT_EQ(p.nHeight, pImage->getHeight()) << p.nPart;
         EXPECT_EQ(Color(128, 128, 128, 255), pImage->getPixel(p.nWidth / 2, p.nHeight / 2)) << p.nPart;
         EXPECT_FALSE(pStyle->bFrameFixed[p.nPart]);
-    }
+    });
     EXPECT_TRUE(isNULL(pStyle->lFramePart[FP_TL]));
     EXPECT_EQ(pStyle->lFramePart[FP_TOP].getObject(), pStyle->lFramePart[FP_BOTTOM].getObject());
     EXPECT_EQ(Rect(5, 5, 5, 5), m_pTheme->getFrameBorder("system::defaultframe"));

@@ -7,6 +7,7 @@
 #include "engine/testutil/engine_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
 #include "ho/testutil/bytes_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/story/tavtipmode.h"
@@ -149,7 +150,7 @@ TEST_F(ProfileBlob, ALaterVersionReadsAsThisOneAndBrokenProfilesAreRefused)
     // The first case record from its clock to its time spent.
     ASSERT_EQ(fromHex("00 00 96 44 ff ff ff ff 01 00 00 ff ff ff 7f ff ff ff 7f ff ff ff ff 00 00 00 00"),
               sPayload.substr(47, 27));
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psWhat);
         std::string sBad = sPayload.substr(0, c.nAt) + c.sBytes + sPayload.substr(c.nAt + c.nLength);
         TAVProfileManager reader;
@@ -163,7 +164,7 @@ TEST_F(ProfileBlob, ALaterVersionReadsAsThisOneAndBrokenProfilesAreRefused)
             EXPECT_TRUE(reader.getProfile("abc")->getTipManager());
             EXPECT_EQ(5, reader.getProfile("de")->m_lCases.getLength());
         }
-    }
+    });
 }
 
 // The game's tip popup over a scene of the sample content.

@@ -3,6 +3,7 @@
 // one streamer, the best-time rule and the reset rules, and the records
 // that cannot be read.
 #include "ho/testutil/bytes_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/structs.h"
 #include "kel/error.h"
@@ -260,7 +261,7 @@ TEST(SaveRecords, BackReferencesToNothingHolesInTheListsAndHugeCountsAreRefused)
         {"a label count of 2^28", 33, 34, fromHex("80 80 80 80 01"), false},
         {"a text longer than the bytes", 6, 8, fromHex("12 ff ff 03"), false},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psWhat);
         std::string sBad = sBody.substr(0, c.nFrom) + c.sBytes + sBody.substr(c.nTo);
         Reader r(sBad);
@@ -274,7 +275,7 @@ TEST(SaveRecords, BackReferencesToNothingHolesInTheListsAndHugeCountsAreRefused)
         } catch (KEL::BadStreamFormatException const&) {
             EXPECT_FALSE(c.bAlreadyLoaded);
         }
-    }
+    });
 }
 
 // The times of a case record are checked where read: the clock within

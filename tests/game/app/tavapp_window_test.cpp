@@ -3,6 +3,7 @@
 // question, before and after the splash has ended, and a failed change of
 // video mode shows its message only in full screen.
 #include "engine/testutil/sdl_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/app/dialogmode.h"
 #include "game/app/tavapp.h"
@@ -94,7 +95,10 @@ TEST_F(TavAppWindow, AQuitRequestEndsTheLoopWithOneBeforeAndAfterTheSplash)
 
 TEST_F(TavAppWindow, AFailedVideoModeChangeShowsItsMessageOnlyInFullScreen)
 {
-    for (bool bFullscreen : {false, true}) {
+    testrows::eachRow({false, true}, [&](bool bFullscreen) {
+        // The app a failed row left ends before this row starts its own.
+        delete m_pApp;
+        m_pApp = nullptr;
         configure(bFullscreen);
         m_pApp = new TAVApp;
         m_pApp->init();
@@ -115,7 +119,7 @@ TEST_F(TavAppWindow, AFailedVideoModeChangeShowsItsMessageOnlyInFullScreen)
         }
         delete m_pApp;
         m_pApp = nullptr;
-    }
+    });
 }
 
 } // namespace

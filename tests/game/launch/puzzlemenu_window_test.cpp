@@ -8,6 +8,7 @@
 #include "game/testutil/frame_test_util.h"
 #include "game/testutil/puzzle_text_keys.h"
 #include "game/testutil/screen_look_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/ui/button.h"
 #include "game/launch/puzzlemenu.h"
@@ -65,7 +66,7 @@ TEST_F(PuzzleMenuWindow, FortyTwoButtonsStandRowByRowWithTheTablesIds)
     std::vector<Button*> buttons = spritesOf<Button>(m_pMenu);
     EXPECT_EQ(42u, buttons.size());
     std::map<int, int> ids;
-    for (int i = 0; i < lEntries.getLength(); ++i) {
+    testrows::eachIndex(lEntries.getLength(), [&](int i) {
         SCOPED_TRACE(i);
         SelectPuzzle const& entry = lEntries.getAt(i);
         ++ids[entry.m_nPuzzleId];
@@ -74,7 +75,7 @@ TEST_F(PuzzleMenuWindow, FortyTwoButtonsStandRowByRowWithTheTablesIds)
         EXPECT_EQ(std::string(entry.m_sLabel), std::string(pButton->getText()));
         EXPECT_EQ(Point((float)(8 + 264 * (i % 3)), (float)(8 + 42 * (i / 3))), pButton->getPosition());
         EXPECT_EQ(1, pButton->getZOrder());
-    }
+    });
     // On the screen: every button inside it, none over another, each
     // caption narrower than its button.
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -135,7 +136,7 @@ TEST_F(PuzzleMenuWindow, APressStartsItsInstanceInItsFrameOverTheMenu)
         {33, typeid(PuzzleTV).name(), typeid(TAVPuzzleModeCustomizer).name(), "tv::nolla"},
         {39, typeid(PuzzleGridRotate).name(), typeid(TAVPMCChest).name(), "gridrotate::lockedchest"},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         m_profile.m_nCurrentCase = 3;
         Button* pButton = button(c.nId);
@@ -154,7 +155,7 @@ TEST_F(PuzzleMenuWindow, APressStartsItsInstanceInItsFrameOverTheMenu)
         EXPECT_GT(pPuzzle->getSprites().getLength(), 3) << "its definition read";
         pPuzzle->end();
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
-    }
+    });
 }
 
 TEST_F(PuzzleMenuWindow, EntriesChooseTheirFrameByTheTableNotByTheirName)
@@ -175,7 +176,7 @@ TEST_F(PuzzleMenuWindow, EntriesChooseTheirFrameByTheTableNotByTheirName)
         {30, typeid(TAVPMCCandlestick).name(), "memory%candlestick::candlestick", "memory"},
         {12, typeid(TAVPuzzleModeCustomizer).name(), "hiddenobject::c02s05ho", "hiddenobject"},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         PuzzleModeCustomizer* pFrame = nullptr;
         std::unique_ptr<PuzzleMode> pPuzzle(PuzzleMenu::makeEntry(c.nId, m_pMenu, pFrame));
@@ -185,7 +186,7 @@ TEST_F(PuzzleMenuWindow, EntriesChooseTheirFrameByTheTableNotByTheirName)
         EXPECT_EQ(c.sFrame, typeid(*pFrame).name());
         EXPECT_EQ(c.psName, std::string(pPuzzle->getName()));
         EXPECT_EQ(c.psEngine, std::string(pPuzzle->getEngineName()));
-    }
+    });
 }
 
 TEST_F(PuzzleMenuWindow, OtherIdsStartNothingButStillBookTheFirstCase)
@@ -225,7 +226,7 @@ TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
         {30, typeid(TAVPMCCandlestick).name(), false}, {32, typeid(TAVPMCBricks).name(), true},
         {39, typeid(TAVPMCChest).name(), false},       {38, typeid(TAVPMCBizcards).name(), false},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.nId);
         std::string sError = thrown([&] {
             m_pMenu->onCallback(c.nId, nullptr);
@@ -260,7 +261,7 @@ TEST_F(PuzzleMenuWindow, TheInstanceFramesShippedDefinitionsStartFromTheMenu)
         }
         pPuzzle->end();
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
-    }
+    });
 }
 
 // Every button of the menu starts its instance from the sample content
@@ -278,7 +279,7 @@ TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContentWithItsTextsOnItsOw
     KEL::List<SelectPuzzle> const& lEntries = PuzzleMenu::getEntries();
     ASSERT_EQ((int)PuzzleMenu::ENTRY_COUNT, lEntries.getLength());
     int nPopups = 0;
-    for (int i = 0; i < lEntries.getLength(); ++i) {
+    testrows::eachIndex(lEntries.getLength(), [&](int i) {
         SelectPuzzle const& entry = lEntries.getAt(i);
         SCOPED_TRACE((char const*)entry.m_sLabel);
         EXPECT_TRUE(entry.m_bEnabled);
@@ -350,7 +351,7 @@ TEST_F(PuzzleMenuWindow, EveryEntryStartsFromTheSampleContentWithItsTextsOnItsOw
         }
         pPuzzle->end();
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pMenu; }));
-    }
+    });
     EXPECT_GT(nPopups, 30);
 }
 

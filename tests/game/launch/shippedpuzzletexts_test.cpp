@@ -11,6 +11,7 @@
 #include "engine/testutil/surface_test_util.h"
 #include "game/testutil/case_scenes_util.h"
 #include "game/testutil/puzzle_text_keys.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/launch/puzzlemenu.h"
 #include "game/story/puzzlehint.h"
@@ -360,19 +361,19 @@ TEST_P(ShippedPuzzleTexts, EachStripPuzzlesTextsNameThePaperItShows)
         if (puzzle.first.rfind("stripsort", 0) == 0)
             shipped.insert(puzzle.first);
     EXPECT_EQ((std::set<std::string>{"stripsort::c01s01recipe", "stripsort::c03s01ledger"}), shipped);
-    for (std::string const& sPuzzle : shipped) {
+    testrows::eachRow(shipped, [&](std::string const& sPuzzle) {
         SCOPED_TRACE(sPuzzle);
         ASSERT_TRUE(papers.count(sPuzzle));
         std::string sInstruction = m_pApp->getString((sPuzzle + "_ui_text").c_str());
         EXPECT_NE(std::string::npos, sInstruction.find(papers.at(sPuzzle))) << sInstruction;
-        for (std::string const& sKey : {std::string("stripsort_tip"), sPuzzle + "_ui_text", "tip_" + sPuzzle}) {
+        testrows::eachRow({std::string("stripsort_tip"), sPuzzle + "_ui_text", "tip_" + sPuzzle}, [&](std::string const& sKey) {
             ASSERT_TRUE(m_pApp->hasString(sKey.c_str())) << sKey;
             std::string sText = m_pApp->getString(sKey.c_str());
             for (auto const& other : papers)
                 EXPECT_TRUE(other.first == sPuzzle || sText.find(other.second) == std::string::npos)
                     << sKey << " names " << other.second << ": " << sText;
-        }
-    }
+        });
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedPuzzleTexts, ::testing::Values("lang_en", "lang_de"));

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
 #include "game/testutil/frame_shot_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/app/methodshortcuts.h"
 #include "engine/gfx/animsprite.h"
@@ -90,14 +91,14 @@ TEST_F(GameFrame, ThePanelHasItsPicturesAndButtonsInTheirPlaces)
         {"skip", pFrame->getSkipButton(), 16, 507, 10072, 503},
         {"solve later", pFrame->getSolveLaterButton(), 16, 544, 10072, 502},
     };
-    for (Place const& p : places) {
+    testrows::eachRow(places, [&](Place const& p) {
         SCOPED_TRACE(p.psWhat);
         ASSERT_TRUE(notNULL(p.pButton));
         EXPECT_EQ(Point((float)p.nX, (float)p.nY), p.pButton->getPosition());
         EXPECT_EQ(p.nZ, p.pButton->getZOrder());
         EXPECT_EQ(p.nId, p.pButton->getCallbackId());
         EXPECT_TRUE(pLock->hasSprite(p.pButton.getObject()));
-    }
+    });
     EXPECT_FALSE(pFrame->getSkipButton()->isEnabled()) << "for the first 60 s";
     EXPECT_TRUE(pFrame->getHintButton()->isEnabled());
     EXPECT_TRUE(notNULL(pFrame->getClock()));
@@ -364,7 +365,7 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
         {"rotationlock", "rotation_lock.pzl"},
         {"stickynote", "sn_sample.pzl"},
     };
-    for (Puzzle const& p : puzzles) {
+    testrows::eachRow(puzzles, [&](Puzzle const& p) {
         SCOPED_TRACE(p.psSpec);
         PuzzleMode* pPuzzle = nullptr;
         ASSERT_EQ("(no exception)", thrown([&] { pPuzzle = startGame<PuzzleMode>(p.psSpec, p.psFile); }));
@@ -391,7 +392,7 @@ TEST_F(GameFrame, IdsZeroToFourReachNoGamePuzzlesFrame)
         EXPECT_EQ(pPuzzle, dynamic_cast<PuzzleMode*>(m_pApp->getTopMode()));
         pPuzzle->end();
         frame(0);
-    }
+    });
 }
 
 TEST_F(GameFrame, TheTabbedFramesPositionsKeepToTheDataRange)
@@ -469,7 +470,7 @@ TEST_F(GameFrame, TheKitchensRoseMemoryShowsItsInstructionTableButtonsAndHint)
         {"solve later", pFrame->getSolveLaterButton(), "btn_solve_later_normal"},
         {"menu", pFrame->getMenuButton(), "btn_menu_normal"},
     };
-    for (Face const& f : faces) {
+    testrows::eachRow(faces, [&](Face const& f) {
         SCOPED_TRACE(f.psWhat);
         ASSERT_TRUE(notNULL(f.pButton));
         ImagePtr pPicture = m_pApp->getImage(f.psPicture);
@@ -488,7 +489,7 @@ TEST_F(GameFrame, TheKitchensRoseMemoryShowsItsInstructionTableButtonsAndHint)
             }
         EXPECT_GT(nMark, 10);
         EXPECT_EQ(0, nOnBorder) << "of " << nMark << " mark pixels";
-    }
+    });
 
     // The hint: its text and its picture, no key.
     ASSERT_TRUE(clickSprite(pFrame->getHintButton().getObject()));

@@ -4,6 +4,7 @@
 // later resuming the same puzzle.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/launch/tavpmcinstance.h"
 #include "game/launch/tavsmm.h"
@@ -140,7 +141,7 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
     };
     KEL::List<KEL::String> lEngines = TAVSMM::getEngineNames();
     EXPECT_EQ((int)(sizeof cases / sizeof cases[0]), lEngines.getLength()) << "every engine has its case";
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psTypeName);
         PuzzleMode* pPuzzle = nullptr;
         EXPECT_EQ("(no exception)", thrown([&] { pPuzzle = launch(c.psTypeName, "shipped", c.psFile); }));
@@ -161,7 +162,7 @@ TEST_F(Launcher, EveryEngineStartsInItsFrameLogsAndIsNamed)
         frame();
         pPuzzle->end();
         frame();
-    }
+    });
 }
 
 TEST_F(Launcher, EnginesMatchByEqualityAndFramesByTheMiddlePart)

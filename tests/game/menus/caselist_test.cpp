@@ -2,6 +2,7 @@
 // the errors of a broken list, and the shipped "cases.txt" with its five
 // cases and the chapter texts of both languages.
 #include "engine/testutil/surface_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/menus/caselist.h"
 #include "kel/error.h"
@@ -183,7 +184,7 @@ TEST_F(CaseListTest, BrokenListsAreRefusedWithTheirReason)
 TEST_F(CaseListTest, TheShippedListHoldsFiveCasesWithTheirChaptersInBothLanguages)
 {
     SKIP_WITHOUT_SAMPLE_CONTENT();
-    for (char const* psLanguage : {"lang_en", "lang_de"}) {
+    testrows::eachRow({"lang_en", "lang_de"}, [&](char const* psLanguage) {
         SCOPED_TRACE(psLanguage);
         // The language's pack, asked first, as the game adds it.
         m_pApp->addResourceFile((gamedata() + "/" + psLanguage + ".dat").c_str(), true);
@@ -191,13 +192,13 @@ TEST_F(CaseListTest, TheShippedListHoldsFiveCasesWithTheirChaptersInBothLanguage
         CaseList list;
         list.readCases();
         ASSERT_EQ(5, list.getCases().size());
-        for (int i = 0; i < 5; ++i) {
+        testrows::eachIndex(5, [&](int i) {
             SCOPED_TRACE(i);
             Case* pCase = list.getCase(i);
             EXPECT_GT(pCase->m_nKeys, 0);
             EXPECT_GT(pCase->m_nRibbons, 0);
             int nLocations = 0, nScenes = 0, nChapters = 0, nRetired = 0;
-            for (int n = 0; n < pCase->m_lNodes.size(); ++n) {
+            testrows::eachIndex(pCase->m_lNodes.size(), [&](int n) {
                 CaseNode* pNode = pCase->m_lNodes.getAt(n);
                 EXPECT_GE(pNode->m_nKind, 0);
                 EXPECT_LE(pNode->m_nKind, 4);
@@ -228,13 +229,13 @@ TEST_F(CaseListTest, TheShippedListHoldsFiveCasesWithTheirChaptersInBothLanguage
                 } else if (pNode->m_nKind == CaseNode::KIND_CHAPTER) {
                     ++nChapters;
                 }
-            }
+            });
             EXPECT_GT(nLocations, 0);
             EXPECT_EQ(nLocations, nScenes) << "each location leads to its scene";
             // Every chapter node of the shipped list has its text.
             EXPECT_EQ(nChapters, pCase->m_lChapters.size());
-        }
-    }
+        });
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/menus/caselist.h"
 #include "game/menus/caseselection.h"
@@ -165,7 +166,7 @@ TEST_F(CaseMaps, EachCaseHasItsOwnMapAndItsRoadJoinsItsPlacesInTheOrderOfItsVisi
     ASSERT_EQ(5, cases.getCases().getLength());
     std::vector<Shot> firsts;
     std::vector<std::vector<Rect>> places(5);
-    for (int nCase = 0; nCase < 5; ++nCase) {
+    testrows::eachIndex(5, [&](int nCase) {
         SCOPED_TRACE("case " + std::to_string(nCase + 1));
         Case* pCase = cases.getCase(nCase);
         std::vector<Shot> shots;
@@ -198,7 +199,7 @@ TEST_F(CaseMaps, EachCaseHasItsOwnMapAndItsRoadJoinsItsPlacesInTheOrderOfItsVisi
             EXPECT_GT(reached(shots[k], at, &touched), 0.99) << "the road is one, from the first place";
             EXPECT_EQ(std::vector<bool>(at.size(), true), touched) << "it reaches every place";
         }
-    }
+    });
     // Five parts of the town: each map differs from every other in most of
     // its pixels, and no two cases start at the same place.
     for (int a = 0; a < 5; ++a)

@@ -9,6 +9,7 @@
 #include "game/testutil/case_scenes_util.h"
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/screen_look_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/menus/casemenu.h"
@@ -216,8 +217,8 @@ TEST_F(SceneMenus, TheCaseMenuStartsTheScenesOwnScriptWithTheProfilePrepared)
         char const* psFile;
         int nCase;
     };
-    for (Pick const& p : {Pick{"c2_s01", "c02_s01.hos", 1}, Pick{"c4_s01", "c04_s01.hos", 3},
-                          Pick{"c5_s01", "c05_s01.hos", 4}}) {
+    Pick const picks[] = {{"c2_s01", "c02_s01.hos", 1}, {"c4_s01", "c04_s01.hos", 3}, {"c5_s01", "c05_s01.hos", 4}};
+    testrows::eachRow(picks, [&](Pick const& p) {
         SCOPED_TRACE(p.psName);
         g_pProfile->m_fClock = 3.0f;
         PlayMode* pPlay = pick(pMenu, p.psName);
@@ -226,7 +227,7 @@ TEST_F(SceneMenus, TheCaseMenuStartsTheScenesOwnScriptWithTheProfilePrepared)
         EXPECT_EQ(p.nCase, g_pProfile->m_nCurrentCase);
         EXPECT_EQ(1200.0f, g_pProfile->m_fClock);
         backTo(pMenu);
-    }
+    });
     EXPECT_EQ(501, pMenu->getLastPicked());
 
     // The same pick again keeps the saved scene; another one drops it.

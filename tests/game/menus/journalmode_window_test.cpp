@@ -7,6 +7,7 @@
 // chapter indexes the journal refuses.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/menus/journalmode.h"
@@ -242,7 +243,7 @@ TEST_F(Journal, CloseEscapeAndAClickOutsideTheBookCloseItOnce)
 {
     startWithPlayer();
     addChapter("One", "1", linesOf(3, "x"));
-    for (int nWay = 0; nWay < 3; ++nWay) {
+    testrows::eachIndex(3, [&](int nWay) {
         SCOPED_TRACE(nWay);
         JournalMode* pJournal = open(0, 0);
         if (nWay == 0) {
@@ -266,7 +267,7 @@ TEST_F(Journal, CloseEscapeAndAClickOutsideTheBookCloseItOnce)
         EXPECT_FALSE(pJournal->onKeyDown(27, 0));
         EXPECT_FALSE(pJournal->getNextButton()->isEnabled());
         ASSERT_TRUE(runUntil([&] { return m_pApp->getTopMode() == m_pUnder; }));
-    }
+    });
 }
 
 TEST_F(Journal, ALostFocusOpensTheInGameMenuWhoseButtonsTheJournalAnswers)

@@ -12,6 +12,7 @@
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/app/tavapp.h"
@@ -124,12 +125,12 @@ TEST_F(MainMenuScreen, TheMenuLogsItsBuildDrawsItsLayersAndPlaysTheTheme)
             bBirds = dynamic_cast<AnimSprite*>(pSprite.getObject()) != nullptr;
     }
     EXPECT_TRUE(bBirds);
-    for (int z = 1; z <= 3; ++z) {
+    testrows::eachRow({1, 2, 3}, [&](int z) {
         SCOPED_TRACE(z);
         ASSERT_EQ(2u, layers[z].size());
         float fA = layers[z][0]->getPosition().x, fB = layers[z][1]->getPosition().x;
         EXPECT_EQ(800.0f, std::fabs(fA - fB)) << "adjacent copies of a screen-wide picture";
-    }
+    });
     for (int n = 0; n < 5; ++n)
         m_pApp->update(0.5f);
     for (int z = 1; z <= 3; ++z)
@@ -176,8 +177,14 @@ Rect insideOfThePlate(screenlook::Shot const& shot, screenlook::Colour const& bo
 // there; the name typed is greeted as it comes. In each language.
 TEST_F(MainMenuScreen, BeforeTheFirstPlayerThePlateShowsNoGreetingThatWaitsForAName)
 {
-    for (char const* psLang : {"en", "de"}) {
+    testrows::eachRow({"en", "de"}, [&](char const* psLang) {
         SCOPED_TRACE(psLang);
+        // A game a failed row left running ends, and its player with it,
+        // before this row starts its own.
+        if (m_pApp) {
+            stopGame();
+            ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
+        }
         startGame({"--lang", psLang});
         ASSERT_TRUE(framesUntil([&] { return dynamic_cast<CreateProfileDialog*>(m_pApp->getTopMode()) != nullptr; }));
         m_pInput->moveInWindow(790, 10);
@@ -207,7 +214,7 @@ TEST_F(MainMenuScreen, BeforeTheFirstPlayerThePlateShowsNoGreetingThatWaitsForAN
         EXPECT_TRUE(screenlook::readableIn(greeted, Rect(inside.left, name.top, inside.right, inside.bottom)));
         stopGame();
         ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
-    }
+    });
 }
 
 // The greeting and the player's name stand in the middle of the menu's name
@@ -220,8 +227,14 @@ TEST_F(MainMenuScreen, TheGreetingFitsEveryPlayerAndStandsInTheMiddleOfItsPlate)
         char const* psLang;
         char const* psGreeting;
     } const languages[] = {{"en", "Welcome to Corvane,"}, {"de", "Willkommen in Corvane,"}};
-    for (Language const& l : languages) {
+    testrows::eachRow(languages, [&](Language const& l) {
         SCOPED_TRACE(l.psLang);
+        // A game a failed row left running ends, and its player with it,
+        // before this row starts its own.
+        if (m_pApp) {
+            stopGame();
+            ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
+        }
         startWithPlayer({"--lang", l.psLang});
         m_pInput->moveInWindow(400, 300);
         frame();
@@ -258,7 +271,7 @@ TEST_F(MainMenuScreen, TheGreetingFitsEveryPlayerAndStandsInTheMiddleOfItsPlate)
         EXPECT_LT(greeting.inkBounds.bottom, both.inkBounds.bottom - 10) << "the name below it";
         stopGame();
         ASSERT_EQ(0, system(("rm -f '" + m_sFolder + "/tav.dat'").c_str()));
-    }
+    });
 }
 
 TEST_F(MainMenuScreen, TheBonusFileNamesTheLinksPictureAndAddress)
@@ -309,7 +322,7 @@ TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenThe
     startWithPlayer();
     // Escape and the quit button: the game's quit question, never the
     // framework's.
-    for (bool bKey : {true, false}) {
+    testrows::eachRow({true, false}, [&](bool bKey) {
         SCOPED_TRACE(bKey);
         if (bKey)
             m_pInput->tap(XK_Escape);
@@ -320,7 +333,7 @@ TEST_F(MainMenuScreen, QuitAndEscapeAskTheGamesQuestionAndTheOtherButtonsOpenThe
         EXPECT_EQ(typeid(TAVExitConfirmMode), typeid(*pTop));
         pTop->onCallback(ExitConfirmMode::ECD_NO, nullptr);
         ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
-    }
+    });
     // Play opens the bookshelf (with its tip on the first visit); Escape
     // goes back.
     clickOn(menu()->getButton(MainMenu::ID_PLAY));
@@ -482,8 +495,11 @@ TEST_F(MainMenuScreen, MoreGamesWithoutABrowserKeepsTheScreenAndSaysSo)
         char const* psText;
     } const cases[] = {{"en", "No web browser could be started. The game goes on as it was."},
                        {"de", "Es konnte kein Webbrowser gestartet werden. Das Spiel l\xc3\xa4uft weiter wie bisher."}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psLang);
+        // A game a failed row left running ends before this row starts its own.
+        if (m_pApp)
+            stopGame();
         {
             GameApp writer;
             writer.clearConfig();
@@ -510,7 +526,7 @@ TEST_F(MainMenuScreen, MoreGamesWithoutABrowserKeepsTheScreenAndSaysSo)
         GameApp reader;
         reader.readConfigFile((m_sFolder + "/tav.dat").c_str());
         EXPECT_EQ("TRUE", std::string(reader.getConfig("Fullscreen")));
-    }
+    });
 }
 
 } // namespace

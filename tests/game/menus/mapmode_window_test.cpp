@@ -7,6 +7,7 @@
 // screen, the game's own popups in place of the engine's and framework's.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/case_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/sccomposite.h"
 #include "engine/anim/scimage.h"
@@ -495,11 +496,11 @@ TEST_F(MapWindow, ALocationsDecorationsAnAnimationDriftingCloudsTheBoatAndAPictu
     // that moves them one width to the right of 800 - width.
     SpritePtr pA = lDecorations.getAt(1), pB = lDecorations.getAt(2);
     float fW = (float)pA->getWidth();
-    for (SpritePtr pCloud : {pA, pB}) {
+    testrows::eachRow({pA, pB}, [&](SpritePtr pCloud) {
         ASSERT_EQ(1, pCloud->getControllerCount());
         EXPECT_TRUE(dynamic_cast<SCLoop*>(pCloud->getController(0)));
         EXPECT_EQ(0.0f, pCloud->getPosition().y);
-    }
+    });
     float fBX = pB->getPosition().x, fAX = pA->getPosition().x;
     EXPECT_GE(fAX, 800.0f - fW - 1.0f);
     EXPECT_LE(fAX, 800.0f + 1.0f);

@@ -9,6 +9,7 @@
 #include "game/testutil/case_window_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/sctiming.h"
 #include "engine/app/methodshortcuts.h"
@@ -366,7 +367,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
     Colour page = shot.at(600, 200);
     RadioGroup& modes = pShelf->getPlayModes();
     char const* apsWords[] = {"book_popup_relax", "book_popup_time"};
-    for (int i = 0; i < 2; ++i) {
+    testrows::eachIndex(2, [&](int i) {
         SCOPED_TRACE(apsWords[i]);
         SpritePtr pWord = modesprites::spriteOf(pShelf, apsWords[i]);
         ASSERT_TRUE(pWord);
@@ -378,7 +379,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
         EXPECT_NEAR(mark.inkBounds.getCenterY(), word.inkBounds.getCenterY(), 3) << "level with its square";
         EXPECT_LT(word.inkBounds.left - mark.inkBounds.right, 20) << "beside its square";
         EXPECT_GT(word.inkBounds.left, mark.inkBounds.right);
-    }
+    });
     EXPECT_TRUE(onGround(shot, boxOf(pShelf->getContinueButton().getObject()), page));
     EXPECT_TRUE(onGround(shot, boxOf(pShelf->getCloseButton().getObject()), page));
 
@@ -402,7 +403,7 @@ TEST_F(ScreenLooks, TheBookPopupsWordsStandBesideTheirSquaresItsButtonsOnThePage
 TEST_F(ScreenLooks, TheMapsCaseNameReadsAndItsClockKeepsOffTheNotebook)
 {
     startWithPlayer();
-    for (bool bTimed : {true, false}) {
+    testrows::eachRow({true, false}, [&](bool bTimed) {
         SCOPED_TRACE(bTimed);
         openMap(bTimed);
         MapMode* pMap = map();
@@ -458,7 +459,7 @@ TEST_F(ScreenLooks, TheMapsCaseNameReadsAndItsClockKeepsOffTheNotebook)
         ASSERT_TRUE(shelf());
         shelf()->endMode();
         ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
-    }
+    });
 }
 
 TEST_F(ScreenLooks, TheScoreLinesHaveRoomTheirTitlesAndTheTimeItsUnit)
@@ -991,7 +992,7 @@ TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsI
     std::vector<std::string> scripts = shippedCutscenes();
     ASSERT_GE(scripts.size(), 6u);
     int nLines = 0;
-    for (std::string const& sScript : scripts) {
+    testrows::eachRow(scripts, [&](std::string const& sScript) {
         SCOPED_TRACE(sScript);
         CutsceneMode* pCutscene = new CutsceneMode(menu(), sScript.c_str());
         m_pApp->pushMode(pCutscene);
@@ -1077,17 +1078,17 @@ TEST_P(PlacedTexts, EveryCutsceneLineNamesItsSpeakerOnThePlateAndEveryFaceKeepsI
             })) << "the click on line " << nLine;
             m_pInput->moveInWindow(790, 10);
         }
-    }
+    });
     EXPECT_GE(nLines, 12);
     // Each face the skin of its person's neutral face.
-    for (Face const& f : faces) {
+    testrows::eachRow(faces, [&](Face const& f) {
         SCOPED_TRACE(f.sWhere + ": " + f.sFigure + " " + f.sEmotion);
         ASSERT_TRUE(neutral.count(f.sFigure)) << "never seen neutral";
         Colour const& skin = neutral.at(f.sFigure);
         EXPECT_LT(screentexts::colourDistance(Color(f.cheek.r, f.cheek.g, f.cheek.b, 255), skin), 12)
             << "face " << f.cheek.r << "," << f.cheek.g << "," << f.cheek.b << ", neutral " << skin.r << ","
             << skin.g << "," << skin.b;
-    }
+    });
 }
 
 TEST_P(PlacedTexts, TheNameDialogsFieldEndsAboveItsButtons)
@@ -1157,14 +1158,14 @@ TEST_P(PlacedTexts, TheScoresGroupsStandAtEvenGapsWithRoomAboveTheButton)
     Rect panel(280, 40, 660, 560);
     int nOkTop = drawnBox(pScore->getOkButton().getObject()).top;
     std::vector<Rect> groups;
-    for (int i = 0; i < pScore->getCounters().getLength(); ++i) {
+    testrows::eachIndex(pScore->getCounters().getLength(), [&](int i) {
         int nY = (int)pScore->getCounters().getAt(i)->getLabel()->getPosition().y;
         Rect title = textLook(shot, Rect(panel.left, nY - 38, panel.right, nY - 16)).inkBounds;
         Rect figure = textLook(shot, Rect(panel.left, nY - 15, panel.right, std::min(nY + 15, nOkTop))).inkBounds;
         ASSERT_TRUE(title.right > title.left && figure.right > figure.left) << i;
         groups.push_back(Rect(std::min(title.left, figure.left), title.top, std::max(title.right, figure.right),
                               figure.bottom));
-    }
+    });
     int nLeast = 1000, nMost = 0;
     for (size_t i = 1; i < groups.size(); ++i) {
         int nGap = groups[i].top - groups[i - 1].bottom;
@@ -1187,7 +1188,7 @@ TEST_P(PlacedTexts, TheJournalsTextKeepsEvenMarginsOnBothSidesOfEachPage)
     std::vector<int> pages = journalPages(shot);
     int nPaperLeft = pages[0], nSpine = pages[1], nPaperRight = pages[2];
     EXPECT_NEAR(nSpine - nPaperLeft, nPaperRight - nSpine, 2) << "pages of one width";
-    for (bool bLeft : {true, false}) {
+    testrows::eachRow({true, false}, [&](bool bLeft) {
         SCOPED_TRACE(bLeft ? "left page" : "right page");
         int nPageLeft = bLeft ? nPaperLeft : nSpine + 1, nPageRight = bLeft ? nSpine : nPaperRight + 1;
         Rect text = textLook(shot, Rect(nPageLeft + 1, 78, nPageRight - 1, 500)).inkBounds;
@@ -1200,7 +1201,7 @@ TEST_P(PlacedTexts, TheJournalsTextKeepsEvenMarginsOnBothSidesOfEachPage)
         Rect title = textLook(shot, Rect(nPageLeft + 1, 36, std::min(nPageRight - 1, 725), 76)).inkBounds;
         ASSERT_GT(title.getWidth(), 0);
         EXPECT_NEAR((nPageLeft + nPageRight) / 2.0, title.getCenterX(), 3) << screenlook::describe(title);
-    }
+    });
 }
 
 // The journal's letters, and whether a screen colour is theirs drawn over
@@ -1231,7 +1232,7 @@ TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
     int nTitles = 0;
     for (int nCase = 0; nCase < cases.getLength(); ++nCase) {
         Case* pCase = cases.getAt(nCase);
-        for (int nChapter = 0; nChapter < pCase->m_lChapters.getLength(); ++nChapter) {
+        testrows::eachIndex(pCase->m_lChapters.getLength(), [&](int nChapter) {
             std::string sWhere = "case " + std::to_string(nCase + 1) + " chapter " + std::to_string(nChapter + 1);
             SCOPED_TRACE(sWhere);
             g_pProfile->m_nCurrentCase = nCase;
@@ -1249,7 +1250,7 @@ TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
             std::vector<int> pages = journalPages(shot);
             Rect close = drawnBox(pJournal->getCloseButton().getObject());
             std::vector<screentexts::ShownText> texts = screentexts::textsOfScreen(m_pApp, shot);
-            for (bool bLeft : {true, false}) {
+            testrows::eachRow({true, false}, [&](bool bLeft) {
                 std::string sTitle(pJournal->getTitle(bLeft)->getText());
                 SCOPED_TRACE(sTitle);
                 int nPageLeft = bLeft ? pages[0] : pages[1] + 1, nPageRight = bLeft ? pages[1] : pages[2] + 1;
@@ -1277,10 +1278,10 @@ TEST_P(PlacedTexts, EveryJournalPagesTitleStaysOnItsPageClearOfTheCloseButton)
                 EXPECT_GE(nPageRight - box.right, 6) << screenlook::describe(box) << " on the page to " << nPageRight;
                 EXPECT_FALSE(screenlook::overlap(grown(box, 4), close))
                     << screenlook::describe(box) << " by the close button " << screenlook::describe(close);
-            }
+            });
             m_pInput->tap(XK_Escape);
             ASSERT_TRUE(passTimeUntil([&] { return shelf() != nullptr; }));
-        }
+        });
     }
     EXPECT_EQ(20, nTitles);
     g_pProfile->m_nCurrentCase = 0;
@@ -1398,11 +1399,11 @@ void TaskLists::expectEveryTaskListFits()
     int nStyleSize = m_pApp->getTheme()->getFont("TAV::ItemNames")->getLineHeight();
     int nScenes = 0;
     for (int nCase = 1; nCase <= 5; ++nCase)
-        for (int nScene = 1; nScene <= 3; ++nScene) {
+        testrows::eachRow({1, 2, 3}, [&](int nScene) {
             char acName[32];
             snprintf(acName, sizeof acName, "c%02d_s%02d.hos", nCase, nScene);
             if (!m_pApp->hasResource(acName))
-                continue;
+                return;
             SCOPED_TRACE(acName);
             ++nScenes;
             g_pProfile->m_nCurrentCase = nCase - 1;
@@ -1442,7 +1443,7 @@ void TaskLists::expectEveryTaskListFits()
                 return findMode<PlayMode>() == nullptr;
             }));
             frame();
-        }
+        });
     EXPECT_EQ(11, nScenes);
 }
 

@@ -7,6 +7,7 @@
 // application is in the background.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/menus/mainmenu.h"
 #include "game/menus/tavcredits.h"
@@ -159,7 +160,7 @@ TEST_F(Credits, LeadingStarsChooseTheFontAndAreNotShown)
         {"* Lead", " Lead", "Credits::Title"}, {"*T", "T", "Credits::Title"},
         {"plain *", "plain *", "Credits::Text"},
     };
-    for (Item const& item : items) {
+    testrows::eachRow(items, [&](Item const& item) {
         SCOPED_TRACE(item.psItem);
         pCredits->addLine(item.psItem);
         KEL::SmartPtr<Label> pLabel = pCredits->getLabels().getTail();
@@ -168,7 +169,7 @@ TEST_F(Credits, LeadingStarsChooseTheFontAndAreNotShown)
         ASSERT_TRUE(pExpected);
         EXPECT_EQ(pExpected->getHeight(), pLabel->getFont()->getHeight());
         EXPECT_EQ(pExpected->getTextColor().r, pLabel->getFont()->getTextColor().r);
-    }
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // button opening the same popup.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sdl/sdl_video_base.h"
 #include "game/app/profile.h"
@@ -100,8 +101,11 @@ TEST(OptionsSliders, StandWhereTheLanguagesCaptionsLeaveRoom)
 
 TEST_F(OptionsDialog, TheBuildPlacesTheControlsForTheLanguageAndShowsTheCurrentState)
 {
-    for (char const* psLanguage : {"en", "de"}) {
+    testrows::eachRow({"en", "de"}, [&](char const* psLanguage) {
         SCOPED_TRACE(psLanguage);
+        // A game a failed row left running ends before this row starts its own.
+        if (m_pApp)
+            stopGame();
         // The player made at the first start is current at the second.
         if (g_pPM == nullptr && std::string(psLanguage) == "en")
             startWithPlayer({"--lang", psLanguage});
@@ -136,7 +140,7 @@ TEST_F(OptionsDialog, TheBuildPlacesTheControlsForTheLanguageAndShowsTheCurrentS
         clickOn(pDialog->getOkButton());
         ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }));
         stopGame();
-    }
+    });
 }
 
 TEST_F(OptionsDialog, EveryChangeTakesEffectAtOnceAndOkPutsItInTheFile)

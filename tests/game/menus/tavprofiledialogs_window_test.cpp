@@ -8,6 +8,7 @@
 #include "game/testutil/game_window_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/menus/mainmenu.h"
@@ -272,8 +273,11 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
         {"one player counted, two stored", withPlayers("more.dat", sOneOfTwo), true, "de"},
         {"no players", withPlayers("none.dat", std::string("\x05\0\0\0\0", 5)), false, "de"},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(std::string(c.psName) + " (" + c.psLang + ")");
+        // A game a failed row left running ends before this row starts its own.
+        if (m_pApp)
+            stopGame();
         ASSERT_FALSE(c.sBytes.empty());
         remove((sPath + ".bad").c_str());
         {
@@ -302,7 +306,7 @@ TEST_F(MainMenuWindow, ADamagedSaveIsKeptAsTavDatBadAndThePlayerIsTold)
         }
         EXPECT_EQ(c.bDamaged ? c.sBytes : std::string(), readFileBytes(sPath + ".bad"));
         stopGame();
-    }
+    });
 }
 
 TEST_F(PlayerDialogs, TheHandleDragsTheRowsAndAMoveOffTheBarEndsTheDrag)

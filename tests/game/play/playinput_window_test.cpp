@@ -9,6 +9,7 @@
 // its centre while it grows opaque.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/clocked_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sdl/sdl_audio.h"
 #include "game/app/profile.h"
@@ -262,7 +263,7 @@ TEST_F(PlayInputWindow, LosingTheFocusUnderAPopupOfTheSceneOpensNoMenu)
     };
     // (The options dialog writes the settings when it closes.)
     GameApp::setConfigFilePath((m_sFolder + "/config.dat").c_str());
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         start("c01_s01.hos");
         ASSERT_EQ(static_cast<GameMode*>(m_pPlay), m_pApp->getTopMode());
@@ -280,7 +281,7 @@ TEST_F(PlayInputWindow, LosingTheFocusUnderAPopupOfTheSceneOpensNoMenu)
             m_pApp->getTopMode()->endMode();
             frame();
         }
-    }
+    });
     GameApp::setConfigFilePath("config.dat");
 }
 
@@ -290,7 +291,7 @@ TEST_F(PlayInputWindow, FiveMisclicksWithin4999MillisecondsStartTwoSecondsOfPena
         uint32_t nFifth;
         bool bPenalty;
     } const aCases[] = {{4999, true}, {5000, false}};
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.nFifth);
         m_pAudio->m_played.clear();
         start("c01_s01.hos");
@@ -327,7 +328,7 @@ TEST_F(PlayInputWindow, FiveMisclicksWithin4999MillisecondsStartTwoSecondsOfPena
         }
         m_pPlay->endMode();
         frame();
-    }
+    });
 }
 
 TEST_F(PlayInputWindow, ThePenaltysCursorTurnsAboutItsCentreAndGrowsOpaque)

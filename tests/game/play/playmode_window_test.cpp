@@ -6,6 +6,7 @@
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/mode_sprites_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/menus/tavgameoptions.h"
@@ -74,13 +75,13 @@ TEST_F(PlayModeWindow, ThePanelsPiecesAndTheTaskLine)
         {"ui_typewriter", Point(0.0f, 0.0f), 1116},
         {"c01_s01_room", Point(140.0f, 0.0f), 1},
     };
-    for (Piece const& piece : aPieces) {
+    testrows::eachRow(aPieces, [&](Piece const& piece) {
         SCOPED_TRACE(piece.psImage);
         SpritePtr pSprite = spriteOf(m_pPlay, piece.psImage);
         ASSERT_TRUE(pSprite);
         EXPECT_EQ(piece.at, pSprite->getPosition());
         EXPECT_EQ(piece.nZ, pSprite->getZOrder());
-    }
+    });
     EXPECT_EQ(Point(0.0f, 435.0f), m_pPlay->getHintSprite()->getPosition());
     EXPECT_EQ(1115, m_pPlay->getHintSprite()->getZOrder());
     EXPECT_EQ(1117, m_pPlay->getTypewriter()->getZOrder());

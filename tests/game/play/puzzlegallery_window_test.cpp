@@ -7,6 +7,7 @@
 // same puzzle, and the gallery stays open throughout.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/clocked_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/launch/tavpmcinstance.h"
@@ -127,7 +128,7 @@ TEST_F(PuzzleGallery, EveryPlateStartsItsPuzzleInItsFrameAndPutsItAside)
             << "every kind has its plate";
 
         PuzzleMode* pJigsaw = nullptr;
-        for (Case const& c : cases) {
+        testrows::eachRow(cases, [&](Case const& c) {
             SCOPED_TRACE(c.psPlate);
             PuzzleMode* pPuzzle = startFromPlate(c.psPlate);
             ASSERT_TRUE(pPuzzle) << typeid(*m_pApp->getTopMode()).name();
@@ -145,7 +146,7 @@ TEST_F(PuzzleGallery, EveryPlateStartsItsPuzzleInItsFrameAndPutsItAside)
             EXPECT_EQ(static_cast<SuspendableMode*>(pPuzzle), pLauncher->getSuspendedMode(sName.c_str()));
             if (c.sClass == nameOf<PuzzleJigsaw>())
                 pJigsaw = pPuzzle;
-        }
+        });
         EXPECT_EQ(27, pLauncher->getSuspendedCount());
         EXPECT_EQ(0, m_pPlay->getCompleteState()) << "the bell keeps the gallery open";
 

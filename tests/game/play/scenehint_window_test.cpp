@@ -5,6 +5,7 @@
 // was left.
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/gfx/animsprite.h"
 #include "game/app/profile.h"
@@ -146,7 +147,7 @@ TEST_F(SceneHintWindow, TheStrokeStandsOverHighItemsAndA21FrameButtonKeepsItsCha
         int nItemZ;
         int nStrokeZ;
     } const aCases[] = {{200, 210}, {112, 122}, {111, 111}, {50, 111}};
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.nItemZ);
         HOItemPtr pItem = m_pPlay->getItem("r_hammer");
         pItem->pSprite->setZOrder(c.nItemZ);
@@ -157,7 +158,7 @@ TEST_F(SceneHintWindow, TheStrokeStandsOverHighItemsAndA21FrameButtonKeepsItsCha
         for (int z : vBefore)
             vAfter.erase(std::find(vAfter.begin(), vAfter.end(), z));
         EXPECT_EQ(c.nStrokeZ, vAfter[0]);
-    }
+    });
     m_pPlay->endMode();
     frame();
 
@@ -175,7 +176,7 @@ TEST_F(SceneHintWindow, TheStrokeStandsOverHighItemsAndA21FrameButtonKeepsItsCha
         int nFrame;
         int nPercent;
     } const aCharges[] = {{10, 50}, {7, 35}, {13, 65}, {20, 100}};
-    for (Charge const& c : aCharges) {
+    testrows::eachRow(aCharges, [&](Charge const& c) {
         SCOPED_TRACE(c.nFrame);
         m_profile.m_pSceneData = nullptr;
         m_pPlay = new HintScene;
@@ -195,7 +196,7 @@ TEST_F(SceneHintWindow, TheStrokeStandsOverHighItemsAndA21FrameButtonKeepsItsCha
         EXPECT_EQ(c.nFrame, m_pPlay->getHintSprite()->getFrame());
         m_pPlay->endMode();
         frame();
-    }
+    });
 }
 
 TEST_F(SceneHintWindow, EachRechargeTakesTheTableTimeOfTheHintsUsed)

@@ -13,6 +13,7 @@
 #include "game/testutil/frame_shot_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/gfx/animsprite.h"
 #include "engine/sdl/sdl_audio.h"
@@ -567,7 +568,7 @@ TEST_F(ScenePlaythrough, TheFirstTipNamesTheSideWhereTheListIsDrawnInBothLanguag
         {"lang_de.dat", "links", "unten"},
     };
     try {
-        for (Language const& l : languages) {
+        testrows::eachRow(languages, [&](Language const& l) {
             SCOPED_TRACE(l.psPack);
             m_pApp->addResourceFile((std::string(TAV_BINARY_DIR "/gamedata/") + l.psPack).c_str(), true);
             m_pApp->loadStringTable("messages.txt");
@@ -590,7 +591,7 @@ TEST_F(ScenePlaythrough, TheFirstTipNamesTheSideWhereTheListIsDrawnInBothLanguag
             EXPECT_EQ(std::string::npos, sTip.find(l.psWrongSide)) << sTip;
             m_pPlay->endMode();
             tick();
-        }
+        });
     } catch (KEL::Exception& e) {
         FAIL() << e.getMessage();
     }
@@ -780,7 +781,7 @@ TEST_F(SeenScene, TheSceneCompleteCardSaysSoInThePlayersLanguage)
     m_pApp->addResourceFolder(m_sFolder.c_str(), true);
     m_profile.getTipManager()->setTipShown("TipFirstHO", true);
     std::vector<std::vector<unsigned char> > vWords;
-    for (char const* psPack : {"lang_en.dat", "lang_de.dat"}) {
+    testrows::eachRow({"lang_en.dat", "lang_de.dat"}, [&](char const* psPack) {
         SCOPED_TRACE(psPack);
         try {
             m_pApp->addResourceFile((std::string(TAV_BINARY_DIR "/gamedata/") + psPack).c_str(), true);
@@ -813,7 +814,7 @@ TEST_F(SeenScene, TheSceneCompleteCardSaysSoInThePlayersLanguage)
         } catch (KEL::Exception& e) {
             FAIL() << e.getMessage();
         }
-    }
+    });
     ASSERT_EQ(2u, vWords.size());
     int nDiffer = 0;
     for (size_t i = 0; i < vWords[0].size(); ++i)
@@ -942,7 +943,7 @@ protected:
                 EXPECT_GE(t->dContrast, 4.5);
             }
             pTypewriter->getImage()->prepareForPixelAccess();
-            for (auto const& mark : marks) {
+            testrows::eachRow(marks, [&](auto const& mark) {
                 SCOPED_TRACE("the mark of " + mark.first);
                 ASSERT_TRUE(mark.second);
                 std::vector<Point> vOpaque = opaquePoints(mark.second);
@@ -978,7 +979,7 @@ protected:
                     EXPECT_TRUE(same(atRest[mark.first], pixelsIn(shot, around)))
                         << "the screen in and round " << screenlook::describe(box) << " changes as the keys strike";
                 }
-            }
+            });
             if (nFrame == 0)
                 vRowAtRest = pixelsIn(shot, row);
             else
@@ -1003,7 +1004,7 @@ TEST_F(VowelKeys, EachFoundVowelShowsItsLetterOnAKeyOfItsOwnInEveryFrameOfTheTyp
     m_pApp->addResourceFolder(m_sFolder.c_str(), true);
     for (char const* psTip : {"TipFirstHO", "TipVowel", "TipRibbon", "TipInactivity"})
         m_profile.getTipManager()->setTipShown(psTip, true);
-    for (char const* psLanguage : {"en", "de"}) {
+    testrows::eachRow({"en", "de"}, [&](char const* psLanguage) {
         SCOPED_TRACE(psLanguage);
         try {
             std::string sPack = std::string(TAV_BINARY_DIR "/gamedata/lang_") + psLanguage + ".dat";
@@ -1026,7 +1027,7 @@ TEST_F(VowelKeys, EachFoundVowelShowsItsLetterOnAKeyOfItsOwnInEveryFrameOfTheTyp
         } catch (KEL::Exception& e) {
             FAIL() << e.getMessage();
         }
-    }
+    });
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 // knows.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/clocked_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/launch/tavpzcustomizer.h"
@@ -153,10 +154,10 @@ protected:
         KEL::List<int> lStates(HOItem::STATE_INSCENE, HOItem::STATE_POSTPONED, HOItem::STATE_SHOWN);
         KEL::List<KEL::String> lIds = pScene->m_hAllItems.getKeys();
         int nChecked = 0;
-        for (int i = 0; i < lIds.getLength(); ++i) {
+        testrows::eachIndex(lIds.getLength(), [&](int i) {
             HOItemPtr pItem = pScene->m_hAllItems.getAt(lIds.getAt(i));
             if (pItem->nClass == HOItem::CLASS_GLOBAL || pItem->nClass == HOItem::CLASS_INVENTORY)
-                continue;
+                return;
             SCOPED_TRACE(sScene + ": " + (char const*)pItem->sId);
             ASSERT_TRUE(pItem->pSprite);
             EXPECT_NE(HOItem::STATE_HIDDEN, pItem->nState);
@@ -179,7 +180,7 @@ protected:
             Point at = pointOf(pScene, pItem->sId);
             EXPECT_GE(at.x, 0.0f) << "a click reaches it";
             ++nChecked;
-        }
+        });
         EXPECT_GE(nChecked, 5) << sScene;
     }
 };
@@ -190,7 +191,7 @@ TEST_F(ShippedScenes, EverySceneNamesWhatExistsAndEveryThingItListsCanBeClicked)
     ASSERT_GE(scenes.size(), 11u) << "the kitchen twice, the harbour office and the rooms of cases 2 to 5 twice each";
     scenes.push_back("puzzle_gallery.hos");
     try {
-        for (std::string const& sScene : scenes) {
+        testrows::eachRow(scenes, [&](std::string const& sScene) {
             SCOPED_TRACE(sScene);
             checkNames(sScene);
             ShippedScene* pScene = new ShippedScene(sScene.c_str());
@@ -202,7 +203,7 @@ TEST_F(ShippedScenes, EverySceneNamesWhatExistsAndEveryThingItListsCanBeClicked)
             checkReachable(pScene, sScene);
             pScene->endMode();
             tick();
-        }
+        });
     } catch (KEL::Exception& e) {
         FAIL() << e.getMessage();
     }
@@ -216,19 +217,19 @@ TEST_F(ShippedScenes, TheCaseScenesStartEveryKindOfPuzzleFromItsOwnDefinitionInI
     std::map<std::string, std::string> rooms;
     std::string const plain = typeid(TAVPuzzleModeCustomizer).name();
     try {
-        for (std::string const& sScene : caseScenes()) {
+        testrows::eachRow(caseScenes(), [&](std::string const& sScene) {
             SCOPED_TRACE(sScene);
             std::string sBackground;
             std::vector<Plate> plates = checkNames(sScene, &sBackground);
             std::string const sRoom = sScene.substr(0, 3) + " " + sBackground;
             std::set<std::string> files;
             if (plates.empty())
-                continue;
+                return;
             ShippedScene* pScene = new ShippedScene(sScene.c_str());
             showMode(pScene);
             tick();
             ASSERT_TRUE(closeTipsAndTalks());
-            for (Plate const& plate : plates) {
+            testrows::eachRow(plates, [&](Plate const& plate) {
                 SCOPED_TRACE(plate.sItem);
                 EXPECT_TRUE(files.insert(plate.sFile).second) << plate.sFile << " is started by one plate of the scene";
                 EXPECT_EQ(sRoom, rooms.insert({plate.sFile, sRoom}).first->second)
@@ -246,10 +247,10 @@ TEST_F(ShippedScenes, TheCaseScenesStartEveryKindOfPuzzleFromItsOwnDefinitionInI
                 ASSERT_TRUE(putAsideTo(pScene, pPuzzle));
                 tick();
                 EXPECT_EQ(HOItem::STATE_POSTPONED, pScene->getItem(plate.sItem.c_str())->nState);
-            }
+            });
             pScene->endMode();
             tick();
-        }
+        });
     } catch (KEL::Exception& e) {
         FAIL() << e.getMessage();
     }

@@ -3,6 +3,7 @@
 // pixels of it, so that no reel still shows beside the opened box.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/frame_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/puzzles/pz-lock.h"
 
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(CaseLockEnds, TheOpenBoxCoversEveryReel)
 {
-    for (char const* psFile : {"c01_s03_lock.pzl", "c02_s01_lock.pzl"}) {
+    testrows::eachRow({"c01_s03_lock.pzl", "c02_s01_lock.pzl"}, [&](char const* psFile) {
         SCOPED_TRACE(psFile);
         PzLock* pLock = startGame<PzLock>("lock", psFile, "end");
         ASSERT_NE(nullptr, pLock);
@@ -46,7 +47,7 @@ TEST_F(CaseLockEnds, TheOpenBoxCoversEveryReel)
         ASSERT_TRUE(framesUntil([&] { return notNULL(pLock->getEndSprite()); }));
         SpritePtr pEnd = pLock->getEndSprite();
         ASSERT_GT(pEnd->getZOrder(), pLock->getReelSprite(0)->getZOrder()) << "drawn over the reels";
-        for (int r = 0; r < 3; ++r) {
+        testrows::eachIndex(3, [&](int r) {
             Rect reel = pLock->getReelSprite(r)->getContentsBoundingRect();
             ASSERT_GT(reel.getWidth(), 0.0f);
             // Every other pixel of the reel's window, its edges too.
@@ -57,10 +58,10 @@ TEST_F(CaseLockEnds, TheOpenBoxCoversEveryReel)
                     ++nPoints;
                 }
             EXPECT_EQ(nPoints, nCovered) << "reel " << r + 1 << " shows beside the open box";
-        }
+        });
         pLock->end();
         frame(0);
-    }
+    });
 }
 
 } // namespace

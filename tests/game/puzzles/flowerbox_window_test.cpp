@@ -5,6 +5,7 @@
 // by one swap with one sound, and every error of a definition file.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/swap_variant_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/puzzles/pz-flowerbox.h"
 
@@ -64,7 +65,7 @@ TEST_F(FlowerBoxes, TheSampleIsPlayedToItsWinWithRealClicks)
     FlowerboxGroup* pBoxes = boxes(pGroup);
     ASSERT_NE(nullptr, pBoxes);
     ASSERT_EQ(2, pBoxes->lHighlightingGroups.getLength());
-    for (int h = 0; h < 2; ++h) {
+    testrows::eachIndex(2, [&](int h) {
         FlowerboxHighGroupPtr pHigh = pBoxes->lHighlightingGroups.getAt(h);
         ASSERT_EQ(2, pHigh->m_lMembers.getLength());
         EXPECT_FALSE(pHigh->m_bComplete) << "the shuffle leaves every pair apart";
@@ -72,7 +73,7 @@ TEST_F(FlowerBoxes, TheSampleIsPlayedToItsWinWithRealClicks)
             EXPECT_TRUE(pHigh->m_lMembers.getAt(m)->m_pWrongSprite->isVisible());
             EXPECT_FALSE(pHigh->m_lMembers.getAt(m)->m_pCorrectSprite->isVisible());
         }
-    }
+    });
     EXPECT_EQ(0, pPuzzle->m_pMatch->m_nPlays);
     frame();
 

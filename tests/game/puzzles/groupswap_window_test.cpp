@@ -5,6 +5,7 @@
 // shuffle, and every error of a definition file.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/swap_variant_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/puzzles/pz-groupswap.h"
 #include "kel/random.h"
@@ -50,7 +51,7 @@ TEST_F(GroupSwap, TheSampleIsPlayedToItsWinWithRealClicks)
     ASSERT_NE(nullptr, pPuzzle);
     EXPECT_EQ(KEL::String("groupswap%frame::jars"), pPuzzle->getName());
     ASSERT_EQ(2, pPuzzle->getGroups().getLength());
-    for (int g = 0; g < 2; ++g) {
+    testrows::eachIndex(2, [&](int g) {
         SwapGroupPtr pGroup = pPuzzle->getGroups().getAt(g);
         ASSERT_EQ(3, pGroup->m_lItems.getLength());
         std::set<int> hiddenZ;
@@ -69,7 +70,7 @@ TEST_F(GroupSwap, TheSampleIsPlayedToItsWinWithRealClicks)
         if (g == 1) {
             EXPECT_FLOAT_EQ(0.5f, pGroup->m_lItems.getAt(0)->m_pWrongSprite->getAlpha());
         }
-    }
+    });
     EXPECT_FALSE(pPuzzle->isSolvedReported()) << "the shuffle leaves items wrong";
     frame();
 
@@ -192,7 +193,7 @@ TEST_F(GroupSwap, TheShuffleKeepsTheLeastRightOfItsTriesAndAlwaysEnds)
         {"all accept all", 2, [](int, int) { return true; }, 2},
         {"a single item", 1, [](int, int) { return true; }, 1},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psWhat);
         KEL::List<SwapItemPtr> lItems;
         KEL::List<SwapContainerPtr> lContainers;
@@ -216,7 +217,7 @@ TEST_F(GroupSwap, TheShuffleKeepsTheLeastRightOfItsTriesAndAlwaysEnds)
             for (int i = 0; i < c.nItems; ++i)
                 EXPECT_NE(-1, lOrder.indexOf(lItems.getAt(i)));
         }
-    }
+    });
     KEL::Random::clearFixedSeed();
 }
 

@@ -14,6 +14,7 @@
 #include "game/story/puzzlehint.h"
 #include "game/story/talkdialog.h"
 #include "ho/testutil/drag_puzzle.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,7 @@ TEST_F(HeadlinePlay, AReleaseSnapsWithinThirtyNinePixelsOfAFreeSlotFromThePartsC
         bool bSnaps;
     };
     Case const cases[] = {{39, 0, true}, {40, 0, false}, {0, -39, true}, {24, -32, false}, {-23, 31, true}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         Headline* pPuzzle = startClosed("hl_sample.pzl");
         // The first part near the second slot, which is free.
@@ -295,7 +296,7 @@ TEST_F(HeadlinePlay, AReleaseSnapsWithinThirtyNinePixelsOfAFreeSlotFromThePartsC
         }
         pPuzzle->end();
         frame(0);
-    }
+    });
 }
 
 TEST_F(HeadlinePlay, AReleaseNearTwoFreeSlotsTakesTheNearerAndOnATieTheEarlier)

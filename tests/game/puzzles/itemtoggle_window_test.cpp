@@ -8,6 +8,7 @@
 #include "game/testutil/frame_test_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/story/tavpopups.h"
 
@@ -404,7 +405,7 @@ TEST_F(ItemToggle, EveryShippedDefinitionStartsInItsFrame)
     }
     closedir(pDir);
     EXPECT_GE(shipped.size(), 2u);
-    for (auto const& s : shipped) {
+    testrows::eachRow(shipped, [&](auto const& s) {
         SCOPED_TRACE(s.second);
         PuzzleMode* pPuzzle = nullptr;
         ASSERT_EQ("(no exception)",
@@ -413,7 +414,7 @@ TEST_F(ItemToggle, EveryShippedDefinitionStartsInItsFrame)
         frame();
         pPuzzle->end();
         frame();
-    }
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // and the errors of a definition file.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_puzzle_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/puzzles/pz-radar.h"
 #include "game/story/talkdialog.h"
@@ -181,7 +182,7 @@ TEST_F(RadarPuzzle, ATimeOutBringsATalkDialogAnotherLayoutAndANewTimer)
         bool bTimed;
         int nFrames; // frames of 50 ms the wipe lasts
     };
-    for (Case const& c : {Case{false, 40}, Case{true, 20}}) {
+    testrows::eachRow({Case{false, 40}, Case{true, 20}}, [&](Case const& c) {
         SCOPED_TRACE(c.bTimed ? "timed" : "relaxed");
         m_pProfile->m_bTimed = c.bTimed;
         Radar* pRadar = launch<Radar>("radar", "quick.pzl", c.bTimed ? "timed" : "relaxed");
@@ -220,7 +221,7 @@ TEST_F(RadarPuzzle, ATimeOutBringsATalkDialogAnotherLayoutAndANewTimer)
         EXPECT_FALSE(pRadar->hasSprite(pTimer)) << "the old timer removed itself";
         pRadar->end();
         frame();
-    }
+    });
 }
 
 TEST_F(RadarPuzzle, EveryErrorOfADefinitionIsReportedWhenItIsRead)

@@ -5,6 +5,7 @@
 // classes, as the casts down from SwapGroup and SwapItem find them.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/shipped_puzzle_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/puzzles/pz-buoys.h"
 #include "game/puzzles/pz-flowerbox.h"
@@ -76,12 +77,12 @@ TEST_F(ShippedSwapVariants, EachPuzzleMakesGroupsAndItemsOfItsOwnClasses)
         {"fb_sample.pzl", [&](char const* f) { return launch<PuzzleFlowerbox>("flowerbox", f); }, "FlowerboxGroup",
          ""},
     };
-    for (auto const& puzzle : puzzles) {
+    testrows::eachRow(puzzles, [&](auto const& puzzle) {
         SCOPED_TRACE(puzzle.psFile);
         PuzzleGroupSwap* pPuzzle = puzzle.launchIt(puzzle.psFile);
         ASSERT_TRUE(pPuzzle);
         ASSERT_FALSE(pPuzzle->getGroups().isEmpty());
-        for (int g = 0; g < pPuzzle->getGroups().getLength(); ++g) {
+        testrows::eachIndex(pPuzzle->getGroups().getLength(), [&](int g) {
             SwapGroupPtr pGroup = pPuzzle->getGroups().getAt(g);
             for (Cast const& cast : groupCasts)
                 EXPECT_EQ(std::string(cast.psClass) == puzzle.psGroupClass, cast.holds(pGroup)) << cast.psClass;
@@ -90,12 +91,12 @@ TEST_F(ShippedSwapVariants, EachPuzzleMakesGroupsAndItemsOfItsOwnClasses)
                 for (ItemCast const& cast : itemCasts)
                     EXPECT_EQ(std::string(cast.psClass) == puzzle.psItemClass, cast.holds(pGroup->m_lItems.getAt(i)))
                         << cast.psClass;
-        }
+        });
         frame();
         pPuzzle->closeModesAbove();
         pPuzzle->end();
         frame();
-    }
+    });
     // An empty pointer casts to an empty one.
     EXPECT_FALSE(castHolds<TTSwapGroup>(SwapGroupPtr()));
     EXPECT_FALSE(castHolds<BuoySwapItem>(SwapItemPtr()));

@@ -8,6 +8,7 @@
 // where their scene is read.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/game_puzzle_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/scmotion.h"
 #include "engine/gfx/animsprite.h"
@@ -92,15 +93,15 @@ TEST_F(TavHo, TheSampleRoomIsPlayedToItsWinWithRealClicks)
     ASSERT_NE(nullptr, pRoom);
     // Descending layers from 100 in file order.
     char const* const apsItems[] = {"tho_star1", "tho_star2", "tho_key1", "tho_cup1", "tho_cup2", "tho_leaf1"};
-    for (int i = 0; i < 6; ++i) {
+    testrows::eachIndex(6, [&](int i) {
         ASSERT_NE(nullptr, pRoom->item(apsItems[i]).getObject()) << apsItems[i];
         EXPECT_EQ(100 - i, pRoom->item(apsItems[i])->nLayer) << apsItems[i];
-    }
+    });
     // The first three groups open, their silhouettes black in the cells.
     ASSERT_EQ(3, pRoom->getActiveGroups().getLength());
     char const* const apsOpen[] = {"tho_stars", "tho_keys", "tho_cups"};
     frame();
-    for (int n = 0; n < 3; ++n) {
+    testrows::eachIndex(3, [&](int n) {
         SCOPED_TRACE(apsOpen[n]);
         KEL::SmartPtr<TAVPzHoGroup> pGroup = pRoom->group(apsOpen[n]);
         ASSERT_TRUE(notNULL(pGroup));
@@ -122,7 +123,7 @@ TEST_F(TavHo, TheSampleRoomIsPlayedToItsWinWithRealClicks)
         tilestest::RGB rgb = pixel((int)centre.x, (int)centre.y);
         EXPECT_EQ(0, rgb.r + rgb.g + rgb.b) << "an opaque black silhouette";
         EXPECT_EQ(pGroup->m_ptIconHome, pGroup->m_pIcon->getPosition());
-    }
+    });
     KEL::SmartPtr<TAVPzHoGroup> pLeaves = pRoom->group("tho_leaves");
     EXPECT_TRUE(isNULL(pLeaves->m_pIcon));
 

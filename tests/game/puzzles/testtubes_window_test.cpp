@@ -5,6 +5,7 @@
 // are right, the default lift, and every error of a definition file.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/swap_variant_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/puzzles/pz-testtubes.h"
 
@@ -84,14 +85,14 @@ TEST_F(TestTubes, TheSampleIsPlayedToItsWinWithRealClicks)
     ASSERT_EQ(1, pPuzzle->getGroups().getLength());
     SwapGroupPtr pGroup = pPuzzle->getGroups().getAt(0);
     ASSERT_EQ(4, pGroup->m_lItems.getLength());
-    for (int i = 0; i < 4; ++i) {
+    testrows::eachIndex(4, [&](int i) {
         SpritePtr pGlow = PuzzleTestTubes::glowOf(pGroup->m_lItems.getAt(i));
         ASSERT_TRUE(notNULL(pGlow));
         EXPECT_TRUE(pPuzzle->hasSprite(pGlow));
         EXPECT_EQ(PuzzleTestTubes::GLOW_Z, pGlow->getZOrder());
         EXPECT_FLOAT_EQ(0.0f, pGlow->getAlpha());
         EXPECT_EQ(KEL::String("tt_glow"), pGlow->getImage()->getName());
-    }
+    });
     EXPECT_FALSE(pPuzzle->hasSprite(pGroup->m_pHighlight)) << "the highlight only lends its picture";
     frame();
 

@@ -10,6 +10,7 @@
 #include "game/testutil/frame_shot_util.h"
 
 #include "engine/testutil/scoped_env.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/sccolor.h"
 #include "engine/sdl/sdl_audio.h"
@@ -143,7 +144,7 @@ TEST_F(CutsceneTest, CharactersRightOfTheMiddleFaceLeft)
         {"AddCharacter tavish 401", 1.0f, "tavish_normal_flip", 401 + 70},
         {"AutoFlip no\nAddCharacter anna 600", 1.0f, "anna_normal", 600 - 70},
     };
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         KEL::Random::setFixedSeed(3);
         script("t.cutscene", std::string("Background cs_harbour\n") + c.psLines + "\nSpeak 0 | x | y\n");
         CutsceneMode* pCutscene = play("t.cutscene");
@@ -158,14 +159,14 @@ TEST_F(CutsceneTest, CharactersRightOfTheMiddleFaceLeft)
         EXPECT_TRUE(near(WHITE, pixel(c.nMarkerX, 200))) << c.psLines;
         pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
         step();
-    }
+    });
 }
 
 // The characters are drawn as people: a face with two eyes over a body
 // that stands on two shoes, whatever their emotion.
 TEST_F(CutsceneTest, TheCharactersArePeopleWithTwoEyesAndTwoShoes)
 {
-    for (char const* psCharacter : {"anna", "tavish", "maid"}) {
+    testrows::eachRow({"anna", "tavish", "maid"}, [&](char const* psCharacter) {
         SCOPED_TRACE(psCharacter);
         script("t.cutscene", std::string("Background cs_harbour\nAutoFlip no\nAddCharacter ") + psCharacter +
                                  " 400\nSpeak 0 | x | y\n");
@@ -179,7 +180,7 @@ TEST_F(CutsceneTest, TheCharactersArePeopleWithTwoEyesAndTwoShoes)
         EXPECT_EQ(2, runsAcross(390, 350, 450, isDark)) << "shoes";
         pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
         step();
-    }
+    });
 }
 
 // Every emotion of every figure, facing right or left, keeps the skin of
@@ -206,7 +207,7 @@ TEST_F(CutsceneTest, EveryEmotionOfAFigureKeepsTheSkinOfItsNeutralFace)
     }
     closedir(pDir);
     ASSERT_EQ(3u, emotions.size());
-    for (auto const& figure : emotions) {
+    testrows::eachRow(emotions, [&](auto const& figure) {
         char const* psFigure = figure.first.c_str();
         EXPECT_GE(figure.second.size(), 2u) << psFigure << " has pictures of another emotion than the neutral one";
         script("t.cutscene", std::string("Background cs_harbour\nAutoFlip no\nAddCharacter ") + psFigure +
@@ -218,7 +219,7 @@ TEST_F(CutsceneTest, EveryEmotionOfAFigureKeepsTheSkinOfItsNeutralFace)
         pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
         step();
         for (std::string const& sEmotion : figure.second)
-            for (int nX : {400, 600}) {
+            testrows::eachRow({400, 600}, [&](int nX) {
                 SCOPED_TRACE(figure.first + " " + sEmotion + " at " + std::to_string(nX));
                 // Right of the middle a figure faces left: its "_flip"
                 // picture, or its picture mirrored.
@@ -233,8 +234,8 @@ TEST_F(CutsceneTest, EveryEmotionOfAFigureKeepsTheSkinOfItsNeutralFace)
                 EXPECT_TRUE(near(neutral, pixel(nX + 20, 72), 6)) << "right cheek";
                 pCutscene->onCallback(CutsceneMode::CB_SKIP, nullptr);
                 step();
-            }
-    }
+            });
+    });
 }
 
 TEST_F(CutsceneTest, AnUnvoicedLineStaysTwoSecondsPerTextLine)
@@ -472,7 +473,7 @@ TEST_F(CutsceneTest, EveryShippedCutscenePlaysToItsEnd)
     }
     closedir(pDir);
     ASSERT_GE(scripts.size(), 2u);
-    for (std::string const& sName : scripts) {
+    testrows::eachRow(scripts, [&](std::string const& sName) {
         m_pBase->m_callbacks.clear();
         CutsceneMode* pCutscene = nullptr;
         ASSERT_NO_THROW(pCutscene = play(sName.c_str())) << sName;
@@ -487,7 +488,7 @@ TEST_F(CutsceneTest, EveryShippedCutscenePlaysToItsEnd)
         EXPECT_EQ(m_pBase, m_pApp->getTopMode()) << sName;
         EXPECT_EQ(std::vector<int>{3008}, m_pBase->m_callbacks) << sName;
         step();
-    }
+    });
 }
 
 // The voiced lines with a real mixer writing to SDL's disk device.

@@ -8,6 +8,7 @@
 #include "game/testutil/frame_shot_util.h"
 
 #include "engine/testutil/scoped_env.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sound/audiodriver.h"
@@ -129,7 +130,7 @@ TEST_F(TalkDialogTest, APictureMakesTwoLinesAPageAndPlacesItsFrameByTheFirstPage
         {"DLG_HARBOUR", 150 - 110, {{180, 295}, {150, 440}}},
         {"maid|Only this.", 295 - 110, {{180, 440}}},
     };
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         TalkDialog* pDialog = open(c.psDialogue, "letter_popup", Point(20, 20));
         steps(20);
         EXPECT_EQ(2, pDialog->getLinesPerPage());
@@ -159,7 +160,7 @@ TEST_F(TalkDialogTest, APictureMakesTwoLinesAPageAndPlacesItsFrameByTheFirstPage
             steps(20);
         }
         frame();
-    }
+    });
 }
 
 TEST_F(TalkDialogTest, LinesAreSplitLikeThePlayerWroteThem)

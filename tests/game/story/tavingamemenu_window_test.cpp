@@ -3,6 +3,7 @@
 // the owner and when, the play area's dimming strip, and the quit answers.
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/sprite.h"
@@ -76,14 +77,14 @@ TEST_F(MenuWindow, TheMenusButtonsStandOnePerFiftyPixelsDownTheMiddleOfItsPictur
         int nId;
         int nDown;
     } const places[] = {{InGameMenu::IGM_ID_CONTINUE, -30}, {InGameMenu::IGM_ID_OPTIONS, 20}, {InGameMenu::IGM_ID_QUIT, 70}};
-    for (Place const& p : places) {
+    testrows::eachRow(places, [&](Place const& p) {
         SCOPED_TRACE(p.nId);
         KEL::SmartPtr<CustomButton> pButton = pMenu->getButton(p.nId);
         ASSERT_TRUE(pButton);
         EXPECT_EQ(Point((float)(480 - pButton->getWidth() / 2), (float)(300 - pButton->getHeight() / 2 + p.nDown)),
                   pButton->getPosition());
         EXPECT_EQ(1, pButton->getZOrder());
-    }
+    });
     // The save-and-exit button greys out when disabled.
     KEL::SmartPtr<CustomButton> pSave = pMenu->getButton(InGameMenu::IGM_ID_QUIT);
     pMenu->setSaveAndExitEnabled(false);
@@ -179,7 +180,7 @@ TEST_F(MenuWindow, TheQuitQuestionQuitsOnYesOrItsKeysAndNoGoesBack)
     frame();
 
     // Return, Space and keypad Enter quit at once, as yes does.
-    for (KeySym nKey : std::vector<KeySym>{XK_Return, XK_space, XK_KP_Enter, 0}) {
+    testrows::eachRow(std::vector<KeySym>{XK_Return, XK_space, XK_KP_Enter, 0}, [&](KeySym nKey) {
         SCOPED_TRACE(nKey);
         GameApp* pApp = m_pApp;
         pQuit = new TAVExitConfirmMode;
@@ -195,7 +196,7 @@ TEST_F(MenuWindow, TheQuitQuestionQuitsOnYesOrItsKeysAndNoGoesBack)
         startEngine("/tmp/tavingamemenu_test_XXXXXX", 0, nullptr);
         m_pOwner = new OwnerMode;
         showMode(m_pOwner);
-    }
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // frozen while a popup is up.
 #include "engine/testutil/controls_window_util.h"
 #include "engine/testutil/sdl_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/gfx/sprite.h"
 #include "game/story/tavpopups.h"
@@ -81,7 +82,7 @@ TEST_F(PopupWindow, TheContinueQuestionSendsContinueOrRestartAndCancelOnlyCloses
         int nButton;
         int nHeard; // -1: nothing
     } const answers[] = {{TAVPOPUP_YES, 5}, {TAVPOPUP_NO, 4}, {TAVPOPUP_CANCEL, -1}};
-    for (Answer const& a : answers) {
+    testrows::eachRow(answers, [&](Answer const& a) {
         SCOPED_TRACE(a.nButton);
         m_pBelow->m_vHeard.clear();
         TAVContinueCase* pPopup = new TAVContinueCase(m_pBelow, 5, 4);
@@ -104,7 +105,7 @@ TEST_F(PopupWindow, TheContinueQuestionSendsContinueOrRestartAndCancelOnlyCloses
             EXPECT_EQ(nullptr, m_pBelow->m_vHeard[0].pData);
             EXPECT_TRUE(m_pBelow->m_vHeard[0].bTop) << "the popup has ended before its creator hears it";
         }
-    }
+    });
 }
 
 TEST_F(PopupWindow, TheSkipQuestionsButtonsWaitHalfASecondThenFadeFromAQuarter)
@@ -145,7 +146,7 @@ TEST_F(PopupWindow, TheSkipQuestionsButtonsWaitHalfASecondThenFadeFromAQuarter)
 TEST_F(PopupWindow, TheMessageRestoresTheCursorAndSendsItsIdWithItsData)
 {
     int nData = 0;
-    for (bool bTarget : {true, false}) {
+    testrows::eachRow({true, false}, [&](bool bTarget) {
         SCOPED_TRACE(bTarget);
         m_pBelow->m_vHeard.clear();
         m_pApp->setCursorVisible(false);
@@ -172,7 +173,7 @@ TEST_F(PopupWindow, TheMessageRestoresTheCursorAndSendsItsIdWithItsData)
         } else {
             EXPECT_TRUE(m_pBelow->m_vHeard.empty());
         }
-    }
+    });
     // A text that is no key is shown as it is.
     TAVGenericDialog* pPopup = new TAVGenericDialog("Plain words", nullptr, -1, nullptr);
     m_pApp->pushMode(pPopup);

@@ -5,6 +5,7 @@
 // background, modes pushed over a tip, and the cursor.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/gfx/animsprite.h"
 #include "game/story/tavtipmode.h"
@@ -87,7 +88,7 @@ TEST_F(TipPopupTest, AFirstArrowInsideThePopupMovesItAHundredPixelsAway)
         // The second arrow is never looked at.
         {{Point(100, 100), Point(340, 300)}, Point(400, 300)},
     };
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         KEL::SmartPtr<TAVTipData> pData = new TAVTipData;
         for (Point const& p : c.arrows)
             pData->m_lArrows.addTail(arrow(p.x, p.y, 90.0f));
@@ -110,7 +111,7 @@ TEST_F(TipPopupTest, AFirstArrowInsideThePopupMovesItAHundredPixelsAway)
         EXPECT_EQ(c.arrows.back() + Point(0, -25), arrows[0]->getPosition());
         pTip->onCallback(0, nullptr);
         step();
-    }
+    });
 }
 
 TEST_F(TipPopupTest, AClickInAPassThroughRectangleClosesTheTipAndReachesTheScreenBelow)

@@ -6,6 +6,7 @@
 // that cannot be opened, and the frame rate of 30 while the mode lives.
 #include "engine/testutil/sdl_test_util.h"
 #include "game/testutil/story_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
 #include "game/story/videocutscenemode.h"
@@ -88,7 +89,7 @@ TEST_F(VideoCutsceneTest, AMovieOf600PixelsIsCentredWithFourBlackBands)
 // every corner of the 600 x 450 picture.
 TEST_F(VideoCutsceneTest, TheStoryMoviesShowCentredAndWhole)
 {
-    for (char const* psMovie : {"quillmark.ogv", "harbour.ogv", "letter.ogv", "street_night.ogv"}) {
+    testrows::eachRow({"quillmark.ogv", "harbour.ogv", "letter.ogv", "street_night.ogv"}, [&](char const* psMovie) {
         SCOPED_TRACE(psMovie);
         VideoCutsceneMode* pMode = play(new VideoCutsceneMode(psMovie, 0, 0, 1.0f, true));
         startMovie(pMode);
@@ -112,7 +113,7 @@ TEST_F(VideoCutsceneTest, TheStoryMoviesShowCentredAndWhole)
         pMode->onCallback(VideoCutsceneMode::CB_SKIP_BUTTON, nullptr);
         step();
         EXPECT_EQ(m_pBase, m_pApp->getTopMode());
-    }
+    });
 }
 
 TEST_F(VideoCutsceneTest, AMovieAtTheScreensEdgeGetsNoEmptyBands)

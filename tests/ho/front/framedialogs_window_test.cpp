@@ -4,6 +4,7 @@
 // dialog's order and report, and the paused notice's closing rules.
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/tiles_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/front/framedialogs.h"
 #include "ho/front/ingamemenu.h"
@@ -96,7 +97,7 @@ TEST_F(FrameDialogs, TheInGameMenuShowsTheButtonsOfItsFlags)
         {7, {"IGM_Restart", "IGM_Quit", "IGM_Continue"}},
         {2, {"IGM_Options", "IGM_Quit", "IGM_Continue"}},
     };
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         InGameMenu* pMenu = new InGameMenu(m_pMode, c.nFlags == 7 ? "A line of text" : nullptr, c.nFlags);
         m_pApp->pushMode(pMenu);
         EXPECT_EQ(c.buttons, buttonTexts(pMenu)) << c.nFlags;
@@ -113,7 +114,7 @@ TEST_F(FrameDialogs, TheInGameMenuShowsTheButtonsOfItsFlags)
         frame();
         pMenu->onKeyUp(27, 0);
         EXPECT_EQ(m_pMode, m_pApp->getTopMode());
-    }
+    });
 }
 
 TEST_F(FrameDialogs, TheInGameMenuTellsItsOwnerAfterEndingForRestartAndQuitOnly)
@@ -183,7 +184,7 @@ TEST_F(FrameDialogs, TheStartAgainDialogReportsTheCallersIdsAfterEnding)
         int nKey;
         int nHeard;
     } const cases[] = {{2, 0, 70}, {1, 0, 80}, {0, 0, 90}, {-1, 27, 90}};
-    for (auto const& c : cases) {
+    testrows::eachRow(cases, [&](auto const& c) {
         Target target;
         char const* psNote = "Saved two days ago";
         StartAgainDlg* pDialog = new StartAgainDlg(&target, 90, 80, 70, psNote);
@@ -203,7 +204,7 @@ TEST_F(FrameDialogs, TheStartAgainDialogReportsTheCallersIdsAfterEnding)
         EXPECT_EQ(std::vector<bool>{false}, target.m_senderOnTop);
         EXPECT_EQ(m_pMode, m_pApp->getTopMode());
         frame();
-    }
+    });
 }
 
 TEST_F(FrameDialogs, ThePausedNoticeClosesOnlyAsItsCallerAllows)

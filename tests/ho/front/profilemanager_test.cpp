@@ -5,6 +5,7 @@
 // saves nothing).
 #include "engine/testutil/engine_test_util.h"
 #include "ho/testutil/bytes_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/front/profilemanager.h"
 #include "kel/error.h"
@@ -94,7 +95,7 @@ TEST_F(ProfileManagerTest, NamesAreFoundTrimmedAndLowerCasedAndKeptAsGiven)
     } catch (KEL::AssertFailException const& e) {
         EXPECT_STREQ("Assertion failed : !hasProfile(sName)", e.getMessage());
     }
-    for (int nRound = 0; nRound < 2; ++nRound) {
+    testrows::eachIndex(2, [&](int nRound) {
         try {
             if (nRound == 0)
                 manager().getProfile("Nobody");
@@ -104,7 +105,7 @@ TEST_F(ProfileManagerTest, NamesAreFoundTrimmedAndLowerCasedAndKeptAsGiven)
         } catch (KEL::FatalErrorException const& e) {
             EXPECT_STREQ("Hash key not found : \"nobody\"", e.getMessage());
         }
-    }
+    });
 
     // A name of 200 bytes has a two-byte length; names survive the round
     // trip through the escaped text with every byte value they hold.
@@ -147,7 +148,7 @@ std::string bigEndianPayload(int nCount)
 
 TEST_F(ProfileManagerTest, BlobsWithSwappedIntegersLoadWholeAndAHundredAndFirstProfileIsRefused)
 {
-    for (int nCount : {1, 50, 100}) {
+    testrows::eachRow({1, 50, 100}, [&](int nCount) {
         store(escaped(bigEndianPayload(nCount)));
         manager().load();
         ASSERT_EQ(nCount, manager().getProfileCount()) << nCount;
@@ -155,7 +156,7 @@ TEST_F(ProfileManagerTest, BlobsWithSwappedIntegersLoadWholeAndAHundredAndFirstP
         char acLast[16];
         snprintf(acLast, sizeof acLast, "p%03d", nCount - 1);
         EXPECT_TRUE(manager().hasProfile(acLast));
-    }
+    });
     try {
         manager().createProfile("one too many");
         FAIL() << "a 101st profile";

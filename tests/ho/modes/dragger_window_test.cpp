@@ -5,6 +5,7 @@
 // flight whose controller is lost.
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/drag_window_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/modes/draggable.h"
 #include "ho/modes/spritedragger.h"
@@ -108,9 +109,12 @@ TEST_F(Dragger, AQuickClickPicksUpAndALaterOrFartherReleaseDrops)
         {201, 0, SpriteDragger::STATE_IDLE},
         {0, 6, SpriteDragger::STATE_IDLE},
     };
-    int nX = 40;
-    for (Case const& c : cases) {
+    // Each row its own place, also after a row that failed.
+    int nNextX = 40;
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE("held " + std::to_string(c.nHeldMs) + " ms, moved " + std::to_string(c.nMoved));
+        int const nX = nNextX;
+        nNextX += 150;
         DraggablePtr pPiece = piece(nX, 300, 1);
         ASSERT_TRUE(moveTo(nX + 10, 310));
         ASSERT_TRUE(press());
@@ -131,8 +135,7 @@ TEST_F(Dragger, AQuickClickPicksUpAndALaterOrFartherReleaseDrops)
             EXPECT_EQ(SpriteDragger::STATE_IDLE, dragger()->getState());
         }
         dragger()->removeAll();
-        nX += 150;
-    }
+    });
 }
 
 TEST_F(Dragger, StylesDecideWhatAPressAndAReleaseDo)

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/drag_puzzle.h"
 #include "ho/testutil/puzzle_play_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/puzzles/pz-gridrotate.h"
 #include "kel/random.h"
@@ -133,12 +134,12 @@ TEST_F(GridRotate, TheRightButtonAndTheWheelUpTurnBackTheOthersOn)
         float fTurn;
     };
     Case const cases[] = {{1, 90}, {2, 90}, {3, -90}, {4, -90}, {5, 90}, {3, -90}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.nXButton);
         float fBefore = angle(pGrid, 3);
         ASSERT_TRUE(clickButton(c.nXButton, [&] { return angle(pGrid, 3) != fBefore; }));
         EXPECT_EQ(fBefore + c.fTurn, angle(pGrid, 3)) << "stored without wrapping";
-    }
+    });
     EXPECT_EQ(90.0f, angle(pGrid, 3));
     EXPECT_EQ(90.0f, angle(pGrid, 2)) << "only the tile under the pointer";
 }

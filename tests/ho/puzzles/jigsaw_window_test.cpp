@@ -8,6 +8,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/drag_puzzle.h"
 #include "ho/testutil/puzzle_play_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/sccolor.h"
 #include "ho/modes/spritedragger.h"
@@ -189,7 +190,7 @@ TEST_F(Jigsaw, DimmedPiecesTurnWhiteWhenPlacedAndOtherModesLeaveTheTint)
     pJigsaw->end();
     frame();
 
-    for (char const* psMode : {"HighlightMode off\n", "HighlightMode CUSTOM\n", "NoHighlight\n"}) {
+    testrows::eachRow({"HighlightMode off\n", "HighlightMode CUSTOM\n", "NoHighlight\n"}, [&](char const* psMode) {
         SCOPED_TRACE(psMode);
         PuzzleJigsaw* pOther = startJigsaw(s_quad + psMode);
         ASSERT_NE(nullptr, pOther);
@@ -204,7 +205,7 @@ TEST_F(Jigsaw, DimmedPiecesTurnWhiteWhenPlacedAndOtherModesLeaveTheTint)
         EXPECT_TRUE(tilestest::near(lit, pixel(350, 262), 3)) << tilestest::text(pixel(350, 262));
         pOther->end();
         frame();
-    }
+    });
 }
 
 // Another mode pushed over the puzzle ends a drag where the pointer is;
@@ -274,7 +275,7 @@ TEST_F(Jigsaw, ADoubleClickWhileCarryingTurnsThePiece)
         uint32_t nGap;
         bool bTurns;
     } const cases[] = {{200, true}, {400, false}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.nGap);
         PuzzleJigsaw* pJigsaw = startJigsaw(s_quad + "DoubleClickRotate\n");
         ASSERT_NE(nullptr, pJigsaw);
@@ -299,14 +300,14 @@ TEST_F(Jigsaw, ADoubleClickWhileCarryingTurnsThePiece)
         EXPECT_FLOAT_EQ(c.bTurns ? 90.0f : 0.0f, pSprite->getAngle());
         pJigsaw->end();
         frame();
-    }
+    });
 }
 
 // The completing drop: with an end picture 501 comes four seconds later,
 // without one at once.
 TEST_F(Jigsaw, TheEndPictureShowsForFourSecondsBefore501)
 {
-    for (bool bEndImage : {true, false}) {
+    testrows::eachRow({true, false}, [&](bool bEndImage) {
         SCOPED_TRACE(bEndImage);
         PuzzleJigsaw* pJigsaw = startJigsaw(s_quad + (bEndImage ? "Endimage jigsaw_end\n" : ""));
         ASSERT_NE(nullptr, pJigsaw);
@@ -332,7 +333,7 @@ TEST_F(Jigsaw, TheEndPictureShowsForFourSecondsBefore501)
             EXPECT_EQ(PuzzleJigsaw::PLAY_FINISHED, pJigsaw->getPlayState());
         }
         ASSERT_TRUE(framesUntil([&] { return m_pApp->getTopMode() == m_pHost; }, 800));
-    }
+    });
     EXPECT_EQ((std::vector<int>{501, 501}), m_pHost->m_ids);
 }
 

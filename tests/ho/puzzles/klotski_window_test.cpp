@@ -6,6 +6,7 @@
 // with and without locking; the definition's errors.
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/puzzle_play_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/puzzles/pz-klotski.h"
 
@@ -171,7 +172,7 @@ TEST_F(Klotski, AxesTiesHalfWayDropsAndTheOpenEdgeOfTheBoard)
         {"several cells in one move", 1, 128, 0, Point(3, 1), false, 200},
         {"the wall holds it", 0, 0, 200, Point(0, 2), true, 16},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psWhat);
         PuzzleKlotski* pKlotski = startKlotski(s_sOpen, "klotski.pzl", c.psWhat);
         ASSERT_NE(nullptr, pKlotski);
@@ -187,7 +188,7 @@ TEST_F(Klotski, AxesTiesHalfWayDropsAndTheOpenEdgeOfTheBoard)
         EXPECT_EQ(-1, pKlotski->getAxis());
         pKlotski->end();
         frame();
-    }
+    });
 }
 
 TEST_F(Klotski, OnlyAGoalBlockReleasedOnItsGoalSolvesAndTheFrameGetsTheReleasesAfter)

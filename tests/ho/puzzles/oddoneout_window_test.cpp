@@ -8,6 +8,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/drag_puzzle.h"
 #include "ho/testutil/puzzle_play_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/modes/puzzlecustomizer.h"
 #include "ho/puzzles/pz-oddoneout.h"
@@ -292,7 +293,7 @@ TEST_F(OddOneOut, TheAnswerIsJudgedAfterTheSelectionTime)
         {"HighlightSelectedTime 3\n", 3, 0.0f},
         {"NormalItemIsOdd yes\n", 0, 0.0f},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psLines);
         Cells* pCells = startCells(s_sGrid + "Steps 4 4\n" + s_sItems + c.psLines);
         ASSERT_NE(nullptr, pCells);
@@ -312,7 +313,7 @@ TEST_F(OddOneOut, TheAnswerIsJudgedAfterTheSelectionTime)
         EXPECT_NEAR(1.8f, secondsUntil([&] { return pCells->getItemSprites().getAt(0) != pOld; }), 0.05f);
         pCells->end();
         frame();
-    }
+    });
 }
 
 // Presses while the cells appear, while the selection shows and while the
@@ -431,14 +432,14 @@ TEST_F(OddOneOut, TheDefinitionIsReadInAnyCaseAndItsErrorsNameTheFile)
         {"ContainerCorrect", "PuzzleOddOneOut : no 'ContainerCorrect' line"},
         {"ContainerIncorrect", "PuzzleOddOneOut : no 'ContainerIncorrect' line"},
     };
-    for (Case const& c : missing) {
+    testrows::eachRow(missing, [&](Case const& c) {
         std::string sDefinition = sBase;
         size_t nAt = sDefinition.find(std::string(c.psDefinition) + " ");
         ASSERT_NE(std::string::npos, nAt);
         sDefinition.erase(nAt, sDefinition.find('\n', nAt) - nAt + 1);
         std::string sError = setUpError(sDefinition);
         EXPECT_NE(std::string::npos, sError.find(c.psMessage)) << c.psDefinition << " gave: " << sError;
-    }
+    });
     Case const whole[] = {
         {"", "PuzzleOddOneOut : no 'Steps' line in 'quiet.pzl'"},
         {"Steps 4 4 4 4\n", "PuzzleOddOneOut : 3 items for a run of 4 steps in 'quiet.pzl'"},

@@ -2,6 +2,7 @@
 // program starts: exactly these eleven (no factory of a test here), each
 // making its own class under the name asked for, whatever its case.
 #include "engine/testutil/headless_app.h"
+#include "kel/testutil/table_rows.h"
 
 #include "ho/modes/suspendablemodemanager.h"
 #include "ho/puzzles/pz-gridrotate.h"
@@ -67,12 +68,12 @@ TEST(PuzzleRegistry, TheElevenFrameworkPuzzlesAreRegisteredUnderTheirTypeNames)
     Maker maker;
     for (Case const& c : cases) {
         std::string const sUpper = (char const*)KEL::String(c.psType).toUpper();
-        for (std::string const& sAsked : {std::string(c.psType), sUpper}) {
+        testrows::eachRow({std::string(c.psType), sUpper}, [&](std::string const& sAsked) {
             SCOPED_TRACE(sAsked);
             std::unique_ptr<SuspendableMode> pMode(maker.make(sAsked.c_str()));
             ASSERT_NE(nullptr, pMode);
             EXPECT_TRUE(c.isClass(pMode.get()));
-        }
+        });
     }
     pApp.reset();
     GameApp::closeLog();

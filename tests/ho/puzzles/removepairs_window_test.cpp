@@ -9,6 +9,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/drag_puzzle.h"
 #include "ho/testutil/puzzle_play_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "engine/anim/scscale.h"
 #include "ho/puzzles/pz-removepairs.h"
@@ -276,7 +277,7 @@ TEST_F(RemovePairs, TheFlyOutPeaksFadesAndEndsWhereItShould)
         float fPeak; // the path's highest point (-1: not looked at)
     };
     Case const cases[] = {{"Offset 370 570\n", 201.0f}, {"Offset 100 40\n", -1.0f}};
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psOffset);
         PuzzleRemovePairs* pPairs = startPairs(std::string(c.psOffset) +
                                                "WaitMode\nAlternatives\nRemoveItemEffect flyout\n"
@@ -313,7 +314,7 @@ TEST_F(RemovePairs, TheFlyOutPeaksFadesAndEndsWhereItShould)
         EXPECT_EQ(1, pPairs->getStepNumber());
         pPairs->end();
         frame();
-    }
+    });
 }
 
 // A plain pair faded out over 1.2 s: its step is left once the pictures are
@@ -398,7 +399,7 @@ TEST_F(RemovePairs, WaitModeWaitsForTheEffectsOfTheSelectionOnly)
          0.5f, 2},
         {"Highlights\nPair rp_sun rp_sun\nPair rp_moon rp_moon\n", true, 1.2f, 4},
     };
-    for (Case const& c : cases) {
+    testrows::eachRow(cases, [&](Case const& c) {
         SCOPED_TRACE(c.psDefinition);
         PuzzleRemovePairs* pPairs = startPairs(std::string("WaitMode\n") + c.psDefinition);
         ASSERT_NE(nullptr, pPairs);
@@ -417,7 +418,7 @@ TEST_F(RemovePairs, WaitModeWaitsForTheEffectsOfTheSelectionOnly)
         EXPECT_NE(nSelected, pStep->getSelectionCount());
         pPairs->end();
         frame();
-    }
+    });
 }
 
 // Over 100 seeded grids of 3 x 2 cells and six items every item lands in a

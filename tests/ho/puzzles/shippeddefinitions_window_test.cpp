@@ -3,6 +3,7 @@
 // an error.
 #include "engine/testutil/sdl_test_util.h"
 #include "ho/testutil/puzzle_play_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         {"Klotski", "sample_klotski.pzl"},
     };
     int nStarted = 0;
-    for (Definition const& d : definitions) {
+    testrows::eachRow(definitions, [&](Definition const& d) {
         SCOPED_TRACE(d.psFile);
         PuzzleMode* pPuzzle = nullptr;
         std::string sError = thrown([&] { pPuzzle = start<PuzzleMode>(d.psType, d.psFile, d.psFile); });
@@ -42,7 +43,7 @@ TEST_F(ShippedDefinitions, EveryOneStartsAndDraws)
         pPuzzle->end();
         frame();
         ++nStarted;
-    }
+    });
     EXPECT_EQ((int)(sizeof(definitions) / sizeof(definitions[0])), nStarted);
 }
 

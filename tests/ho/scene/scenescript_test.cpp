@@ -2,6 +2,7 @@
 // actions and conditions, the pictures and sprites made after reading, and
 // the action table.
 #include "ho/testutil/scene_test_util.h"
+#include "kel/testutil/table_rows.h"
 
 #include "kel/memstream.h"
 #include "kel/objectstreamer.h"
@@ -236,12 +237,12 @@ TEST_F(SceneScriptTest, ConditionTreesAreWalkedByTheirOperators)
         {"a and c", false},   {"c or b", true},      {"c or d", false},   {"not c", true},
         {"not (a or c)", false}, {"not (c or d) and (a or c)", true}, {"a AND b", true},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         KEL::Expression* pTree = parser.parse(c.psText);
         ASSERT_NE(nullptr, pTree) << c.psText;
         EXPECT_EQ(c.bValue, pScene->evaluateCondition(pTree)) << c.psText;
         delete pTree;
-    }
+    });
     // Trees the parser never makes.
     KEL::Expression unary("maybe", new KEL::Expression("a"));
     EXPECT_EQ("Invalid unary operator 'maybe'", failure([&] { pScene->evaluateCondition(&unary); }));
