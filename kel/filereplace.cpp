@@ -129,17 +129,59 @@ int giveUp(int nFd)
     return -1;
 }
 
+// The rule for the folders a process keeps its own files in: for an
+// ordinary user's process, a folder that belongs to another user who is
+// not root, or that others may write without the sticky bit, is held by
+// others (they may put what they like in it, or move it away); the words
+// of why go to sWhy. A process running as root takes any folder (a
+// user's home mounted for it, say), as the system lets it. False, with
+// errno, when the open folder cannot be looked at.
+bool isHeldByOthers(int nDir, String const& sFolder, String& sWhy)
+{
+    if (geteuid() == 0)
+        return false;
+    struct stat folder;
+    if (fstat(nDir, &folder) != 0) {
+        sWhy = String("could not look at the folder ") + sFolder + ": " + strerror(errno);
+        return true;
+    }
+    if (folder.st_uid != geteuid() && folder.st_uid != 0) {
+        sWhy = String("the folder ") + sFolder + " belongs to another user (user " +
+               String::format("%u", (unsigned)folder.st_uid) + "), so nothing of this user's is kept below it";
+        return true;
+    }
+    if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX)) {
+        sWhy = String("others may write the folder ") + sFolder +
+               " and it is not sticky, so nothing of this user's is kept below it";
+        return true;
+    }
+    return false;
+}
+
 // Opens the folder the path names (O_PATH, nothing read of it yet), a
 // relative path from the open folder nFrom (AT_FDCWD: the working
 // folder), one level at a time: each level opened from the one above it,
 // a link among them followed only where isTrusted allows it. -1 with
 // errno telling why (EACCES with sRefused naming a link not followed).
-int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD)
+// Where psHeld is given, every folder on the way (the top of the file
+// system included) must be one isHeldByOthers allows: -1 with EACCES and
+// *psHeld saying why for one that is not.
+int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD, String* psHeld = nullptr)
 {
     sRefused = String();
     int nFd = ::openat(nFrom, psPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (nFd < 0)
         return -1;
+    auto held = [&](std::string sFolder) {
+        if (sFolder.size() > 1 && sFolder.back() == '/')
+            sFolder.pop_back();
+        if (!psHeld || !isHeldByOthers(nFd, String(sFolder.c_str()), *psHeld))
+            return false;
+        errno = EACCES;
+        return true;
+    };
+    if (psPath[0] == '/' && held("/"))
+        return giveUp(nFd);
     // The parts still to walk, the next one last.
     std::vector<std::string> todo = partsOf(psPath);
     std::reverse(todo.begin(), todo.end());
@@ -180,6 +222,8 @@ int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD)
                 close(nFd);
                 nFd = nRoot;
                 sAt = "/";
+                if (held("/"))
+                    return giveUp(nFd);
             }
             std::vector<std::string> linked = partsOf(sLink.c_str());
             todo.insert(todo.end(), linked.rbegin(), linked.rend());
@@ -191,6 +235,8 @@ int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD)
         close(nFd);
         nFd = nNext;
         sAt += sPart + "/";
+        if (held(sAt))
+            return giveUp(nFd);
     }
     return nFd;
 }
@@ -283,14 +329,21 @@ bool locate(char const* psPath, Place& place, String& sRefused)
 }
 
 // Writes to the disk what the system holds of the open folder (the names
-// in it); false when it cannot be synced.
-bool syncFolder(int nDir)
+// in it; sFolder names it for the test seam); false (errno) when it cannot
+// be synced.
+bool syncFolder(int nDir, String const& sFolder = String())
 {
     int nFd = ::openat(nDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (nFd < 0)
         return false;
     bool bOk = fsync(nFd) == 0;
-    close(nFd);
+    if (bOk && s_pSeams && s_pSeams->pSyncError) {
+        if (int nError = s_pSeams->pSyncError(sFolder)) {
+            errno = nError;
+            bOk = false;
+        }
+    }
+    closeKeepingError(nFd);
     return bOk;
 }
 
@@ -731,6 +784,14 @@ String notRemovedNote(String const& sFile, int nError)
            "): no more such files are made beside it while the game runs";
 }
 
+// The note of a copy in the user's copy folder that could not be removed:
+// the folder is named, as no more copies are made in it.
+String folderKeepsNote(String const& sCopy, int nError)
+{
+    return String("the folder ") + folderOf(sCopy) + " keeps the files made in it (" + strerror(nError) +
+           ", removing " + nameOf(sCopy) + "): no more copies are made there while the game runs";
+}
+
 // Adds a line to a note.
 void addNote(String& sNote, String const& sLine)
 {
@@ -756,21 +817,38 @@ String& copySubPath()
     return *s_pSub;
 }
 
-// Makes the levels of an absolute folder path that are missing (0700),
-// each from the one above it; false (errno) when one cannot be made.
-bool makeBaseLevels(String const& sFolder)
+// Why the folder cannot be opened, as openFolderPath told it.
+String folderReason(String const& sFolder, String const& sRefused, String const& sHeld, int nError)
 {
+    if (sRefused.getLength() > 0)
+        return linkRefused(sRefused);
+    if (sHeld.getLength() > 0)
+        return sHeld;
+    return String("could not open the folder ") + sFolder + ": " + reasonOf(nError);
+}
+
+// Makes the levels of an absolute folder path that are missing (0700),
+// each from the one above it and each one that the rule of isHeldByOthers
+// allows; false, sWhy telling why, when one cannot be made or used.
+bool makeBaseLevels(String const& sFolder, String& sWhy)
+{
+    if (sFolder.getLength() >= PATH_MAX) {
+        sWhy = String("could not make the folder ") + sFolder + ": " + reasonOf(ENAMETOOLONG);
+        return false;
+    }
     std::vector<std::string> const parts = partsOf(sFolder);
     String sAt("/");
     for (std::string const& sPart : parts) {
-        String sRefused;
-        int nDir = openFolderPath(sAt, sRefused);
-        if (nDir < 0)
-            return false;
-        bool bMade = ::mkdirat(nDir, sPart.c_str(), 0700) == 0 || errno == EEXIST;
+        String sRefused, sHeld;
+        int nDir = openFolderPath(sAt, sRefused, AT_FDCWD, &sHeld);
+        bool const bMade = nDir >= 0 && (::mkdirat(nDir, sPart.c_str(), 0700) == 0 || errno == EEXIST);
         closeKeepingError(nDir);
-        if (!bMade)
+        if (!bMade) {
+            sWhy = sRefused.getLength() > 0 || sHeld.getLength() > 0
+                       ? folderReason(sAt, sRefused, sHeld, errno)
+                       : String("could not make the folder ") + sFolder + ": " + reasonOf(errno);
             return false;
+        }
         sAt = inFolder(sAt, String(sPart.c_str()));
     }
     return true;
@@ -795,11 +873,12 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
     if (pnDir)
         *pnDir = -1;
     sFailure = String();
-    String sRefused;
-    int nDir = openFolderPath(psBase, sRefused);
+    String sRefused, sHeld;
+    // The system takes no longer path: what is kept there could not be
+    // named to it.
+    int nDir = strlen(psBase) >= PATH_MAX ? -1 : openFolderPath(psBase, sRefused, AT_FDCWD, &sHeld);
     if (nDir < 0) {
-        sFailure = sRefused.getLength() > 0 ? linkRefused(sRefused)
-                                            : String("could not open the folder ") + psBase + ": " + reasonOf(errno);
+        sFailure = folderReason(psBase, sRefused, sHeld, strlen(psBase) >= PATH_MAX ? ENAMETOOLONG : errno);
         return String();
     }
     String sAt(psBase);
@@ -813,6 +892,8 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
         int nMakeError = 0;
         if (sPart == "." || sPart == "..") {
             sFailure = sLevel + " names no folder of its own";
+        } else if (sLevel.getLength() >= PATH_MAX) {
+            sFailure = String("could not make the folder ") + sLevel + ": " + reasonOf(ENAMETOOLONG);
         } else if (::mkdirat(nDir, sPart.c_str(), 0700) != 0 && errno != EEXIST) {
             nMakeError = errno;
         }
@@ -829,10 +910,11 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
             ssize_t const nLength = readlinkat(nDir, sPart.c_str(), acLink, sizeof acLink - 1);
             if (nLength > 0) {
                 acLink[nLength] = 0;
-                nNext = openFolderPath(acLink, sRefused, nDir);
+                nNext = openFolderPath(acLink, sRefused, nDir, &sHeld);
             }
             if (nNext < 0)
                 sFailure = sRefused.getLength() > 0 ? linkRefused(sRefused)
+                           : sHeld.getLength() > 0  ? sHeld
                                                     : sLevel + " is a link that leads to no folder (" +
                                                           reasonOf(nLength > 0 ? errno : ENOENT) + ")";
         } else if (!S_ISDIR(info.st_mode)) {
@@ -841,6 +923,8 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
             nNext = ::openat(nDir, sPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (nNext < 0)
                 sFailure = String("could not open the folder ") + sLevel + ": " + openReason(errno, sLevel);
+            else if (isHeldByOthers(nNext, sLevel, sFailure))
+                nNext = giveUp(nNext);
         }
         close(nDir);
         if (nNext < 0)
@@ -864,19 +948,17 @@ int openCopyFolder(bool bMake, String& sFolder, String& sWhy)
         return -1;
     }
     if (bMake) {
-        if (!makeBaseLevels(copyBase())) {
-            sWhy = String("could not make the folder ") + copyBase() + ": " + reasonOf(errno);
+        if (!makeBaseLevels(copyBase(), sWhy))
             return -1;
-        }
         int nDir = -1;
         sFolder = makeLevels(copyBase(), copySubPath(), sWhy, &nDir);
         return nDir;
     }
     sFolder = inFolder(copyBase(), copySubPath().replace("\\", "/"));
-    String sRefused;
-    int nDir = openFolderPath(sFolder, sRefused);
+    String sRefused, sHeld;
+    int nDir = openFolderPath(sFolder, sRefused, AT_FDCWD, &sHeld);
     if (nDir < 0)
-        sWhy = sRefused.getLength() > 0 ? linkRefused(sRefused) : reasonOf(errno);
+        sWhy = folderReason(sFolder, sRefused, sHeld, errno);
     return nDir;
 }
 
@@ -886,6 +968,7 @@ struct Copy {
     int nDir = -1; // the folder it stands in
     String sLeaf;  // its name there
     String sPath;  // its path
+    bool bInCopyFolder = false; // it stands in the user's copy folder
     Copy() = default;
     Copy(Copy const&) = delete;
     Copy& operator=(Copy const&) = delete;
@@ -899,8 +982,11 @@ struct Copy {
 
 // Writes the bytes into the new file made for them (nFd), private to the
 // user, synced with its name; false (errno) when they do not reach it, and
-// the file is removed.
-bool fillCopy(int nDir, int nFd, String const& sLeaf, Bytes const& bytes)
+// the file is removed. A folder that cannot be synced after (its name may
+// not be on the disk) is said in sNote, sFolder naming it and sPath the
+// copy.
+bool fillCopy(int nDir, int nFd, String const& sLeaf, String const& sFolder, String const& sPath, Bytes const& bytes,
+              String& sNote)
 {
     makePrivate(nFd);
     bool bCopied = writeAll(nFd, bytes.data(), bytes.size()) && fsync(nFd) == 0;
@@ -909,10 +995,12 @@ bool fillCopy(int nDir, int nFd, String const& sLeaf, Bytes const& bytes)
         bCopied = false;
         nError = errno;
     }
-    if (!bCopied)
+    if (!bCopied) {
         ::unlinkat(nDir, sLeaf, 0);
-    else
-        syncFolder(nDir);
+    } else if (!syncFolder(nDir, sFolder)) {
+        addNote(sNote, String("the folder ") + sFolder + " could not be synced after the copy " + sPath +
+                           " was written (" + strerror(errno) + "): a save cut off may find no copy there");
+    }
     errno = nError;
     return bCopied;
 }
@@ -921,7 +1009,8 @@ bool fillCopy(int nDir, int nFd, String const& sLeaf, Bytes const& bytes)
 // written in place in a private copy: beside it where the folder allows
 // one, else in the user's copy folder. False (sNote telling why) when no
 // copy can be kept anywhere.
-bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Copy& copy, String& sNote)
+bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Copy& copy, String& sNote,
+              FileReplace::NoteNow pNow)
 {
     String const sInfix(COPY_INFIX);
     String const sPattern = place.sTarget + sInfix.left(sInfix.getLength() - 1);
@@ -931,7 +1020,7 @@ bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Cop
     } else {
         int nFd = makeUniqueFile(place.nDir, place.sName, place.sTarget, COPY_INFIX, 0600, copy.sLeaf, copy.sPath);
         char const* psDoing = nFd >= 0 ? "writing" : "making";
-        if (nFd >= 0 && fillCopy(place.nDir, nFd, copy.sLeaf, old)) {
+        if (nFd >= 0 && fillCopy(place.nDir, nFd, copy.sLeaf, folderOf(place.sTarget), copy.sPath, old, sNote)) {
             copy.nDir = ::dup(place.nDir);
             if (copy.nDir >= 0)
                 return true;
@@ -943,11 +1032,18 @@ bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Cop
     }
     String sFolder, sFolderWhy;
     int nDir = openCopyFolder(true, sFolder, sFolderWhy);
-    if (nDir >= 0) {
+    if (nDir >= 0 && keepsWhatIsMade(nDir)) {
+        sFolderWhy = String("it keeps the files made in it, making a copy in ") + sFolder;
+        nDir = giveUp(nDir);
+    } else if (nDir >= 0) {
         String const sKey = copyKey(place.sName, info);
         int nFd = makeUniqueFile(nDir, sKey, inFolder(sFolder, sKey), COPY_INFIX, 0600, copy.sLeaf, copy.sPath);
-        if (nFd >= 0 && fillCopy(nDir, nFd, copy.sLeaf, old)) {
+        String const sFolderPath = sFolder.getLength() > 1 && sFolder[sFolder.getLength() - 1] == '/'
+                                       ? sFolder.left(sFolder.getLength() - 1)
+                                       : sFolder;
+        if (nFd >= 0 && fillCopy(nDir, nFd, copy.sLeaf, sFolderPath, copy.sPath, old, sNote)) {
             copy.nDir = nDir;
+            copy.bInCopyFolder = true;
             return true;
         }
         sFolderWhy = reasonOf(errno) + ", making a copy in " + sFolder;
@@ -957,7 +1053,11 @@ bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Cop
                       sWhy + ")";
     if (copyBase().getLength() > 0)
         sNotKept += String(" nor in the user's own folder (") + sFolderWhy + ")";
-    addNote(sNote, sNotKept + ": a save cut off there loses it");
+    sNotKept += ": a save cut off there loses it";
+    addNote(sNote, sNotKept);
+    // Said before the file is touched: the save may not come back.
+    if (pNow)
+        pNow(sNotKept);
     return false;
 }
 
@@ -968,7 +1068,7 @@ void dropCopy(Copy& copy, String& sNote)
     if (!copy.isKept())
         return;
     if (!removeMade(copy.nDir, copy.sLeaf))
-        addNote(sNote, notRemovedNote(copy.sPath, errno));
+        addNote(sNote, copy.bInCopyFolder ? folderKeepsNote(copy.sPath, errno) : notRemovedNote(copy.sPath, errno));
     close(copy.nDir);
     copy.nDir = -1;
 }
@@ -981,7 +1081,7 @@ void dropCopy(Copy& copy, String& sNote)
 // synced and read back; when the new bytes do not reach it the old ones
 // are put back.
 bool writeInPlace(char const* psPath, Place const& place, struct stat const& old, void const* pData, int nSize,
-                  String& sFailure, String& sNote)
+                  String& sFailure, String& sNote, FileReplace::NoteNow pNow)
 {
     String const& sTarget = place.sTarget;
     bool const bFile = S_ISREG(old.st_mode);
@@ -1002,7 +1102,7 @@ bool writeInPlace(char const* psPath, Place const& place, struct stat const& old
                        "; it is not written without its old bytes to put back, and the file saved before stays";
             return false;
         }
-        keepCopy(place, old, oldBytes, copy, sNote);
+        keepCopy(place, old, oldBytes, copy, sNote, pNow);
     }
     bool bWritten = (!bFile || ftruncate(nFd, 0) == 0) && writeAll(nFd, pData, (size_t)nSize);
     int nError = errno;
@@ -1286,11 +1386,19 @@ int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode, Str
         char const* psKind = nullptr;
         if (nFd < 0) {
             int const nError = errno;
-            // A named pipe no process reads, a socket or a folder is not
-            // opened.
-            if ((nError == ENXIO || nError == EISDIR) && place.look(info))
+            // A named pipe, a socket or a folder is not opened, whatever
+            // the system's reason; a file that is there but may not be
+            // opened is told from a name the folder takes no file at.
+            bool const bThere = nError != ELOOP && place.look(info);
+            if (bThere)
                 psKind = S_ISDIR(info.st_mode) ? "it is a folder" : foreignKind(info.st_mode);
-            sWhy = psKind ? String(psKind) : openReason(nError, place.sTarget);
+            if (psKind)
+                sWhy = psKind;
+            else if (bThere && (nError == EACCES || nError == EPERM))
+                sWhy = String(bWriting ? "this user may not write it (" : "this user may not read it (") +
+                       strerror(nError) + ")";
+            else
+                sWhy = openReason(nError, place.sTarget);
             errno = psKind ? EINVAL : nError;
         } else if (fstat(nFd, &info) != 0) {
             sWhy = reasonOf(errno);
@@ -1317,6 +1425,26 @@ int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode, Str
     }
     if (psWhy)
         *psWhy = nFd >= 0 ? String() : sWhy;
+    return nFd;
+}
+
+int FileReplace::openFolder(char const* psPath, String* psWhy)
+{
+    KEL_FUNC();
+    String sRefused;
+    int nError = 0;
+    int nFd = -1;
+    int const nPath = openFolderPath(psPath, sRefused);
+    if (nPath >= 0) {
+        nFd = ::openat(nPath, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        nError = errno;
+        close(nPath);
+    } else {
+        nError = errno;
+    }
+    if (psWhy)
+        *psWhy = nFd >= 0 ? String() : chainReason(nError, sRefused);
+    errno = nError;
     return nFd;
 }
 
@@ -1409,7 +1537,8 @@ FileReplace::Found FileReplace::read(char const* psPath, std::vector<char>& byte
     return UNREADABLE;
 }
 
-bool FileReplace::replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote)
+bool FileReplace::replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote,
+                          NoteNow pNow)
 {
     KEL_FUNC();
     sFailure = String();
@@ -1441,7 +1570,7 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
             sTemp = sTarget;
             if (nFd >= 0 && fstat(nFd, &old) == 0) {
                 close(nFd);
-                return writeInPlace(psPath, place, old, pData, nSize, sFailure, sNote);
+                return writeInPlace(psPath, place, old, pData, nSize, sFailure, sNote, pNow);
             }
             nFd = giveUp(nFd);
         } else {
@@ -1457,7 +1586,7 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
             return renamed == SAVED;
         // The folder takes new names but keeps them: the file is made
         // itself.
-        return replace(psPath, pData, nSize, sFailure, sNote);
+        return replace(psPath, pData, nSize, sFailure, sNote, pNow);
     }
     // Never opened: a pipe would block or feed its reader, and neither
     // kind is a place to keep a file.
@@ -1497,7 +1626,7 @@ bool FileReplace::replace(char const* psPath, void const* pData, int nSize, Stri
             sFailure = String();
         }
     }
-    return writeInPlace(psPath, place, old, pData, nSize, sFailure, sNote);
+    return writeInPlace(psPath, place, old, pData, nSize, sFailure, sNote, pNow);
 }
 
 bool FileReplace::copyAside(char const* psFrom, char const* psTo)
@@ -1505,8 +1634,13 @@ bool FileReplace::copyAside(char const* psFrom, char const* psTo)
     KEL_FUNC();
     Place from, to;
     String sRefused;
-    if (!locate(psFrom, from, sRefused) || !locate(psTo, to, sRefused))
+    if (!locate(psFrom, from, sRefused))
         return false;
+    // The new name's folder, the name itself not followed.
+    to.sTarget = psTo;
+    to.sName = nameOf(to.sTarget);
+    to.nDir = openFolderPath(folderOf(to.sTarget), sRefused);
+    to.nDirError = errno;
     // The bytes and the rights come through one opening of the file
     // itself: a file swapped in for it meanwhile hands over neither.
     struct stat info;
@@ -1523,8 +1657,10 @@ bool FileReplace::copyAside(char const* psFrom, char const* psTo)
         errno = nError;
         return false;
     }
-    // The name asked for itself: a link there is a name taken.
-    if (to.sTarget != psTo) {
+    // The name asked for itself: a link there, whoever made it and
+    // wherever it leads, is a name taken.
+    struct stat taken;
+    if (to.nDir >= 0 && fstatat(to.nDir, to.sName, &taken, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
@@ -1582,9 +1718,17 @@ void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keep
         // whole copies the newest holds the last save.
         Bytes bytes;
         struct stat now;
-        bool bWhole = readFileBytes(place.nDir, place.sName, place.sTarget, bytes, now) &&
-                      isWhole(bytes.data(), (int)bytes.size());
-        if (!bWhole) {
+        bool const bRead = readFileBytes(place.nDir, place.sName, place.sTarget, bytes, now);
+        int const nReadError = errno;
+        bool bWhole = bRead && isWhole(bytes.data(), (int)bytes.size());
+        if (!bRead && nReadError != ENOENT) {
+            // A file that cannot be read may well be whole: nothing is put
+            // over it, and its copies stay for a start that can read it.
+            for (Kept const& one : kept)
+                lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + place.sTarget +
+                                ", the file it copies, cannot be read (" + strerror(nReadError) + ")");
+            kept.clear();
+        } else if (!bWhole) {
             Kept const* pNewest = nullptr;
             for (Kept const& one : kept)
                 if (one.bWhole && (!pNewest || isNewer(one.changed, pNewest->changed)))

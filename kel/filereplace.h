@@ -68,10 +68,23 @@ public:
     // given, in words ("it is a named pipe").
     static int openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy = nullptr);
 
+    // Opens the folder at the path for reading (O_RDONLY | O_DIRECTORY),
+    // each level from the one above it, a link on the way followed as
+    // above: a descriptor no other user's file can stand in for (a lock
+    // may be held on it). -1 with errno, and *psWhy in words, when it
+    // cannot be opened.
+    static int openFolder(char const* psPath, String* psWhy = nullptr);
+
     // Makes (0700, where missing) and opens each level of the sub-path
     // (parts separated by '/' or '\\') below the folder psBase, each level
     // from the one above it: a link is followed as above, and in a sticky
     // folder others may write a level that is another user's is not used.
+    // For a process that does not run as root, no folder on the way from
+    // the top of the file system down (psBase's and the levels' own) may
+    // belong to another user who is not root, or be one others may write
+    // without the sticky bit: such a folder is not used. The same rule
+    // holds for the user's copy folder (setCopyFolder). A path longer than
+    // the system takes is named as too long.
     // The path of the deepest level, ending in '/'; the empty string, with
     // sFailure naming the level and why ("<level> is not a folder"), when
     // one cannot be made or opened: nothing is made below it.
@@ -98,9 +111,12 @@ public:
     // after the file is opened, before anything is read through the
     // opening; pReadError, where it gives an error number for a file's
     // path, makes the reading of its bytes fail with it. Null: none.
+    // pSyncError, where it gives an error number for a folder's path,
+    // makes the sync of that folder after a copy is written in it fail.
     struct Seams {
         void (*pAfterOpen)(char const* psPath);
         int (*pReadError)(char const* psPath);
+        int (*pSyncError)(char const* psFolder);
     };
     static void setSeams(Seams const* pSeams);
 
@@ -123,7 +139,12 @@ public:
     // set (either way) to what a user of the file should hear of once, a
     // line each: a regular file written in place without a copy of its old
     // bytes kept anywhere, a file the save made that could not be removed.
-    static bool replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote);
+    // pNow, where given, gets each line of the note that tells of a risk
+    // (no copy kept anywhere) at once, before anything is written to the
+    // file.
+    typedef void (*NoteNow)(char const* psLine);
+    static bool replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote,
+                        NoteNow pNow = nullptr);
 
     // Copies the regular file psFrom to the new file psTo, which must not
     // exist (a link of that name counts). The copy takes the file's owner,

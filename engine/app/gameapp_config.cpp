@@ -135,6 +135,19 @@ KEL::List<KEL::String>& notedSaves()
     return *s_pNoted;
 }
 
+// A line of a save's note, in the log and on standard error, where the
+// player hears of it, once while the game runs.
+void sayNoteOnce(char const* psLine)
+{
+    KEL::String const sLine(psLine ? psLine : "");
+    if (sLine.getLength() == 0 || notedSaves().containsValue(sLine))
+        return;
+    notedSaves().addTail(sLine);
+    GameApp::log("G: WARNING: %s\n", (char const*)sLine);
+    fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+    fflush(stderr);
+}
+
 int clampVolume(KEL::String const& sValue)
 {
     int nValue = KEL::String::toInt(sValue);
@@ -263,19 +276,13 @@ void GameApp::writeConfigFile(char const* psPath)
         streamer << m_hConfig;
     }
     KEL::String sFailure, sNote;
-    bool bSaved = KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote);
-    // Each line of the note once while the game runs, in the log and on
-    // standard error, where the player hears of it.
+    // A risk the save is about to run is said before it runs it; the rest
+    // of the note once the save is done.
+    bool bSaved =
+        KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote, sayNoteOnce);
     KEL::List<KEL::String> lNotes = sNote.getLength() > 0 ? sNote.split("\n") : KEL::List<KEL::String>();
-    for (int i = 0; i < lNotes.getLength(); ++i) {
-        KEL::String const& sLine = lNotes.getAtRef(i);
-        if (sLine.getLength() == 0 || notedSaves().containsValue(sLine))
-            continue;
-        notedSaves().addTail(sLine);
-        log("G: WARNING: %s\n", (char const*)sLine);
-        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
-        fflush(stderr);
-    }
+    for (int i = 0; i < lNotes.getLength(); ++i)
+        sayNoteOnce(lNotes.getAtRef(i));
     if (!bSaved)
         KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : ") + sFailure);
 }
