@@ -65,16 +65,19 @@ Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
 {
     KEL_FUNC();
     bool bLocked = false;
-    int nFolder = KEL::FileReplace::openFolder(sFolder, &sWhy);
-    if (nFolder >= 0) {
+    KEL::String sFolderWhy;
+    int nFolder = KEL::FileReplace::openFolder(sFolder, &sFolderWhy);
+    if (nFolder < 0) {
+        sWhy = KEL::String("the folder cannot be opened (") + sFolderWhy + ")";
+    } else {
         Lock const lock = lockOpened(nFolder);
         if (lock == HELD) {
             close(nFolder);
             return HELD;
         }
-        if (lock == LOCKED)
-            bLocked = true; // kept open (and locked) for the life of the process
-        else {
+        // Kept open (and locked) for the life of the process.
+        bLocked = lock == LOCKED;
+        if (!bLocked) {
             sWhy = KEL::String("the folder cannot be locked (") + strerror(errno) + ")";
             close(nFolder);
         }
@@ -84,6 +87,7 @@ Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
     int nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY | O_CREAT, 0644, &sFileWhy);
     struct stat info;
     if (nFile >= 0 && (fstat(nFile, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
+        sFileWhy = "it is another user's";
         close(nFile);
         nFile = -1;
     }
@@ -95,8 +99,11 @@ Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
         }
         if (lock == LOCKED)
             return LOCKED; // kept open (and locked) for the life of the process
+        sFileWhy = strerror(errno);
         close(nFile);
     }
+    if (!bLocked)
+        sWhy += KEL::String(", nor the lock file as this user's own (") + sFileWhy + ")";
     return bLocked ? LOCKED : NO_LOCK;
 }
 
@@ -269,8 +276,8 @@ int main(int argc, char** argv)
     }
     if (lock == NO_LOCK) {
         // The game runs all the same; the player hears of the risk once.
-        KEL::String const sLine = KEL::String("no lock can be held on ") + sUserFolder + " (" + sNoLock +
-                                  "): a second copy of the game for this user folder is not kept out";
+        KEL::String const sLine = KEL::String("no lock can be held on ") + sUserFolder + ": " + sNoLock +
+                                  "; a second copy of the game for this user folder is not kept out";
         GameApp::log("M: WARNING: %s\n", (char const*)sLine);
         fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
         fflush(stderr);
