@@ -27,7 +27,8 @@
 // back. Where that copy cannot be made beside the file (a folder the user
 // may not write, or one that keeps what is made in it), it goes to the
 // user's own copy folder (setCopyFolder). Where the old bytes cannot be
-// read, the file is not touched. Other kinds of file (a named pipe, a
+// read, the file is not touched; where no copy can be kept anywhere, the
+// save says so before its first write to the file. Other kinds of file (a named pipe, a
 // socket, a block device) are never opened: the save fails naming what
 // the file is. Only a file that cannot be written in place either fails
 // the save.
@@ -38,8 +39,8 @@
 // again. In a sticky folder others may write, a regular file that is
 // neither the process's user's nor the folder owner's is never written
 // and never counts as a copy of the user's. Where a file a save made
-// cannot be removed (a folder set append-only), the saves of the process
-// make no more files there.
+// cannot be removed (a folder set append-only, beside the file or the
+// user's copy folder), the saves of the process make no more files there.
 #ifndef KEL_FILEREPLACE_H
 #define KEL_FILEREPLACE_H
 
@@ -65,7 +66,8 @@ public:
     // only once it is known to be one to write. -1 when nothing is
     // opened, errno telling why (EACCES for a link not followed or a file
     // not written, EINVAL for another kind of file) and *psWhy, where
-    // given, in words ("it is a named pipe").
+    // given, in words ("it is a named pipe"; "this user may not write it
+    // (...)" for a file that is there but may not be opened).
     static int openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy = nullptr);
 
     // Opens the folder at the path for reading (O_RDONLY | O_DIRECTORY),
@@ -168,9 +170,11 @@ public:
     // keepAside getting the cut file first (one it cannot keep, in a
     // folder that takes no new file, is named in a warning and written
     // over all the same: the copy holds the whole save before it); once
-    // the file is whole the copies go, and while it is not they stay. A leftover that is not the process's
-    // user's, or a copy that cannot be read, is neither put back nor
-    // removed. lEvents gets a line for every file removed or put back, and
+    // the file is whole the copies go, and while it is not they stay. A
+    // file that is there but cannot be read may be whole: nothing is put
+    // over it, and its copies stay (the read that follows names it). A
+    // leftover that is not the process's user's, or a copy that cannot be
+    // read, is neither put back nor removed. lEvents gets a line for every file removed or put back, and
     // a "WARNING: " line for one left or that could not be.
     static void recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents);
 };

@@ -21,7 +21,8 @@
 // it. A failure is raised with its reason and the file's name; each line
 // of a save's note (a file saved in place with no copy kept anywhere, a
 // file the save made that could not be removed) is logged and said on
-// standard error once a run.
+// standard error once a run, the risk of a save with no copy before the
+// save writes to the file.
 //
 // A file that is there but cannot be read is no first start: reading it
 // raises, naming the file and why, and nothing is written. A file whose
@@ -37,7 +38,8 @@
 // the file saved before back when the save was cut off, and the leftovers
 // of saves are removed once the file is whole (beside the file a link
 // leads to); another user's leftovers and copies that cannot be read stay
-// and are named in the log.
+// and are named in the log, and so do the copies of a file the start
+// cannot read, which then ends the start naming it.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"

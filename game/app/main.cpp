@@ -84,7 +84,11 @@ Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
     }
     KEL::String sPath = sFolder + BASE_NAME + ".lock";
     KEL::String sFileWhy;
-    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY | O_CREAT, 0644, &sFileWhy);
+    // Open for writing where it may be (a lock over a network takes only
+    // such a file), else for reading.
+    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDWR | O_CREAT, 0644, &sFileWhy);
+    if (nFile < 0)
+        nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY, 0, &sFileWhy);
     struct stat info;
     if (nFile >= 0 && (fstat(nFile, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
         sFileWhy = "it is another user's";

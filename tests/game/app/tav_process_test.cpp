@@ -1578,16 +1578,17 @@ TEST_F(TavProcess, ACaseLeftInTheMiddleOfASceneByTheCloseBoxResumesThatSceneAfte
 // ---- One copy of the game, and what main opens by its own.
 
 // Whatever stands at the lock file's name (a named pipe, a folder, the
-// user's own file that nobody may open, another user's private file), a
+// user's own file that nobody may open, another user's private file, or,
+// in the game's folder made sticky and shared, another user's link), a
 // second copy started beside the first finds the folder locked and leaves
-// with its line; the first goes on, and the place stays as it was. Root
-// runs the game without its power over permissions, as a player's
-// program would.
+// with its line; the first goes on, the place stays as it was and
+// nothing is made where the link leads. Root runs the game without its
+// power over permissions, as a player's program would.
 TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
 {
     struct passwd const* pNobody = getpwnam("nobody");
     uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
-    enum { PIPE, FOLDER, OWN_0000, ANOTHER_USERS };
+    enum { PIPE, FOLDER, OWN_0000, ANOTHER_USERS, ANOTHER_USERS_LINK };
     struct Case {
         char const* psName;
         int nKind;
@@ -1597,7 +1598,10 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
         {"a folder", FOLDER, S_IFDIR},
         {"the user's own file of mode 0000", OWN_0000, S_IFREG},
         {"another user's 0600 file", ANOTHER_USERS, S_IFREG},
+        // Not followed: nothing is made where it leads.
+        {"another user's link in the game's folder made sticky and shared", ANOTHER_USERS_LINK, S_IFLNK},
     };
+    std::string const sLinked = m_sTemp + "/made-through-the-link";
     std::string const sLock = m_sLogFolder + "/tav.lock";
     std::string const sLineStart =
         "tav: another copy of the game is running for this user folder (" + m_sLogFolder + "/); ";
@@ -1605,7 +1609,7 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
     m_bWithoutOverride = true;
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);
-        if (c.nKind == ANOTHER_USERS && geteuid() != 0) {
+        if ((c.nKind == ANOTHER_USERS || c.nKind == ANOTHER_USERS_LINK) && geteuid() != 0) {
             skipped.skip(c.psName, "only root gives a file to another user");
             continue;
         }
@@ -1616,6 +1620,10 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
                 ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
             } else if (c.nKind == FOLDER) {
                 ASSERT_EQ(0, mkdir(sLock.c_str(), 0700));
+            } else if (c.nKind == ANOTHER_USERS_LINK) {
+                ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 01777));
+                ASSERT_EQ(0, symlink(sLinked.c_str(), sLock.c_str()));
+                ASSERT_EQ(0, lchown(sLock.c_str(), nNobody, nNobody));
             } else {
                 std::ofstream(sLock) << "a lock";
                 ASSERT_EQ(0, chmod(sLock.c_str(), c.nKind == OWN_0000 ? 0000 : 0600));
@@ -1635,9 +1643,10 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
             struct stat info;
             ASSERT_EQ(0, lstat(sLock.c_str(), &info));
             EXPECT_EQ(c.nType, info.st_mode & S_IFMT);
-            if (c.nKind == ANOTHER_USERS) {
+            if (c.nKind == ANOTHER_USERS || c.nKind == ANOTHER_USERS_LINK) {
                 EXPECT_EQ(nNobody, info.st_uid);
             }
+            EXPECT_NE(0, lstat(sLinked.c_str(), &info)) << "a file was made where the link leads";
         }();
         chmod(sLock.c_str(), 0600);
     }
