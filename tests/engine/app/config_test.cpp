@@ -2356,6 +2356,42 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
     setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
 }
 
+// Makes a save of the file sPath in sFolder one that keeps no copy
+// anywhere: the folder, the user's own (nobody's where root runs the
+// test, with the file), of mode 0555, and a file at sHome/afile where the
+// state folder would be made. Gives the note such a save says; become is
+// what a process does first to save so: it becomes that user, with its
+// standard error appended to sErr (made empty, for anybody to write).
+std::string keepNoCopyAnywhere(std::string const& sHome, std::string const& sFolder, std::string const& sPath,
+                               std::string const& sErr, std::function<bool()>& become)
+{
+    std::string const sBlocker = sHome + "/afile";
+    writeBytes(sBlocker, "not a folder");
+    int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    EXPECT_GE(nErr, 0);
+    fchmod(nErr, 0666);
+    close(nErr);
+    struct passwd const* pNobody = getpwnam("nobody");
+    if (geteuid() == 0) {
+        EXPECT_EQ(0, chown(sFolder.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
+        EXPECT_EQ(0, chown(sPath.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
+    }
+    EXPECT_EQ(0, chmod(sFolder.c_str(), 0555));
+    become = [sHome, sBlocker, sErr] {
+        if (!becomeOwnerOf(sHome, {}))
+            return false;
+        setenv("XDG_STATE_HOME", (sBlocker + "/state").c_str(), 1);
+        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+        fflush(stderr);
+        int nFd = open(sErr.c_str(), O_WRONLY | O_APPEND);
+        return nFd >= 0 && dup2(nFd, 2) == 2 && close(nFd) == 0;
+    };
+    return sPath + " is saved in place with no copy of the file saved before kept beside it (Permission denied, "
+                   "making " +
+           sPath + ".kept) nor in the user's own folder (could not make the folder " + sBlocker +
+           "/state: Not a directory): a save cut off there loses it\n";
+}
+
 // A save written in place that can keep no copy anywhere (its folder, the
 // user's own, takes none, and the user's folder for copies cannot be
 // made) says so once while the game runs, in the log and on standard
@@ -2363,36 +2399,13 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
 TEST_F(ConfigTest, ASaveThatKeepsNoCopyAnywhereSaysSoOnceOnStandardErrorToo)
 {
     writeConfig({{"A", "old"}});
-    std::string const sBlocker = m_home.path() + "/afile";
-    writeBytes(sBlocker, "not a folder");
     std::string const sErr = m_home.path() + "/stderr.txt";
-    int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ASSERT_GE(nErr, 0);
-    fchmod(nErr, 0666);
-    close(nErr);
-    struct passwd const* pNobody = getpwnam("nobody");
-    if (geteuid() == 0) {
-        ASSERT_EQ(0, chown(m_sFolder.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
-        ASSERT_EQ(0, chown(m_sPath.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
-    }
-    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
-    Starts const starts = startsInAChild(3, [&] {
-        if (!becomeOwnerOf(m_home.path(), {}))
-            return false;
-        setenv("XDG_STATE_HOME", (sBlocker + "/state").c_str(), 1);
-        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
-        fflush(stderr);
-        int nFd = open(sErr.c_str(), O_WRONLY | O_APPEND);
-        return nFd >= 0 && dup2(nFd, 2) == 2 && close(nFd) == 0;
-    });
+    std::function<bool()> become;
+    std::string const sNote = keepNoCopyAnywhere(m_home.path(), m_sFolder, m_sPath, sErr, become);
+    Starts const starts = startsInAChild(3, become);
     chmod(m_sFolder.c_str(), 0755);
     EXPECT_EQ((std::vector<std::string>{"1", "1", "1"}), starts.lines);
     EXPECT_EQ("new", filePairs(m_sPath)["A"]);
-    std::string const sNote = m_sPath +
-                              " is saved in place with no copy of the file saved before kept beside it (Permission "
-                              "denied, making " +
-                              m_sPath + ".kept) nor in the user's own folder (could not make the folder " + sBlocker +
-                              "/state: Not a directory): a save cut off there loses it\n";
     EXPECT_EQ("G: WARNING: " + sNote, starts.sLog);
     EXPECT_EQ(std::string(program_invocation_short_name) + ": warning: " + sNote, readFile(sErr));
 }
@@ -2407,42 +2420,25 @@ TEST_F(ConfigTest, ASaveThatKeepsNoCopyAnywhereSaysSoOnceOnStandardErrorToo)
 TEST_F(ConfigTest, ASaveWithNoCopyAnywhereSaysSoBeforeItsFirstWrite)
 {
     writeConfig({{"A", "old"}});
-    std::string const sBlocker = m_home.path() + "/afile";
-    writeBytes(sBlocker, "not a folder");
     std::string const sErr = m_home.path() + "/stderr.txt";
     std::string const sLog = m_home.path() + "/child.log";
-    for (std::string const& sFile : {sErr, sLog}) {
-        int nFd = open(sFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ASSERT_GE(nFd, 0);
-        fchmod(nFd, 0666);
-        close(nFd);
-    }
-    struct passwd const* pNobody = getpwnam("nobody");
-    if (geteuid() == 0) {
-        ASSERT_EQ(0, chown(m_sFolder.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
-        ASSERT_EQ(0, chown(m_sPath.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
-    }
-    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+    int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(nLog, 0);
+    fchmod(nLog, 0666);
+    close(nLog);
+    std::function<bool()> become;
+    std::string const sNote = keepNoCopyAnywhere(m_home.path(), m_sFolder, m_sPath, sErr, become);
     int const nStatus = cutSave(noise(), [&] {
-        if (!becomeOwnerOf(m_home.path(), {}))
+        if (!become())
             return false;
-        setenv("XDG_STATE_HOME", (sBlocker + "/state").c_str(), 1);
-        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
         GameApp::closeLog();
         GameApp::openLog(sLog.c_str());
-        fflush(stderr);
-        int nFd = open(sErr.c_str(), O_WRONLY | O_APPEND);
-        return nFd >= 0 && dup2(nFd, 2) == 2 && close(nFd) == 0;
+        return true;
     });
     chmod(m_sFolder.c_str(), 0755);
     ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "no ordinary user to become";
     ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
     EXPECT_EQ(4096u, readFile(m_sPath).size());
-    std::string const sNote = m_sPath +
-                              " is saved in place with no copy of the file saved before kept beside it (Permission "
-                              "denied, making " +
-                              m_sPath + ".kept) nor in the user's own folder (could not make the folder " + sBlocker +
-                              "/state: Not a directory): a save cut off there loses it\n";
     EXPECT_EQ("G: WARNING: " + sNote, readFile(sLog));
     EXPECT_EQ(std::string(program_invocation_short_name) + ": warning: " + sNote, readFile(sErr));
 }
