@@ -197,6 +197,8 @@ int makeUniqueFile(int nDir, String const& sName, String const& sFile, char cons
     return -1;
 }
 
+// ---- What the owner set on a file.
+
 bool readRights(int nFd, struct stat const& info, Rights& rights)
 {
     rights.nOwner = info.st_uid;
