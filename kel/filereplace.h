@@ -27,7 +27,8 @@
 // back. Where that copy cannot be made beside the file (a folder the user
 // may not write, or one that keeps what is made in it), it goes to the
 // user's own copy folder (setCopyFolder). Where the old bytes cannot be
-// read, the file is not touched. Other kinds of file (a named pipe, a
+// read, the file is not touched; where no copy can be kept anywhere, the
+// save says so before its first write to the file. Other kinds of file (a named pipe, a
 // socket, a block device) are never opened: the save fails naming what
 // the file is. Only a file that cannot be written in place either fails
 // the save.
@@ -38,8 +39,8 @@
 // again. In a sticky folder others may write, a regular file that is
 // neither the process's user's nor the folder owner's is never written
 // and never counts as a copy of the user's. Where a file a save made
-// cannot be removed (a folder set append-only), the saves of the process
-// make no more files there.
+// cannot be removed (a folder set append-only, beside the file or the
+// user's copy folder), the saves of the process make no more files there.
 #ifndef KEL_FILEREPLACE_H
 #define KEL_FILEREPLACE_H
 
@@ -65,13 +66,27 @@ public:
     // only once it is known to be one to write. -1 when nothing is
     // opened, errno telling why (EACCES for a link not followed or a file
     // not written, EINVAL for another kind of file) and *psWhy, where
-    // given, in words ("it is a named pipe").
+    // given, in words ("it is a named pipe"; "this user may not write it
+    // (...)" for a file that is there but may not be opened).
     static int openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy = nullptr);
+
+    // Opens the folder at the path for reading (O_RDONLY | O_DIRECTORY),
+    // each level from the one above it, a link on the way followed as
+    // above: a descriptor no other user's file can stand in for (a lock
+    // may be held on it). -1 with errno, and *psWhy in words, when it
+    // cannot be opened.
+    static int openFolder(char const* psPath, String* psWhy = nullptr);
 
     // Makes (0700, where missing) and opens each level of the sub-path
     // (parts separated by '/' or '\\') below the folder psBase, each level
     // from the one above it: a link is followed as above, and in a sticky
     // folder others may write a level that is another user's is not used.
+    // For a process that does not run as root, no folder on the way from
+    // the top of the file system down (psBase's and the levels' own) may
+    // belong to another user who is not root, or be one others may write
+    // without the sticky bit: such a folder is not used. The same rule
+    // holds for the user's copy folder (setCopyFolder). A path longer than
+    // the system takes is named as too long.
     // The path of the deepest level, ending in '/'; the empty string, with
     // sFailure naming the level and why ("<level> is not a folder"), when
     // one cannot be made or opened: nothing is made below it.
@@ -98,9 +113,12 @@ public:
     // after the file is opened, before anything is read through the
     // opening; pReadError, where it gives an error number for a file's
     // path, makes the reading of its bytes fail with it. Null: none.
+    // pSyncError, where it gives an error number for a folder's path,
+    // makes the sync of that folder after a copy is written in it fail.
     struct Seams {
         void (*pAfterOpen)(char const* psPath);
         int (*pReadError)(char const* psPath);
+        int (*pSyncError)(char const* psFolder);
     };
     static void setSeams(Seams const* pSeams);
 
@@ -123,7 +141,12 @@ public:
     // set (either way) to what a user of the file should hear of once, a
     // line each: a regular file written in place without a copy of its old
     // bytes kept anywhere, a file the save made that could not be removed.
-    static bool replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote);
+    // pNow, where given, gets each line of the note that tells of a risk
+    // (no copy kept anywhere) at once, before anything is written to the
+    // file.
+    typedef void (*NoteNow)(char const* psLine);
+    static bool replace(char const* psPath, void const* pData, int nSize, String& sFailure, String& sNote,
+                        NoteNow pNow = nullptr);
 
     // Copies the regular file psFrom to the new file psTo, which must not
     // exist (a link of that name counts). The copy takes the file's owner,
@@ -147,9 +170,11 @@ public:
     // keepAside getting the cut file first (one it cannot keep, in a
     // folder that takes no new file, is named in a warning and written
     // over all the same: the copy holds the whole save before it); once
-    // the file is whole the copies go, and while it is not they stay. A leftover that is not the process's
-    // user's, or a copy that cannot be read, is neither put back nor
-    // removed. lEvents gets a line for every file removed or put back, and
+    // the file is whole the copies go, and while it is not they stay. A
+    // file that is there but cannot be read may be whole: nothing is put
+    // over it, and its copies stay (the read that follows names it). A
+    // leftover that is not the process's user's, or a copy that cannot be
+    // read, is neither put back nor removed. lEvents gets a line for every file removed or put back, and
     // a "WARNING: " line for one left or that could not be.
     static void recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents);
 };

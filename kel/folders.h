@@ -26,7 +26,9 @@ String getRealPath(char const* psPath);
 // followed by each part of the sub-path, each followed by '/'. The levels
 // of the sub-path are made (0700) and opened each from the one above it
 // (KEL::FileReplace::makeFolders: another user's link or folder in a
-// sticky folder others may write is not used). The empty string when there
+// sticky folder others may write is not used, nor, for a process that
+// does not run as root, a folder on the way that another user who is not
+// root holds or that others may write without the sticky bit). The empty string when there
 // is no home folder, or when a level is no folder or cannot be made:
 // *psFailure (where given) then names the level and why, and nothing goes
 // to the level above.

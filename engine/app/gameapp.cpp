@@ -934,8 +934,9 @@ void GameApp::setLogFile(char const* psBase, char const* psFolder)
     if (nFd >= 0) {
         close(nFd);
     } else if (errno == EINVAL || sWhy != strerror(errno)) {
-        // A place the rules keep the log from (a named pipe, another
-        // user's file or link), not a plain refusal the failures name.
+        // A place that holds what takes no log (a named pipe, a file the
+        // user may not write, another user's file or link), not a folder
+        // that takes no new file, which the failures name.
         fprintf(stderr, "%s: no log is written to %s: %s\n", program_invocation_short_name, (char const*)sPath,
                 (char const*)sWhy);
         fflush(stderr);

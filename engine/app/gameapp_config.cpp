@@ -21,7 +21,8 @@
 // it. A failure is raised with its reason and the file's name; each line
 // of a save's note (a file saved in place with no copy kept anywhere, a
 // file the save made that could not be removed) is logged and said on
-// standard error once a run.
+// standard error once a run, the risk of a save with no copy before the
+// save writes to the file.
 //
 // A file that is there but cannot be read is no first start: reading it
 // raises, naming the file and why, and nothing is written. A file whose
@@ -37,7 +38,8 @@
 // the file saved before back when the save was cut off, and the leftovers
 // of saves are removed once the file is whole (beside the file a link
 // leads to); another user's leftovers and copies that cannot be read stay
-// and are named in the log.
+// and are named in the log, and so do the copies of a file the start
+// cannot read, which then ends the start naming it.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -133,6 +135,19 @@ KEL::List<KEL::String>& notedSaves()
     // Never destroyed: a save may come late in the program's end.
     static KEL::List<KEL::String>* s_pNoted = new KEL::List<KEL::String>;
     return *s_pNoted;
+}
+
+// A line of a save's note, in the log and on standard error, where the
+// player hears of it, once while the game runs.
+void sayNoteOnce(char const* psLine)
+{
+    KEL::String const sLine(psLine ? psLine : "");
+    if (sLine.getLength() == 0 || notedSaves().containsValue(sLine))
+        return;
+    notedSaves().addTail(sLine);
+    GameApp::log("G: WARNING: %s\n", (char const*)sLine);
+    fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+    fflush(stderr);
 }
 
 int clampVolume(KEL::String const& sValue)
@@ -263,19 +278,13 @@ void GameApp::writeConfigFile(char const* psPath)
         streamer << m_hConfig;
     }
     KEL::String sFailure, sNote;
-    bool bSaved = KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote);
-    // Each line of the note once while the game runs, in the log and on
-    // standard error, where the player hears of it.
+    // A risk the save is about to run is said before it runs it; the rest
+    // of the note once the save is done.
+    bool bSaved =
+        KEL::FileReplace::replace(psPath, bytes.getBuffer(), bytes.getSize(), sFailure, sNote, sayNoteOnce);
     KEL::List<KEL::String> lNotes = sNote.getLength() > 0 ? sNote.split("\n") : KEL::List<KEL::String>();
-    for (int i = 0; i < lNotes.getLength(); ++i) {
-        KEL::String const& sLine = lNotes.getAtRef(i);
-        if (sLine.getLength() == 0 || notedSaves().containsValue(sLine))
-            continue;
-        notedSaves().addTail(sLine);
-        log("G: WARNING: %s\n", (char const*)sLine);
-        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
-        fflush(stderr);
-    }
+    for (int i = 0; i < lNotes.getLength(); ++i)
+        sayNoteOnce(lNotes.getAtRef(i));
     if (!bSaved)
         KEL_THROW(FileAccessException, KEL::String("GameApp::writeConfigFile : ") + sFailure);
 }

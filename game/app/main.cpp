@@ -34,31 +34,81 @@ int s_nCrashLog = -1;
 char s_acCrashHead[64];
 char s_acCrashTail[4200];
 
-// The lock that keeps a second copy of the game off the same per-user
-// folder: an advisory lock on "<base>.lock" there, held on an open
-// descriptor until the process ends, however it ends. False when another
-// process holds it; a lock file that cannot be opened at all locks nothing
-// (the folder is not writable, and the failure shows elsewhere). It opens
-// as the log does: another user's link or file in a sticky shared folder
-// is neither followed nor written, and only a regular file is locked.
-bool lockUserFolder(KEL::String const& sFolder)
+// What the lock on the per-user folder found.
+enum Lock {
+    LOCKED,    // this copy holds it
+    HELD,      // another process holds it
+    NO_LOCK    // none could be held: sWhy tells why
+};
+
+// Takes the advisory lock on the open descriptor without waiting.
+Lock lockOpened(int nFd)
 {
-    KEL_FUNC();
-    KEL::String sPath = sFolder + BASE_NAME + ".lock";
-    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDWR | O_CREAT, 0644);
-    if (nFile < 0)
-        nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY, 0);
-    if (nFile < 0)
-        return true;
-    while (flock(nFile, LOCK_EX | LOCK_NB) != 0) {
+    while (flock(nFd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
-        bool bHeld = errno == EWOULDBLOCK;
-        close(nFile);
-        return !bHeld;
+        return errno == EWOULDBLOCK ? HELD : NO_LOCK;
     }
-    // Kept open (and locked) for the life of the process.
-    return true;
+    return LOCKED;
+}
+
+// The lock that keeps a second copy of the game off the same per-user
+// folder, held on open descriptors until the process ends, however it
+// ends: first on the folder's own opening, which needs no right to write
+// and which no other user's file can stand in for, then on "<base>.lock"
+// there (which an older copy of the game locks alone), where that is the
+// user's own regular file. The lock file opens as the log does: another
+// user's link or file in a sticky shared folder is neither followed nor
+// written, and nothing else (a pipe, a folder) is waited on or locked.
+// HELD as soon as either is held by another process.
+Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
+{
+    KEL_FUNC();
+    bool bLocked = false;
+    KEL::String sFolderWhy;
+    int nFolder = KEL::FileReplace::openFolder(sFolder, &sFolderWhy);
+    if (nFolder < 0) {
+        sWhy = KEL::String("the folder cannot be opened (") + sFolderWhy + ")";
+    } else {
+        Lock const lock = lockOpened(nFolder);
+        if (lock == HELD) {
+            close(nFolder);
+            return HELD;
+        }
+        // Kept open (and locked) for the life of the process.
+        bLocked = lock == LOCKED;
+        if (!bLocked) {
+            sWhy = KEL::String("the folder cannot be locked (") + strerror(errno) + ")";
+            close(nFolder);
+        }
+    }
+    KEL::String sPath = sFolder + BASE_NAME + ".lock";
+    KEL::String sFileWhy;
+    // Open for writing where it may be (a lock over a network takes only
+    // such a file), else for reading.
+    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDWR | O_CREAT, 0644, &sFileWhy);
+    if (nFile < 0)
+        nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY, 0, &sFileWhy);
+    struct stat info;
+    if (nFile >= 0 && (fstat(nFile, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
+        sFileWhy = "it is another user's";
+        close(nFile);
+        nFile = -1;
+    }
+    if (nFile >= 0) {
+        Lock const lock = lockOpened(nFile);
+        if (lock == HELD) {
+            close(nFile);
+            return HELD;
+        }
+        if (lock == LOCKED)
+            return LOCKED; // kept open (and locked) for the life of the process
+        sFileWhy = strerror(errno);
+        close(nFile);
+    }
+    if (!bLocked)
+        sWhy += KEL::String(", nor the lock file as this user's own (") + sFileWhy + ")";
+    return bLocked ? LOCKED : NO_LOCK;
 }
 
 // A log grown past its limit starts anew: the size is read through the
@@ -214,7 +264,9 @@ int main(int argc, char** argv)
     // nor the configuration: it says why and leaves.
     int nFolderEnd = sLogPath.findLast('/');
     KEL::String sUserFolder = nFolderEnd >= 0 ? sLogPath.left(nFolderEnd + 1) : KEL::String();
-    if (!lockUserFolder(sUserFolder)) {
+    KEL::String sNoLock;
+    Lock const lock = lockUserFolder(sUserFolder, sNoLock);
+    if (lock == HELD) {
         GameApp::log("\n");
         GameApp::log("M: == STARTUP ==\n");
         GameApp::log("M: Another copy of the game is running for this user folder (process %d exits)\n",
@@ -225,6 +277,14 @@ int main(int argc, char** argv)
                                                    (char const*)sUserFolder));
         GameApp::closeLog();
         return 1;
+    }
+    if (lock == NO_LOCK) {
+        // The game runs all the same; the player hears of the risk once.
+        KEL::String const sLine = KEL::String("no lock can be held on ") + sUserFolder + ": " + sNoLock +
+                                  "; a second copy of the game for this user folder is not kept out";
+        GameApp::log("M: WARNING: %s\n", (char const*)sLine);
+        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+        fflush(stderr);
     }
     trimLog(sLogPath);
     // The lock is ours: no other copy is saving into the folder.

@@ -156,7 +156,7 @@ int readError(char const* psFile)
     return s_seams.sFailingFile == psFile ? s_seams.nReadError : 0;
 }
 
-FileReplace::Seams const SEAMS = {afterOpen, readError};
+FileReplace::Seams const SEAMS = {afterOpen, readError, nullptr};
 
 class FileReplaceSeamTest : public FileReplaceTest {
 protected:

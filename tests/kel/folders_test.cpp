@@ -157,6 +157,11 @@ TEST_F(FoldersTest, ALevelThatIsNoFolderOrCannotBeMadeGivesNoneAndNamesIt)
     ASSERT_EQ(0, mkdir((sConfig + "D").c_str(), 0777));
     writeFile(sConfig + "D/E", "");
     std::string const sGone = m_dir / "gone";
+    // A home folder whose path alone is longer than the system takes,
+    // each of its names one the system takes.
+    std::string sLong = m_dir.path();
+    while (sLong.size() < PATH_MAX)
+        sLong += "/" + std::string(200, 'h');
     struct Case {
         char const* psName;
         char const* psHome;
@@ -167,6 +172,8 @@ TEST_F(FoldersTest, ALevelThatIsNoFolderOrCannotBeMadeGivesNoneAndNamesIt)
         {"a file at a deeper level", nullptr, "D/E/F", sConfig + "D/E is not a folder"},
         {"a home folder that is gone", sGone.c_str(), "A\\B",
          "could not open the folder " + sGone + "/.config/: No such file or directory"},
+        {"a home folder longer than the system's path limit", sLong.c_str(), "A\\B",
+         "could not open the folder " + sLong + "/.config/: the path is too long (File name too long)"},
     };
     for (Case const& c : aCases) {
         SCOPED_TRACE(c.psName);

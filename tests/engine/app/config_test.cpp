@@ -2364,6 +2364,42 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
     setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
 }
 
+// Makes a save of the file sPath in sFolder one that keeps no copy
+// anywhere: the folder, the user's own (nobody's where root runs the
+// test, with the file), of mode 0555, and a file at sHome/afile where the
+// state folder would be made. Gives the note such a save says; become is
+// what a process does first to save so: it becomes that user, with its
+// standard error appended to sErr (made empty, for anybody to write).
+std::string keepNoCopyAnywhere(std::string const& sHome, std::string const& sFolder, std::string const& sPath,
+                               std::string const& sErr, std::function<bool()>& become)
+{
+    std::string const sBlocker = sHome + "/afile";
+    writeBytes(sBlocker, "not a folder");
+    int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    EXPECT_GE(nErr, 0);
+    fchmod(nErr, 0666);
+    close(nErr);
+    struct passwd const* pNobody = getpwnam("nobody");
+    if (geteuid() == 0) {
+        EXPECT_EQ(0, chown(sFolder.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
+        EXPECT_EQ(0, chown(sPath.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
+    }
+    EXPECT_EQ(0, chmod(sFolder.c_str(), 0555));
+    become = [sHome, sBlocker, sErr] {
+        if (!becomeOwnerOf(sHome, {}))
+            return false;
+        setenv("XDG_STATE_HOME", (sBlocker + "/state").c_str(), 1);
+        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+        fflush(stderr);
+        int nFd = open(sErr.c_str(), O_WRONLY | O_APPEND);
+        return nFd >= 0 && dup2(nFd, 2) == 2 && close(nFd) == 0;
+    };
+    return sPath + " is saved in place with no copy of the file saved before kept beside it (Permission denied, "
+                   "making " +
+           sPath + ".kept) nor in the user's own folder (could not make the folder " + sBlocker +
+           "/state: Not a directory): a save cut off there loses it\n";
+}
+
 // A save written in place that can keep no copy anywhere (its folder, the
 // user's own, takes none, and the user's folder for copies cannot be
 // made) says so once while the game runs, in the log and on standard
@@ -2371,38 +2407,328 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
 TEST_F(ConfigTest, ASaveThatKeepsNoCopyAnywhereSaysSoOnceOnStandardErrorToo)
 {
     writeConfig({{"A", "old"}});
-    std::string const sBlocker = m_home.path() + "/afile";
-    writeBytes(sBlocker, "not a folder");
     std::string const sErr = m_home.path() + "/stderr.txt";
-    int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ASSERT_GE(nErr, 0);
-    fchmod(nErr, 0666);
-    close(nErr);
-    struct passwd const* pNobody = getpwnam("nobody");
-    if (geteuid() == 0) {
-        ASSERT_EQ(0, chown(m_sFolder.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
-        ASSERT_EQ(0, chown(m_sPath.c_str(), pNobody ? pNobody->pw_uid : 65534, pNobody ? pNobody->pw_gid : 65534));
-    }
-    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
-    Starts const starts = startsInAChild(3, [&] {
-        if (!becomeOwnerOf(m_home.path(), {}))
-            return false;
-        setenv("XDG_STATE_HOME", (sBlocker + "/state").c_str(), 1);
-        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
-        fflush(stderr);
-        int nFd = open(sErr.c_str(), O_WRONLY | O_APPEND);
-        return nFd >= 0 && dup2(nFd, 2) == 2 && close(nFd) == 0;
-    });
+    std::function<bool()> become;
+    std::string const sNote = keepNoCopyAnywhere(m_home.path(), m_sFolder, m_sPath, sErr, become);
+    Starts const starts = startsInAChild(3, become);
     chmod(m_sFolder.c_str(), 0755);
     EXPECT_EQ((std::vector<std::string>{"1", "1", "1"}), starts.lines);
     EXPECT_EQ("new", filePairs(m_sPath)["A"]);
-    std::string const sNote = m_sPath +
-                              " is saved in place with no copy of the file saved before kept beside it (Permission "
-                              "denied, making " +
-                              m_sPath + ".kept) nor in the user's own folder (could not make the folder " + sBlocker +
-                              "/state: Not a directory): a save cut off there loses it\n";
     EXPECT_EQ("G: WARNING: " + sNote, starts.sLog);
     EXPECT_EQ(std::string(program_invocation_short_name) + ": warning: " + sNote, readFile(sErr));
+}
+
+// ---- A risk said before it is run, and files and folders left alone.
+
+// A save written in place with no copy kept anywhere (the user's own file
+// in the user's own folder of mode 0555, no state folder that can be
+// made) says so, in the log and on standard error, before its first write
+// to the file: a save cut off there (by the file-size limit, part-way
+// through the new bytes) has said it already.
+TEST_F(ConfigTest, ASaveWithNoCopyAnywhereSaysSoBeforeItsFirstWrite)
+{
+    writeConfig({{"A", "old"}});
+    std::string const sErr = m_home.path() + "/stderr.txt";
+    std::string const sLog = m_home.path() + "/child.log";
+    int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(nLog, 0);
+    fchmod(nLog, 0666);
+    close(nLog);
+    std::function<bool()> become;
+    std::string const sNote = keepNoCopyAnywhere(m_home.path(), m_sFolder, m_sPath, sErr, become);
+    int const nStatus = cutSave(noise(), [&] {
+        if (!become())
+            return false;
+        GameApp::closeLog();
+        GameApp::openLog(sLog.c_str());
+        return true;
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "no ordinary user to become";
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    EXPECT_EQ(4096u, readFile(m_sPath).size());
+    EXPECT_EQ("G: WARNING: " + sNote, readFile(sLog));
+    EXPECT_EQ(std::string(program_invocation_short_name) + ": warning: " + sNote, readFile(sErr));
+}
+
+// The file whose reading the seam makes fail, and the seams that do it.
+std::string s_sUnreadable;
+int failReading(char const* psFile)
+{
+    return s_sUnreadable == psFile ? EIO : 0;
+}
+int s_nSyncError = 0;
+std::string s_sUnsynced;
+int failSync(char const* psFolder)
+{
+    return s_sUnsynced == psFolder ? s_nSyncError : 0;
+}
+KEL::FileReplace::Seams const FAILING_SEAMS = {nullptr, failReading, failSync};
+
+// The seams in force while it lives.
+struct SeamsInForce {
+    SeamsInForce() { KEL::FileReplace::setSeams(&FAILING_SEAMS); }
+    ~SeamsInForce()
+    {
+        KEL::FileReplace::setSeams(nullptr);
+        s_sUnreadable.clear();
+        s_sUnsynced.clear();
+    }
+};
+
+// A start that cannot read the file (an I/O error on every read), beside
+// which a save cut off at the removal of its copy left an older copy: the
+// file may be whole, so nothing is put over it; the start ends naming the
+// file, and the file and the copy stay as they were.
+TEST_F(ConfigTest, AStartThatCannotReadTheFileLeavesItAndTheCopyBesideIt)
+{
+    writeConfig({{"A", "older"}});
+    std::string const sOlder = readFile(m_sPath);
+    writeConfig({{"A", "newer"}});
+    std::string const sNewer = readFile(m_sPath);
+    std::string const sCopy = m_sFolder + "/tav.dat.kept.AbCd12";
+    writeBytes(sCopy, sOlder);
+    std::string sFailure = "no failure";
+    {
+        SeamsInForce seams;
+        s_sUnreadable = m_sPath;
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        try {
+            m_pApp->loadConfig();
+        } catch (KEL::FileAccessException& e) {
+            sFailure = e.getMessage();
+        }
+    }
+    EXPECT_EQ("GameApp::readConfigFile : could not read " + m_sPath + ": Input/output error, reading " + m_sPath +
+                  "; it stays as it was",
+              sFailure);
+    EXPECT_EQ(sNewer, readFile(m_sPath));
+    EXPECT_EQ(sOlder, readFile(sCopy));
+    EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.kept.AbCd12"}), folderEntries(m_sFolder));
+    EXPECT_NE(std::string::npos, logText().find("G: WARNING: Left " + sCopy + " as it is: " + m_sPath +
+                                                ", the file it copies, cannot be read (Input/output error)\n"))
+        << logText();
+}
+
+// A folder for copies that keeps what is made in it (the user's state
+// folder set append-only) holds at most one leftover after three starts,
+// each a process of the user's own that saves twice: the note that names
+// the folder comes once, and later saves keep no copy there. Root sets
+// the flag; the starts run as an ordinary user, whose own folder of mode
+// 0555 takes no copy beside the file.
+TEST_F(ConfigTest, AStateFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThreeStarts)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root sets a folder append-only";
+    writeConfig({{"A", "old"}});
+    std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
+    ASSERT_EQ(0, system(("mkdir -p '" + sCopies + "' && chmod -R 0700 '" + m_home.path() + "/.local' && chown -R " +
+                         "nobody '" + m_home.path() + "/.local' '" + m_sFolder + "'")
+                            .c_str()));
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+    // Open to be searched before the flag keeps its mode as it is.
+    ASSERT_EQ(0, chmod(m_home.path().c_str(), 0755));
+    ASSERT_EQ(0, system(("chmod -R a+X '" + m_home.path() + "'").c_str()));
+    if (!setAppendOnly(sCopies, true)) {
+        chmod(m_sFolder.c_str(), 0755);
+        GTEST_SKIP() << "no folder can be made append-only here";
+    }
+    std::vector<std::string> lines;
+    std::string sLogs;
+    for (int nStart = 0; nStart < 3; ++nStart) {
+        Starts const starts = startsInAChild(2, [&] {
+            if (!becomeOwnerOf(m_home.path() + "/config", {}))
+                return false;
+            GameApp::removeConfigLeftovers(m_sPath.c_str());
+            return true;
+        });
+        lines.insert(lines.end(), starts.lines.begin(), starts.lines.end());
+        sLogs += starts.sLog;
+    }
+    std::vector<std::string> const copies = folderEntries(sCopies);
+    setAppendOnly(sCopies, false);
+    chmod(m_sFolder.c_str(), 0755);
+    EXPECT_EQ((std::vector<std::string>(6, "1")), lines);
+    EXPECT_EQ("new", filePairs(m_sPath)["A"]);
+    ASSERT_EQ(1u, copies.size()) << "the leftovers piled up";
+    std::string const sNote = "G: WARNING: the folder " + sCopies +
+                              " keeps the files made in it (Operation not permitted, removing " + copies[0] +
+                              "): no more copies are made there while the game runs\n";
+    size_t const nAt = sLogs.find(sNote);
+    EXPECT_NE(std::string::npos, nAt) << sLogs;
+    EXPECT_EQ(std::string::npos, sLogs.find("keeps the files made in it (", nAt + sNote.size())) << sLogs;
+}
+
+// Another user's link at the name of the kept damaged file, in a sticky
+// shared folder, is passed over as their file would be: the copy goes to
+// the next free name and the link stays, for root and for an ordinary
+// user (whose link the other is then made by a third user).
+TEST_F(ConfigTest, AnotherUsersLinkAtTheKeptFilesNameIsPassedOver)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's link is made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 01777));
+    std::string const sLinked = m_home.path() + "/theirs/tav.dat";
+    std::string const sDamaged = "not a configuration";
+    for (bool bAsUser : {false, true}) {
+        SCOPED_TRACE(bAsUser ? "an ordinary user" : "root");
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/theirs'").c_str()));
+        writeBytes(m_sPath, sDamaged);
+        ASSERT_EQ(0, symlink(sLinked.c_str(), (m_sPath + ".bad").c_str()));
+        ASSERT_EQ(0, lchown((m_sPath + ".bad").c_str(), bAsUser ? 1 : nNobody, bAsUser ? 1 : nNoGroup));
+        if (bAsUser) {
+            ASSERT_EQ(0, chown(m_sPath.c_str(), nNobody, nNoGroup));
+        }
+        std::string const sReport = reportOfChild([&] {
+            if (bAsUser && !becomeOwnerOf(m_home.path(), {}))
+                return std::string("no ordinary user to become");
+            try {
+                m_pApp->loadConfig();
+            } catch (KEL::FileAccessException& e) {
+                return std::string(e.getMessage());
+            }
+            return std::to_string(m_pApp->getConfigStatus());
+        });
+        EXPECT_EQ("2", sReport);
+        EXPECT_EQ(sDamaged, readFile(m_sPath + ".bad.1"));
+        EXPECT_EQ(sLinked, linkText(m_sPath + ".bad"));
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(m_home.path() + "/theirs"));
+    }
+    chmod(m_sFolder.c_str(), 0755);
+}
+
+// For an ordinary user's process, a folder above the game's folder or
+// the copy folder that another user holds is not used: another user's
+// folder that all may write (made first in a sticky shared folder), and
+// the user's own that others may write without the sticky bit. As the
+// configuration's base the start ends naming it and why; as the state
+// folder's base no copy is kept there, said once over two saves. (As
+// root, the test runs these as nobody.)
+TEST_F(ConfigTest, AFolderAboveTheGamesFolderThatOthersHoldIsNotUsed)
+{
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    bool const bRoot = geteuid() == 0;
+    uid_t const nUser = bRoot ? nNobody : geteuid();
+    struct Case {
+        char const* psName;
+        bool bAnotherUsers;
+        char const* psVariable;
+    } const aCases[] = {
+        {"another user's folder open to all, as the configuration's base", true, "XDG_CONFIG_HOME"},
+        {"another user's folder open to all, as the state folder", true, "XDG_STATE_HOME"},
+        {"the user's own folder others may write, as the configuration's base", false, "XDG_CONFIG_HOME"},
+        {"the user's own folder others may write, as the state folder", false, "XDG_STATE_HOME"},
+    };
+    std::string const sShared = freshFolder("shared");
+    ASSERT_EQ(0, chmod(sShared.c_str(), 01777));
+    std::string const sHeld = sShared + "/base";
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        if (c.bAnotherUsers && !bRoot) {
+            skipped.skip(c.psName, "another user's folder is made by root");
+            continue;
+        }
+        bool const bState = std::string(c.psVariable) == "XDG_STATE_HOME";
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(0, system(("rm -rf '" + sHeld + "' '" + m_sFolder + "'/*").c_str()));
+        ASSERT_EQ(0, mkdir(sHeld.c_str(), 0777));
+        ASSERT_EQ(0, chmod(sHeld.c_str(), 0777));
+        ASSERT_EQ(0, chown(sHeld.c_str(), c.bAnotherUsers ? 1 : nUser, c.bAnotherUsers ? 1 : nNoGroup));
+        std::string const sWhy = c.bAnotherUsers ? "the folder " + sHeld +
+                                                       " belongs to another user (user 1), so nothing of this "
+                                                       "user's is kept below it"
+                                                 : "others may write the folder " + sHeld +
+                                                       " and it is not sticky, so nothing of this user's is kept "
+                                                       "below it";
+        if (!bState) {
+            std::string const sReport = reportOfChild([&] {
+                if (!becomeOwnerOf(m_home.path(), {}))
+                    return std::string("no ordinary user to become");
+                setenv("XDG_CONFIG_HOME", sHeld.c_str(), 1);
+                GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+                return std::string(GameApp::getUserFolderFailure()) + "\n" + configPath();
+            });
+            EXPECT_EQ(sWhy + "\n", sReport);
+        } else {
+            writeConfig({{"A", "old"}});
+            if (bRoot) {
+                ASSERT_EQ(0, chown(m_sFolder.c_str(), nNobody, nNoGroup));
+                ASSERT_EQ(0, chown(m_sPath.c_str(), nNobody, nNoGroup));
+            }
+            ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+            Starts const starts = startsInAChild(2, [&] {
+                if (!becomeOwnerOf(m_home.path(), {}))
+                    return false;
+                setenv("XDG_STATE_HOME", sHeld.c_str(), 1);
+                GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+                return true;
+            });
+            chmod(m_sFolder.c_str(), 0755);
+            EXPECT_EQ((std::vector<std::string>{"1", "1"}), starts.lines);
+            EXPECT_EQ("G: WARNING: " + m_sPath +
+                          " is saved in place with no copy of the file saved before kept beside it (Permission "
+                          "denied, making " +
+                          m_sPath + ".kept) nor in the user's own folder (" + sWhy +
+                          "): a save cut off there loses it\n",
+                      starts.sLog);
+        }
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(sHeld));
+    }
+    skipped.skipTestIfNoneRan();
+}
+
+// A copy's folder that cannot be synced after the copy is written in it
+// (an I/O error, through the seam) is said with the save's note: beside a
+// file with a second name, and in the user's state folder for the user's
+// own file in a folder of its own it may not write (as nobody, for root).
+TEST_F(ConfigTest, AFolderThatCannotBeSyncedAfterACopyIsSaidWithTheNote)
+{
+    std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
+    for (bool bState : {false, true}) {
+        SCOPED_TRACE(bState ? "the state folder" : "the folder beside the file");
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local' '" + m_home.path() +
+                             "/second.dat'")
+                                .c_str()));
+        writeConfig({{"A", "old"}});
+        if (bState) {
+            ASSERT_EQ(0, system(("mkdir -p '" + m_home.path() + "/.local'").c_str()));
+            if (geteuid() == 0) {
+                ASSERT_EQ(0, system(("chown nobody '" + m_home.path() + "/.local' '" + m_sFolder + "' '" + m_sPath +
+                                     "'")
+                                        .c_str()));
+            }
+            ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+        } else {
+            ASSERT_EQ(0, link(m_sPath.c_str(), (m_home.path() + "/second.dat").c_str()));
+        }
+        std::string const sFolder = bState ? sCopies : m_sFolder;
+        std::string const sReport = reportOfChild([&] {
+            if (bState && !becomeOwnerOf(m_home.path(), {}))
+                return std::string("no ordinary user to become");
+            SeamsInForce seams;
+            s_sUnsynced = sFolder;
+            s_nSyncError = EIO;
+            KEL::String sFailure, sNote;
+            std::string const sBytes = readFile(m_sPath);
+            bool const bSaved = KEL::FileReplace::replace(m_sPath.c_str(), sBytes.data(), (int)sBytes.size(),
+                                                          sFailure, sNote);
+            return std::string(bSaved ? "saved" : (char const*)sFailure) + "\n" + (char const*)sNote;
+        });
+        std::string const sStart = "saved\nthe folder " + sFolder + " could not be synced after the copy " + sFolder +
+                                   "/tav.dat.";
+        std::string const sEnd = " was written (Input/output error): a save cut off may find no copy there";
+        EXPECT_EQ(sStart, sReport.substr(0, sStart.size())) << sReport;
+        ASSERT_GE(sReport.size(), sEnd.size());
+        EXPECT_EQ(sEnd, sReport.substr(sReport.size() - sEnd.size())) << sReport;
+    }
+    chmod(m_sFolder.c_str(), 0755);
 }
 
 } // namespace

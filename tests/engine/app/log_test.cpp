@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace enginetest;
@@ -169,6 +172,74 @@ TEST_F(LogTest, APlaceThatTakesNoLogIsLeftAloneAndSaidOnce)
             close(nSocket);
         GameApp::closeLog();
     });
+}
+
+// A log's place that holds something the user may not write (a named
+// pipe, a file) takes nothing, and setting the log says so once on
+// standard error, whatever the system's reason: where root runs the test,
+// an ordinary user sets the log over root's pipe of mode 0644 in a sticky
+// shared folder, and over root's 0600 file; anybody else over a pipe and
+// a file of their own that they may not write.
+TEST_F(LogTest, APlaceTheUserMayNotWriteTakesNoLogAndIsSaidOnce)
+{
+    ScopedEnv home("HOME", m_temp.path().c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", m_temp.file("config").c_str());
+    bool const bRoot = geteuid() == 0;
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    std::string const sFolder = m_temp.file("config") + "/Quillmark/TavishChronicles";
+    std::string const sLog = sFolder + "/tav.log";
+    std::string const sErr = m_temp.file("stderr.txt");
+    struct Case {
+        char const* psName;
+        bool bPipe;
+        char const* psWhy;
+    } const aCases[] = {
+        {"a named pipe", true, "it is a named pipe"},
+        {"a file", false, "this user may not write it (Permission denied)"},
+    };
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_temp.file("config") + "' && mkdir -p '" + sFolder + "'").c_str()));
+        ASSERT_EQ(0, chmod(m_temp.path().c_str(), 0755));
+        ASSERT_EQ(0, system(("chmod -R a+rX '" + m_temp.file("config") + "'").c_str()));
+        if (c.bPipe) {
+            ASSERT_EQ(0, chmod(sFolder.c_str(), 01777));
+            ASSERT_EQ(0, mkfifo(sLog.c_str(), 0644));
+            ASSERT_EQ(0, chmod(sLog.c_str(), bRoot ? 0644 : 0444));
+        } else {
+            int nFd = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(nFd, 0);
+            close(nFd);
+            ASSERT_EQ(0, chmod(sLog.c_str(), bRoot ? 0600 : 0400));
+        }
+        int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ASSERT_GE(nErr, 0);
+        fchmod(nErr, 0666);
+        pid_t const nChild = fork();
+        if (nChild == 0) {
+            if (bRoot && (setgroups(0, nullptr) != 0 || setgid(nNoGroup) != 0 || setuid(nNobody) != 0))
+                _exit(2);
+            dup2(nErr, 2);
+            GameApp::setLogFile("tav", "Quillmark\\TavishChronicles");
+            GameApp::log("M: == STARTUP ==\n");
+            GameApp::log("M: a second line\n");
+            GameApp::closeLog();
+            _exit(0);
+        }
+        close(nErr);
+        int nStatus = 0;
+        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+        EXPECT_EQ(std::string(program_invocation_short_name) + ": no log is written to " + sLog + ": " + c.psWhy +
+                      "\n",
+                  readFile(sErr));
+        struct stat info = {};
+        ASSERT_EQ(0, lstat(sLog.c_str(), &info));
+        EXPECT_EQ(c.bPipe ? (mode_t)S_IFIFO : (mode_t)S_IFREG, info.st_mode & S_IFMT);
+        EXPECT_EQ(0, info.st_size);
+    }
 }
 
 // --- The application's own lines

@@ -11,6 +11,7 @@
 
 #include "game/app/profile.h"
 #include "kel/filereplace.h"
+#include "kel/testutil/skipped_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -1570,4 +1571,165 @@ TEST_F(TavProcess, ACaseLeftInTheMiddleOfASceneByTheCloseBoxResumesThatSceneAfte
     EXPECT_EQ(first.nLetters, second.nLetters);
     EXPECT_LT(second.fClock, first.fClock) << "the clock went on from where it stood";
     EXPECT_GT(second.fClock, first.fClock - 120.0f);
+}
+
+// ---- One copy of the game, and what main opens by its own.
+
+// Whatever stands at the lock file's name (a named pipe, a folder, the
+// user's own file that nobody may open, another user's private file, or,
+// in the game's folder made sticky and shared, another user's link), a
+// second copy started beside the first finds the folder locked and leaves
+// with its line; the first goes on, the place stays as it was and
+// nothing is made where the link leads. Root runs the game without its
+// power over permissions, as a player's program would.
+TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
+{
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    enum { PIPE, FOLDER, OWN_0000, ANOTHER_USERS, ANOTHER_USERS_LINK };
+    struct Case {
+        char const* psName;
+        int nKind;
+        mode_t nType;
+    } const aCases[] = {
+        {"a named pipe", PIPE, S_IFIFO},
+        {"a folder", FOLDER, S_IFDIR},
+        {"the user's own file of mode 0000", OWN_0000, S_IFREG},
+        {"another user's 0600 file", ANOTHER_USERS, S_IFREG},
+        // Not followed: nothing is made where it leads.
+        {"another user's link in the game's folder made sticky and shared", ANOTHER_USERS_LINK, S_IFLNK},
+    };
+    std::string const sLinked = m_sTemp + "/made-through-the-link";
+    std::string const sLock = m_sLogFolder + "/tav.lock";
+    std::string const sLineStart =
+        "tav: another copy of the game is running for this user folder (" + m_sLogFolder + "/); ";
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
+    m_bWithoutOverride = true;
+    for (Case const& c : aCases) {
+        SCOPED_TRACE(c.psName);
+        if ((c.nKind == ANOTHER_USERS || c.nKind == ANOTHER_USERS_LINK) && geteuid() != 0) {
+            skipped.skip(c.psName, "only root gives a file to another user");
+            continue;
+        }
+        [&] {
+            ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+            configureWindowed();
+            if (c.nKind == PIPE) {
+                ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
+            } else if (c.nKind == FOLDER) {
+                ASSERT_EQ(0, mkdir(sLock.c_str(), 0700));
+            } else if (c.nKind == ANOTHER_USERS_LINK) {
+                ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 01777));
+                ASSERT_EQ(0, symlink(sLinked.c_str(), sLock.c_str()));
+                ASSERT_EQ(0, lchown(sLock.c_str(), nNobody, nNobody));
+            } else {
+                std::ofstream(sLock) << "a lock";
+                ASSERT_EQ(0, chmod(sLock.c_str(), c.nKind == OWN_0000 ? 0000 : 0600));
+                if (c.nKind == ANOTHER_USERS) {
+                    ASSERT_EQ(0, chown(sLock.c_str(), nNobody, nNobody));
+                }
+            }
+            start();
+            pid_t const nFirst = m_nPid;
+            ASSERT_TRUE(waitForLog("P: <oIA\n")) << log() << readFile(stderrPath());
+            start();
+            EXPECT_EQ(1, waitExit());
+            EXPECT_EQ(std::vector<std::string>{sLineStart + "see the log " + logPath()}, stderrLines());
+            m_nPid = nFirst;
+            kill(m_nPid, SIGTERM);
+            EXPECT_EQ(0, waitExit());
+            struct stat info;
+            ASSERT_EQ(0, lstat(sLock.c_str(), &info));
+            EXPECT_EQ(c.nType, info.st_mode & S_IFMT);
+            if (c.nKind == ANOTHER_USERS || c.nKind == ANOTHER_USERS_LINK) {
+                EXPECT_EQ(nNobody, info.st_uid);
+            }
+            EXPECT_NE(0, lstat(sLinked.c_str(), &info)) << "a file was made where the link leads";
+        }();
+        chmod(sLock.c_str(), 0600);
+    }
+    skipped.skipTestIfNoneRan();
+}
+
+// Where no lock at all can be held (a folder the user may write but not
+// read, with a named pipe at the lock file's name), the game goes on and
+// says once, on standard error and in the log, that a second copy is not
+// kept out.
+TEST_F(TavProcess, WhereNoLockCanBeHeldTheStartSaysSoOnce)
+{
+    configureWindowed();
+    std::string const sLock = m_sLogFolder + "/tav.lock";
+    ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
+    ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0300));
+    m_bWithoutOverride = true;
+    start();
+    bool const bStarted = waitForLog("P: <oIA\n");
+    kill(m_nPid, SIGTERM);
+    EXPECT_EQ(0, waitExit());
+    chmod(m_sLogFolder.c_str(), 0700);
+    ASSERT_TRUE(bStarted) << log() << readFile(stderrPath());
+    std::string const sLine = "no lock can be held on " + m_sLogFolder +
+                              "/: the folder cannot be opened (Permission denied), nor the lock file as this "
+                              "user's own (it is a named pipe); a second copy of the game for this user folder is "
+                              "not kept out";
+    EXPECT_EQ(std::vector<std::string>{"tav: warning: " + sLine}, stderrLines());
+    EXPECT_EQ(1, countInLog("M: WARNING: " + sLine + "\n")) << log();
+}
+
+// The crash handler's log is opened as the log is: a named pipe (here one
+// a reader holds open) takes nothing of a fatal signal's report, and the
+// line on standard error says why no log could be written.
+TEST_F(TavProcess, AFatalSignalWritesNothingIntoANamedPipeAtTheLogsName)
+{
+    ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
+    ASSERT_EQ(0, mkfifo(logPath().c_str(), 0666));
+    int const nReader = open(logPath().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(nReader, 0);
+    start();
+    bool const bWindow = waitForWindow();
+    kill(m_nPid, SIGSEGV);
+    EXPECT_EQ(1, waitExit());
+    EXPECT_TRUE(bWindow);
+    std::vector<std::string> const lines = stderrLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("tav: ended by signal 11; no log could be written to " + logPath() + ": it is a named pipe",
+              lines.back());
+    char acBytes[64];
+    EXPECT_GE(0, read(nReader, acBytes, sizeof acBytes)) << "the report went into the pipe";
+    close(nReader);
+}
+
+// The log's size check at start, where the log is the user's own link to
+// a file elsewhere that is over the limit: the file it leads to starts
+// anew, and the link stays.
+TEST_F(TavProcess, ALinkedLogOverTheLimitStartsAnewAndItsLinkStays)
+{
+    useGameFolderWithout("common.dat");
+    ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
+    std::string const sTarget = m_sTemp + "/kept.log";
+    std::ofstream(sTarget, std::ios::binary) << std::string(40000, 'x');
+    ASSERT_EQ(0, symlink(sTarget.c_str(), logPath().c_str()));
+    start();
+    EXPECT_EQ(1, waitExit());
+    struct stat info;
+    ASSERT_EQ(0, lstat(logPath().c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link went";
+    std::string const sLog = readFile(sTarget);
+    EXPECT_EQ(0u, sLog.find("\nM: == STARTUP ==\n")) << sLog.substr(0, 80);
+}
+
+// A level of the game's folder that cannot be made (an ordinary user's
+// configuration folder of mode 0555, with no Quillmark in it) ends the
+// start naming it; nothing goes to the level above.
+TEST_F(TavProcess, ALevelOfTheGamesFolderThatCannotBeMadeEndsTheStart)
+{
+    ASSERT_EQ(0, chmod(m_sConfig.c_str(), 0555));
+    m_bWithoutOverride = true;
+    start();
+    EXPECT_EQ(1, waitExit());
+    chmod(m_sConfig.c_str(), 0700);
+    EXPECT_EQ(std::vector<std::string>{"tav: the game's folder cannot be used: could not make the folder " +
+                                       m_sConfig + "/Quillmark: Permission denied; no log is kept"},
+              stderrLines());
+    EXPECT_EQ(std::vector<std::string>{}, folderTree(m_sConfig));
 }

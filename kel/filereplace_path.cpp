@@ -1,0 +1,545 @@
+// KEL::FileReplace, its paths: every path followed one level at a time,
+// each level opened from the one above it, with the rule for links and
+// files in shared folders and for the folders a process keeps its own
+// files in; the words for why a path leads nowhere.
+#include "kel/filereplace_parts.h"
+
+#include "kel/callstack.h"
+
+#include <ctype.h>
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <string.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KEL {
+
+using namespace filereplace;
+
+namespace filereplace {
+
+// The links of a chain followed at most, as many as the system's own
+// lookup of a path follows.
+int const MAX_LINK_HOPS = 40;
+
+String folderOf(String const& sPath)
+{
+    int nSlash = sPath.findLast('/');
+    if (nSlash < 0)
+        return String(".");
+    if (nSlash == 0)
+        return String("/");
+    return sPath.left(nSlash);
+}
+
+String nameOf(String const& sPath)
+{
+    int nSlash = sPath.findLast('/');
+    return nSlash >= 0 ? sPath.substring(nSlash + 1) : sPath;
+}
+
+String inFolder(String const& sFolder, String const& sName)
+{
+    if (sFolder.getLength() > 0 && sFolder[sFolder.getLength() - 1] == '/')
+        return sFolder + sName;
+    return sFolder + "/" + sName;
+}
+
+void closeKeepingError(int nFd)
+{
+    int const nError = errno;
+    if (nFd >= 0)
+        close(nFd);
+    errno = nError;
+}
+
+// ---- The rule for links and files in shared folders.
+
+// Whether the folder (info from fstat) is sticky and others may write
+// into it, as /tmp is.
+bool isSharedSticky(struct stat const& folder)
+{
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+bool isTrusted(int nDir, struct stat const& info)
+{
+    struct stat folder;
+    if (fstat(nDir, &folder) != 0)
+        return false;
+    return !isSharedSticky(folder) || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
+}
+
+// The parts of a path between its slashes, the empty ones left out.
+std::vector<std::string> partsOf(char const* psPath)
+{
+    std::vector<std::string> parts;
+    std::string sPart;
+    for (char const* p = psPath;; ++p) {
+        if (*p == '/' || *p == 0) {
+            if (!sPart.empty())
+                parts.push_back(sPart);
+            sPart.clear();
+            if (*p == 0)
+                break;
+        } else {
+            sPart += *p;
+        }
+    }
+    return parts;
+}
+
+int giveUp(int nFd)
+{
+    closeKeepingError(nFd);
+    return -1;
+}
+
+// The rule for the folders a process keeps its own files in: for an
+// ordinary user's process, a folder that belongs to another user who is
+// not root, or that others may write without the sticky bit, is held by
+// others (they may put what they like in it, or move it away); the words
+// of why go to sWhy. A process running as root takes any folder (a
+// user's home mounted for it, say), as the system lets it. False, with
+// errno, when the open folder cannot be looked at.
+bool isHeldByOthers(int nDir, String const& sFolder, String& sWhy)
+{
+    if (geteuid() == 0)
+        return false;
+    struct stat folder;
+    if (fstat(nDir, &folder) != 0) {
+        sWhy = String("could not look at the folder ") + sFolder + ": " + strerror(errno);
+        return true;
+    }
+    if (folder.st_uid != geteuid() && folder.st_uid != 0) {
+        sWhy = String("the folder ") + sFolder + " belongs to another user (user " +
+               String::format("%u", (unsigned)folder.st_uid) + "), so nothing of this user's is kept below it";
+        return true;
+    }
+    if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX)) {
+        sWhy = String("others may write the folder ") + sFolder +
+               " and it is not sticky, so nothing of this user's is kept below it";
+        return true;
+    }
+    return false;
+}
+
+int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHeld)
+{
+    sRefused = String();
+    int nFd = ::openat(nFrom, psPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0)
+        return -1;
+    auto held = [&](std::string sFolder) {
+        if (sFolder.size() > 1 && sFolder.back() == '/')
+            sFolder.pop_back();
+        if (!psHeld || !isHeldByOthers(nFd, String(sFolder.c_str()), *psHeld))
+            return false;
+        errno = EACCES;
+        return true;
+    };
+    if (psPath[0] == '/' && held("/"))
+        return giveUp(nFd);
+    // The parts still to walk, the next one last.
+    std::vector<std::string> todo = partsOf(psPath);
+    std::reverse(todo.begin(), todo.end());
+    // The path of the level open, as the links walked name it.
+    std::string sAt = psPath[0] == '/' ? "/" : "";
+    int nHops = 0;
+    while (!todo.empty()) {
+        std::string const sPart = todo.back();
+        todo.pop_back();
+        if (sPart == ".")
+            continue;
+        struct stat info;
+        if (sPart != ".." && fstatat(nFd, sPart.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return giveUp(nFd);
+        if (sPart != ".." && S_ISLNK(info.st_mode)) {
+            if (++nHops > MAX_LINK_HOPS) {
+                errno = ELOOP;
+                return giveUp(nFd);
+            }
+            if (!isTrusted(nFd, info)) {
+                sRefused = String((sAt + sPart).c_str());
+                errno = EACCES;
+                return giveUp(nFd);
+            }
+            char acLink[PATH_MAX];
+            ssize_t const nLength = readlinkat(nFd, sPart.c_str(), acLink, sizeof acLink);
+            if (nLength < 0)
+                return giveUp(nFd);
+            if (nLength == (ssize_t)sizeof acLink || nLength == 0) {
+                errno = nLength == 0 ? ENOENT : ENAMETOOLONG;
+                return giveUp(nFd);
+            }
+            std::string const sLink(acLink, (size_t)nLength);
+            if (sLink[0] == '/') {
+                int nRoot = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (nRoot < 0)
+                    return giveUp(nFd);
+                close(nFd);
+                nFd = nRoot;
+                sAt = "/";
+                if (held("/"))
+                    return giveUp(nFd);
+            }
+            std::vector<std::string> linked = partsOf(sLink.c_str());
+            todo.insert(todo.end(), linked.rbegin(), linked.rend());
+            continue;
+        }
+        int const nNext = ::openat(nFd, sPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (nNext < 0)
+            return giveUp(nFd);
+        close(nFd);
+        nFd = nNext;
+        sAt += sPart + "/";
+        if (held(sAt))
+            return giveUp(nFd);
+    }
+    return nFd;
+}
+
+bool locate(char const* psPath, Place& place, String& sRefused)
+{
+    place.reset();
+    place.sTarget = psPath;
+    sRefused = String();
+    for (int nHops = 0;; ++nHops) {
+        place.reset();
+        place.sName = nameOf(place.sTarget);
+        String sFolderRefused;
+        place.nDir = openFolderPath(folderOf(place.sTarget), sFolderRefused);
+        if (place.nDir < 0) {
+            place.nDirError = errno;
+            if (sFolderRefused.getLength() == 0)
+                return true;
+            sRefused = sFolderRefused;
+            errno = EACCES;
+            break;
+        }
+        struct stat info;
+        if (!place.look(info) || !S_ISLNK(info.st_mode))
+            return true;
+        if (nHops == MAX_LINK_HOPS) {
+            errno = ELOOP;
+            break;
+        }
+        if (!isTrusted(place.nDir, info)) {
+            sRefused = place.sTarget;
+            errno = EACCES;
+            break;
+        }
+        char acLink[PATH_MAX];
+        ssize_t nLength = readlinkat(place.nDir, place.sName, acLink, sizeof acLink);
+        if (nLength < 0)
+            break;
+        if (nLength == (ssize_t)sizeof acLink) {
+            errno = ENAMETOOLONG;
+            break;
+        }
+        String sLink(acLink, (int)nLength);
+        int nSlash = place.sTarget.findLast('/');
+        place.sTarget = (nLength > 0 && acLink[0] == '/') || nSlash < 0 ? sLink : place.sTarget.left(nSlash + 1) + sLink;
+    }
+    int const nError = errno;
+    place.reset();
+    place.nDirError = nError;
+    place.sTarget = psPath;
+    place.sName = nameOf(place.sTarget);
+    errno = nError;
+    return false;
+}
+
+// ---- Words.
+
+String namedFile(char const* psPath, String const& sTarget)
+{
+    if (sTarget == psPath)
+        return String(psPath);
+    return String(psPath) + " (a link to " + sTarget + ")";
+}
+
+String reasonOf(int nError)
+{
+    String sReason = strerror(nError);
+    if (nError == ENOSPC || nError == EDQUOT)
+        return String("the disk is full (") + sReason + ")";
+    if (nError == ENAMETOOLONG)
+        return String("the path is too long (") + sReason + ")";
+    if (nError == ELOOP)
+        return String("its links lead round in a loop or further than ") + String::format("%d", MAX_LINK_HOPS) +
+               " links (" + sReason + ")";
+    return sReason;
+}
+
+String openReason(int nError, String const& sFile)
+{
+    if (nError == ELOOP)
+        return sFile + " is a symbolic link put in place of the file";
+    return reasonOf(nError);
+}
+
+// The words of the rule of isTrusted for a link not followed.
+String linkRefused(String const& sLink)
+{
+    return String("the link ") + sLink +
+           " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+           "it, so it is not followed";
+}
+
+String chainReason(int nError, String const& sRefused)
+{
+    if (sRefused.getLength() == 0)
+        return reasonOf(nError);
+    return linkRefused(sRefused);
+}
+
+char const* foreignKind(mode_t nMode)
+{
+    if (S_ISREG(nMode) || S_ISDIR(nMode) || S_ISCHR(nMode))
+        return nullptr;
+    if (S_ISFIFO(nMode))
+        return "it is a named pipe";
+    if (S_ISSOCK(nMode))
+        return "it is a socket";
+    if (S_ISBLK(nMode))
+        return "it is a block device";
+    return "it is not a file";
+}
+
+int openAt(int nDir, String const& sName, String const& sFile, int nFlags, mode_t nMode)
+{
+    if (nDir < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    int nFd = ::openat(nDir, sName, nFlags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, nMode);
+    if (nFd >= 0 && g_pSeams && g_pSeams->pAfterOpen)
+        g_pSeams->pAfterOpen(sFile);
+    return nFd;
+}
+
+String folderReason(String const& sFolder, String const& sRefused, String const& sHeld, int nError)
+{
+    if (sRefused.getLength() > 0)
+        return linkRefused(sRefused);
+    if (sHeld.getLength() > 0)
+        return sHeld;
+    return String("could not open the folder ") + sFolder + ": " + reasonOf(nError);
+}
+
+bool makeBaseLevels(String const& sFolder, String& sWhy)
+{
+    if (sFolder.getLength() >= PATH_MAX) {
+        sWhy = String("could not make the folder ") + sFolder + ": " + reasonOf(ENAMETOOLONG);
+        return false;
+    }
+    std::vector<std::string> const parts = partsOf(sFolder);
+    String sAt("/");
+    for (std::string const& sPart : parts) {
+        String sRefused, sHeld;
+        int nDir = openFolderPath(sAt, sRefused, AT_FDCWD, &sHeld);
+        bool const bMade = nDir >= 0 && (::mkdirat(nDir, sPart.c_str(), 0700) == 0 || errno == EEXIST);
+        closeKeepingError(nDir);
+        if (!bMade) {
+            sWhy = sRefused.getLength() > 0 || sHeld.getLength() > 0
+                       ? folderReason(sAt, sRefused, sHeld, errno)
+                       : String("could not make the folder ") + sFolder + ": " + reasonOf(errno);
+            return false;
+        }
+        sAt = inFolder(sAt, String(sPart.c_str()));
+    }
+    return true;
+}
+
+String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, int* pnDir)
+{
+    if (pnDir)
+        *pnDir = -1;
+    sFailure = String();
+    String sRefused, sHeld;
+    // The system takes no longer path: what is kept there could not be
+    // named to it.
+    int nDir = strlen(psBase) >= PATH_MAX ? -1 : openFolderPath(psBase, sRefused, AT_FDCWD, &sHeld);
+    if (nDir < 0) {
+        sFailure = folderReason(psBase, sRefused, sHeld, strlen(psBase) >= PATH_MAX ? ENAMETOOLONG : errno);
+        return String();
+    }
+    String sAt(psBase);
+    if (sAt.getLength() == 0 || sAt[sAt.getLength() - 1] != '/')
+        sAt += "/";
+    String const sSubPath = String(psSubPath ? psSubPath : "").replace("\\", "/");
+    for (std::string const& sPart : partsOf(sSubPath)) {
+        String const sLevel = sAt + sPart.c_str();
+        int nNext = -1;
+        struct stat info;
+        int nMakeError = 0;
+        if (sPart == "." || sPart == "..") {
+            sFailure = sLevel + " names no folder of its own";
+        } else if (sLevel.getLength() >= PATH_MAX) {
+            sFailure = String("could not make the folder ") + sLevel + ": " + reasonOf(ENAMETOOLONG);
+        } else if (::mkdirat(nDir, sPart.c_str(), 0700) != 0 && errno != EEXIST) {
+            nMakeError = errno;
+        }
+        if (sFailure.getLength() > 0) {
+            // Named above.
+        } else if (fstatat(nDir, sPart.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            sFailure = String("could not make the folder ") + sLevel + ": " + reasonOf(nMakeError ? nMakeError : errno);
+        } else if (!isTrusted(nDir, info)) {
+            sFailure = S_ISLNK(info.st_mode)
+                           ? linkRefused(sLevel)
+                           : sLevel + String(" is another user's, and ") + OTHERS_FILE + " into";
+        } else if (S_ISLNK(info.st_mode)) {
+            char acLink[PATH_MAX];
+            ssize_t const nLength = readlinkat(nDir, sPart.c_str(), acLink, sizeof acLink - 1);
+            if (nLength > 0) {
+                acLink[nLength] = 0;
+                nNext = openFolderPath(acLink, sRefused, nDir, &sHeld);
+            }
+            if (nNext < 0)
+                sFailure = sRefused.getLength() > 0 ? linkRefused(sRefused)
+                           : sHeld.getLength() > 0  ? sHeld
+                                                    : sLevel + " is a link that leads to no folder (" +
+                                                          reasonOf(nLength > 0 ? errno : ENOENT) + ")";
+        } else if (!S_ISDIR(info.st_mode)) {
+            sFailure = sLevel + " is not a folder";
+        } else {
+            nNext = ::openat(nDir, sPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (nNext < 0)
+                sFailure = String("could not open the folder ") + sLevel + ": " + openReason(errno, sLevel);
+            else if (isHeldByOthers(nNext, sLevel, sFailure))
+                nNext = giveUp(nNext);
+        }
+        close(nDir);
+        if (nNext < 0)
+            return String();
+        nDir = nNext;
+        sAt = sLevel + "/";
+    }
+    if (pnDir)
+        *pnDir = nDir;
+    else
+        close(nDir);
+    return sAt;
+}
+
+} // namespace filereplace
+
+int FileReplace::openFollowing(char const* psPath, int nFlags, mode_t nMode, String* psWhy)
+{
+    KEL_FUNC();
+    String sWhy;
+    int nFd = -1;
+    Place place;
+    String sRefused;
+    bool const bWriting = (nFlags & O_ACCMODE) != O_RDONLY;
+    if (!locate(psPath, place, sRefused)) {
+        sWhy = chainReason(errno, sRefused);
+    } else if (place.nDir < 0) {
+        errno = place.nDirError;
+        sWhy = reasonOf(errno);
+    } else {
+        // A truncation waits until the file is known to be one to write.
+        nFd = openAt(place.nDir, place.sName, place.sTarget, nFlags & ~(O_TRUNC | O_NONBLOCK), nMode);
+        struct stat info;
+        char const* psKind = nullptr;
+        if (nFd < 0) {
+            int const nError = errno;
+            // A named pipe, a socket or a folder is not opened, whatever
+            // the system's reason; a file that is there but may not be
+            // opened is told from a name the folder takes no file at.
+            bool const bThere = nError != ELOOP && place.look(info);
+            if (bThere)
+                psKind = S_ISDIR(info.st_mode) ? "it is a folder" : foreignKind(info.st_mode);
+            if (psKind)
+                sWhy = psKind;
+            else if (bThere && (nError == EACCES || nError == EPERM))
+                sWhy = String(bWriting ? "this user may not write it (" : "this user may not read it (") +
+                       strerror(nError) + ")";
+            else
+                sWhy = openReason(nError, place.sTarget);
+            errno = psKind ? EINVAL : nError;
+        } else if (fstat(nFd, &info) != 0) {
+            sWhy = reasonOf(errno);
+            nFd = giveUp(nFd);
+        } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+            psKind = S_ISDIR(info.st_mode) ? "it is a folder" : foreignKind(info.st_mode);
+            sWhy = psKind;
+            close(nFd);
+            nFd = -1;
+            errno = EINVAL;
+        } else if (bWriting && S_ISREG(info.st_mode) && !isTrusted(place.nDir, info)) {
+            sWhy = OTHERS_FILE;
+            close(nFd);
+            nFd = -1;
+            errno = EACCES;
+        } else if ((nFlags & O_TRUNC) && S_ISREG(info.st_mode) && ftruncate(nFd, 0) != 0) {
+            sWhy = reasonOf(errno);
+            nFd = giveUp(nFd);
+        } else if (!(nFlags & O_NONBLOCK)) {
+            int const nNow = fcntl(nFd, F_GETFL);
+            if (nNow >= 0)
+                fcntl(nFd, F_SETFL, nNow & ~O_NONBLOCK);
+        }
+    }
+    if (psWhy)
+        *psWhy = nFd >= 0 ? String() : sWhy;
+    return nFd;
+}
+
+int FileReplace::openFolder(char const* psPath, String* psWhy)
+{
+    KEL_FUNC();
+    String sRefused;
+    int nError = 0;
+    int nFd = -1;
+    int const nPath = openFolderPath(psPath, sRefused);
+    if (nPath >= 0) {
+        nFd = ::openat(nPath, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        nError = errno;
+        close(nPath);
+    } else {
+        nError = errno;
+    }
+    if (psWhy)
+        *psWhy = nFd >= 0 ? String() : chainReason(nError, sRefused);
+    errno = nError;
+    return nFd;
+}
+
+String FileReplace::makeFolders(char const* psBase, char const* psSubPath, String& sFailure)
+{
+    KEL_FUNC();
+    return makeLevels(psBase, psSubPath, sFailure);
+}
+
+bool FileReplace::removeOpened(char const* psPath, int nFd)
+{
+    KEL_FUNC();
+    Place place;
+    String sRefused;
+    struct stat opened, now;
+    if (!locate(psPath, place, sRefused) || fstat(nFd, &opened) != 0 || !place.look(now))
+        return false;
+    if (!S_ISREG(now.st_mode) || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino ||
+        now.st_uid != geteuid()) {
+        errno = EPERM;
+        return false;
+    }
+    return ::unlinkat(place.nDir, place.sName, 0) == 0;
+}
+
+} // namespace KEL
