@@ -2573,7 +2573,7 @@ TEST_F(ConfigTest, AnotherUsersLinkAtTheKeptFilesNameIsPassedOver)
     ASSERT_EQ(0, chmod(m_sFolder.c_str(), 01777));
     std::string const sLinked = m_home.path() + "/theirs/tav.dat";
     std::string const sDamaged = "not a configuration";
-    for (bool bAsUser : {false, true}) {
+    testrows::eachRow({false, true}, [&](bool bAsUser) {
         SCOPED_TRACE(bAsUser ? "an ordinary user" : "root");
         EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/theirs'").c_str()));
         writeBytes(m_sPath, sDamaged);
@@ -2596,7 +2596,7 @@ TEST_F(ConfigTest, AnotherUsersLinkAtTheKeptFilesNameIsPassedOver)
         EXPECT_EQ(sDamaged, readFile(m_sPath + ".bad.1"));
         EXPECT_EQ(sLinked, linkText(m_sPath + ".bad"));
         EXPECT_EQ(std::vector<std::string>{}, folderEntries(m_home.path() + "/theirs"));
-    }
+    });
     chmod(m_sFolder.c_str(), 0755);
 }
 
@@ -2628,11 +2628,11 @@ TEST_F(ConfigTest, AFolderAboveTheGamesFolderThatOthersHoldIsNotUsed)
     ASSERT_EQ(0, chmod(sShared.c_str(), 01777));
     std::string const sHeld = sShared + "/base";
     testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         if (c.bAnotherUsers && !bRoot) {
             skipped.skip(c.psName, "another user's folder is made by root");
-            continue;
+            return;
         }
         bool const bState = std::string(c.psVariable) == "XDG_STATE_HOME";
         chmod(m_sFolder.c_str(), 0755);
@@ -2679,7 +2679,7 @@ TEST_F(ConfigTest, AFolderAboveTheGamesFolderThatOthersHoldIsNotUsed)
                       starts.sLog);
         }
         EXPECT_EQ(std::vector<std::string>{}, folderEntries(sHeld));
-    }
+    });
     skipped.skipTestIfNoneRan();
 }
 
@@ -2690,7 +2690,7 @@ TEST_F(ConfigTest, AFolderAboveTheGamesFolderThatOthersHoldIsNotUsed)
 TEST_F(ConfigTest, AFolderThatCannotBeSyncedAfterACopyIsSaidWithTheNote)
 {
     std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
-    for (bool bState : {false, true}) {
+    testrows::eachRow({false, true}, [&](bool bState) {
         SCOPED_TRACE(bState ? "the state folder" : "the folder beside the file");
         chmod(m_sFolder.c_str(), 0755);
         EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local' '" + m_home.path() +
@@ -2727,7 +2727,7 @@ TEST_F(ConfigTest, AFolderThatCannotBeSyncedAfterACopyIsSaidWithTheNote)
         EXPECT_EQ(sStart, sReport.substr(0, sStart.size())) << sReport;
         ASSERT_GE(sReport.size(), sEnd.size());
         EXPECT_EQ(sEnd, sReport.substr(sReport.size() - sEnd.size())) << sReport;
-    }
+    });
     chmod(m_sFolder.c_str(), 0755);
 }
 

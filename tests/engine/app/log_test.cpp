@@ -2,6 +2,7 @@
 // lines the application object writes over its life.
 #include "engine/testutil/scoped_env.h"
 #include "engine/testutil/engine_test_util.h"
+#include "kel/testutil/child_process.h"
 #include "kel/testutil/table_rows.h"
 
 #include "kel/resource.h"
@@ -199,7 +200,7 @@ TEST_F(LogTest, APlaceTheUserMayNotWriteTakesNoLogAndIsSaidOnce)
         {"a named pipe", true, "it is a named pipe"},
         {"a file", false, "this user may not write it (Permission denied)"},
     };
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         ASSERT_EQ(0, system(("rm -rf '" + m_temp.file("config") + "' && mkdir -p '" + sFolder + "'").c_str()));
         ASSERT_EQ(0, chmod(m_temp.path().c_str(), 0755));
@@ -217,21 +218,18 @@ TEST_F(LogTest, APlaceTheUserMayNotWriteTakesNoLogAndIsSaidOnce)
         int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         ASSERT_GE(nErr, 0);
         fchmod(nErr, 0666);
-        pid_t const nChild = fork();
-        if (nChild == 0) {
+        int const nStatus = testchild::statusOfChild([&] {
             if (bRoot && (setgroups(0, nullptr) != 0 || setgid(nNoGroup) != 0 || setuid(nNobody) != 0))
-                _exit(2);
+                return 2;
             dup2(nErr, 2);
             GameApp::setLogFile("tav", "Quillmark\\TavishChronicles");
             GameApp::log("M: == STARTUP ==\n");
             GameApp::log("M: a second line\n");
             GameApp::closeLog();
-            _exit(0);
-        }
+            return 0;
+        });
         close(nErr);
-        int nStatus = 0;
-        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
-        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
         EXPECT_EQ(std::string(program_invocation_short_name) + ": no log is written to " + sLog + ": " + c.psWhy +
                       "\n",
                   readFile(sErr));
@@ -239,7 +237,7 @@ TEST_F(LogTest, APlaceTheUserMayNotWriteTakesNoLogAndIsSaidOnce)
         ASSERT_EQ(0, lstat(sLog.c_str(), &info));
         EXPECT_EQ(c.bPipe ? (mode_t)S_IFIFO : (mode_t)S_IFREG, info.st_mode & S_IFMT);
         EXPECT_EQ(0, info.st_size);
-    }
+    });
 }
 
 // --- The application's own lines

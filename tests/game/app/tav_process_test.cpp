@@ -1605,11 +1605,11 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
         "tav: another copy of the game is running for this user folder (" + m_sLogFolder + "/); ";
     testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     m_bWithoutOverride = true;
-    for (Case const& c : aCases) {
+    testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
         if ((c.nKind == ANOTHER_USERS || c.nKind == ANOTHER_USERS_LINK) && geteuid() != 0) {
             skipped.skip(c.psName, "only root gives a file to another user");
-            continue;
+            return;
         }
         [&] {
             ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
@@ -1647,7 +1647,7 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
             EXPECT_NE(0, lstat(sLinked.c_str(), &info)) << "a file was made where the link leads";
         }();
         chmod(sLock.c_str(), 0600);
-    }
+    });
     skipped.skipTestIfNoneRan();
 }
 
