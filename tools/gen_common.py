@@ -139,6 +139,30 @@ def toggle_solution(name):
     return [int(w) for w in keyword(name, "solution")]
 
 
+def matchstick_board(name):
+    """A matchstick puzzle's board at its start, as the game lays it out:
+    its places [(x, y, lying)] (each the centre of the stick on it, in the
+    board's own points; lying where the place's picture suffix is "_h"),
+    the places its sticks start on and the places of its figures."""
+    places, names, sticks, figures = [], [], [], []
+    offset = (0, 0)
+    for words in definition(name):
+        if words[0] == "offset":
+            offset = (int(words[1]), int(words[2]))
+        elif words[0] == "place":
+            names.append(words[1].lower())
+            places.append([int(words[2]) + offset[0], int(words[3]) + offset[1], False])
+        elif words[0] == "placeimage":
+            for k, place in enumerate(names):
+                if place == words[1].lower():
+                    places[k][2] = words[2].lower() == "_h"
+        elif words[0] == "figure":
+            figures.append([int(w) for w in words[2:]])
+        elif words[0] == "stick":
+            sticks.append(int(words[2]))
+    return [tuple(p) for p in places], sticks, figures
+
+
 def swap_groups(name):
     """A group swap's groups (those of its test tubes and buoys too): each
     a dict of its containers [(picture, name)] in their places' order, its
@@ -303,10 +327,15 @@ def as_visible_blocks(entries):
 #   ("dark", box, level): within the box, the pixels darker than the level
 #     in every channel (grey lettering on a pale surface) do the same;
 #   ("disc", box, point): the round label in the box painted over whole in
-#     the stamp's colour at the point.
+#     the stamp's colour at the point;
+#   ("blend", box, depth): the box painted with the surface round it, each
+#     pixel blended from the pixels just outside the box's four sides (the
+#     mean of depth pixels each) so that the surface's shading runs on
+#     across it and its edges do not show.
 LETTERED_STAMPS = {
-    # "TOOLS" on the toolbox's label: the red lid beside it.
-    "household/tools/toolbox.png": [("plain", (75, 73, 124, 90), (26, 73, 75, 90))],
+    # "TOOLS" on the toolbox's label: the red front round it, its shine
+    # running on.
+    "household/tools/toolbox.png": [("blend", (74, 73, 123, 89), 2)],
     # "DRY ERASE" along the marker's barrel: the plain barrel above it.
     "household/arttools/pen_dryerase.png": [("plain", (0, 44, 20, 123), (0, 41, 20, 42))],
     # A program's name on the highlighter's barrel: the barrel left of it.
@@ -359,6 +388,31 @@ def _unmarked(img, box, mark):
     return img
 
 
+def _blended(img, box, depth):
+    """The box painted from the pixels round it: each pixel the Coons patch
+    of the four sides just outside the box (the sides' blend, each side
+    the mean of depth pixels outwards), which meets the surface at every
+    edge."""
+    px = img.load()
+    l, t, r, b = box
+
+    def mean(points):
+        return [sum(px[x, y][i] for x, y in points) / len(points) for i in range(4)]
+    left = {y: mean([(l - 1 - k, y) for k in range(depth)]) for y in range(t - 1, b + 1)}
+    right = {y: mean([(r + k, y) for k in range(depth)]) for y in range(t - 1, b + 1)}
+    top = {x: mean([(x, t - 1 - k) for k in range(depth)]) for x in range(l - 1, r + 1)}
+    bottom = {x: mean([(x, b + k) for k in range(depth)]) for x in range(l - 1, r + 1)}
+    for y in range(t, b):
+        v = (y - t + 1) / (b - t + 1)
+        for x in range(l, r):
+            u = (x - l + 1) / (r - l + 1)
+            px[x, y] = tuple(max(0, min(255, round(
+                (1 - u) * left[y][i] + u * right[y][i] + (1 - v) * top[x][i] + v * bottom[x][i]
+                - (1 - u) * (1 - v) * top[l - 1][i] - u * (1 - v) * top[r][i]
+                - (1 - u) * v * bottom[l - 1][i] - u * v * bottom[r][i]))) for i in range(4))
+    return img
+
+
 def unlettered(img, path):
     """The stamp with the words and marks it bears painted over."""
     for kind, box, how in LETTERED_STAMPS.get(path, []):
@@ -368,6 +422,8 @@ def unlettered(img, path):
             _unmarked(img, box, lambda c, k=how: min(c[:3]) > k[0] and max(c[:3]) - min(c[:3]) < k[1])
         elif kind == "dark":
             _unmarked(img, box, lambda c, k=how: max(c[:3]) < k)
+        elif kind == "blend":
+            _blended(img, box, how)
         else:
             ImageDraw.Draw(img).ellipse(box, fill=img.getpixel(how))
     return img

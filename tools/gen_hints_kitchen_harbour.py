@@ -28,7 +28,7 @@ from PIL import Image, ImageDraw
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
 from gen_common import (HINT_GOLD, HINT_SIZE, drawn_solution, family_main, group_solution, hint_canvas,
-                        lock_solution, save_png, scaled, swap_arrows, swap_groups, unnoted)
+                        lock_solution, matchstick_board, save_png, scaled, swap_arrows, swap_groups, unnoted)
 
 GOLD = HINT_GOLD
 GREEN = (40, 200, 60, 255)
@@ -320,23 +320,46 @@ def radar_hint(layout):
     return img
 
 
-# ---- The keeper's matches: three sides of the square, the fourth a
-# dotted gap, and the spare match's way into it.
+# ---- The keeper's matches: the board as it starts, shrunk (the sticks on
+# their places, the loose one where it stands), the side the square lacks
+# dotted in gold and the loose match's way into it. The places keep their
+# layout: the box round their points has its top left corner at
+# MATCH_ORIGIN and every distance is MATCH_SCALE of the board's.
+MATCHES = "c02_s02_matchstick.pzl"
+MATCH_ORIGIN, MATCH_SCALE = (5, 55), 0.44
+
+
 def matchstick_hint():
     img = hint_canvas()
     colour = (236, 222, 190)
-    f = 1.0
-    lying = scaled(puzzles.keeper_match(True, colour), f)
-    standing = scaled(puzzles.keeper_match(False, colour), f)
-    left, top = 20, 14
-    img.alpha_composite(lying, (left + 10, top))
-    img.alpha_composite(lying, (left + 10, top + 70))
-    img.alpha_composite(standing, (left, top + 10))
+    places, sticks, figures = matchstick_board(MATCHES)
+    left, top = min(x for x, _, _ in places), min(y for _, y, _ in places)
+
+    def at(place):
+        x, y, _ = places[place]
+        return MATCH_ORIGIN[0] + (x - left) * MATCH_SCALE, MATCH_ORIGIN[1] + (y - top) * MATCH_SCALE
     d = ImageDraw.Draw(img)
-    for y in range(top + 12, top + 70, 8):
-        d.rectangle((left + 71, y, left + 78, y + 3), fill=(250, 240, 200, 255))
-    img.alpha_composite(lying, (30, 124))
-    arrow(d, [(94, 128), (108, 118), (108, 80), (96, 62)], width=3, head=8)
+    length = 60 * MATCH_SCALE
+    gaps = [p for figure in figures for p in figure if p not in sticks]
+    for place in gaps:
+        cx, cy = at(place)
+        lying = places[place][2]
+        for k in range(5):
+            a = -length / 2 + k * length / 4.5
+            x, y = (cx + a, cy) if lying else (cx, cy + a)
+            d.rectangle((x - 1, y - 1, x + (3 if lying else 1), y + (1 if lying else 3)), fill=GOLD)
+    for place in sticks:
+        stick = scaled(puzzles.keeper_match(places[place][2], colour), MATCH_SCALE)
+        cx, cy = at(place)
+        img.alpha_composite(stick, (round(cx - stick.width / 2), round(cy - stick.height / 2)))
+    # the loose match: the stick on no place of a figure
+    (loose,) = [p for p in sticks if not any(p in figure for figure in figures)]
+    (gap,) = gaps
+    (lx, ly), (gx, gy) = at(loose), at(gap)
+    # an arc below, from the loose match's foot to the gap's side
+    start, end = (lx, ly + length / 2 + 4), (gx + 7, gy)
+    centre, radius = ((start[0] + end[0]) / 2, (start[1] + end[1]) / 2), abs(start[0] - end[0]) / 2
+    arrow(d, arc_points(centre, (radius, 30), 0, 170), width=3, head=8)
     return img
 
 
@@ -390,7 +413,7 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS))
+    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS, MATCHES))
 
 
 if __name__ == "__main__":

@@ -195,17 +195,24 @@ def cabinet_hint():
     return img
 
 
-def lamp_grid(item, name, side=26):
-    """Eight lamps of a folder in its two rows of four, those the solution
-    of the item toggle's definition keeps on lit and ringed."""
+# The lamps a folder's solution keeps on, drawn lit in a row in the order
+# of its definition, each ringed in gold with a tick below: the folder
+# deals its lamps to its cells anew at every start, so the picture names
+# them by their look and not by their place. Lamp k of the row lies at
+# LIT_LEFT + k * LIT_STEP, LIT_TOP, LIT_SIDE square.
+LIT_LEFT, LIT_TOP, LIT_STEP, LIT_SIDE = 4, 44, 39, 34
+
+
+def lit_lamps(item, name):
+    """The lamps (item(n, on) of each item n from 1) the solution of the
+    item toggle's definition keeps on."""
     img = hint_canvas()
     lit = toggle_solution(name)
-    for n in range(1, 9):
-        c, r = (n - 1) % 4, (n - 1) // 4
-        x, y = 3 + c * 29, 43 + r * 36
-        put(img, fit(item(n, n - 1 in lit), (side, side)), (x, y))
-        if n - 1 in lit:
-            ring(img, (x, y, x + side, y + side), width=2)
+    for k, n in enumerate(lit):
+        x = LIT_LEFT + k * LIT_STEP
+        put(img, fit(item(n + 1, True), (LIT_SIDE, LIT_SIDE)), (x, LIT_TOP))
+        ring(img, (x, LIT_TOP, x + LIT_SIDE, LIT_TOP + LIT_SIDE), width=2)
+        tick(img, (x + LIT_SIDE // 2, LIT_TOP + LIT_SIDE + 24), 22)
     drawn_solution("itemtoggle%tabbed", name, sorted(lit))
     return img
 
@@ -215,7 +222,7 @@ LAMPS = "c05_s02_lamps.pzl"
 
 def lamps_hint():
     """The professor's lamps: the green, yellow and orange ones on."""
-    return lamp_grid(case.lamp, LAMPS)
+    return lit_lamps(case.lamp, LAMPS)
 
 
 # ---- The samples of the developers' menu.
@@ -225,7 +232,7 @@ TOGGLE = "itemtoggle_folder.pzl"
 
 def toggle_hint():
     """The sample folder's items: the red, blue and cyan ones on."""
-    return lamp_grid(frames.toggle_item, TOGGLE)
+    return lit_lamps(frames.toggle_item, TOGGLE)
 
 
 LOCK = "sample_lock.pzl"
