@@ -5,11 +5,13 @@ place and marks. Imported by gen_images.py and its modules.
 
 A hint picture that shows its puzzle's solution (a lock's reels or
 wheels, the order of buoys, bottles, tubes or jars, the lamps that stay
-on) draws it from the puzzle's own definition in data/, so that a change
-of one changes the other, and notes what it shows (drawn_solution) for
-the test that holds it against the puzzle as the game reads it. A part
-the hint leaves to the player is drawn open, grey and dim, never in an
-order that looks settled."""
+on, a board's layout) draws it from the puzzle's own definition in data/,
+so that a change of one changes the other; the hint test reads the
+picture's pixels at the places its pieces stand and holds them against
+the puzzle as the game reads it. Where the puzzle places its pieces at
+random, the picture shows which pieces, by their look, and not where. A
+part the hint leaves to the player is drawn open, grey and dim, never in
+an order that looks settled."""
 
 import argparse
 import math
@@ -134,6 +136,13 @@ def rotation_solution(name):
     return [int(w) for w in keyword(name, "wheelscorrectrotation")]
 
 
+def rotation_wheels(name):
+    """A rotation lock's wheels' centres, on its board as the game places
+    them."""
+    words = [int(w) for w in keyword(name, "wheelsposition")]
+    return list(zip(words[0::2], words[1::2]))
+
+
 def toggle_solution(name):
     """The items (from 0) an item toggle's solution keeps on."""
     return [int(w) for w in keyword(name, "solution")]
@@ -195,39 +204,6 @@ def group_solution(group):
             raise SystemExit("no item takes the container %s" % name)
         placed.append((picture, takers[0]))
     return placed
-
-
-# The solutions the hint pictures draw, for the test that holds each
-# against its puzzle as the game reads it: picture name -> (the puzzle's
-# type name, its definition, the words of what the picture shows of the
-# solution). Filled while the pictures are drawn (drawn_solution). The
-# words, by kind of puzzle:
-#   lock: each reel's resting picture where the hint shows the reel open,
-#     "-" for a reel it leaves to the player;
-#   rotationlock: each wheel's right position, or "-";
-#   itemtoggle: the items (from 0) drawn on;
-#   groupswap, testtubes, buoys: each group's places in order, each
-#     "<container picture>:<item picture>" as the definition names them,
-#     or "-" for a place the hint leaves open; "|" between groups (in a
-#     group of shuffled containers the places' order is the picture's own).
-SOLUTIONS = {}
-
-
-def drawn_solution(spec, name, words):
-    """Notes what the picture being drawn shows of the solution of the
-    puzzle of the type name spec defined in data/<name>."""
-    picture = _board_name()
-    if picture:
-        SOLUTIONS[picture] = (spec, name, [str(w) for w in words])
-
-
-def write_solutions(path):
-    """The solutions of SOLUTIONS, one a line: picture type definition
-    words..."""
-    with open(path, "w") as f:
-        for picture in sorted(SOLUTIONS):
-            spec, name, words = SOLUTIONS[picture]
-            f.write(" ".join([picture, spec, name] + words) + "\n")
 
 
 def save_png(img, path):
@@ -546,7 +522,7 @@ def family_main(argv, doc, pictures, reads=()):
     folder of that language's pack; reads names the files of data/ it
     draws from (puzzle definitions). --worded lists the family's pictures
     with words in, each with the language packs that hold a version of it
-    (and beside it their texts, boards and solutions); --list prints "where
+    (and beside it their texts and boards); --list prints "where
     name" of each file, then "reads name" of each file read, and stops."""
     ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
@@ -583,7 +559,6 @@ def family_main(argv, doc, pictures, reads=()):
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
         write_boards(boards_path(args.worded))
-        write_solutions(gen_words.list_path(args.worded, "solutions"))
     return 0
 
 

@@ -27,7 +27,7 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
-from gen_common import (HINT_GOLD, HINT_SIZE, drawn_solution, family_main, group_solution, hint_canvas,
+from gen_common import (HINT_GOLD, HINT_SIZE, family_main, group_solution, hint_canvas,
                         lock_solution, matchstick_board, save_png, scaled, swap_arrows, swap_groups, unnoted)
 
 GOLD = HINT_GOLD
@@ -132,7 +132,7 @@ OFFICE_LOCK = "c01_s03_lock.pzl"
 def office_lock_hint():
     img = hint_canvas()
     f = 0.75
-    pattern, positions = lock_solution(OFFICE_LOCK)
+    _, positions = lock_solution(OFFICE_LOCK)
     for reel, position in enumerate(positions):
         window = scaled(rooms.office_reel(reel + 1, position), f)
         x = 2 + reel * 40
@@ -140,7 +140,6 @@ def office_lock_hint():
         img.alpha_composite(mark(28, True), (x + 4, 90))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 30, 119, 88), 6, outline=(60, 64, 72, 255), width=3)
-    drawn_solution("lock", OFFICE_LOCK, [pattern % (reel + 1, p) for reel, p in enumerate(positions)])
     return img
 
 
@@ -224,7 +223,7 @@ KEEPER_LOCK = "c02_s01_lock.pzl"
 
 def keeper_lock_hint():
     img = hint_canvas()
-    pattern, positions = lock_solution(KEEPER_LOCK)
+    _, positions = lock_solution(KEEPER_LOCK)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 4, 119, 62), 6, fill=(86, 88, 94, 255), outline=(40, 40, 46, 255), width=3)
     img.alpha_composite(scaled(puzzles.reel_window(positions[0], False), 0.75), (6, 9))
@@ -239,7 +238,6 @@ def keeper_lock_hint():
         if n < count:
             arrow(d, [(x + side + 1, 111), (x + 30, 111)], width=2, head=6)
     arrow(d, arc_points((62, 128), (48, 12), 0, 180), width=2, head=6)
-    drawn_solution("lock", KEEPER_LOCK, [pattern % (1, positions[0]), "-", "-"])
     return img
 
 
@@ -282,8 +280,6 @@ def buoys_hint():
             img.alpha_composite(scaled(puzzles.buoy(buoy_colour(picture), "normal"), f) if picture else open_buoy(f),
                                 (x, y))
     arrow(d, [(22, 12), (22, 30)], width=3, head=8)
-    drawn_solution("buoys", KEEPER_BUOYS, ["%s:%s" % placed for placed in solved] + ["|"] +
-                   ["-"] * len(bottom["containers"]))
     return img
 
 

@@ -33,8 +33,8 @@ import gen_images as images
 import gen_jigsaw_images as jigsaw
 import gen_match_images as match
 import gen_swapvariant_images as swapvariant
-from gen_common import (HINT_GOLD, HINT_SIZE, definition, drawn_solution, family_main, group_solution, hint_canvas,
-                        lock_solution, paste_centred, rotation_solution, save_png, scaled, smooth, swap_arrows,
+from gen_common import (HINT_GOLD, HINT_SIZE, definition, family_main, group_solution, hint_canvas, lock_solution,
+                        paste_centred, rotation_solution, rotation_wheels, save_png, scaled, smooth, swap_arrows,
                         swap_groups, toggle_solution, visible_block)
 
 GOLD = HINT_GOLD
@@ -213,7 +213,6 @@ def lit_lamps(item, name):
         put(img, fit(item(n + 1, True), (LIT_SIDE, LIT_SIDE)), (x, LIT_TOP))
         ring(img, (x, LIT_TOP, x + LIT_SIDE, LIT_TOP + LIT_SIDE), width=2)
         tick(img, (x + LIT_SIDE // 2, LIT_TOP + LIT_SIDE + 24), 22)
-    drawn_solution("itemtoggle%tabbed", name, sorted(lit))
     return img
 
 
@@ -242,11 +241,10 @@ def lock_hint():
     """The sample lock's three reels at the colours its definition opens
     them at, the tick of the open lock below."""
     img = hint_canvas()
-    pattern, positions = lock_solution(LOCK)
+    _, positions = lock_solution(LOCK)
     for r, position in enumerate(positions):
         put(img, scaled(images.reel_slot(r + 1, position), 0.7), (7 + 37 * r, 38))
     tick(img, (60, 112), 36)
-    drawn_solution("lock", LOCK, [pattern % (r + 1, p) for r, p in enumerate(positions)])
     return img
 
 
@@ -272,8 +270,6 @@ def buoys_hint():
                 grey.putalpha(110)
                 put(img, grey, (15 + 35 * k, y))
     arrow(ImageDraw.Draw(img), (30, 8), (30, 32))
-    drawn_solution("buoys", BUOYS, ["%s:%s" % placed for placed in solved] + ["|"] +
-                   ["-"] * len(bottom["containers"]))
     return img
 
 
@@ -408,7 +404,6 @@ def tubes_hint():
     slot = scaled(swapvariant.tt_slot(), 0.5)
     (rack,) = swap_groups(TUBES)
     placed = group_solution(rack)
-    drawn_solution("testtubes", TUBES, ["%s:%s" % p for p in placed])
     for i, colour in enumerate(tube.split("_")[2] for _, tube in placed):
         x = 6 + 28 * i
         put(img, scaled(swapvariant.tt_tube(colour, False), 0.7), (x + 2, 22))
@@ -441,11 +436,10 @@ def rotlock_hint():
     img = hint_canvas()
     plate = images.rotlock_plate()
     positions = rotation_solution(ROTLOCK)
-    for k, position in enumerate(positions):
+    for centre, position in zip(rotation_wheels(ROTLOCK), positions):
         # a step turns a wheel a quarter clockwise; PIL turns the other way
         wheel = images.rotlock_wheel().rotate(-90 * position, resample=Image.BICUBIC)
-        paste_centred(plate, wheel, (80 + 120 * k, 80))
-    drawn_solution("rotationlock", ROTLOCK, positions)
+        paste_centred(plate, wheel, centre)
     put(img, scaled(plate, 0.29), (2, 20))
     d = ImageDraw.Draw(img)
     arrow(d, (60, 72), (60, 96))
