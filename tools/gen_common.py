@@ -439,18 +439,33 @@ DRAWN_STAMPS = {
 }
 
 
+def drawn_stamp(path):
+    """A stamp as every picture of the content takes it, at its own size:
+    one of DRAWN_STAMPS, or the system's stamp with its marks painted
+    over."""
+    if path in DRAWN_STAMPS:
+        return DRAWN_STAMPS[path]()
+    full = os.path.join(STAMPS, path)
+    if not os.path.exists(full):
+        raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)" % full)
+    return unlettered(Image.open(full).convert("RGBA"), path)
+
+
+def write_unmarked_stamps(folder, listing):
+    """Each stamp of LETTERED_STAMPS as the content takes it (drawn_stamp),
+    into folder/<its path>, for the test that holds its marks painted out;
+    listing names them, one a line."""
+    for path in sorted(LETTERED_STAMPS):
+        os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+        save_png(drawn_stamp(path), os.path.join(folder, path))
+    save_text("".join(path + "\n" for path in sorted(LETTERED_STAMPS)), listing)
+
+
 def stamp(path, height, angle):
     """A stamp of the system's tuxpaint-stamps-default (or one of
-    DRAWN_STAMPS), scaled to the height and turned by the angle
-    (counter-clockwise), on a transparent canvas."""
-    if path in DRAWN_STAMPS:
-        img = DRAWN_STAMPS[path]()
-    else:
-        full = os.path.join(STAMPS, path)
-        if not os.path.exists(full):
-            raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
-                             % full)
-        img = unlettered(Image.open(full).convert("RGBA"), path)
+    DRAWN_STAMPS) as drawn_stamp gives it, scaled to the height and turned
+    by the angle (counter-clockwise), on a transparent canvas."""
+    img = drawn_stamp(path)
     w = max(1, round(img.width * height / img.height))
     img = img.resize((w, height), Image.LANCZOS)
     if angle:
