@@ -150,14 +150,17 @@ def toggle_solution(name):
 
 def matchstick_board(name):
     """A matchstick puzzle's board at its start, as the game lays it out:
-    its places [(x, y, lying)] (each the centre of the stick on it, in the
-    board's own points; lying where the place's picture suffix is "_h"),
-    the places its sticks start on and the places of its figures."""
-    places, names, sticks, figures = [], [], [], []
+    its places [(x, y, lying)] (each the centre of the stick on it, on the
+    screen; lying where the place's picture suffix is "_h"), the places its
+    sticks start on, the places of its figures and its backgrounds [(name,
+    (x, y))] with their top left corners."""
+    places, names, sticks, figures, backgrounds = [], [], [], [], []
     offset = (0, 0)
     for words in definition(name):
         if words[0] == "offset":
             offset = (int(words[1]), int(words[2]))
+        elif words[0] == "background":
+            backgrounds.append((words[1], offset))
         elif words[0] == "place":
             names.append(words[1].lower())
             places.append([int(words[2]) + offset[0], int(words[3]) + offset[1], False])
@@ -169,7 +172,7 @@ def matchstick_board(name):
             figures.append([int(w) for w in words[2:]])
         elif words[0] == "stick":
             sticks.append(int(words[2]))
-    return [tuple(p) for p in places], sticks, figures
+    return [tuple(p) for p in places], sticks, figures, backgrounds
 
 
 def swap_groups(name):

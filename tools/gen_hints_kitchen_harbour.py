@@ -317,10 +317,11 @@ def radar_hint(layout):
 
 
 # ---- The keeper's matches: the board as it starts, shrunk (the sticks on
-# their places, the loose one where it stands), the side the square lacks
-# dotted in gold and the loose match's way into it. The places keep their
-# layout: the box round their points has its top left corner at
-# MATCH_ORIGIN and every distance is MATCH_SCALE of the board's.
+# their places, the loose one where it stands, on the part of the board
+# round them), the side the square lacks dotted in gold and the loose
+# match's way into it. The places keep their layout: the box round their
+# points has its top left corner at MATCH_ORIGIN and every distance is
+# MATCH_SCALE of the board's.
 MATCHES = "c02_s02_matchstick.pzl"
 MATCH_ORIGIN, MATCH_SCALE = (5, 55), 0.44
 
@@ -328,13 +329,26 @@ MATCH_ORIGIN, MATCH_SCALE = (5, 55), 0.44
 def matchstick_hint():
     img = hint_canvas()
     colour = (236, 222, 190)
-    places, sticks, figures = matchstick_board(MATCHES)
+    places, sticks, figures, backgrounds = matchstick_board(MATCHES)
     left, top = min(x for x, _, _ in places), min(y for _, y, _ in places)
 
-    def at(place):
-        x, y, _ = places[place]
+    def on_picture(x, y):
         return MATCH_ORIGIN[0] + (x - left) * MATCH_SCALE, MATCH_ORIGIN[1] + (y - top) * MATCH_SCALE
+
+    def at(place):
+        return on_picture(*places[place][:2])
+    # the board round the places, as far as the picture's width allows
+    name, (bx, by) = backgrounds[0]
+    board = puzzles.case_board(name)
+    right, bottom = max(x for x, _, _ in places), max(y for _, y, _ in places)
+    box = (max(0, left - 11 - bx), max(0, top - 40 - by), min(board.width, right + 11 - bx),
+           min(board.height, bottom + 40 - by))
+    x0, y0 = on_picture(box[0] + bx, box[1] + by)
+    part = scaled(board.crop(box), MATCH_SCALE)
+    img.alpha_composite(part, (round(x0), round(y0)))
     d = ImageDraw.Draw(img)
+    d.rectangle((round(x0), round(y0), round(x0) + part.width - 1, round(y0) + part.height - 1),
+                outline=(70, 46, 26, 255), width=2)
     length = 60 * MATCH_SCALE
     gaps = [p for figure in figures for p in figure if p not in sticks]
     for place in gaps:
