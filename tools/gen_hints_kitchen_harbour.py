@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The hint pictures of the puzzles of cases 1 and 2: the kitchen, the
-harbour office and the keeper's room.
+harbour office and the keeper's room, and of the developers' sample of the
+keeper's matches.
 
     gen_hints_kitchen_harbour.py --out GAMEDATA [--langs LANGSTAGE] [--worded FILE] [--list]
 
@@ -27,6 +28,7 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
+import gen_images as images
 from gen_common import (HINT_GOLD, HINT_SIZE, family_main, group_solution, hint_canvas,
                         lock_solution, matchstick_board, save_png, scaled, swap_arrows, swap_groups, unnoted)
 
@@ -326,10 +328,11 @@ MATCHES = "c02_s02_matchstick.pzl"
 MATCH_ORIGIN, MATCH_SCALE = (5, 55), 0.44
 
 
-def matchstick_hint():
+def matchstick_hint(name, stick, board):
+    """The board of the matchstick definition data/<name>: its sticks
+    (stick(lying) draws one) on its background (board(name) draws it)."""
     img = hint_canvas()
-    colour = (236, 222, 190)
-    places, sticks, figures, backgrounds = matchstick_board(MATCHES)
+    places, sticks, figures, backgrounds = matchstick_board(name)
     left, top = min(x for x, _, _ in places), min(y for _, y, _ in places)
 
     def on_picture(x, y):
@@ -338,13 +341,13 @@ def matchstick_hint():
     def at(place):
         return on_picture(*places[place][:2])
     # the board round the places, as far as the picture's width allows
-    name, (bx, by) = backgrounds[0]
-    board = puzzles.case_board(name)
+    background, (bx, by) = backgrounds[0]
+    ground = board(background)
     right, bottom = max(x for x, _, _ in places), max(y for _, y, _ in places)
-    box = (max(0, left - 11 - bx), max(0, top - 40 - by), min(board.width, right + 11 - bx),
-           min(board.height, bottom + 40 - by))
+    box = (max(0, left - 11 - bx), max(0, top - 40 - by), min(ground.width, right + 11 - bx),
+           min(ground.height, bottom + 40 - by))
     x0, y0 = on_picture(box[0] + bx, box[1] + by)
-    part = scaled(board.crop(box), MATCH_SCALE)
+    part = scaled(ground.crop(box).convert("RGBA"), MATCH_SCALE)
     img.alpha_composite(part, (round(x0), round(y0)))
     d = ImageDraw.Draw(img)
     d.rectangle((round(x0), round(y0), round(x0) + part.width - 1, round(y0) + part.height - 1),
@@ -359,18 +362,34 @@ def matchstick_hint():
             x, y = (cx + a, cy) if lying else (cx, cy + a)
             d.rectangle((x - 1, y - 1, x + (3 if lying else 1), y + (1 if lying else 3)), fill=GOLD)
     for place in sticks:
-        stick = scaled(puzzles.keeper_match(places[place][2], colour), MATCH_SCALE)
+        piece = scaled(stick(places[place][2]), MATCH_SCALE)
         cx, cy = at(place)
-        img.alpha_composite(stick, (round(cx - stick.width / 2), round(cy - stick.height / 2)))
-    # the loose match: the stick on no place of a figure
+        img.alpha_composite(piece, (round(cx - piece.width / 2), round(cy - piece.height / 2)))
+    # the loose match (the stick on no place of a figure) on its way below
+    # the board's sticks from its foot to the gap's side
     (loose,) = [p for p in sticks if not any(p in figure for figure in figures)]
     (gap,) = gaps
     (lx, ly), (gx, gy) = at(loose), at(gap)
-    # an arc below, from the loose match's foot to the gap's side
-    start, end = (lx, ly + length / 2 + 4), (gx + 7, gy)
-    centre, radius = ((start[0] + end[0]) / 2, (start[1] + end[1]) / 2), abs(start[0] - end[0]) / 2
-    arrow(d, arc_points(centre, (radius, 30), 0, 170), width=3, head=8)
+    start, end = (lx - 2, ly + length / 2 + 3), (gx + 7, gy + 3)
+    bend = ((lx + gx) / 2, max(ly, gy) + length / 2 + 26)
+    arrow(d, [((1 - t) ** 2 * start[0] + 2 * t * (1 - t) * bend[0] + t * t * end[0],
+               (1 - t) ** 2 * start[1] + 2 * t * (1 - t) * bend[1] + t * t * end[1])
+              for t in (k / 16 for k in range(17))], width=3, head=8)
     return img
+
+
+def keeper_matches_hint():
+    return matchstick_hint(MATCHES, lambda lying: puzzles.keeper_match(lying, (236, 222, 190)), puzzles.case_board)
+
+
+# The developers' sample of the matchsticks: its own sticks on the test
+# picture.
+SAMPLE_MATCHES = "sample_matchsticks.pzl"
+
+
+def sample_matches_hint():
+    return matchstick_hint(SAMPLE_MATCHES, lambda lying: images.match_stick(lying, (230, 200, 140)),
+                           lambda name: images.background())
 
 
 # ---- The keeper's wireless set: both pictures (dull, out of tune) with
@@ -411,7 +430,8 @@ HINTS = {
     "buoys_c02s01buoys_hint": buoys_hint,
     "radar_c02s01radar_bay_hint": lambda: radar_hint("b"),
     "radar_c02s01radar_harbour_hint": lambda: radar_hint("a"),
-    "matchstick_c02s02matchstick_hint": matchstick_hint,
+    "matchstick_c02s02matchstick_hint": keeper_matches_hint,
+    "matchstick_c02s15matchstick_hint": sample_matches_hint,
     "jigsaw_lobster_lobster_hint": lobster_hint,
     "tv_c02s02wireless_hint": wireless_hint,
 }
@@ -423,7 +443,7 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS, MATCHES))
+    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS, MATCHES, SAMPLE_MATCHES))
 
 
 if __name__ == "__main__":

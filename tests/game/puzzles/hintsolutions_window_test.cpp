@@ -337,15 +337,25 @@ TEST_P(HintSolutions, EachPieceItsPictureDrawsIsTheOneTheSolutionWantsThere)
 // shrunk. The box round the places' points has its top left corner at
 // (5, 55) on the picture, every distance 0.44 of the board's; a stick is
 // its picture shrunk so, centred on its place's point.
-class HintBoards : public frametest::FrameFixture {};
+struct MatchBoard {
+    char const* psPicture;
+    char const* psFile;
+};
 
-TEST_F(HintBoards, TheMatchstickHintDrawsEveryStickWhereAndHowTheBoardStartsIt)
+void PrintTo(MatchBoard const& board, std::ostream* pOut)
+{
+    *pOut << board.psPicture;
+}
+
+class HintBoards : public frametest::FrameFixture, public ::testing::WithParamInterface<MatchBoard> {};
+
+TEST_P(HintBoards, TheMatchstickHintDrawsEveryStickWhereAndHowTheBoardStartsIt)
 {
     float const fScale = 0.44f;
     Point const origin(5, 55);
-    ImagePtr pHint = m_pApp->getImage("matchstick_c02s02matchstick_hint");
+    ImagePtr pHint = m_pApp->getImage(GetParam().psPicture);
     ASSERT_TRUE(notNULL(pHint));
-    PuzzleMatchstick* pBoard = startGame<PuzzleMatchstick>("matchstick", "c02_s02_matchstick.pzl", "hint");
+    PuzzleMatchstick* pBoard = startGame<PuzzleMatchstick>("matchstick", GetParam().psFile, "hint");
     ASSERT_NE(nullptr, pBoard);
     frame(0);
     Point least(1e9f, 1e9f);
@@ -398,6 +408,14 @@ TEST_F(HintBoards, TheMatchstickHintDrawsEveryStickWhereAndHowTheBoardStartsIt)
     pBoard->end();
     frame(0);
 }
+
+// the keeper's, and the developers' sample's
+INSTANTIATE_TEST_SUITE_P(Matchsticks, HintBoards,
+                         ::testing::Values(MatchBoard{"matchstick_c02s02matchstick_hint", "c02_s02_matchstick.pzl"},
+                                           MatchBoard{"matchstick_c02s15matchstick_hint", "c02_s15_matchstick.txt"}),
+                         [](::testing::TestParamInfo<MatchBoard> const& info) {
+                             return std::string(info.param.psPicture);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HintSolutions, ::testing::ValuesIn(hintLayouts()),
                          [](::testing::TestParamInfo<HintLayout> const& info) {
