@@ -382,14 +382,14 @@ def keeper_matches_hint():
     return matchstick_hint(MATCHES, lambda lying: puzzles.keeper_match(lying, (236, 222, 190)), puzzles.case_board)
 
 
-# The developers' sample of the matchsticks: its own sticks on the test
-# picture.
+# The developers' sample of the matchsticks: its own sticks on the table
+# top the game lays in place of the test picture its definition names.
 SAMPLE_MATCHES = "sample_matchsticks.pzl"
 
 
 def sample_matches_hint():
     return matchstick_hint(SAMPLE_MATCHES, lambda lying: images.match_stick(lying, (230, 200, 140)),
-                           lambda name: images.background())
+                           lambda name: images.puzzle_table())
 
 
 # ---- The keeper's wireless set: both pictures (dull, out of tune) with
