@@ -167,6 +167,7 @@ std::vector<HintLayout> const& hintLayouts()
         {"lock_c02s01lock_hint", "lock", "c02_s01_lock.pzl", {{0, 1, 6, 9, 0, 0.75f, false}}},
         {"lock_sample_hint", "lock", "sample_lock.pzl", {{0, -1, 7, 38, 37, 0.7f, false}}},
         {"rotationlock_c03s01door_hint", "rotationlock", "c03_s01_lock.pzl", {{0, 1, 60, 64, 0, 1.0f, true}}},
+        // the plate shrunk to 0.29 at (2, 20), its first wheel at (80, 80) on it
         {"rotationlock_cabinet_hint", "rotationlock", "rotation_lock.pzl",
          {{0, -1, 2 + 0.29f * 80, 20 + 0.29f * 80, 0, 0.29f, true}}},
         {"testtubes_c02s12tubes_hint", "testtubes", "tt_sample.pzl", {{0, -1, 8, 22, 28, 0.7f, false}}},
@@ -184,11 +185,11 @@ std::vector<HintLayout> const& hintLayouts()
 }
 
 // A piece's box on the hint picture: its block scaled, at its place.
-Box placed(Row const& row, int k, ImagePtr const& pPiece, float fStepX)
+Box placed(Row const& row, int k, ImagePtr const& pPiece)
 {
     Box block = blockOf(pPiece);
     float fW = block.fW * row.fScale, fH = block.fH * row.fScale;
-    float fX = row.fX + k * fStepX, fY = row.fY;
+    float fX = row.fX + k * row.fStepX, fY = row.fY;
     return row.bCentred ? Box{fX - fW / 2, fY - fH / 2, fW, fH} : Box{fX, fY, fW, fH};
 }
 
@@ -222,7 +223,7 @@ protected:
                         place.candidates.push_back({sName, m_pApp->getImage(sName.c_str()), 0});
                     }
                     place.wanted.insert((char const*)pLock->getReelImageName(r, pLock->getSolution(r)));
-                    place.box = placed(row, r, place.candidates.front().pImage, row.fStepX);
+                    place.box = placed(row, r, place.candidates.front().pImage);
                     places.push_back(place);
                 }
             } else if (PzRotationLock* pWheels = dynamic_cast<PzRotationLock*>(pPuzzle)) {
@@ -240,7 +241,7 @@ protected:
                     Row shifted = row;
                     shifted.fX += at.x * row.fScale;
                     shifted.fY += at.y * row.fScale;
-                    place.box = placed(shifted, 0, pWheel, 0);
+                    place.box = placed(shifted, 0, pWheel);
                     places.push_back(place);
                 }
             } else if (PuzzleItemToggle* pToggle = dynamic_cast<PuzzleItemToggle*>(pPuzzle)) {
@@ -255,7 +256,7 @@ protected:
                     lit.insert(lamps[pToggle->getSolution().getAt(i)].sName);
                 for (int k = 0; k < pToggle->getSolution().getLength(); ++k) {
                     Place place{"lamp " + std::to_string(k) + " of the row",
-                                placed(row, k, lamps.front().pImage, row.fStepX), lamps, lit, true};
+                                placed(row, k, lamps.front().pImage), lamps, lit, true};
                     places.push_back(place);
                 }
             } else if (PuzzleGroupSwap* pSwap = dynamic_cast<PuzzleGroupSwap*>(pPuzzle)) {
@@ -297,7 +298,7 @@ protected:
                                 break;
                             }
                     }
-                    place.box = placed(row, c, place.candidates.front().pImage, row.fStepX);
+                    place.box = placed(row, c, place.candidates.front().pImage);
                     places.push_back(place);
                 }
             }
@@ -372,8 +373,9 @@ TEST_P(HintBoards, TheMatchstickHintDrawsEveryStickWhereAndHowTheBoardStartsIt)
         // there), read along its length: the hint shows that colour at each
         // point of its length where a stick starts there, and no more than
         // one where none does.
-        ImagePtr pStick = (pPlace->pStick != nullptr) ? pPlace->pStick->getSprite()->getImage()
-                                                  : m_pApp->getImage((sBase + (char const*)pPlace->sImageSuffix).c_str());
+        bool const bHeld = pPlace->pStick != nullptr;
+        ImagePtr pStick = bHeld ? pPlace->pStick->getSprite()->getImage()
+                                : m_pApp->getImage((sBase + (char const*)pPlace->sImageSuffix).c_str());
         ASSERT_TRUE(notNULL(pStick));
         bool const bLying = pStick->getWidth() > pStick->getHeight();
         Point const centre = origin + (pPlace->ptPos - least) * fScale;
@@ -394,14 +396,14 @@ TEST_P(HintBoards, TheMatchstickHintDrawsEveryStickWhereAndHowTheBoardStartsIt)
             nShown += bNear;
             seen << " (" << (int)at.x << ", " << (int)at.y << ")" << (bNear ? "+" : "-");
         }
-        if ((pPlace->pStick != nullptr))
+        if (bHeld)
             EXPECT_EQ(5, nShown) << "a stick " << (bLying ? "lying" : "upright") << " along" << seen.str();
         else
             EXPECT_GE(1, nShown) << "no stick along" << seen.str();
         bool bInFigure = false;
         for (int f = 0; f < pBoard->getFigureCount(); ++f)
             bInFigure = bInFigure || pBoard->getFigure(f)->lPlaces.indexOf(i) >= 0;
-        nLoose += (pPlace->pStick != nullptr) && !bInFigure;
+        nLoose += bHeld && !bInFigure;
     }
     EXPECT_EQ(1, nLoose) << "the board starts with one loose stick";
     pBoard->closeModesAbove();
