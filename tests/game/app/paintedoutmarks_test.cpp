@@ -8,12 +8,12 @@
 // Where the mark lies on a plain surface, the painted box shows no
 // straight edge either: no row or column of the box and a little round it
 // where the colour jumps all along.
+#include "engine/testutil/surface_pixel.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
-
-#include <string.h>
 
 #include <algorithm>
 #include <cctype>
@@ -40,12 +40,8 @@ struct Rgba {
 
 Rgba pixelOf(SDL_Surface* pSurface, int nX, int nY)
 {
-    uint8_t const* p = (uint8_t const*)pSurface->pixels + nY * pSurface->pitch + nX * pSurface->format->BytesPerPixel;
-    Uint32 nValue = 0;
-    memcpy(&nValue, p, pSurface->format->BytesPerPixel);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(nValue, pSurface->format, &r, &g, &b, &a);
-    return Rgba{r, g, b, a};
+    surfacepixel::RGBA c = surfacepixel::at(pSurface, nX, nY);
+    return Rgba{c.r, c.g, c.b, c.a};
 }
 
 int difference(Rgba const& a, Rgba const& b)
