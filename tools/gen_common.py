@@ -5,11 +5,13 @@ place and marks. Imported by gen_images.py and its modules.
 
 A hint picture that shows its puzzle's solution (a lock's reels or
 wheels, the order of buoys, bottles, tubes or jars, the lamps that stay
-on) draws it from the puzzle's own definition in data/, so that a change
-of one changes the other, and notes what it shows (drawn_solution) for
-the test that holds it against the puzzle as the game reads it. A part
-the hint leaves to the player is drawn open, grey and dim, never in an
-order that looks settled."""
+on, a board's layout) draws it from the puzzle's own definition in data/,
+so that a change of one changes the other; the hint test reads the
+picture's pixels at the places its pieces stand and holds them against
+the puzzle as the game reads it. Where the puzzle places its pieces at
+random, the picture shows which pieces, by their look, and not where. A
+part the hint leaves to the player is drawn open, grey and dim, never in
+an order that looks settled."""
 
 import argparse
 import math
@@ -134,9 +136,43 @@ def rotation_solution(name):
     return [int(w) for w in keyword(name, "wheelscorrectrotation")]
 
 
+def rotation_wheels(name):
+    """A rotation lock's wheels' centres, on its board as the game places
+    them."""
+    words = [int(w) for w in keyword(name, "wheelsposition")]
+    return list(zip(words[0::2], words[1::2]))
+
+
 def toggle_solution(name):
     """The items (from 0) an item toggle's solution keeps on."""
     return [int(w) for w in keyword(name, "solution")]
+
+
+def matchstick_board(name):
+    """A matchstick puzzle's board at its start, as the game lays it out:
+    its places [(x, y, lying)] (each the centre of the stick on it, on the
+    screen; lying where the place's picture suffix is "_h"), the places its
+    sticks start on, the places of its figures and its backgrounds [(name,
+    (x, y))] with their top left corners."""
+    places, names, sticks, figures, backgrounds = [], [], [], [], []
+    offset = (0, 0)
+    for words in definition(name):
+        if words[0] == "offset":
+            offset = (int(words[1]), int(words[2]))
+        elif words[0] == "background":
+            backgrounds.append((words[1], offset))
+        elif words[0] == "place":
+            names.append(words[1].lower())
+            places.append([int(words[2]) + offset[0], int(words[3]) + offset[1], False])
+        elif words[0] == "placeimage":
+            for k, place in enumerate(names):
+                if place == words[1].lower():
+                    places[k][2] = words[2].lower() == "_h"
+        elif words[0] == "figure":
+            figures.append([int(w) for w in words[2:]])
+        elif words[0] == "stick":
+            sticks.append(int(words[2]))
+    return [tuple(p) for p in places], sticks, figures, backgrounds
 
 
 def swap_groups(name):
@@ -171,39 +207,6 @@ def group_solution(group):
             raise SystemExit("no item takes the container %s" % name)
         placed.append((picture, takers[0]))
     return placed
-
-
-# The solutions the hint pictures draw, for the test that holds each
-# against its puzzle as the game reads it: picture name -> (the puzzle's
-# type name, its definition, the words of what the picture shows of the
-# solution). Filled while the pictures are drawn (drawn_solution). The
-# words, by kind of puzzle:
-#   lock: each reel's resting picture where the hint shows the reel open,
-#     "-" for a reel it leaves to the player;
-#   rotationlock: each wheel's right position, or "-";
-#   itemtoggle: the items (from 0) drawn on;
-#   groupswap, testtubes, buoys: each group's places in order, each
-#     "<container picture>:<item picture>" as the definition names them,
-#     or "-" for a place the hint leaves open; "|" between groups (in a
-#     group of shuffled containers the places' order is the picture's own).
-SOLUTIONS = {}
-
-
-def drawn_solution(spec, name, words):
-    """Notes what the picture being drawn shows of the solution of the
-    puzzle of the type name spec defined in data/<name>."""
-    picture = _board_name()
-    if picture:
-        SOLUTIONS[picture] = (spec, name, [str(w) for w in words])
-
-
-def write_solutions(path):
-    """The solutions of SOLUTIONS, one a line: picture type definition
-    words..."""
-    with open(path, "w") as f:
-        for picture in sorted(SOLUTIONS):
-            spec, name, words = SOLUTIONS[picture]
-            f.write(" ".join([picture, spec, name] + words) + "\n")
 
 
 def save_png(img, path):
@@ -303,10 +306,15 @@ def as_visible_blocks(entries):
 #   ("dark", box, level): within the box, the pixels darker than the level
 #     in every channel (grey lettering on a pale surface) do the same;
 #   ("disc", box, point): the round label in the box painted over whole in
-#     the stamp's colour at the point.
+#     the stamp's colour at the point;
+#   ("blend", box, depth): the box painted with the surface round it, each
+#     pixel blended from the pixels just outside the box's four sides (the
+#     mean of depth pixels each) so that the surface's shading runs on
+#     across it and its edges do not show.
 LETTERED_STAMPS = {
-    # "TOOLS" on the toolbox's label: the red lid beside it.
-    "household/tools/toolbox.png": [("plain", (75, 73, 124, 90), (26, 73, 75, 90))],
+    # "TOOLS" on the toolbox's label: the red front round it, its shine
+    # running on.
+    "household/tools/toolbox.png": [("blend", (74, 73, 123, 89), 2)],
     # "DRY ERASE" along the marker's barrel: the plain barrel above it.
     "household/arttools/pen_dryerase.png": [("plain", (0, 44, 20, 123), (0, 41, 20, 42))],
     # A program's name on the highlighter's barrel: the barrel left of it.
@@ -359,6 +367,31 @@ def _unmarked(img, box, mark):
     return img
 
 
+def _blended(img, box, depth):
+    """The box painted from the pixels round it: each pixel the Coons patch
+    of the four sides just outside the box (the sides' blend, each side
+    the mean of depth pixels outwards), which meets the surface at every
+    edge."""
+    px = img.load()
+    l, t, r, b = box
+
+    def mean(points):
+        return [sum(px[x, y][i] for x, y in points) / len(points) for i in range(4)]
+    left = {y: mean([(l - 1 - k, y) for k in range(depth)]) for y in range(t - 1, b + 1)}
+    right = {y: mean([(r + k, y) for k in range(depth)]) for y in range(t - 1, b + 1)}
+    top = {x: mean([(x, t - 1 - k) for k in range(depth)]) for x in range(l - 1, r + 1)}
+    bottom = {x: mean([(x, b + k) for k in range(depth)]) for x in range(l - 1, r + 1)}
+    for y in range(t, b):
+        v = (y - t + 1) / (b - t + 1)
+        for x in range(l, r):
+            u = (x - l + 1) / (r - l + 1)
+            px[x, y] = tuple(max(0, min(255, round(
+                (1 - u) * left[y][i] + u * right[y][i] + (1 - v) * top[x][i] + v * bottom[x][i]
+                - (1 - u) * (1 - v) * top[l - 1][i] - u * (1 - v) * top[r][i]
+                - (1 - u) * v * bottom[l - 1][i] - u * v * bottom[r][i]))) for i in range(4))
+    return img
+
+
 def unlettered(img, path):
     """The stamp with the words and marks it bears painted over."""
     for kind, box, how in LETTERED_STAMPS.get(path, []):
@@ -368,6 +401,8 @@ def unlettered(img, path):
             _unmarked(img, box, lambda c, k=how: min(c[:3]) > k[0] and max(c[:3]) - min(c[:3]) < k[1])
         elif kind == "dark":
             _unmarked(img, box, lambda c, k=how: max(c[:3]) < k)
+        elif kind == "blend":
+            _blended(img, box, how)
         else:
             ImageDraw.Draw(img).ellipse(box, fill=img.getpixel(how))
     return img
@@ -407,18 +442,33 @@ DRAWN_STAMPS = {
 }
 
 
+def drawn_stamp(path):
+    """A stamp as every picture of the content takes it, at its own size:
+    one of DRAWN_STAMPS, or the system's stamp with its marks painted
+    over."""
+    if path in DRAWN_STAMPS:
+        return DRAWN_STAMPS[path]()
+    full = os.path.join(STAMPS, path)
+    if not os.path.exists(full):
+        raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)" % full)
+    return unlettered(Image.open(full).convert("RGBA"), path)
+
+
+def write_unmarked_stamps(folder, listing):
+    """Each stamp of LETTERED_STAMPS as the content takes it (drawn_stamp),
+    into folder/<its path>, for the test that holds its marks painted out;
+    listing names them, one a line."""
+    for path in sorted(LETTERED_STAMPS):
+        os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+        save_png(drawn_stamp(path), os.path.join(folder, path))
+    save_text("".join(path + "\n" for path in sorted(LETTERED_STAMPS)), listing)
+
+
 def stamp(path, height, angle):
     """A stamp of the system's tuxpaint-stamps-default (or one of
-    DRAWN_STAMPS), scaled to the height and turned by the angle
-    (counter-clockwise), on a transparent canvas."""
-    if path in DRAWN_STAMPS:
-        img = DRAWN_STAMPS[path]()
-    else:
-        full = os.path.join(STAMPS, path)
-        if not os.path.exists(full):
-            raise SystemExit("%s is missing: install tuxpaint-stamps-default (scripts/packages.txt)"
-                             % full)
-        img = unlettered(Image.open(full).convert("RGBA"), path)
+    DRAWN_STAMPS) as drawn_stamp gives it, scaled to the height and turned
+    by the angle (counter-clockwise), on a transparent canvas."""
+    img = drawn_stamp(path)
     w = max(1, round(img.width * height / img.height))
     img = img.resize((w, height), Image.LANCZOS)
     if angle:
@@ -490,7 +540,7 @@ def family_main(argv, doc, pictures, reads=()):
     folder of that language's pack; reads names the files of data/ it
     draws from (puzzle definitions). --worded lists the family's pictures
     with words in, each with the language packs that hold a version of it
-    (and beside it their texts, boards and solutions); --list prints "where
+    (and beside it their texts and boards); --list prints "where
     name" of each file, then "reads name" of each file read, and stops."""
     ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--out", help="folder of the loose pictures")
@@ -527,7 +577,6 @@ def family_main(argv, doc, pictures, reads=()):
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
         write_boards(boards_path(args.worded))
-        write_solutions(gen_words.list_path(args.worded, "solutions"))
     return 0
 
 

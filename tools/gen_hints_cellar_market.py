@@ -27,7 +27,7 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as pz
 import gen_case_rooms as rooms
-from gen_common import (HINT_GOLD, definition, drawn_solution, family_main, font, group_solution, hint_canvas,
+from gen_common import (HINT_GOLD, definition, family_main, font, group_solution, hint_canvas,
                         paste_centred, rotation_solution, save_png, scaled, smooth, swap_groups, unnoted)
 
 GOLD = HINT_GOLD[:3]
@@ -176,8 +176,6 @@ def jars_hint():
         for i, colour in enumerate(top):
             j = bottom.index(colour)
             arrow(d, s, [(xs[i], 44), (xs[j], 104)], colour=pz.SPICES[colour][0], width=3, head=8)
-    drawn_solution("groupswap", JARS, ["%s:%s" % placed for placed in rows[0]] + ["|"] +
-                   ["%s:%s" % placed for placed in rows[1]])
     return overlay(img, lines)
 
 
@@ -205,7 +203,6 @@ def door_hint():
         arrow(d, s, arc_points((10, 22, 110, 124), -75, 60), width=3, head=8)
     overlay(img, marks)
     badge(img, (12, 138), 1)
-    drawn_solution("rotationlock", DOOR, [first, "-", "-"])
     return tick(img, (60, 138), 14)
 
 
@@ -249,7 +246,6 @@ def bottles_hint():
         paste_centred(img, scaled(pz.bottle(bottle.split("_")[2], False), 0.75), (x, 66))
     badge(img, (16, 12), 1)
     badge(img, (103, 12), 4)
-    drawn_solution("testtubes", BOTTLES, ["%s:%s" % p for p in placed])
     return overlay(img, lambda d, s: arrow(d, s, [(8, 136), (112, 136)], width=4))
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The hint pictures of the puzzles of cases 1 and 2: the kitchen, the
-harbour office and the keeper's room.
+harbour office and the keeper's room, and of the developers' sample of the
+keeper's matches.
 
     gen_hints_kitchen_harbour.py --out GAMEDATA [--langs LANGSTAGE] [--worded FILE] [--list]
 
@@ -27,8 +28,9 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
-from gen_common import (HINT_GOLD, HINT_SIZE, drawn_solution, family_main, group_solution, hint_canvas,
-                        lock_solution, save_png, scaled, swap_arrows, swap_groups, unnoted)
+import gen_images as images
+from gen_common import (HINT_GOLD, HINT_SIZE, family_main, group_solution, hint_canvas,
+                        lock_solution, matchstick_board, save_png, scaled, swap_arrows, swap_groups, unnoted)
 
 GOLD = HINT_GOLD
 GREEN = (40, 200, 60, 255)
@@ -132,7 +134,7 @@ OFFICE_LOCK = "c01_s03_lock.pzl"
 def office_lock_hint():
     img = hint_canvas()
     f = 0.75
-    pattern, positions = lock_solution(OFFICE_LOCK)
+    _, positions = lock_solution(OFFICE_LOCK)
     for reel, position in enumerate(positions):
         window = scaled(rooms.office_reel(reel + 1, position), f)
         x = 2 + reel * 40
@@ -140,7 +142,6 @@ def office_lock_hint():
         img.alpha_composite(mark(28, True), (x + 4, 90))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 30, 119, 88), 6, outline=(60, 64, 72, 255), width=3)
-    drawn_solution("lock", OFFICE_LOCK, [pattern % (reel + 1, p) for reel, p in enumerate(positions)])
     return img
 
 
@@ -224,7 +225,7 @@ KEEPER_LOCK = "c02_s01_lock.pzl"
 
 def keeper_lock_hint():
     img = hint_canvas()
-    pattern, positions = lock_solution(KEEPER_LOCK)
+    _, positions = lock_solution(KEEPER_LOCK)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 4, 119, 62), 6, fill=(86, 88, 94, 255), outline=(40, 40, 46, 255), width=3)
     img.alpha_composite(scaled(puzzles.reel_window(positions[0], False), 0.75), (6, 9))
@@ -239,7 +240,6 @@ def keeper_lock_hint():
         if n < count:
             arrow(d, [(x + side + 1, 111), (x + 30, 111)], width=2, head=6)
     arrow(d, arc_points((62, 128), (48, 12), 0, 180), width=2, head=6)
-    drawn_solution("lock", KEEPER_LOCK, [pattern % (1, positions[0]), "-", "-"])
     return img
 
 
@@ -282,8 +282,6 @@ def buoys_hint():
             img.alpha_composite(scaled(puzzles.buoy(buoy_colour(picture), "normal"), f) if picture else open_buoy(f),
                                 (x, y))
     arrow(d, [(22, 12), (22, 30)], width=3, head=8)
-    drawn_solution("buoys", KEEPER_BUOYS, ["%s:%s" % placed for placed in solved] + ["|"] +
-                   ["-"] * len(bottom["containers"]))
     return img
 
 
@@ -320,24 +318,78 @@ def radar_hint(layout):
     return img
 
 
-# ---- The keeper's matches: three sides of the square, the fourth a
-# dotted gap, and the spare match's way into it.
-def matchstick_hint():
+# ---- The keeper's matches: the board as it starts, shrunk (the sticks on
+# their places, the loose one where it stands, on the part of the board
+# round them), the side the square lacks dotted in gold and the loose
+# match's way into it. The places keep their layout: the box round their
+# points has its top left corner at MATCH_ORIGIN and every distance is
+# MATCH_SCALE of the board's.
+MATCHES = "c02_s02_matchstick.pzl"
+MATCH_ORIGIN, MATCH_SCALE = (5, 55), 0.44
+
+
+def matchstick_hint(name, stick, board):
+    """The board of the matchstick definition data/<name>: its sticks
+    (stick(lying) draws one) on its background (board(name) draws it)."""
     img = hint_canvas()
-    colour = (236, 222, 190)
-    f = 1.0
-    lying = scaled(puzzles.keeper_match(True, colour), f)
-    standing = scaled(puzzles.keeper_match(False, colour), f)
-    left, top = 20, 14
-    img.alpha_composite(lying, (left + 10, top))
-    img.alpha_composite(lying, (left + 10, top + 70))
-    img.alpha_composite(standing, (left, top + 10))
+    places, sticks, figures, backgrounds = matchstick_board(name)
+    left, top = min(x for x, _, _ in places), min(y for _, y, _ in places)
+
+    def on_picture(x, y):
+        return MATCH_ORIGIN[0] + (x - left) * MATCH_SCALE, MATCH_ORIGIN[1] + (y - top) * MATCH_SCALE
+
+    def at(place):
+        return on_picture(*places[place][:2])
+    # the board round the places, as far as the picture's width allows
+    background, (bx, by) = backgrounds[0]
+    ground = board(background)
+    right, bottom = max(x for x, _, _ in places), max(y for _, y, _ in places)
+    box = (max(0, left - 11 - bx), max(0, top - 40 - by), min(ground.width, right + 11 - bx),
+           min(ground.height, bottom + 40 - by))
+    x0, y0 = on_picture(box[0] + bx, box[1] + by)
+    part = scaled(ground.crop(box).convert("RGBA"), MATCH_SCALE)
+    img.alpha_composite(part, (round(x0), round(y0)))
     d = ImageDraw.Draw(img)
-    for y in range(top + 12, top + 70, 8):
-        d.rectangle((left + 71, y, left + 78, y + 3), fill=(250, 240, 200, 255))
-    img.alpha_composite(lying, (30, 124))
-    arrow(d, [(94, 128), (108, 118), (108, 80), (96, 62)], width=3, head=8)
+    d.rectangle((round(x0), round(y0), round(x0) + part.width - 1, round(y0) + part.height - 1),
+                outline=(70, 46, 26, 255), width=2)
+    length = 60 * MATCH_SCALE
+    gaps = [p for figure in figures for p in figure if p not in sticks]
+    for place in gaps:
+        cx, cy = at(place)
+        lying = places[place][2]
+        for k in range(5):
+            a = -length / 2 + k * length / 4.5
+            x, y = (cx + a, cy) if lying else (cx, cy + a)
+            d.rectangle((x - 1, y - 1, x + (3 if lying else 1), y + (1 if lying else 3)), fill=GOLD)
+    for place in sticks:
+        piece = scaled(stick(places[place][2]), MATCH_SCALE)
+        cx, cy = at(place)
+        img.alpha_composite(piece, (round(cx - piece.width / 2), round(cy - piece.height / 2)))
+    # the loose match (the stick on no place of a figure) on its way below
+    # the board's sticks from its foot to the gap's side
+    (loose,) = [p for p in sticks if not any(p in figure for figure in figures)]
+    (gap,) = gaps
+    (lx, ly), (gx, gy) = at(loose), at(gap)
+    start, end = (lx - 2, ly + length / 2 + 3), (gx + 7, gy + 3)
+    bend = ((lx + gx) / 2, max(ly, gy) + length / 2 + 26)
+    arrow(d, [((1 - t) ** 2 * start[0] + 2 * t * (1 - t) * bend[0] + t * t * end[0],
+               (1 - t) ** 2 * start[1] + 2 * t * (1 - t) * bend[1] + t * t * end[1])
+              for t in (k / 16 for k in range(17))], width=3, head=8)
     return img
+
+
+def keeper_matches_hint():
+    return matchstick_hint(MATCHES, lambda lying: puzzles.keeper_match(lying, (236, 222, 190)), puzzles.case_board)
+
+
+# The developers' sample of the matchsticks: its own sticks on the table
+# top the game lays in place of the test picture its definition names.
+SAMPLE_MATCHES = "sample_matchsticks.pzl"
+
+
+def sample_matches_hint():
+    return matchstick_hint(SAMPLE_MATCHES, lambda lying: images.match_stick(lying, (230, 200, 140)),
+                           lambda name: images.puzzle_table())
 
 
 # ---- The keeper's wireless set: both pictures (dull, out of tune) with
@@ -378,7 +430,8 @@ HINTS = {
     "buoys_c02s01buoys_hint": buoys_hint,
     "radar_c02s01radar_bay_hint": lambda: radar_hint("b"),
     "radar_c02s01radar_harbour_hint": lambda: radar_hint("a"),
-    "matchstick_c02s02matchstick_hint": matchstick_hint,
+    "matchstick_c02s02matchstick_hint": keeper_matches_hint,
+    "matchstick_c02s15matchstick_hint": sample_matches_hint,
     "jigsaw_lobster_lobster_hint": lobster_hint,
     "tv_c02s02wireless_hint": wireless_hint,
 }
@@ -390,7 +443,7 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS))
+    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS, MATCHES, SAMPLE_MATCHES))
 
 
 if __name__ == "__main__":

@@ -33,8 +33,8 @@ import gen_images as images
 import gen_jigsaw_images as jigsaw
 import gen_match_images as match
 import gen_swapvariant_images as swapvariant
-from gen_common import (HINT_GOLD, HINT_SIZE, definition, drawn_solution, family_main, group_solution, hint_canvas,
-                        lock_solution, paste_centred, rotation_solution, save_png, scaled, smooth, swap_arrows,
+from gen_common import (HINT_GOLD, HINT_SIZE, definition, family_main, group_solution, hint_canvas, lock_solution,
+                        paste_centred, rotation_solution, rotation_wheels, save_png, scaled, smooth, swap_arrows,
                         swap_groups, toggle_solution, visible_block)
 
 GOLD = HINT_GOLD
@@ -195,18 +195,24 @@ def cabinet_hint():
     return img
 
 
-def lamp_grid(item, name, side=26):
-    """Eight lamps of a folder in its two rows of four, those the solution
-    of the item toggle's definition keeps on lit and ringed."""
+# The lamps a folder's solution keeps on, drawn lit in a row in the order
+# of its definition, each ringed in gold with a tick below: the folder
+# deals its lamps to its cells anew at every start, so the picture names
+# them by their look and not by their place. Lamp k of the row lies at
+# LIT_LEFT + k * LIT_STEP, LIT_TOP, LIT_SIDE square.
+LIT_LEFT, LIT_TOP, LIT_STEP, LIT_SIDE = 4, 44, 39, 34
+
+
+def lit_lamps(item, name):
+    """The lamps (item(n, on) of each item n from 1) the solution of the
+    item toggle's definition keeps on."""
     img = hint_canvas()
     lit = toggle_solution(name)
-    for n in range(1, 9):
-        c, r = (n - 1) % 4, (n - 1) // 4
-        x, y = 3 + c * 29, 43 + r * 36
-        put(img, fit(item(n, n - 1 in lit), (side, side)), (x, y))
-        if n - 1 in lit:
-            ring(img, (x, y, x + side, y + side), width=2)
-    drawn_solution("itemtoggle%tabbed", name, sorted(lit))
+    for k, n in enumerate(lit):
+        x = LIT_LEFT + k * LIT_STEP
+        put(img, fit(item(n + 1, True), (LIT_SIDE, LIT_SIDE)), (x, LIT_TOP))
+        ring(img, (x, LIT_TOP, x + LIT_SIDE, LIT_TOP + LIT_SIDE), width=2)
+        tick(img, (x + LIT_SIDE // 2, LIT_TOP + LIT_SIDE + 24), 22)
     return img
 
 
@@ -215,7 +221,7 @@ LAMPS = "c05_s02_lamps.pzl"
 
 def lamps_hint():
     """The professor's lamps: the green, yellow and orange ones on."""
-    return lamp_grid(case.lamp, LAMPS)
+    return lit_lamps(case.lamp, LAMPS)
 
 
 # ---- The samples of the developers' menu.
@@ -225,7 +231,7 @@ TOGGLE = "itemtoggle_folder.pzl"
 
 def toggle_hint():
     """The sample folder's items: the red, blue and cyan ones on."""
-    return lamp_grid(frames.toggle_item, TOGGLE)
+    return lit_lamps(frames.toggle_item, TOGGLE)
 
 
 LOCK = "sample_lock.pzl"
@@ -235,11 +241,10 @@ def lock_hint():
     """The sample lock's three reels at the colours its definition opens
     them at, the tick of the open lock below."""
     img = hint_canvas()
-    pattern, positions = lock_solution(LOCK)
+    _, positions = lock_solution(LOCK)
     for r, position in enumerate(positions):
         put(img, scaled(images.reel_slot(r + 1, position), 0.7), (7 + 37 * r, 38))
     tick(img, (60, 112), 36)
-    drawn_solution("lock", LOCK, [pattern % (r + 1, p) for r, p in enumerate(positions)])
     return img
 
 
@@ -265,8 +270,6 @@ def buoys_hint():
                 grey.putalpha(110)
                 put(img, grey, (15 + 35 * k, y))
     arrow(ImageDraw.Draw(img), (30, 8), (30, 32))
-    drawn_solution("buoys", BUOYS, ["%s:%s" % placed for placed in solved] + ["|"] +
-                   ["-"] * len(bottom["containers"]))
     return img
 
 
@@ -401,7 +404,6 @@ def tubes_hint():
     slot = scaled(swapvariant.tt_slot(), 0.5)
     (rack,) = swap_groups(TUBES)
     placed = group_solution(rack)
-    drawn_solution("testtubes", TUBES, ["%s:%s" % p for p in placed])
     for i, colour in enumerate(tube.split("_")[2] for _, tube in placed):
         x = 6 + 28 * i
         put(img, scaled(swapvariant.tt_tube(colour, False), 0.7), (x + 2, 22))
@@ -434,11 +436,10 @@ def rotlock_hint():
     img = hint_canvas()
     plate = images.rotlock_plate()
     positions = rotation_solution(ROTLOCK)
-    for k, position in enumerate(positions):
+    for centre, position in zip(rotation_wheels(ROTLOCK), positions):
         # a step turns a wheel a quarter clockwise; PIL turns the other way
         wheel = images.rotlock_wheel().rotate(-90 * position, resample=Image.BICUBIC)
-        paste_centred(plate, wheel, (80 + 120 * k, 80))
-    drawn_solution("rotationlock", ROTLOCK, positions)
+        paste_centred(plate, wheel, centre)
     put(img, scaled(plate, 0.29), (2, 20))
     d = ImageDraw.Draw(img)
     arrow(d, (60, 72), (60, 96))

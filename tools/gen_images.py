@@ -1914,6 +1914,9 @@ def main(argv):
                 f.write(" ".join([name] + held) + "\n")
         gen_words.write_texts(gen_words.texts_path(args.worded))
         gen_common.write_boards(gen_common.boards_path(args.worded))
+        folder = os.path.dirname(os.path.abspath(args.worded))
+        gen_common.write_unmarked_stamps(os.path.join(folder, "stamps_unmarked"),
+                                         os.path.join(folder, "stamps_unmarked.txt"))
     return 0
 
 

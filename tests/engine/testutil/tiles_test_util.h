@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_surface.h"
 #include "engine/sdl/sdl_tiles.h"
+#include "engine/testutil/surface_pixel.h"
 #include "engine/gfx/sprite.h"
 
 #include <GL/gl.h>
@@ -79,12 +80,8 @@ inline ::testing::AssertionResult near(RGB const& expected, RGB const& got, int 
 // green, blue, alpha.
 inline std::vector<unsigned char> surfacePixel(SDL_Surface* pSurface, int nX, int nY)
 {
-    unsigned char* p = (unsigned char*)pSurface->pixels + nY * pSurface->pitch + nX * pSurface->format->BytesPerPixel;
-    Uint32 nValue = 0;
-    memcpy(&nValue, p, pSurface->format->BytesPerPixel);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(nValue, pSurface->format, &r, &g, &b, &a);
-    return std::vector<unsigned char>{r, g, b, a};
+    surfacepixel::RGBA c = surfacepixel::at(pSurface, nX, nY);
+    return std::vector<unsigned char>{c.r, c.g, c.b, c.a};
 }
 
 // A pixel of a picture file of the sample content as SDL_image reads it:

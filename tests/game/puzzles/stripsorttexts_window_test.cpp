@@ -9,6 +9,7 @@
 // from one page after its words are written: the texts are read on the
 // strips they end up on.
 #include "engine/testutil/sdl_test_util.h"
+#include "engine/testutil/surface_pixel.h"
 #include "game/testutil/plate_solve_util.h"
 #include "game/testutil/screen_look_util.h"
 #include "game/testutil/screen_texts_util.h"
@@ -59,12 +60,8 @@ Surface surfaceOf(std::string const& sBytes)
 
 Color pixelOf(SDL_Surface* pSurface, int nX, int nY)
 {
-    uint8_t const* p = (uint8_t const*)pSurface->pixels + nY * pSurface->pitch + nX * pSurface->format->BytesPerPixel;
-    Uint32 nValue = 0;
-    memcpy(&nValue, p, pSurface->format->BytesPerPixel);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(nValue, pSurface->format, &r, &g, &b, &a);
-    return Color(r, g, b, a);
+    surfacepixel::RGBA c = surfacepixel::at(pSurface, nX, nY);
+    return Color(c.r, c.g, c.b, c.a);
 }
 
 class StripSortTexts : public platesolve::PlateSolveFixture, public ::testing::WithParamInterface<StripPuzzle> {
