@@ -413,6 +413,19 @@ protected:
         return starts;
     }
 
+    // The starts of nChildren processes one after another, each as
+    // startsInAChild(nStarts, become): their lines and logs in order.
+    Starts startsInChildren(int nChildren, int nStarts, std::function<bool()> const& become)
+    {
+        Starts all;
+        for (int i = 0; i < nChildren; ++i) {
+            Starts const starts = startsInAChild(nStarts, become);
+            all.lines.insert(all.lines.end(), starts.lines.begin(), starts.lines.end());
+            all.sLog += starts.sLog;
+        }
+        return all;
+    }
+
     // What a save through the link to sTarget (or of the file itself, when
     // sTarget is the configuration's path) left when something made the
     // target unwritable: the save's message, whether the file sKept kept
@@ -2223,17 +2236,13 @@ TEST_F(ConfigTest, AFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThreeStart
     writeConfig({{"A", "old"}});
     if (!setAppendOnly(m_sFolder, true))
         GTEST_SKIP() << "no folder can be made append-only here (root on a file system that keeps the flag)";
-    std::vector<std::string> lines;
-    std::string sLogs;
-    for (int nStart = 0; nStart < 3; ++nStart) {
-        // A start tidies up what saves cut off left, then loads and saves.
-        Starts const starts = startsInAChild(1, [&] {
-            GameApp::removeConfigLeftovers(m_sPath.c_str());
-            return true;
-        });
-        lines.insert(lines.end(), starts.lines.begin(), starts.lines.end());
-        sLogs += starts.sLog;
-    }
+    // A start tidies up what saves cut off left, then loads and saves.
+    Starts const starts = startsInChildren(3, 1, [&] {
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        return true;
+    });
+    std::vector<std::string> const& lines = starts.lines;
+    std::string const& sLogs = starts.sLog;
     std::vector<std::string> const entries = folderEntries(m_sFolder);
     setAppendOnly(m_sFolder, false);
     EXPECT_EQ((std::vector<std::string>{"1", "1", "1"}), lines);
@@ -2533,18 +2542,14 @@ TEST_F(ConfigTest, AStateFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThree
         chmod(m_sFolder.c_str(), 0755);
         GTEST_SKIP() << "no folder can be made append-only here";
     }
-    std::vector<std::string> lines;
-    std::string sLogs;
-    for (int nStart = 0; nStart < 3; ++nStart) {
-        Starts const starts = startsInAChild(2, [&] {
-            if (!becomeOwnerOf(m_home.path() + "/config", {}))
-                return false;
-            GameApp::removeConfigLeftovers(m_sPath.c_str());
-            return true;
-        });
-        lines.insert(lines.end(), starts.lines.begin(), starts.lines.end());
-        sLogs += starts.sLog;
-    }
+    Starts const starts = startsInChildren(3, 2, [&] {
+        if (!becomeOwnerOf(m_home.path() + "/config", {}))
+            return false;
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        return true;
+    });
+    std::vector<std::string> const& lines = starts.lines;
+    std::string const& sLogs = starts.sLog;
     std::vector<std::string> const copies = folderEntries(sCopies);
     setAppendOnly(sCopies, false);
     chmod(m_sFolder.c_str(), 0755);
