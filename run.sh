@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
 echo "Building the game and its sample content in $top/build (the first time takes a few minutes)"
-"$top/scripts/build.sh" --target play "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$top/scripts/build_player.sh" "$top/build"
 # The game writes its log into its configuration folder (kel/folders.cpp:
 # $XDG_CONFIG_HOME when it is an absolute path, else ~/.config).
 config=${XDG_CONFIG_HOME:-}

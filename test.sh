@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything optimised with warnings as
 # errors and again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test in both builds: the optimised one is what a player
-# runs, the sanitizer one finds memory faults. Then it builds the fuzz
+# and runs every test in both builds: the optimised one is the code a player
+# runs, the sanitizer one finds memory faults. The player's own build, with
+# the layers linked in, is checked too. Then it builds the fuzz
 # targets with clang and fuzzes each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +16,8 @@ top=$(cd "$(dirname "$0")" && pwd)
   -DTAV_WERROR=ON
 "$top/scripts/build.sh" "$top/build-test" -DCMAKE_BUILD_TYPE=Debug \
   -DTAV_SANITIZE=ON -DTAV_WERROR=ON
+# What a player builds (./run.sh), the layers linked into its programs.
+"$top/scripts/build_player.sh" "$top/build"
 # intercept_tls_get_addr=0: the sanitizer runtimes of GCC up to 13 and LLVM
 # up to 16 misread blocks of dynamic thread-local storage (Mesa's, in the
 # window tests) that start 16 bytes into a page, and the leak checker's
@@ -26,6 +29,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Both builds run every test, the second even when the first fails.
 status=0
 (cd "$top/build-release" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+# The player's programs load no layer of ours, and its game, moved with its
+# content, passes the start-up tests of the process.
+"$top/scripts/check_player_build.sh" "$top/build" "$top/build-release" || status=1
 (cd "$top/build-test" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
 # Fuzzing: the readers' libFuzzer targets, built with clang in a folder of
 # their own, each fuzzed briefly from its seed corpus (scripts/fuzz.sh runs

@@ -4,17 +4,29 @@
 # given folders (relative to the top of the tree). A layer without sources
 # yet becomes an interface library so the layers above can still name it.
 #
-# A layer is a shared library: the game, the tools and the two hundred test
-# programs each link the layers, and a static copy of the layers (with its
-# debug information) in every one of them took gigabytes of disk and much
-# of the build's time. With TAV_STATIC_LAYERS (the fuzz build) a layer is a
-# static library instead.
+# In the test builds a layer is a shared library: the game, the tools and
+# the two hundred test programs each link the layers, and a static copy of
+# the layers (with its debug information) in every one of them took
+# gigabytes of disk and much of the build's time. With TAV_STATIC_LAYERS a
+# layer is a static library linked into each program instead: the build a
+# player makes (./run.sh) and the fuzz build. The engine's calls between
+# its own functions then go straight, not through the dynamic linker's
+# tables, and the compiler may inline them (in a shared library any
+# exported function may be replaced at load, so it may not): the hot
+# paths, such as the sprite controllers' pass, run as fast as the code
+# allows. The game then needs no library of ours at run time and can be
+# moved with its content folder.
 #
 # Objects that register themselves from static initialisers (the puzzle
 # factories) must not be dropped by the linker, so programs link the layers
 # through tav_link_layers(), which pulls every object of each static archive
 # in, and a shared layer is always loaded by the programs that name it
 # (LINKER:--no-as-needed, set at the top of the tree).
+option(TAV_STATIC_LAYERS "Build the layers as static libraries linked into each program" OFF)
+if(TAV_FUZZ)
+  set(TAV_STATIC_LAYERS ON)
+endif()
+
 function(tav_layer NAME)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(srcs)

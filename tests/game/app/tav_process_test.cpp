@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -41,7 +42,16 @@ using namespace sdltest;
 
 namespace {
 
-std::string const kGameData = std::string(TAV_BINARY_DIR) + "/gamedata";
+// The game and its content: this build's, or the folder TAV_GAMEDATA names
+// (the player's build, moved away from where it was built, as ./test.sh
+// starts it).
+std::string gameDataFolder()
+{
+    char const* psFolder = getenv("TAV_GAMEDATA");
+    return psFolder && *psFolder ? std::string(psFolder) : std::string(TAV_BINARY_DIR) + "/gamedata";
+}
+
+std::string const kGameData = gameDataFolder();
 
 std::string readFile(std::string const& sPath)
 {
