@@ -1892,7 +1892,12 @@ TEST_F(TavProcess, AnotherUsersLockOnTheGamesFolderOrItsLockFileKeepsThePlayerFr
 
         // A second copy of the player's game is kept out all the same.
         start();
+        pid_t const nSecond = m_nPid;
         EXPECT_EQ(1, waitExit());
+        if (m_nPid == nSecond) {
+            kill(nSecond, SIGKILL); // it ran beside the first
+            waitExit();
+        }
         EXPECT_EQ(std::vector<std::string>{sLineStart + "see the log " + logPath()}, stderrLines());
         m_nPid = nFirst;
         kill(m_nPid, SIGTERM);
@@ -1983,7 +1988,12 @@ TEST_F(TavProcess, TwoBasesLinkedToOneConfigurationRunOneCopy)
         useBase(!c.bLinkedFirst);
         std::string const sSecondFolder = c.bLinkedFirst ? m_sLogFolder : sLinkedFolder;
         start();
+        pid_t const nSecond = m_nPid;
         EXPECT_EQ(1, waitExit());
+        if (m_nPid == nSecond) {
+            kill(nSecond, SIGKILL); // it ran beside the first
+            waitExit();
+        }
         EXPECT_EQ(std::vector<std::string>{"tav: another copy of the game is running for this user folder (" +
                                            sSecondFolder + "/); see the log " + sSecondFolder + "/tav.log"},
                   stderrLines());
