@@ -1951,6 +1951,52 @@ TEST_F(TavProcess, TheLockFileIsOpenedForWritingWhereItMayBeAndIsTheUsersAlone)
     });
 }
 
+// A copy of the game of old holds its lock on the lock file that others
+// may open (which older copies made 0644), or on the folder's opening
+// alone: the game is kept out with the words for a second copy, and the
+// lock file is left as it is. (The test's own process holds the lock, as
+// a copy of old would.)
+TEST_F(TavProcess, ACopyOfOldHoldingTheLockFileOrTheFolderKeepsTheGameOut)
+{
+    struct Case {
+        char const* psName;
+        bool bFolder;
+    } const aCases[] = {
+        {"the lock file of old", false},
+        {"the folder's opening", true},
+    };
+    std::string const sLock = m_sLogFolder + "/tav.lock";
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+        configureWindowed();
+        std::ofstream(sLock) << "a lock";
+        ASSERT_EQ(0, chmod(sLock.c_str(), 0644));
+        struct stat old;
+        ASSERT_EQ(0, stat(sLock.c_str(), &old));
+        int const nHeld = open(c.bFolder ? m_sLogFolder.c_str() : sLock.c_str(), c.bFolder ? O_RDONLY : O_RDWR);
+        ASSERT_GE(nHeld, 0);
+        EXPECT_EQ(0, flock(nHeld, LOCK_EX | LOCK_NB));
+        start();
+        pid_t const nStarted = m_nPid;
+        EXPECT_EQ(1, waitExit());
+        if (m_nPid == nStarted) {
+            kill(nStarted, SIGKILL); // it ran beside the copy of old
+            waitExit();
+        }
+        close(nHeld);
+        EXPECT_EQ(std::vector<std::string>{"tav: another copy of the game is running for this user folder (" +
+                                           m_sLogFolder + "/); see the log " + logPath()},
+                  stderrLines());
+        if (!c.bFolder) {
+            struct stat info;
+            ASSERT_EQ(0, stat(sLock.c_str(), &info));
+            EXPECT_EQ(old.st_ino, info.st_ino);
+            EXPECT_EQ(0644u, info.st_mode & 07777);
+        }
+    });
+}
+
 // One copy of the game per save file: with two configuration bases, the
 // first one's configuration a link to the second one's, a copy on either
 // base keeps a copy on the other out with the words for a second copy,
