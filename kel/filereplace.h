@@ -141,7 +141,9 @@ public:
 
     // Where the path's chain of links ends (the path where it is none);
     // the path itself where the chain has no end this process may reach.
-    static String linkEnd(char const* psPath);
+    // *pbFileOrNone, where given, tells whether a regular file stands
+    // there, or nothing.
+    static String linkEnd(char const* psPath, bool* pbFileOrNone = nullptr);
 
     // For tests: what the system is made to do at two points it may not be
     // steered to otherwise. pAfterOpen is called with a file's path just

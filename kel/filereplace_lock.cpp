@@ -344,14 +344,16 @@ FileReplace::Lock FileReplace::lockPrivately(char const* psPath, bool bMake, Str
     return lock == LOCK_THIS_USERS ? LOCK_THIS_USERS : LOCK_NONE;
 }
 
-String FileReplace::linkEnd(char const* psPath)
+String FileReplace::linkEnd(char const* psPath, bool* pbFileOrNone)
 {
     KEL_FUNC();
     Place place;
     String sRefused;
-    if (!locate(psPath, place, sRefused))
-        return String(psPath);
-    return place.sTarget;
+    struct stat info;
+    bool const bFound = locate(psPath, place, sRefused);
+    if (pbFileOrNone)
+        *pbFileOrNone = bFound && (place.look(info) ? S_ISREG(info.st_mode) : errno == ENOENT);
+    return bFound ? place.sTarget : String(psPath);
 }
 
 } // namespace KEL

@@ -86,14 +86,16 @@ Lock lockUserFolder(KEL::String const& sFolder, bool bMake, KEL::String& sWhy)
 
 // The folder where the configuration's chain of links ends, ending in '/',
 // where that is another folder than the per-user one (by what the two
-// open as); empty otherwise.
+// open as) and the end a file that saves go into (a regular file, or none
+// yet: a device takes them and keeps nothing); empty otherwise.
 KEL::String linkedFolder(KEL::String const& sUserFolder)
 {
     KEL_FUNC();
-    KEL::String const sEnd = KEL::FileReplace::linkEnd(sUserFolder + BASE_NAME + ".dat");
+    bool bFileOrNone = false;
+    KEL::String const sEnd = KEL::FileReplace::linkEnd(sUserFolder + BASE_NAME + ".dat", &bFileOrNone);
     int const nSlash = sEnd.findLast('/');
     KEL::String const sFolder = nSlash >= 0 ? sEnd.left(nSlash + 1) : KEL::String("./");
-    if (sFolder == sUserFolder)
+    if (!bFileOrNone || sFolder == sUserFolder)
         return KEL::String();
     int const nOwn = KEL::FileReplace::openFolder(sUserFolder);
     int const nLinked = KEL::FileReplace::openFolder(sFolder);
