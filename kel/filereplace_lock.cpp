@@ -10,6 +10,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
@@ -164,10 +165,12 @@ bool takesNewFiles(int nDir)
 }
 
 // Puts a new file of this user's, private, in the place of the lock file
-// (one that others may open): made beside it under a name no other file
-// has and renamed over it. False, with nothing left, where the folder
-// does not allow it.
-bool putFreshFile(Place const& place)
+// (one that others may open, info): made beside it under a name no other
+// file has and swapped with it, so that only the file looked at is put
+// aside (and removed); where another copy of the game has put its own new
+// file there first, that one is put back. False, with nothing left, where
+// the folder does not allow it.
+bool putFreshFile(Place const& place, struct stat const& old)
 {
     if (!takesNewFiles(place.nDir))
         return false;
@@ -193,10 +196,20 @@ bool putFreshFile(Place const& place)
             return false;
         makePrivate(nFd);
         close(nFd);
-        if (::renameat(place.nDir, sLeaf, place.nDir, place.sName) == 0)
-            return true;
+        bool bPut = false;
+        if (::renameat2(place.nDir, sLeaf, place.nDir, place.sName, RENAME_EXCHANGE) == 0) {
+            struct stat aside;
+            bPut = true;
+            if (fstatat(place.nDir, sLeaf, &aside, AT_SYMLINK_NOFOLLOW) != 0 || aside.st_dev != old.st_dev ||
+                aside.st_ino != old.st_ino)
+                (void)::renameat2(place.nDir, sLeaf, place.nDir, place.sName, RENAME_EXCHANGE);
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            // A file system that swaps no names: the new file goes over
+            // whatever is there.
+            bPut = ::renameat(place.nDir, sLeaf, place.nDir, place.sName) == 0;
+        }
         (void)::unlinkat(place.nDir, sLeaf, 0);
-        return false;
+        return bPut;
     }
     return false;
 }
@@ -310,7 +323,7 @@ FileReplace::Lock FileReplace::lockPrivately(char const* psPath, bool bMake, Str
             // now or later: a new file of this user's alone takes its
             // place. The old one stays locked where this process holds
             // it, so a copy that opened it before the change stays out.
-            if (putFreshFile(place)) {
+            if (putFreshFile(place, opened)) {
                 if (lock != LOCK_TAKEN)
                     close(nFd); // else kept open (and locked) for the life of the process
                 lock = LOCK_NONE;
