@@ -108,6 +108,43 @@ public:
     // file and holds exactly the bytes (read through one opening).
     static bool isOwnCopy(char const* psPath, std::vector<char> const& bytes);
 
+    // What taking an advisory lock (flock, exclusive, without waiting)
+    // found.
+    enum Lock {
+        LOCK_TAKEN,      // this process holds it
+        LOCK_THIS_USERS, // a process of this user holds it
+        LOCK_NONE        // none is held here: *psWhy tells why
+    };
+    // Takes the advisory lock on the open file. Another process's lock
+    // counts as this user's only where the system's table of locks names
+    // a process that runs as this user and has the file open, or, for a
+    // file only this user may open (bPrivate), where it names no holder
+    // this process may see; a lock another user's process holds gives
+    // LOCK_NONE ("another user's process holds a lock on it (user N)"),
+    // since taking one needs no right to write.
+    static Lock lockOpened(int nFd, bool bPrivate, String* psWhy = nullptr);
+
+    // Takes the advisory lock on the lock file at the end of the path's
+    // chain of links, only where that is this user's own regular file,
+    // and keeps it (and the file open) for the life of the process. With
+    // bMake, a missing one is made (0600), and one others may open (which
+    // another user may hold a lock on) is replaced by a new one of this
+    // user's alone, while its own lock is held where this process may take
+    // it; in a folder that takes no new file it loses the bits of others
+    // instead. The name is looked at again once the lock is held, and the
+    // file that it then leads to is taken, so two copies that start
+    // together lock one file. Anything else at the name (a pipe, a
+    // folder, a device, another user's file) is neither locked nor
+    // changed: LOCK_NONE, with *psWhy in words ("it is a character
+    // device", "it is another user's (user N)").
+    static Lock lockPrivately(char const* psPath, bool bMake, String* psWhy = nullptr);
+
+    // Where the path's chain of links ends (the path where it is none);
+    // the path itself where the chain has no end this process may reach.
+    // *pbFileOrNone, where given, tells whether a regular file stands
+    // there, or nothing.
+    static String linkEnd(char const* psPath, bool* pbFileOrNone = nullptr);
+
     // For tests: what the system is made to do at two points it may not be
     // steered to otherwise. pAfterOpen is called with a file's path just
     // after the file is opened, before anything is read through the

@@ -1,6 +1,7 @@
-// The parts of KEL::FileReplace that its three files share: the paths
-// (filereplace_path.cpp), the saves (filereplace.cpp) and the kept copies
-// (filereplace_kept.cpp). Not for use outside them.
+// The parts of KEL::FileReplace that its files share: the paths
+// (filereplace_path.cpp), the saves (filereplace.cpp), the kept copies
+// (filereplace_kept.cpp) and the locks (filereplace_lock.cpp). Not for use
+// outside them.
 #ifndef KEL_FILEREPLACE_PARTS_H
 #define KEL_FILEREPLACE_PARTS_H
 

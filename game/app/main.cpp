@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,31 +36,22 @@ char s_acCrashTail[4200];
 // What the lock on the per-user folder found.
 enum Lock {
     LOCKED,    // this copy holds it
-    HELD,      // another process holds it
+    HELD,      // another copy of the game for this user holds it
     NO_LOCK    // none could be held: sWhy tells why
 };
 
-// Takes the advisory lock on the open descriptor without waiting.
-Lock lockOpened(int nFd)
-{
-    while (flock(nFd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        return errno == EWOULDBLOCK ? HELD : NO_LOCK;
-    }
-    return LOCKED;
-}
-
 // The lock that keeps a second copy of the game off the same per-user
 // folder, held on open descriptors until the process ends, however it
-// ends: first on the folder's own opening, which needs no right to write
-// and which no other user's file can stand in for, then on "<base>.lock"
-// there (which an older copy of the game locks alone), where that is the
-// user's own regular file. The lock file opens as the log does: another
-// user's link or file in a sticky shared folder is neither followed nor
-// written, and nothing else (a pipe, a folder) is waited on or locked.
-// HELD as soon as either is held by another process.
-Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
+// ends: on the folder's own opening (which the copies of the last change
+// lock), and on "<base>.lock" there (which older copies lock alone), a
+// lock file of the user's alone (made so where it is missing or others
+// may open it; see KEL::FileReplace::lockPrivately). Another user may open
+// the folder, or a lock file of old, and lock it without any right to
+// write: only a lock that a process of this user holds counts as another
+// copy's. With bMake false (another folder that the configuration's link
+// leads into) nothing is made or changed there. HELD as soon as either is
+// held by another copy.
+Lock lockUserFolder(KEL::String const& sFolder, bool bMake, KEL::String& sWhy)
 {
     KEL_FUNC();
     bool bLocked = false;
@@ -70,45 +60,53 @@ Lock lockUserFolder(KEL::String const& sFolder, KEL::String& sWhy)
     if (nFolder < 0) {
         sWhy = KEL::String("the folder cannot be opened (") + sFolderWhy + ")";
     } else {
-        Lock const lock = lockOpened(nFolder);
-        if (lock == HELD) {
+        KEL::FileReplace::Lock const lock = KEL::FileReplace::lockOpened(nFolder, false, &sFolderWhy);
+        if (lock == KEL::FileReplace::LOCK_THIS_USERS) {
             close(nFolder);
             return HELD;
         }
         // Kept open (and locked) for the life of the process.
-        bLocked = lock == LOCKED;
+        bLocked = lock == KEL::FileReplace::LOCK_TAKEN;
         if (!bLocked) {
-            sWhy = KEL::String("the folder cannot be locked (") + strerror(errno) + ")";
+            sWhy = KEL::String("the folder cannot be locked (") + sFolderWhy + ")";
             close(nFolder);
         }
     }
-    KEL::String sPath = sFolder + BASE_NAME + ".lock";
     KEL::String sFileWhy;
-    // Open for writing where it may be (a lock over a network takes only
-    // such a file), else for reading.
-    int nFile = KEL::FileReplace::openFollowing(sPath, O_RDWR | O_CREAT, 0644, &sFileWhy);
-    if (nFile < 0)
-        nFile = KEL::FileReplace::openFollowing(sPath, O_RDONLY, 0, &sFileWhy);
-    struct stat info;
-    if (nFile >= 0 && (fstat(nFile, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
-        sFileWhy = "it is another user's";
-        close(nFile);
-        nFile = -1;
-    }
-    if (nFile >= 0) {
-        Lock const lock = lockOpened(nFile);
-        if (lock == HELD) {
-            close(nFile);
-            return HELD;
-        }
-        if (lock == LOCKED)
-            return LOCKED; // kept open (and locked) for the life of the process
-        sFileWhy = strerror(errno);
-        close(nFile);
-    }
+    KEL::FileReplace::Lock const lock =
+        KEL::FileReplace::lockPrivately(sFolder + BASE_NAME + ".lock", bMake, &sFileWhy);
+    if (lock == KEL::FileReplace::LOCK_THIS_USERS)
+        return HELD;
+    if (lock == KEL::FileReplace::LOCK_TAKEN)
+        return LOCKED;
     if (!bLocked)
         sWhy += KEL::String(", nor the lock file as this user's own (") + sFileWhy + ")";
     return bLocked ? LOCKED : NO_LOCK;
+}
+
+// The folder where the configuration's chain of links ends, ending in '/',
+// where that is another folder than the per-user one (by what the two
+// open as) and the end a file that saves go into (a regular file, or none
+// yet: a device takes them and keeps nothing); empty otherwise.
+KEL::String linkedFolder(KEL::String const& sUserFolder)
+{
+    KEL_FUNC();
+    bool bFileOrNone = false;
+    KEL::String const sEnd = KEL::FileReplace::linkEnd(sUserFolder + BASE_NAME + ".dat", &bFileOrNone);
+    int const nSlash = sEnd.findLast('/');
+    KEL::String const sFolder = nSlash >= 0 ? sEnd.left(nSlash + 1) : KEL::String("./");
+    if (!bFileOrNone || sFolder == sUserFolder)
+        return KEL::String();
+    int const nOwn = KEL::FileReplace::openFolder(sUserFolder);
+    int const nLinked = KEL::FileReplace::openFolder(sFolder);
+    struct stat own, linked;
+    bool const bOther = nOwn >= 0 && nLinked >= 0 && fstat(nOwn, &own) == 0 && fstat(nLinked, &linked) == 0 &&
+                        (own.st_dev != linked.st_dev || own.st_ino != linked.st_ino);
+    if (nOwn >= 0)
+        close(nOwn);
+    if (nLinked >= 0)
+        close(nLinked);
+    return bOther ? sFolder : KEL::String();
 }
 
 // A log grown past its limit starts anew: the size is read through the
@@ -265,7 +263,16 @@ int main(int argc, char** argv)
     int nFolderEnd = sLogPath.findLast('/');
     KEL::String sUserFolder = nFolderEnd >= 0 ? sLogPath.left(nFolderEnd + 1) : KEL::String();
     KEL::String sNoLock;
-    Lock const lock = lockUserFolder(sUserFolder, sNoLock);
+    Lock lock = lockUserFolder(sUserFolder, true, sNoLock);
+    // A configuration that is a link into another folder saves there: a
+    // copy of the game whose own folder that is (another configuration
+    // base) holds the lock there.
+    KEL::String const sLinkedFolder = lock == HELD ? KEL::String() : linkedFolder(sUserFolder);
+    KEL::String sNoLinkedLock;
+    Lock const linkedLock =
+        sLinkedFolder.getLength() > 0 ? lockUserFolder(sLinkedFolder, false, sNoLinkedLock) : LOCKED;
+    if (linkedLock == HELD)
+        lock = HELD;
     if (lock == HELD) {
         GameApp::log("\n");
         GameApp::log("M: == STARTUP ==\n");
@@ -282,6 +289,14 @@ int main(int argc, char** argv)
         // The game runs all the same; the player hears of the risk once.
         KEL::String const sLine = KEL::String("no lock can be held on ") + sUserFolder + ": " + sNoLock +
                                   "; a second copy of the game for this user folder is not kept out";
+        GameApp::log("M: WARNING: %s\n", (char const*)sLine);
+        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+        fflush(stderr);
+    }
+    if (linkedLock == NO_LOCK) {
+        KEL::String const sLine = KEL::String("no lock can be held on ") + sLinkedFolder + ", where " +
+                                  sUserFolder + BASE_NAME + ".dat leads: " + sNoLinkedLock +
+                                  "; a second copy of the game saving there is not kept out";
         GameApp::log("M: WARNING: %s\n", (char const*)sLine);
         fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
         fflush(stderr);

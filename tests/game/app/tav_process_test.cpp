@@ -25,6 +25,8 @@
 #include <pwd.h>
 #include <stdlib.h>
 #include <string.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1662,28 +1664,403 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
 }
 
 // Where no lock at all can be held (a folder the user may write but not
-// read, with a named pipe at the lock file's name), the game goes on and
-// says once, on standard error and in the log, that a second copy is not
-// kept out.
+// read, with no lock file of the user's own at its name), the game goes
+// on and says once, on standard error and in the log, that a second copy
+// is not kept out, and why the lock file takes none: a named pipe, the
+// user's own link to a device, another user's file.
 TEST_F(TavProcess, WhereNoLockCanBeHeldTheStartSaysSoOnce)
 {
-    configureWindowed();
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    enum { PIPE, DEVICE_LINK, ANOTHER_USERS };
+    struct Case {
+        char const* psName;
+        int nKind;
+        std::string sWhy;
+    } const aCases[] = {
+        {"a named pipe", PIPE, "it is a named pipe"},
+        {"the user's own link to a device", DEVICE_LINK, "it is a character device"},
+        {"another user's 0644 file", ANOTHER_USERS, "it is another user's (user " + std::to_string(nNobody) + ")"},
+    };
     std::string const sLock = m_sLogFolder + "/tav.lock";
-    ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
-    ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0300));
+    testrows::SkippedRows skipped(sizeof aCases / sizeof aCases[0]);
     m_bWithoutOverride = true;
-    start();
-    bool const bStarted = waitForLog("P: <oIA\n");
-    kill(m_nPid, SIGTERM);
-    EXPECT_EQ(0, waitExit());
-    chmod(m_sLogFolder.c_str(), 0700);
-    ASSERT_TRUE(bStarted) << log() << readFile(stderrPath());
-    std::string const sLine = "no lock can be held on " + m_sLogFolder +
-                              "/: the folder cannot be opened (Permission denied), nor the lock file as this "
-                              "user's own (it is a named pipe); a second copy of the game for this user folder is "
-                              "not kept out";
-    EXPECT_EQ(std::vector<std::string>{"tav: warning: " + sLine}, stderrLines());
-    EXPECT_EQ(1, countInLog("M: WARNING: " + sLine + "\n")) << log();
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        if (c.nKind == ANOTHER_USERS && geteuid() != 0) {
+            skipped.skip(c.psName, "only root gives a file to another user");
+            return;
+        }
+        [&] {
+            ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+            configureWindowed();
+            if (c.nKind == PIPE) {
+                ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
+            } else if (c.nKind == DEVICE_LINK) {
+                ASSERT_EQ(0, symlink("/dev/null", sLock.c_str()));
+            } else {
+                std::ofstream(sLock) << "a lock";
+                ASSERT_EQ(0, chmod(sLock.c_str(), 0644));
+                ASSERT_EQ(0, chown(sLock.c_str(), nNobody, nNobody));
+            }
+            ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0300));
+            start();
+            bool const bStarted = waitForLog("P: <oIA\n");
+            kill(m_nPid, SIGTERM);
+            EXPECT_EQ(0, waitExit());
+            chmod(m_sLogFolder.c_str(), 0700);
+            ASSERT_TRUE(bStarted) << log() << readFile(stderrPath());
+            std::string const sLine = "no lock can be held on " + m_sLogFolder +
+                                      "/: the folder cannot be opened (Permission denied), nor the lock file as "
+                                      "this user's own (" +
+                                      c.sWhy + "); a second copy of the game for this user folder is not kept out";
+            EXPECT_EQ(std::vector<std::string>{"tav: warning: " + sLine}, stderrLines());
+            EXPECT_EQ(1, countInLog("M: WARNING: " + sLine + "\n")) << log();
+        }();
+        chmod(m_sLogFolder.c_str(), 0700);
+    });
+    skipped.skipTestIfNoneRan();
+}
+
+namespace {
+
+// A process of the user nobody that holds a lock (flock) on a file or a
+// folder it opened itself, for reading, until the test ends it. Root
+// only: no other user can be taken on.
+class NobodysLock {
+public:
+    explicit NobodysLock(std::string const& sPath)
+    {
+        int anPipe[2];
+        if (pipe(anPipe) != 0)
+            return;
+        struct passwd const* pNobody = getpwnam("nobody");
+        uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+        gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+        m_nPid = testchild::forkChild([&] {
+            close(anPipe[0]);
+            char cDone = '0';
+            if (setgroups(0, nullptr) == 0 && setgid(nNoGroup) == 0 && setuid(nNobody) == 0) {
+                int const nFd = open(sPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+                if (nFd >= 0 && flock(nFd, LOCK_EX | LOCK_NB) == 0)
+                    cDone = '1';
+            }
+            if (write(anPipe[1], &cDone, 1) != 1)
+                return 1;
+            close(anPipe[1]);
+            for (;;)
+                pause();
+        });
+        close(anPipe[1]);
+        char cDone = 0;
+        m_bHeld = m_nPid > 0 && read(anPipe[0], &cDone, 1) == 1 && cDone == '1';
+        close(anPipe[0]);
+    }
+    ~NobodysLock()
+    {
+        if (m_nPid > 0) {
+            kill(m_nPid, SIGKILL);
+            waitpid(m_nPid, nullptr, 0);
+        }
+    }
+    bool isHeld() const { return m_bHeld; }
+    pid_t pid() const { return m_nPid; }
+
+private:
+    pid_t m_nPid = -1;
+    bool m_bHeld = false;
+};
+
+// The processes that hold a lock (flock) on the file (its inode), as the
+// system's table of locks names them.
+std::vector<pid_t> lockHolders(std::string const& sPath)
+{
+    std::vector<pid_t> holders;
+    struct stat info;
+    if (stat(sPath.c_str(), &info) != 0)
+        return holders;
+    std::istringstream locks(readFile("/proc/locks"));
+    std::string sLine;
+    while (std::getline(locks, sLine)) {
+        std::istringstream words(sLine);
+        std::string sNumber, sKind, sAdvisory, sMode, sFile;
+        long nPid = 0;
+        if (!(words >> sNumber >> sKind >> sAdvisory >> sMode >> nPid >> sFile) || sKind != "FLOCK")
+            continue;
+        char acFile[64];
+        snprintf(acFile, sizeof acFile, "%02x:%02x:%lu", major(info.st_dev), minor(info.st_dev),
+                 (unsigned long)info.st_ino);
+        if (sFile == acFile)
+            holders.push_back((pid_t)nPid);
+    }
+    return holders;
+}
+
+// The access mode (O_RDONLY, O_RDWR ...) of the process's opening of the
+// file, as its table of descriptors shows it; -1 where it has none.
+int openedMode(pid_t nPid, std::string const& sPath)
+{
+    struct stat info;
+    if (stat(sPath.c_str(), &info) != 0)
+        return -1;
+    std::string const sFolder = "/proc/" + std::to_string(nPid) + "/fd";
+    DIR* pDir = opendir(sFolder.c_str());
+    if (!pDir)
+        return -1;
+    int nMode = -1;
+    while (dirent* pEntry = readdir(pDir)) {
+        struct stat opened;
+        std::string const sName = pEntry->d_name;
+        if (sName[0] == '.' || stat((sFolder + "/" + sName).c_str(), &opened) != 0 || opened.st_dev != info.st_dev ||
+            opened.st_ino != info.st_ino)
+            continue;
+        std::string const sInfo = readFile("/proc/" + std::to_string(nPid) + "/fdinfo/" + sName);
+        size_t const nAt = sInfo.find("flags:");
+        if (nAt != std::string::npos)
+            nMode = (int)(strtol(sInfo.c_str() + nAt + 6, nullptr, 8) & O_ACCMODE);
+    }
+    closedir(pDir);
+    return nMode;
+}
+
+} // namespace
+
+// No other user holds the player's lock: another user's process that
+// holds a lock on the game's folder (the user's own 0755 folder, a 1777
+// shared one), on the user's own 0644 lock file of old in a 0711 folder
+// (opened before its place is taken) or on another user's lock file keeps
+// the player's game from nothing and is not said to be a copy of the
+// game; the game holds its lock on a lock file of the user's alone
+// (another user's is left as it was), and a second copy of the player's
+// is still kept out. Root runs the game without its power over
+// permissions, as a player's program would.
+TEST_F(TavProcess, AnotherUsersLockOnTheGamesFolderOrItsLockFileKeepsThePlayerFromNothing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may run a process as another user";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    enum { FOLDER, LOCK_FILE, ANOTHER_USERS_FILE };
+    struct Case {
+        char const* psName;
+        mode_t nFolderMode;
+        int nHeld;
+    } const aCases[] = {
+        {"the user's own 0755 game folder", 0755, FOLDER},
+        {"a 1777 shared game folder", 01777, FOLDER},
+        {"the user's own 0644 lock file in a 0711 folder", 0711, LOCK_FILE},
+        {"another user's 0644 lock file in a 0711 folder", 0711, ANOTHER_USERS_FILE},
+    };
+    std::string const sLock = m_sLogFolder + "/tav.lock";
+    std::string const sLineStart =
+        "tav: another copy of the game is running for this user folder (" + m_sLogFolder + "/); ";
+    m_bWithoutOverride = true;
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+        configureWindowed();
+        // Nobody may reach the game's folder.
+        for (std::string const& sLevel : {m_sTemp, m_sConfig, m_sConfig + "/Quillmark"})
+            ASSERT_EQ(0, chmod(sLevel.c_str(), 0711));
+        ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), c.nFolderMode));
+        if (c.nHeld != FOLDER) {
+            std::ofstream(sLock) << "a lock";
+            ASSERT_EQ(0, chmod(sLock.c_str(), 0644));
+            if (c.nHeld == ANOTHER_USERS_FILE) {
+                ASSERT_EQ(0, chown(sLock.c_str(), nNobody, nNobody));
+            }
+        }
+        struct stat old = {};
+        if (c.nHeld != FOLDER) {
+            ASSERT_EQ(0, stat(sLock.c_str(), &old));
+        }
+        NobodysLock const held(c.nHeld == FOLDER ? m_sLogFolder : sLock);
+        ASSERT_TRUE(held.isHeld());
+
+        start();
+        pid_t const nFirst = m_nPid;
+        ASSERT_TRUE(waitForLog("P: <oIA\n")) << log() << readFile(stderrPath());
+        EXPECT_EQ(std::vector<std::string>{}, stderrLines());
+        // The player's lock file is the user's alone, and the game holds
+        // its lock; another user's is left as it was, and not locked.
+        struct stat info;
+        ASSERT_EQ(0, lstat(sLock.c_str(), &info));
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        if (c.nHeld == ANOTHER_USERS_FILE) {
+            EXPECT_EQ(nNobody, info.st_uid);
+            EXPECT_EQ(old.st_ino, info.st_ino);
+            EXPECT_EQ(0644u, info.st_mode & 07777);
+            EXPECT_EQ(std::vector<pid_t>{held.pid()}, lockHolders(sLock));
+        } else {
+            EXPECT_EQ(0u, info.st_uid);
+            EXPECT_EQ(0600u, info.st_mode & 07777);
+            if (c.nHeld == LOCK_FILE) {
+                EXPECT_NE(old.st_ino, info.st_ino) << "the lock file others may open was kept";
+            }
+            EXPECT_EQ(std::vector<pid_t>{nFirst}, lockHolders(sLock));
+        }
+
+        // A second copy of the player's game is kept out all the same.
+        start();
+        pid_t const nSecond = m_nPid;
+        EXPECT_EQ(1, waitExit());
+        if (m_nPid == nSecond) {
+            kill(nSecond, SIGKILL); // it ran beside the first
+            waitExit();
+        }
+        EXPECT_EQ(std::vector<std::string>{sLineStart + "see the log " + logPath()}, stderrLines());
+        m_nPid = nFirst;
+        kill(m_nPid, SIGTERM);
+        EXPECT_EQ(0, waitExit());
+        chmod(m_sLogFolder.c_str(), 0700);
+    });
+}
+
+// The lock file the game makes, or finds as the user's own, is opened for
+// writing where the user may write it (a lock over a network takes only
+// such a file), else for reading; one others may open is replaced by one
+// of the user's alone.
+TEST_F(TavProcess, TheLockFileIsOpenedForWritingWhereItMayBeAndIsTheUsersAlone)
+{
+    struct Case {
+        char const* psName;
+        int nMode; // -1: none there
+        int nOpened;
+        mode_t nModeAfter;
+        bool bSameFile;
+    } const aCases[] = {
+        {"none there", -1, O_RDWR, 0600, false},
+        {"the user's own 0644 file", 0644, O_RDWR, 0600, false},
+        {"the user's own 0400 file", 0400, O_RDONLY, 0400, true},
+    };
+    std::string const sLock = m_sLogFolder + "/tav.lock";
+    m_bWithoutOverride = true;
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+        configureWindowed();
+        struct stat old = {};
+        if (c.nMode >= 0) {
+            std::ofstream(sLock) << "a lock";
+            ASSERT_EQ(0, chmod(sLock.c_str(), (mode_t)c.nMode));
+            ASSERT_EQ(0, stat(sLock.c_str(), &old));
+        }
+        start();
+        ASSERT_TRUE(waitForLog("P: <oIA\n")) << log() << readFile(stderrPath());
+        EXPECT_EQ(c.nOpened, openedMode(m_nPid, sLock));
+        EXPECT_EQ(std::vector<pid_t>{m_nPid}, lockHolders(sLock));
+        struct stat info;
+        ASSERT_EQ(0, lstat(sLock.c_str(), &info));
+        EXPECT_EQ(c.nModeAfter, info.st_mode & 07777);
+        if (c.nMode >= 0) {
+            EXPECT_EQ(c.bSameFile, old.st_ino == info.st_ino);
+        }
+        kill(m_nPid, SIGTERM);
+        EXPECT_EQ(0, waitExit());
+        EXPECT_EQ(std::vector<std::string>{}, stderrLines());
+    });
+}
+
+// A copy of the game of old holds its lock on the lock file that others
+// may open (which older copies made 0644), or on the folder's opening
+// alone: the game is kept out with the words for a second copy, and the
+// lock file is left as it is. (The test's own process holds the lock, as
+// a copy of old would.)
+TEST_F(TavProcess, ACopyOfOldHoldingTheLockFileOrTheFolderKeepsTheGameOut)
+{
+    struct Case {
+        char const* psName;
+        bool bFolder;
+    } const aCases[] = {
+        {"the lock file of old", false},
+        {"the folder's opening", true},
+    };
+    std::string const sLock = m_sLogFolder + "/tav.lock";
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+        configureWindowed();
+        std::ofstream(sLock) << "a lock";
+        ASSERT_EQ(0, chmod(sLock.c_str(), 0644));
+        struct stat old;
+        ASSERT_EQ(0, stat(sLock.c_str(), &old));
+        int const nHeld = open(c.bFolder ? m_sLogFolder.c_str() : sLock.c_str(), c.bFolder ? O_RDONLY : O_RDWR);
+        ASSERT_GE(nHeld, 0);
+        EXPECT_EQ(0, flock(nHeld, LOCK_EX | LOCK_NB));
+        start();
+        pid_t const nStarted = m_nPid;
+        EXPECT_EQ(1, waitExit());
+        if (m_nPid == nStarted) {
+            kill(nStarted, SIGKILL); // it ran beside the copy of old
+            waitExit();
+        }
+        close(nHeld);
+        EXPECT_EQ(std::vector<std::string>{"tav: another copy of the game is running for this user folder (" +
+                                           m_sLogFolder + "/); see the log " + logPath()},
+                  stderrLines());
+        if (!c.bFolder) {
+            struct stat info;
+            ASSERT_EQ(0, stat(sLock.c_str(), &info));
+            EXPECT_EQ(old.st_ino, info.st_ino);
+            EXPECT_EQ(0644u, info.st_mode & 07777);
+        }
+    });
+}
+
+// One copy of the game per save file: with two configuration bases, the
+// first one's configuration a link to the second one's, a copy on either
+// base keeps a copy on the other out with the words for a second copy,
+// whichever starts first.
+TEST_F(TavProcess, TwoBasesLinkedToOneConfigurationRunOneCopy)
+{
+    configureWindowed();
+    std::string const sLinkedBase = m_sTemp + "/linked";
+    std::string const sLinkedFolder = sLinkedBase + "/Quillmark/TavishChronicles";
+    ASSERT_EQ(0, system(("mkdir -p '" + sLinkedFolder + "'").c_str()));
+    ASSERT_EQ(0, symlink((m_sLogFolder + "/tav.dat").c_str(), (sLinkedFolder + "/tav.dat").c_str()));
+    struct Case {
+        char const* psName;
+        bool bLinkedFirst;
+    } const aCases[] = {
+        {"the base with the link first", true},
+        {"the base the link leads to first", false},
+    };
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        auto useBase = [&](bool bLinked) {
+            m_environment.clear();
+            if (bLinked)
+                m_environment = {{"XDG_CONFIG_HOME", sLinkedBase}};
+        };
+        useBase(c.bLinkedFirst);
+        start();
+        pid_t const nFirst = m_nPid;
+        long nEnd = nowMs() + 20000;
+        std::string const sFirstLog = (c.bLinkedFirst ? sLinkedFolder : m_sLogFolder) + "/tav.log";
+        while (readFile(sFirstLog).find("P: <oIA\n") == std::string::npos && nowMs() < nEnd)
+            usleep(20000);
+        ASSERT_NE(std::string::npos, readFile(sFirstLog).find("P: <oIA\n")) << readFile(stderrPath());
+
+        useBase(!c.bLinkedFirst);
+        std::string const sSecondFolder = c.bLinkedFirst ? m_sLogFolder : sLinkedFolder;
+        start();
+        pid_t const nSecond = m_nPid;
+        EXPECT_EQ(1, waitExit());
+        if (m_nPid == nSecond) {
+            kill(nSecond, SIGKILL); // it ran beside the first
+            waitExit();
+        }
+        EXPECT_EQ(std::vector<std::string>{"tav: another copy of the game is running for this user folder (" +
+                                           sSecondFolder + "/); see the log " + sSecondFolder + "/tav.log"},
+                  stderrLines());
+        m_nPid = nFirst;
+        kill(m_nPid, SIGTERM);
+        EXPECT_EQ(0, waitExit());
+    });
+    // The link stays.
+    struct stat info;
+    ASSERT_EQ(0, lstat((sLinkedFolder + "/tav.dat").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 // The crash handler's log is opened as the log is: a named pipe (here one
