@@ -243,8 +243,9 @@ bool isHeldByOthers(int nDir, String const& sFolder, String& sWhy)
     }
     if ((folder.st_mode & S_IWGRP) && !(folder.st_mode & S_ISVTX) && !isOwnPrivateGroup(folder.st_gid)) {
         struct group const* pGroup = getgrgid(folder.st_gid);
-        sWhy = String("the group ") + (pGroup ? String(pGroup->gr_name) : String::format("%u", (unsigned)folder.st_gid)) +
-               ", which has other members than this user, may write the folder " + sFolder +
+        String const sGroup = pGroup ? String(pGroup->gr_name) : String::format("%u", (unsigned)folder.st_gid);
+        sWhy = String("the group ") + sGroup +
+               ", which is not this user's own private group, may write the folder " + sFolder +
                " and it is not sticky, so nothing of this user's is kept below it";
         return true;
     }
@@ -583,7 +584,8 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
                 acLink[nLength] = 0;
                 nNext = openFolderPath(acLink, sRefused, nDir, &sHeld, &hand);
             }
-            if (nNext >= 0 && isAwayRefused(hand, nNext, sLevel, sRefused))
+            // Where the link leads is where the next level is made.
+            if (nNext >= 0 && isAwayRefused(hand, nNext, acLink[0] == '/' ? String(acLink) : sAt + acLink, sRefused))
                 nNext = giveUp(nNext);
             if (nNext < 0)
                 sFailure = sRefused.getLength() > 0 ? sRefused
