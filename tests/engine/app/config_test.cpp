@@ -2472,6 +2472,43 @@ TEST_F(ConfigTest, RootsStartIsLedByAnOrdinaryUsersLinksOnlyIntoWhatTheUserHolds
     });
 }
 
+// The same for the copy folder: root's saves in place (root giving up its
+// power over permissions, the game's folder 0555) with the state folder
+// in an ordinary user's folder whose link at Quillmark leads to root's
+// 0700 folder keep no copy there, and say so once, naming the link.
+TEST_F(ConfigTest, RootsCopiesGoNowhereAnOrdinaryUsersLinkLeads)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an ordinary user's folder and links are made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    std::string const sState = m_home.path() + "/user/state";
+    std::string const sRoots = m_home.path() + "/rootonly";
+    ASSERT_EQ(0, system(("mkdir -p '" + sState + "' '" + sRoots + "/TavishChronicles'").c_str()));
+    ASSERT_EQ(0, chmod(sRoots.c_str(), 0700));
+    ASSERT_EQ(0, symlink(sRoots.c_str(), (sState + "/Quillmark").c_str()));
+    ASSERT_EQ(0, system(("chown -hR nobody '" + m_home.path() + "/user'").c_str()));
+    writeConfig({{"A", "old"}});
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+    Starts const starts = startsInAChild(2, [&] {
+        setenv("XDG_STATE_HOME", sState.c_str(), 1);
+        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+        return obeyPermissions();
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    EXPECT_EQ((std::vector<std::string>{"1", "1"}), starts.lines);
+    EXPECT_EQ("G: WARNING: " + m_sPath +
+                  " is saved in place with no copy of the file saved before kept beside it (Permission denied, "
+                  "making " +
+                  m_sPath + ".kept) nor in the user's own folder (the link " + sState + "/Quillmark is user " +
+                  std::to_string(nNobody) + "'s and leads to " + sRoots +
+                  ", which is root's, so it is not followed): a save cut off there loses it\n",
+              starts.sLog);
+    EXPECT_EQ("new", filePairs(m_sPath)["A"]);
+    EXPECT_EQ(std::vector<std::string>{"TavishChronicles"}, folderEntries(sRoots));
+    EXPECT_EQ(std::vector<std::string>{}, folderEntries(sRoots + "/TavishChronicles"));
+}
+
 // Makes a save of the file sPath in sFolder one that keeps no copy
 // anywhere: the folder, the user's own (nobody's where root runs the
 // test, with the file), of mode 0555, and a file at sHome/afile where the
