@@ -111,7 +111,7 @@ struct Hand {
     uid_t nOwner = 0;   // whose hand it is
     bool bAway = false; // passing root's folders that the hand's own led to
     bool bByLink = false; // sBy is a link
-    String sBy;         // the folder or link that put the walk in the hand
+    String sBy;         // the hand's last link on the walk, or its first folder
 };
 
 // Takes the step of a walk into the thing (info from fstat, or fstatat of

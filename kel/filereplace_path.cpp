@@ -151,11 +151,14 @@ bool stepInto(Hand& hand, struct stat const& info, String const& sPath, bool bBy
         // name may be one linked in from elsewhere).
         (info.st_uid == geteuid() && bByName && !hand.bAway &&
          (S_ISDIR(info.st_mode) || info.st_nlink == 1))) {
+        // The words name the hand's last link, or its first folder.
+        if (!hand.bSet || info.st_uid != hand.nOwner || bLink) {
+            hand.bByLink = bLink;
+            hand.sBy = sPath;
+        }
         hand.nOwner = info.st_uid;
         hand.bSet = true;
         hand.bAway = false;
-        hand.bByLink = bLink;
-        hand.sBy = sPath;
         return true;
     }
     // Root's folders on the way (the top levels an absolute link names,

@@ -1,7 +1,9 @@
-// KEL::FileReplace's rule for the folders an ordinary user's process keeps
-// its files in, where a group may write them, and the order of that rule
-// and the making of the levels: the rows run as an ordinary user in a
-// child process (nobody, where root runs the test).
+// KEL::FileReplace's paths: where an ordinary user's folders and links
+// lead root's process (and the process's own files in them), the rule for
+// the folders an ordinary user's process keeps its files in where a group
+// may write them, and the order of that rule and the making of the
+// levels. The ordinary user's rows run in a child process (nobody, where
+// root runs the test).
 #include "kel/filereplace.h"
 #include "kel/folders.h"
 
@@ -130,6 +132,63 @@ protected:
     }
     TempDir m_dir;
 };
+
+// What a read by root finds through an ordinary user's folder: the user's
+// links lead only to what the user holds (through root's top levels, for
+// an absolute link), not into root's files (by climbing out with "..") or
+// a third user's; a file of root's that stands by its one name in the
+// user's folder is root's own, one with a second name may be root's file
+// linked in from elsewhere and is not read.
+TEST_F(FileReplacePathTest, RootReadsThroughAnOrdinaryUsersFolderOnlyWhatTheUserHoldsOrRootMadeThere)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an ordinary user's folder and links are made by root";
+    User const user = ordinaryUser();
+    std::string const sUser = m_dir / "user";
+    std::string const sRoots = m_dir / "rootonly";
+    std::string const sSecret = sRoots + "/secret.dat";
+    std::string const sWhose = " is user " + std::to_string(user.nUid) + "'s and leads to ";
+    ASSERT_EQ(0, system(("mkdir -p '" + sUser + "/a' '" + sRoots + "'").c_str()));
+    ASSERT_EQ(0, chmod(sRoots.c_str(), 0700));
+    filetest::writeFile(sSecret, "root's own bytes");
+    ASSERT_EQ(0, chmod(sSecret.c_str(), 0600));
+    filetest::writeFile(sUser + "/own.dat", "the user's bytes");
+    filetest::writeFile(m_dir / "third.dat", "a third user's bytes");
+    ASSERT_EQ(0, chown((m_dir / "third.dat").c_str(), 1, 1));
+    ASSERT_EQ(0, symlink("../../rootonly/secret.dat", (sUser + "/a/climbing.dat").c_str()));
+    ASSERT_EQ(0, symlink((sUser + "/own.dat").c_str(), (sUser + "/a/own.dat").c_str()));
+    ASSERT_EQ(0, symlink((m_dir / "third.dat").c_str(), (sUser + "/a/third.dat").c_str()));
+    ASSERT_EQ(0, system(("chown -hR " + std::to_string(user.nUid) + " '" + sUser + "'").c_str()));
+    // Root's own files in the user's folder, made after it became the
+    // user's: one of one name, and root's secret under a second name.
+    filetest::writeFile(sUser + "/a/made.dat", "made by root");
+    ASSERT_EQ(0, link(sSecret.c_str(), (sUser + "/a/second.dat").c_str()));
+    struct Case {
+        char const* psName;
+        std::string sPath;
+        std::string sRead; // the bytes, or the read's failure
+    } const aCases[] = {
+        {"the user's absolute link to the user's own file", sUser + "/a/own.dat", "the user's bytes"},
+        {"the user's link that climbs out into root's folder", sUser + "/a/climbing.dat",
+         "could not read " + sUser + "/a/climbing.dat: the link " + sUser + "/a/climbing.dat" + sWhose + sUser +
+             "/a/../../rootonly/secret.dat, which is root's, so it is not followed"},
+        {"the user's link to a third user's file", sUser + "/a/third.dat",
+         "could not read " + sUser + "/a/third.dat: the link " + sUser + "/a/third.dat" + sWhose +
+             (m_dir / "third.dat") + ", which is user 1's, so it is not followed"},
+        {"root's file of one name in the user's folder", sUser + "/a/made.dat", "made by root"},
+        {"root's file with a second name in the user's folder", sUser + "/a/second.dat",
+         "could not read " + sUser + "/a/second.dat: the folder " + sUser + sWhose + sUser +
+             "/a/second.dat, which is root's, so it is not followed"},
+    };
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        std::vector<char> bytes;
+        KEL::String sTarget, sFailure;
+        FileReplace::Found const found = FileReplace::read(c.sPath.c_str(), bytes, sTarget, sFailure);
+        EXPECT_EQ(c.sRead, found == FileReplace::FOUND ? std::string(bytes.begin(), bytes.end())
+                                                       : std::string((char const*)sFailure));
+    });
+}
 
 // For an ordinary user's process a folder that a group may write is one
 // that others may write, unless the group is the user's own private group
