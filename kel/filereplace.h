@@ -36,7 +36,17 @@
 // Every path is followed one level at a time, each level opened from the
 // one above it, so the rule for links holds at every level and what is
 // done to a file is done in the folder opened, not at a name looked up
-// again. In a sticky folder others may write, a regular file that is
+// again. For every process, root's included, no path leads from one
+// owner's hand into another's: where a folder or a link that a user
+// other than root and the process's own holds is reached, the path goes
+// on only into what that user holds (root's folders on the way to it,
+// the top levels an absolute link names, are passed), or into the
+// process's own folders, files and links that stand by name in that
+// user's folder (made there by the process itself; a file of the
+// process's own with a second name is not one). Another step ends the save, the read,
+// or the making of a folder, naming the folder or link and where it
+// leads; so a folder that one user holds whole (a mounted home) stays of
+// use to root. In a sticky folder others may write, a regular file that is
 // neither the process's user's nor the folder owner's is never written
 // and never counts as a copy of the user's. Where a file a save made
 // cannot be removed (a folder set append-only, beside the file or the
@@ -84,13 +94,19 @@ public:
     // For a process that does not run as root, no folder on the way from
     // the top of the file system down (psBase's and the levels' own) may
     // belong to another user who is not root, or be one others may write
-    // without the sticky bit: such a folder is not used. The same rule
-    // holds for the user's copy folder (setCopyFolder). A path longer than
-    // the system takes is named as too long.
+    // without the sticky bit (all others, or a group that has another
+    // member than the user: a group the user alone is in is the user's
+    // own): such a folder is not used. The same rule holds for the user's
+    // copy folder (setCopyFolder). A path longer than the system takes is
+    // named as too long. Where psAbove is given (a folder psBase lies in,
+    // psBase itself for none), the missing levels of psBase below it are
+    // made first (0700), each only once the folders above it are known to
+    // be ones these rules allow: nothing is made in a folder they refuse.
     // The path of the deepest level, ending in '/'; the empty string, with
     // sFailure naming the level and why ("<level> is not a folder"), when
     // one cannot be made or opened: nothing is made below it.
-    static String makeFolders(char const* psBase, char const* psSubPath, String& sFailure);
+    static String makeFolders(char const* psBase, char const* psSubPath, String& sFailure,
+                              char const* psAbove = nullptr);
 
     // The user's own folder where a regular file written in place keeps
     // the copy of its old bytes when none can be made beside it, and where

@@ -97,22 +97,67 @@ bool isTrusted(int nDir, struct stat const& info);
 // Closes the descriptor and gives -1, keeping errno as it was.
 int giveUp(int nFd);
 
+// The words of the rule of isTrusted for a link not followed.
+String linkRefused(String const& sLink);
+
+// Whose hand a walk along a path is in: the owner of the folder it stands
+// in or of the link it last followed. A thing another user who is not
+// root holds (a folder, a link) may lead the walk only to what that user
+// holds, so that no user steers a process of root's or of another user's
+// into what the user could not reach, as systemd's safe path chasing
+// checks each step it takes. A walk in the hand of root or of the
+// process's own user goes where the system lets it.
+struct Hand {
+    bool bSet = false;  // the walk has taken its first step
+    uid_t nOwner = 0;   // whose hand it is
+    bool bAway = false; // passing root's folders that the hand's own led to
+    bool bByLink = false; // sBy is a link
+    String sBy;         // the hand's last link on the walk, or its first folder
+};
+
+// Takes the step of a walk into the thing (info from fstat, or fstatat of
+// a link, sPath naming it), reached by its name in the folder the walk
+// stands in, or not (the top of the file system, the level ".." climbs
+// to). In the hand of a user other than root and the process's own (U),
+// the step is taken into what U holds; into the process's own folder, or
+// its own file or link of one name, that stands by its name in U's folder
+// (which only the process itself can have put there); and, passing on the way
+// back to U's own, into root's folders (the top levels an absolute link
+// of U's names) and root's links among them. Any other step is not taken:
+// false, with EACCES and sRefused naming the folder or link of U's and
+// where it leads.
+bool stepInto(Hand& hand, struct stat const& info, String const& sPath, bool bByName, String& sRefused);
+
+// Whether the open folder (sFolder naming it), which the walk in the hand
+// ended at, is one of root's that the hand only passes: nothing is done
+// there. True with EACCES and sRefused in words.
+bool isAwayRefused(Hand const& hand, int nDir, String const& sFolder, String& sRefused);
+
 // Opens the folder the path names (O_PATH, nothing read of it yet), a
 // relative path from the open folder nFrom (AT_FDCWD: the working
 // folder), one level at a time: each level opened from the one above it,
-// a link among them followed only where isTrusted allows it. -1 with
-// errno telling why (EACCES with sRefused naming a link not followed).
-// Where psHeld is given, every folder on the way (the top of the file
-// system included) must be one isHeldByOthers allows: -1 with EACCES and
-// *psHeld saying why for one that is not.
-int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD, String* psHeld = nullptr);
+// a link among them followed only where isTrusted allows it, each step
+// one stepInto takes. -1 with errno telling why (EACCES with sRefused
+// saying in words which link or step is not taken and why). Where psHeld
+// is given, every folder on the way (the top of the file system included)
+// must be one isHeldByOthers allows: -1 with EACCES and *psHeld saying
+// why for one that is not. pHand, where given, is the hand the walk
+// starts in (a relative path goes on in it) and ends in, for the caller
+// to go on; without it the walk starts in the hand of the folder it
+// starts from and the folder it ends at must be no folder isAwayRefused
+// names.
+int openFolderPath(char const* psPath, String& sRefused, int nFrom = AT_FDCWD, String* psHeld = nullptr,
+                   Hand* pHand = nullptr);
 
 // Follows the chain of symbolic links that starts at the path (a
 // relative link read against its own folder) to the place of its end, every level of the way
-// opened from the one above it. False (errno telling why, ELOOP for a
-// chain that loops or runs too long, EACCES with sRefused naming the link
-// for one the rule of isTrusted keeps this process from following) when
-// the chain has no end; the place's target is then the path. A folder on
+// opened from the one above it, each step one stepInto takes (the file at
+// the end, where there is one, included; where there is none, its folder
+// is no folder isAwayRefused names). False (errno telling why, ELOOP for a
+// chain that loops or runs too long, EACCES with sRefused saying in words
+// which link or step the rule of isTrusted or stepInto keeps this process
+// from following) when the chain has no end; the place's target is then
+// the path. A folder on
 // the way that is missing leaves the place without a folder (nDir -1),
 // for what is done there to fail with its reason.
 bool locate(char const* psPath, Place& place, String& sRefused);
@@ -128,7 +173,8 @@ String reasonOf(int nError);
 // link there is one put in place of the file since it was looked at.
 String openReason(int nError, String const& sFile);
 
-// Why a chain of links has no end this process may reach.
+// Why a chain of links has no end this process may reach (sRefused as
+// locate gives it).
 String chainReason(int nError, String const& sRefused);
 
 // What a file is, in words, where it is no regular file, folder or
@@ -141,13 +187,18 @@ char const* foreignKind(mode_t nMode);
 // opening.
 int openAt(int nDir, String const& sName, String const& sFile, int nFlags, mode_t nMode = 0);
 
-// Why the folder cannot be opened, as openFolderPath told it.
+// Why the folder cannot be opened, as openFolderPath told it (sRefused
+// and sHeld as it gives them).
 String folderReason(String const& sFolder, String const& sRefused, String const& sHeld, int nError);
 
 // Makes the levels of an absolute folder path that are missing (0700),
-// each from the one above it and each one that the rule of isHeldByOthers
-// allows; false, sWhy telling why, when one cannot be made or used.
-bool makeBaseLevels(String const& sFolder, String& sWhy);
+// each from the one above it and each in a folder the rules of
+// isHeldByOthers and stepInto allow, so that nothing is made in one they
+// refuse; false, sWhy telling why, when one cannot be made or used. Where
+// psAbove is given (a folder the path lies in), only the levels below it
+// are made, and only a refusal of the rules fails: a level that cannot be
+// made for another reason is left for the opening of the folder to name.
+bool makeBaseLevels(String const& sFolder, String& sWhy, char const* psAbove = nullptr);
 
 // Makes (0700) and opens each level of the sub-path below the folder (see
 // FileReplace::makeFolders); the deepest level stays open as *pnDir where

@@ -1,7 +1,8 @@
 // KEL::FileReplace, its paths: every path followed one level at a time,
 // each level opened from the one above it, with the rule for links and
-// files in shared folders and for the folders a process keeps its own
-// files in; the words for why a path leads nowhere.
+// files in shared folders, the rule for one owner's hand and another's,
+// and the rule for the folders a process keeps its own files in; the
+// words for why a path leads nowhere.
 #include "kel/filereplace_parts.h"
 
 #include "kel/callstack.h"
@@ -10,7 +11,9 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <limits.h>
+#include <pwd.h>
 #include <string.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -108,13 +111,120 @@ int giveUp(int nFd)
     return -1;
 }
 
+// ---- The rule for one owner's hand and another's.
+
+// The words of the rule of isTrusted for a link not followed.
+String linkRefused(String const& sLink)
+{
+    return String("the link ") + sLink +
+           " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
+           "it, so it is not followed";
+}
+
+// Whose thing the owner is, in words.
+String whose(uid_t nOwner)
+{
+    return nOwner == 0 ? String("root's") : String("user ") + String::format("%u", (unsigned)nOwner) + "'s";
+}
+
+bool isSteered(Hand const& hand)
+{
+    return hand.bSet && hand.nOwner != 0 && hand.nOwner != geteuid();
+}
+
+// The words of a step the rule refuses: the folder or link that put the
+// walk in its owner's hand, and where it leads.
+String handRefused(Hand const& hand, String const& sTo, uid_t nOwner)
+{
+    return String(hand.bByLink ? "the link " : "the folder ") + hand.sBy + " is " + whose(hand.nOwner) +
+           " and leads to " + sTo + ", which is " + whose(nOwner) + ", so it is not followed";
+}
+
+bool stepInto(Hand& hand, struct stat const& info, String const& sPath, bool bByName, String& sRefused)
+{
+    bool const bLink = S_ISLNK(info.st_mode);
+    if (!isSteered(hand) || info.st_uid == hand.nOwner ||
+        // The process's own folder, or its own file or link of one name,
+        // that stands by its name in a folder of the hand's: the process
+        // made it there, for the hand can bring none of its in (it may
+        // rename only within its own folders, and a file with a second
+        // name may be one linked in from elsewhere).
+        (info.st_uid == geteuid() && bByName && !hand.bAway &&
+         (S_ISDIR(info.st_mode) || info.st_nlink == 1))) {
+        // The words name the hand's last link, or its first folder.
+        if (!hand.bSet || info.st_uid != hand.nOwner || bLink) {
+            hand.bByLink = bLink;
+            hand.sBy = sPath;
+        }
+        hand.nOwner = info.st_uid;
+        hand.bSet = true;
+        hand.bAway = false;
+        return true;
+    }
+    // Root's folders on the way (the top levels an absolute link names,
+    // those ".." climbs to), and root's links among them, are passed in
+    // the hand they were reached in: the walk must come back into the
+    // hand's own before anything is done there.
+    if (info.st_uid == 0 && (S_ISDIR(info.st_mode) || (bLink && hand.bAway))) {
+        hand.bAway = true;
+        return true;
+    }
+    sRefused = handRefused(hand, sPath, info.st_uid);
+    errno = EACCES;
+    return false;
+}
+
+bool isAwayRefused(Hand const& hand, int nDir, String const& sFolder, String& sRefused)
+{
+    if (!isSteered(hand) || !hand.bAway)
+        return false;
+    struct stat folder;
+    sRefused = handRefused(hand, sFolder, fstat(nDir, &folder) == 0 ? folder.st_uid : 0);
+    errno = EACCES;
+    return true;
+}
+
+// ---- The rule for the folders a process keeps its own files in.
+
+// Whether the group is the process's user's own private group: the user
+// is its one member (none other has it as the primary group, none other
+// is listed in it), as Debian's OpenSSH asks of a group-writable folder.
+// False where the group or the user cannot be looked up.
+bool isOwnPrivateGroup(gid_t nGroup)
+{
+    struct passwd const* pUser = getpwuid(geteuid());
+    if (!pUser)
+        return false;
+    std::string const sUser = pUser->pw_name;
+    uid_t const nUser = pUser->pw_uid;
+    bool bMember = pUser->pw_gid == nGroup;
+    struct group const* pGroup = getgrgid(nGroup);
+    if (!pGroup)
+        return false;
+    for (char* const* p = pGroup->gr_mem; p && *p; ++p) {
+        if (sUser != *p)
+            return false;
+        bMember = true;
+    }
+    if (!bMember)
+        return false;
+    bool bOthers = false;
+    setpwent();
+    while (struct passwd const* pEntry = getpwent())
+        if (pEntry->pw_gid == nGroup && pEntry->pw_uid != nUser)
+            bOthers = true;
+    endpwent();
+    return !bOthers;
+}
+
 // The rule for the folders a process keeps its own files in: for an
 // ordinary user's process, a folder that belongs to another user who is
-// not root, or that others may write without the sticky bit, is held by
-// others (they may put what they like in it, or move it away); the words
-// of why go to sWhy. A process running as root takes any folder (a
-// user's home mounted for it, say), as the system lets it. False, with
-// errno, when the open folder cannot be looked at.
+// not root, or that others may write without the sticky bit (all others,
+// or a group with another member than the user), is held by others (they
+// may put what they like in it, or move it away); the words of why go to
+// sWhy. A process running as root takes any folder (a user's home mounted
+// for it, say), as the system lets it. False, with errno, when the open
+// folder cannot be looked at.
 bool isHeldByOthers(int nDir, String const& sFolder, String& sWhy)
 {
     if (geteuid() == 0)
@@ -134,12 +244,22 @@ bool isHeldByOthers(int nDir, String const& sFolder, String& sWhy)
                " and it is not sticky, so nothing of this user's is kept below it";
         return true;
     }
+    if ((folder.st_mode & S_IWGRP) && !(folder.st_mode & S_ISVTX) && !isOwnPrivateGroup(folder.st_gid)) {
+        struct group const* pGroup = getgrgid(folder.st_gid);
+        String const sGroup = pGroup ? String(pGroup->gr_name) : String::format("%u", (unsigned)folder.st_gid);
+        sWhy = String("the group ") + sGroup +
+               ", which is not this user's own private group, may write the folder " + sFolder +
+               " and it is not sticky, so nothing of this user's is kept below it";
+        return true;
+    }
     return false;
 }
 
-int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHeld)
+int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHeld, Hand* pHand)
 {
     sRefused = String();
+    Hand own;
+    Hand& hand = pHand ? *pHand : own;
     int nFd = ::openat(nFrom, psPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (nFd < 0)
         return -1;
@@ -151,6 +271,19 @@ int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHe
         errno = EACCES;
         return true;
     };
+    // The step into the folder open now, by its name or not (the top, a
+    // level ".." climbs to): false where the rule of the hand refuses it.
+    auto step = [&](std::string sFolder, bool bByName) {
+        if (sFolder.size() > 1 && sFolder.back() == '/')
+            sFolder.pop_back();
+        struct stat folder;
+        if (fstat(nFd, &folder) != 0)
+            return false;
+        return stepInto(hand, folder, String(sFolder.empty() ? "." : sFolder.c_str()), bByName, sRefused);
+    };
+    // A relative path goes on in the hand of the folder it starts from.
+    if ((psPath[0] == '/' || !hand.bSet) && !step(psPath[0] == '/' ? "/" : "", false))
+        return giveUp(nFd);
     if (psPath[0] == '/' && held("/"))
         return giveUp(nFd);
     // The parts still to walk, the next one last.
@@ -172,11 +305,14 @@ int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHe
                 errno = ELOOP;
                 return giveUp(nFd);
             }
+            String const sLinkPath((sAt + sPart).c_str());
             if (!isTrusted(nFd, info)) {
-                sRefused = String((sAt + sPart).c_str());
+                sRefused = linkRefused(sLinkPath);
                 errno = EACCES;
                 return giveUp(nFd);
             }
+            if (!stepInto(hand, info, sLinkPath, true, sRefused))
+                return giveUp(nFd);
             char acLink[PATH_MAX];
             ssize_t const nLength = readlinkat(nFd, sPart.c_str(), acLink, sizeof acLink);
             if (nLength < 0)
@@ -193,7 +329,7 @@ int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHe
                 close(nFd);
                 nFd = nRoot;
                 sAt = "/";
-                if (held("/"))
+                if (!step("/", false) || held("/"))
                     return giveUp(nFd);
             }
             std::vector<std::string> linked = partsOf(sLink.c_str());
@@ -206,9 +342,12 @@ int openFolderPath(char const* psPath, String& sRefused, int nFrom, String* psHe
         close(nFd);
         nFd = nNext;
         sAt += sPart + "/";
-        if (held(sAt))
+        if (!step(sAt, sPart != "..") || held(sAt))
             return giveUp(nFd);
     }
+    // A folder asked for on its own is one where something is done.
+    if (!pHand && isAwayRefused(hand, nFd, String(psPath), sRefused))
+        return giveUp(nFd);
     return nFd;
 }
 
@@ -217,11 +356,19 @@ bool locate(char const* psPath, Place& place, String& sRefused)
     place.reset();
     place.sTarget = psPath;
     sRefused = String();
+    // The walk goes on from the folder of each link in the chain, in the
+    // hand of the link's owner.
+    Hand hand;
+    int nFrom = AT_FDCWD;
+    String sFolder = folderOf(place.sTarget);
     for (int nHops = 0;; ++nHops) {
         place.reset();
         place.sName = nameOf(place.sTarget);
         String sFolderRefused;
-        place.nDir = openFolderPath(folderOf(place.sTarget), sFolderRefused);
+        place.nDir = openFolderPath(sFolder, sFolderRefused, nFrom, nullptr, &hand);
+        if (nFrom != AT_FDCWD)
+            closeKeepingError(nFrom);
+        nFrom = AT_FDCWD;
         if (place.nDir < 0) {
             place.nDirError = errno;
             if (sFolderRefused.getLength() == 0)
@@ -231,17 +378,28 @@ bool locate(char const* psPath, Place& place, String& sRefused)
             break;
         }
         struct stat info;
-        if (!place.look(info) || !S_ISLNK(info.st_mode))
+        if (!place.look(info)) {
+            // A file made there is made in that folder.
+            if (errno == ENOENT && isAwayRefused(hand, place.nDir, folderOf(place.sTarget), sRefused))
+                break;
             return true;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (!stepInto(hand, info, place.sTarget, true, sRefused))
+                break;
+            return true;
+        }
         if (nHops == MAX_LINK_HOPS) {
             errno = ELOOP;
             break;
         }
         if (!isTrusted(place.nDir, info)) {
-            sRefused = place.sTarget;
+            sRefused = linkRefused(place.sTarget);
             errno = EACCES;
             break;
         }
+        if (!stepInto(hand, info, place.sTarget, true, sRefused))
+            break;
         char acLink[PATH_MAX];
         ssize_t nLength = readlinkat(place.nDir, place.sName, acLink, sizeof acLink);
         if (nLength < 0)
@@ -252,9 +410,19 @@ bool locate(char const* psPath, Place& place, String& sRefused)
         }
         String sLink(acLink, (int)nLength);
         int nSlash = place.sTarget.findLast('/');
-        place.sTarget = (nLength > 0 && acLink[0] == '/') || nSlash < 0 ? sLink : place.sTarget.left(nSlash + 1) + sLink;
+        bool const bAbsolute = nLength > 0 && acLink[0] == '/';
+        place.sTarget = bAbsolute || nSlash < 0 ? sLink : place.sTarget.left(nSlash + 1) + sLink;
+        // A relative link is read against its own folder, open now.
+        sFolder = folderOf(sLink);
+        if (!bAbsolute) {
+            nFrom = ::dup(place.nDir);
+            if (nFrom < 0)
+                break;
+        }
     }
     int const nError = errno;
+    if (nFrom != AT_FDCWD)
+        close(nFrom);
     place.reset();
     place.nDirError = nError;
     place.sTarget = psPath;
@@ -292,19 +460,11 @@ String openReason(int nError, String const& sFile)
     return reasonOf(nError);
 }
 
-// The words of the rule of isTrusted for a link not followed.
-String linkRefused(String const& sLink)
-{
-    return String("the link ") + sLink +
-           " stands in a sticky folder that others may write, and neither this user nor the folder's owner made "
-           "it, so it is not followed";
-}
-
 String chainReason(int nError, String const& sRefused)
 {
     if (sRefused.getLength() == 0)
         return reasonOf(nError);
-    return linkRefused(sRefused);
+    return sRefused;
 }
 
 char const* foreignKind(mode_t nMode)
@@ -335,32 +495,45 @@ int openAt(int nDir, String const& sName, String const& sFile, int nFlags, mode_
 String folderReason(String const& sFolder, String const& sRefused, String const& sHeld, int nError)
 {
     if (sRefused.getLength() > 0)
-        return linkRefused(sRefused);
+        return sRefused;
     if (sHeld.getLength() > 0)
         return sHeld;
     return String("could not open the folder ") + sFolder + ": " + reasonOf(nError);
 }
 
-bool makeBaseLevels(String const& sFolder, String& sWhy)
+bool makeBaseLevels(String const& sFolder, String& sWhy, char const* psAbove)
 {
     if (sFolder.getLength() >= PATH_MAX) {
+        if (psAbove)
+            return true; // named by the folder's opening
         sWhy = String("could not make the folder ") + sFolder + ": " + reasonOf(ENAMETOOLONG);
         return false;
     }
     std::vector<std::string> const parts = partsOf(sFolder);
-    String sAt("/");
-    for (std::string const& sPart : parts) {
+    size_t const nKept = psAbove ? partsOf(psAbove).size() : 0;
+    String sAt(sFolder.getLength() > 0 && sFolder[0] == '/' ? "/" : ".");
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string const& sPart = parts[i];
+        String const sLevel = inFolder(sAt, String(sPart.c_str()));
+        if (i < nKept) {
+            sAt = sLevel;
+            continue;
+        }
+        // The folder it is made in is opened first, each level of the way
+        // under the rules: nothing is made where they refuse one.
         String sRefused, sHeld;
         int nDir = openFolderPath(sAt, sRefused, AT_FDCWD, &sHeld);
         bool const bMade = nDir >= 0 && (::mkdirat(nDir, sPart.c_str(), 0700) == 0 || errno == EEXIST);
         closeKeepingError(nDir);
-        if (!bMade) {
-            sWhy = sRefused.getLength() > 0 || sHeld.getLength() > 0
-                       ? folderReason(sAt, sRefused, sHeld, errno)
-                       : String("could not make the folder ") + sFolder + ": " + reasonOf(errno);
+        bool const bRefused = sRefused.getLength() > 0 || sHeld.getLength() > 0;
+        if (!bMade && (bRefused || !psAbove)) {
+            sWhy = bRefused ? folderReason(sAt, sRefused, sHeld, errno)
+                            : String("could not make the folder ") + sFolder + ": " + reasonOf(errno);
             return false;
         }
-        sAt = inFolder(sAt, String(sPart.c_str()));
+        if (!bMade)
+            return true; // named by the folder's opening
+        sAt = sLevel;
     }
     return true;
 }
@@ -371,9 +544,12 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
         *pnDir = -1;
     sFailure = String();
     String sRefused, sHeld;
+    Hand hand;
     // The system takes no longer path: what is kept there could not be
     // named to it.
-    int nDir = strlen(psBase) >= PATH_MAX ? -1 : openFolderPath(psBase, sRefused, AT_FDCWD, &sHeld);
+    int nDir = strlen(psBase) >= PATH_MAX ? -1 : openFolderPath(psBase, sRefused, AT_FDCWD, &sHeld, &hand);
+    if (nDir >= 0 && isAwayRefused(hand, nDir, String(psBase), sRefused))
+        nDir = giveUp(nDir);
     if (nDir < 0) {
         sFailure = folderReason(psBase, sRefused, sHeld, strlen(psBase) >= PATH_MAX ? ENAMETOOLONG : errno);
         return String();
@@ -402,15 +578,20 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
             sFailure = S_ISLNK(info.st_mode)
                            ? linkRefused(sLevel)
                            : sLevel + String(" is another user's, and ") + OTHERS_FILE + " into";
+        } else if (S_ISLNK(info.st_mode) && !stepInto(hand, info, sLevel, true, sFailure)) {
+            // Named by the rule of the hand.
         } else if (S_ISLNK(info.st_mode)) {
             char acLink[PATH_MAX];
             ssize_t const nLength = readlinkat(nDir, sPart.c_str(), acLink, sizeof acLink - 1);
             if (nLength > 0) {
                 acLink[nLength] = 0;
-                nNext = openFolderPath(acLink, sRefused, nDir, &sHeld);
+                nNext = openFolderPath(acLink, sRefused, nDir, &sHeld, &hand);
             }
+            // Where the link leads is where the next level is made.
+            if (nNext >= 0 && isAwayRefused(hand, nNext, acLink[0] == '/' ? String(acLink) : sAt + acLink, sRefused))
+                nNext = giveUp(nNext);
             if (nNext < 0)
-                sFailure = sRefused.getLength() > 0 ? linkRefused(sRefused)
+                sFailure = sRefused.getLength() > 0 ? sRefused
                            : sHeld.getLength() > 0  ? sHeld
                                                     : sLevel + " is a link that leads to no folder (" +
                                                           reasonOf(nLength > 0 ? errno : ENOENT) + ")";
@@ -418,10 +599,15 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
             sFailure = sLevel + " is not a folder";
         } else {
             nNext = ::openat(nDir, sPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (nNext < 0)
+            struct stat folder;
+            if (nNext < 0) {
                 sFailure = String("could not open the folder ") + sLevel + ": " + openReason(errno, sLevel);
-            else if (isHeldByOthers(nNext, sLevel, sFailure))
+            } else if (fstat(nNext, &folder) != 0) {
+                sFailure = String("could not look at the folder ") + sLevel + ": " + strerror(errno);
                 nNext = giveUp(nNext);
+            } else if (!stepInto(hand, folder, sLevel, true, sFailure) || isHeldByOthers(nNext, sLevel, sFailure)) {
+                nNext = giveUp(nNext);
+            }
         }
         close(nDir);
         if (nNext < 0)
@@ -520,9 +706,11 @@ int FileReplace::openFolder(char const* psPath, String* psWhy)
     return nFd;
 }
 
-String FileReplace::makeFolders(char const* psBase, char const* psSubPath, String& sFailure)
+String FileReplace::makeFolders(char const* psBase, char const* psSubPath, String& sFailure, char const* psAbove)
 {
     KEL_FUNC();
+    if (psAbove && !makeBaseLevels(psBase, sFailure, psAbove))
+        return String();
     return makeLevels(psBase, psSubPath, sFailure);
 }
 

@@ -1,9 +1,7 @@
 #include "kel/folders.h"
 
 #include "kel/callstack.h"
-#include "kel/file.h"
 #include "kel/filereplace.h"
-#include "kel/list_impl.h"
 
 #include <limits.h>
 #include <pwd.h>
@@ -28,23 +26,6 @@ bool endsWithSlash(String const& sText)
 {
     int nLength = sText.getLength();
     return nLength > 0 && sText[nLength - 1] == '/';
-}
-
-// Creates every missing level of an absolute folder path (the configuration
-// folder may lie several levels below anything that exists). Levels that
-// cannot be created are left to show up as missing later.
-void createFolderLevels(String const& sFolder)
-{
-    KEL_FUNC();
-    List<String> lParts = sFolder.split("/");
-    String sPath;
-    int nParts = lParts.getLength();
-    for (int i = 0; i < nParts; ++i) {
-        sPath += "/";
-        sPath += lParts[i];
-        if (!File::isDirectory(sPath))
-            ::mkdir(sPath, 0700);
-    }
 }
 
 } // namespace
@@ -104,27 +85,29 @@ String getUserDataFolder(char const* psSubPath, String* psFailure)
     if (sHome.getLength() == 0)
         return String("");
 
-    // The platform's per-user configuration folder.
+    // The platform's per-user configuration folder: what is missing of it
+    // (all its levels below the top, or the home folder's .config) is made
+    // with the levels of the sub-path, each only in a folder the rules for
+    // other users' folders allow.
     String sFolder;
+    String sAbove;
     String sConfig = getEnvironment("XDG_CONFIG_HOME");
     if (sConfig.getLength() > 0 && sConfig[0] == '/') {
         sFolder = sConfig;
         if (!endsWithSlash(sFolder))
             sFolder += "/";
-        if (!File::isDirectory(sFolder))
-            createFolderLevels(sFolder);
+        sAbove = "/";
     } else {
         sFolder = sHome;
         if (!endsWithSlash(sFolder))
             sFolder += "/";
+        sAbove = sFolder;
         sFolder += ".config/";
-        if (!File::isDirectory(sFolder))
-            ::mkdir(sFolder, 0700);
     }
 
     // The sub-path, level by level, each from the one above it.
     String sFailure;
-    String sResult = FileReplace::makeFolders(sFolder, psSubPath, sFailure);
+    String sResult = FileReplace::makeFolders(sFolder, psSubPath, sFailure, sAbove);
     if (psFailure)
         *psFailure = sFailure;
     return sResult;

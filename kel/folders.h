@@ -22,16 +22,20 @@ String getCurrentFolder();
 String getRealPath(char const* psPath);
 // The per-user data folder for a sub-path whose parts are separated by '\\'
 // or '/': the configuration folder ($XDG_CONFIG_HOME when it is an absolute
-// path, else the home folder followed by ".config/"), created when missing,
-// followed by each part of the sub-path, each followed by '/'. The levels
-// of the sub-path are made (0700) and opened each from the one above it
+// path, else the home folder followed by ".config/"), created when missing
+// (the home folder itself is not), followed by each part of the sub-path,
+// each followed by '/'. The missing levels of the configuration folder and
+// the levels of the sub-path are made (0700) and opened each from the one
+// above it, each only in a folder the rules allow
 // (KEL::FileReplace::makeFolders: another user's link or folder in a
-// sticky folder others may write is not used, nor, for a process that
-// does not run as root, a folder on the way that another user who is not
-// root holds or that others may write without the sticky bit). The empty string when there
-// is no home folder, or when a level is no folder or cannot be made:
-// *psFailure (where given) then names the level and why, and nothing goes
-// to the level above.
+// sticky folder others may write is not used, no link or folder that an
+// ordinary user holds leads into what another owner holds, nor, for a
+// process that does not run as root, is a folder on the way used that
+// another user who is not root holds or that others may write without the
+// sticky bit). The empty string when there is no home folder, or when a
+// level is no folder or cannot be made or used: *psFailure (where given)
+// then names the level and why, and nothing goes to the level above, nor
+// into a folder the rules refuse.
 String getUserDataFolder(char const* psSubPath, String* psFailure = nullptr);
 // The per-user state folder, where a program keeps what it needs of its
 // own between runs but nobody edits: $XDG_STATE_HOME when it is an

@@ -2373,6 +2373,142 @@ TEST_F(ConfigTest, AnotherUsersLinkAtALevelOfTheGamesFolderIsNotFollowed)
     setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
 }
 
+// Root's start with the configuration in an ordinary user's folder (an
+// XDG_CONFIG_HOME that su without "-" keeps): the user's links and
+// folders lead root only into what the user holds. A link of the user's
+// at a level of the game's folder or at tav.dat that leads to a file only
+// root may read and write (in root's 0700 folder, the file 0600) ends the
+// start naming the link, the file as it was; a folder the user holds
+// whole (the user's own absolute link to the user's own folder in it)
+// takes root's saves, and so does one with nothing of the game's in it
+// yet, start after start.
+TEST_F(ConfigTest, RootsStartIsLedByAnOrdinaryUsersLinksOnlyIntoWhatTheUserHolds)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an ordinary user's folder and links are made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    std::string const sUser = m_home.path() + "/user";
+    std::string const sConfig = sUser + "/config";
+    std::string const sGame = sConfig + "/Quillmark/TavishChronicles";
+    std::string const sRoots = m_home.path() + "/rootonly";
+    std::string const sSecret = sRoots + "/TavishChronicles/tav.dat";
+    std::string const sSecretBytes = "root's own bytes";
+    std::string const sWhose = " is user " + std::to_string(nNobody) + "'s and leads to ";
+    enum Link { NONE, AT_QUILLMARK, AT_TAVISH, AT_FILE, OWN_AT_QUILLMARK };
+    struct Case {
+        char const* psName;
+        Link link;
+        bool bFile;            // the user's tav.dat, holding "A" = "old"
+        std::string sExpected; // what two starts say
+    } const aCases[] = {
+        {"the user's link at Quillmark to root's folder", AT_QUILLMARK, false,
+         "the link " + sConfig + "/Quillmark" + sWhose + sRoots + ", which is root's, so it is not followed"},
+        {"the user's link at TavishChronicles to root's folder", AT_TAVISH, false,
+         "the link " + sGame + sWhose + sRoots + "/TavishChronicles, which is root's, so it is not followed"},
+        {"the user's link at tav.dat to root's file", AT_FILE, false,
+         "GameApp::readConfigFile : could not read " + sGame + "/tav.dat: the link " + sGame + "/tav.dat" + sWhose +
+             sSecret + ", which is root's, so it is not followed"},
+        {"a folder the user holds whole, the user's link to the user's own", OWN_AT_QUILLMARK, true, "1\n1\n"},
+        {"a folder the user holds whole, nothing of the game's in it yet", NONE, false, "3\n1\n"},
+    };
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        EXPECT_EQ(0, system(("rm -rf '" + sUser + "' '" + sRoots + "'").c_str()));
+        ASSERT_EQ(0, system(("mkdir -p '" + sConfig + "' '" + sUser + "/game/TavishChronicles' '" + sRoots +
+                             "/TavishChronicles'")
+                                .c_str()));
+        ASSERT_EQ(0, chmod(sRoots.c_str(), 0700));
+        ASSERT_EQ(0, chmod((sRoots + "/TavishChronicles").c_str(), 0700));
+        writeBytes(sSecret, sSecretBytes);
+        ASSERT_EQ(0, chmod(sSecret.c_str(), 0600));
+        if (c.link == AT_QUILLMARK) {
+            ASSERT_EQ(0, symlink(sRoots.c_str(), (sConfig + "/Quillmark").c_str()));
+        } else if (c.link == AT_TAVISH) {
+            ASSERT_EQ(0, mkdir((sConfig + "/Quillmark").c_str(), 0755));
+            ASSERT_EQ(0, symlink((sRoots + "/TavishChronicles").c_str(), sGame.c_str()));
+        } else if (c.link == AT_FILE || c.link == OWN_AT_QUILLMARK) {
+            ASSERT_EQ(0, symlink((sUser + "/game").c_str(), (sConfig + "/Quillmark").c_str()));
+        }
+        if (c.link == AT_FILE) {
+            ASSERT_EQ(0, symlink(sSecret.c_str(), (sUser + "/game/TavishChronicles/tav.dat").c_str()));
+        }
+        if (c.bFile) {
+            writeConfig({{"A", "old"}});
+            ASSERT_EQ(0, system(("cp '" + m_sPath + "' '" + sUser + "/game/TavishChronicles/tav.dat'").c_str()));
+        }
+        ASSERT_EQ(0, system(("chown -hR nobody '" + sUser + "'").c_str()));
+        std::string const sReport = reportOfChild([&] {
+            setenv("XDG_CONFIG_HOME", sConfig.c_str(), 1);
+            std::string sLines;
+            for (int i = 0; i < 2; ++i) {
+                GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+                std::string const sFailure = (char const*)GameApp::getUserFolderFailure();
+                if (!sFailure.empty())
+                    return sLines + sFailure;
+                try {
+                    m_pApp->loadConfig();
+                    m_pApp->setConfig("A", "new");
+                    m_pApp->saveConfig();
+                } catch (KEL::FileAccessException& e) {
+                    return sLines + e.getMessage();
+                }
+                sLines += std::to_string(m_pApp->getConfigStatus()) + "\n";
+            }
+            return sLines;
+        });
+        EXPECT_EQ(c.sExpected, sReport);
+        EXPECT_EQ(sSecretBytes, readFile(sSecret));
+        EXPECT_EQ(0600, modeOf(sSecret));
+        EXPECT_EQ(std::vector<std::string>{"tav.dat"}, folderEntries(sRoots + "/TavishChronicles"));
+        EXPECT_EQ(std::vector<std::string>{"TavishChronicles"}, folderEntries(sRoots));
+        if (c.link == NONE || c.link == OWN_AT_QUILLMARK) {
+            std::string const sSaved = c.link == NONE ? sGame + "/tav.dat" : sUser + "/game/TavishChronicles/tav.dat";
+            EXPECT_EQ("new", filePairs(sSaved)["A"]);
+            struct stat info = {};
+            ASSERT_EQ(0, lstat(sSaved.c_str(), &info));
+            EXPECT_EQ(c.link == NONE ? 0 : nNobody, info.st_uid) << "a save by rename keeps the file's owner";
+        }
+    });
+}
+
+// The same for the copy folder: root's saves in place (root giving up its
+// power over permissions, the game's folder 0555) with the state folder
+// in an ordinary user's folder whose link at Quillmark leads to root's
+// 0700 folder keep no copy there, and say so once, naming the link.
+TEST_F(ConfigTest, RootsCopiesGoNowhereAnOrdinaryUsersLinkLeads)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an ordinary user's folder and links are made by root";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    std::string const sState = m_home.path() + "/user/state";
+    std::string const sRoots = m_home.path() + "/rootonly";
+    ASSERT_EQ(0, system(("mkdir -p '" + sState + "' '" + sRoots + "/TavishChronicles'").c_str()));
+    ASSERT_EQ(0, chmod(sRoots.c_str(), 0700));
+    ASSERT_EQ(0, symlink(sRoots.c_str(), (sState + "/Quillmark").c_str()));
+    ASSERT_EQ(0, system(("chown -hR nobody '" + m_home.path() + "/user'").c_str()));
+    writeConfig({{"A", "old"}});
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+    Starts const starts = startsInAChild(2, [&] {
+        setenv("XDG_STATE_HOME", sState.c_str(), 1);
+        GameApp::setConfigFile("tav", "Quillmark\\TavishChronicles");
+        return obeyPermissions();
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    EXPECT_EQ((std::vector<std::string>{"1", "1"}), starts.lines);
+    EXPECT_EQ("G: WARNING: " + m_sPath +
+                  " is saved in place with no copy of the file saved before kept beside it (Permission denied, "
+                  "making " +
+                  m_sPath + ".kept) nor in the user's own folder (the link " + sState + "/Quillmark is user " +
+                  std::to_string(nNobody) + "'s and leads to " + sRoots +
+                  ", which is root's, so it is not followed): a save cut off there loses it\n",
+              starts.sLog);
+    EXPECT_EQ("new", filePairs(m_sPath)["A"]);
+    EXPECT_EQ(std::vector<std::string>{"TavishChronicles"}, folderEntries(sRoots));
+    EXPECT_EQ(std::vector<std::string>{}, folderEntries(sRoots + "/TavishChronicles"));
+}
+
 // Makes a save of the file sPath in sFolder one that keeps no copy
 // anywhere: the folder, the user's own (nobody's where root runs the
 // test, with the file), of mode 0555, and a file at sHome/afile where the
