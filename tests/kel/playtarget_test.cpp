@@ -83,16 +83,25 @@ TEST(PlayTarget, BuildsTheGameToolsAndContentButNoTest)
     EXPECT_NE(std::string::npos, commandsOf("all").find("<source>/tests/"));
 }
 
-TEST(PlayTarget, RunScriptBuildsOnlyThePlayTargetAndSaysWhereTheLogIs)
+// The text of a file of the source tree; empty when there is none.
+std::string sourceText(char const* psFile)
 {
-    std::ifstream in(sourceDir() + "/run.sh");
-    ASSERT_TRUE(in);
+    std::ifstream in(sourceDir() + "/" + psFile);
     std::stringstream text;
     text << in.rdbuf();
-    std::string const sScript = text.str();
-    EXPECT_NE(std::string::npos, sScript.find("build.sh\" --target play "));
+    return text.str();
+}
+
+TEST(PlayTarget, RunScriptBuildsOnlyThePlayTargetWithTheLayersLinkedInAndSaysWhereTheLogIs)
+{
+    std::string const sScript = sourceText("run.sh");
+    ASSERT_FALSE(sScript.empty());
+    EXPECT_NE(std::string::npos, sScript.find("build_player.sh\" \"$top/build\"\n"));
     EXPECT_NE(std::string::npos, sScript.find("Starting A Case in Corvane"));
     EXPECT_NE(std::string::npos, sScript.find("/Quillmark/TavishChronicles/tav.log"));
+    std::string const sBuild = sourceText("scripts/build_player.sh");
+    EXPECT_NE(std::string::npos, sBuild.find("build.sh\" --target \"${2:-play}\" "));
+    EXPECT_NE(std::string::npos, sBuild.find(" -DTAV_STATIC_LAYERS=ON"));
 }
 
 } // namespace
