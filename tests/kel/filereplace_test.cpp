@@ -99,13 +99,14 @@ TEST_F(FileReplaceTest, ACopyWhoseFileIsGoneIsPutBackAsTheFile)
     std::string const sCopy = path("save.dat.kept.Ab12Cd");
     writeFile(sCopy, "whole");
     static int s_nKeptAside = 0;
-    KEL::List<KEL::String> lEvents;
-    FileReplace::recover(
+    KEL::List<KEL::String> lEvents, lSay;
+    KEL::String sFailure;
+    EXPECT_TRUE(FileReplace::recover(
         sFile.c_str(), [](void const*, int nSize) { return nSize == 5; }, [](char const*) {
             ++s_nKeptAside;
             return true;
         },
-        lEvents);
+        lEvents, sFailure, lSay));
     EXPECT_EQ("whole", readFile(sFile));
     EXPECT_EQ(-1, access(sCopy.c_str(), F_OK));
     EXPECT_EQ(0, s_nKeptAside);
@@ -156,7 +157,7 @@ int readError(char const* psFile)
     return s_seams.sFailingFile == psFile ? s_seams.nReadError : 0;
 }
 
-FileReplace::Seams const SEAMS = {afterOpen, readError, nullptr};
+FileReplace::Seams const SEAMS = {afterOpen, readError, nullptr, nullptr};
 
 class FileReplaceSeamTest : public FileReplaceTest {
 protected:
