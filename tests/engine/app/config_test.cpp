@@ -2804,6 +2804,8 @@ TEST_F(ConfigTest, AStateFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThree
     EXPECT_EQ((std::vector<std::string>(6, "1")), lines);
     EXPECT_EQ("new", filePairs(m_sPath)["A"]);
     ASSERT_EQ(1u, copies.size()) << "the leftovers piled up";
+    // The save whose copy stayed was whole: the copy is marked as older.
+    EXPECT_EQ(0400, modeOf(sCopies + "/" + copies[0]));
     std::string const sNote = "G: WARNING: the folder " + sCopies +
                               " keeps the files made in it (Operation not permitted, removing " + copies[0] +
                               "): no more copies are made there while the game runs\n";
