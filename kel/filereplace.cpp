@@ -469,13 +469,13 @@ std::string openedPath(Place const& place)
     if (place.nDir < 0)
         return std::string();
     char acLink[PATH_MAX];
-    ssize_t const nLength =
-        readlink(String::format("/proc/self/fd/%d", place.nDir), acLink, sizeof acLink);
+    ssize_t const nLength = readlink(String::format("/proc/self/fd/%d", place.nDir), acLink, sizeof acLink);
     if (nLength <= 0 || nLength == (ssize_t)sizeof acLink || acLink[0] != '/')
         return std::string();
     std::string sFolder(acLink, (size_t)nLength);
     std::string const sRemoved = " (deleted)";
-    if (sFolder.size() >= sRemoved.size() && sFolder.compare(sFolder.size() - sRemoved.size(), sRemoved.size(), sRemoved) == 0)
+    if (sFolder.size() >= sRemoved.size() &&
+        sFolder.compare(sFolder.size() - sRemoved.size(), sRemoved.size(), sRemoved) == 0)
         return std::string();
     return (sFolder == "/" ? std::string() : sFolder) + "/" + std::string((char const*)place.sName);
 }
@@ -588,12 +588,11 @@ bool fillCopy(int nDir, int nFd, String const& sLeaf, String const& sFolder, Str
     return bCopied;
 }
 
-// Keeps the old bytes of a regular file about to be written
-// in place in a private copy: beside it where the folder allows
-// one, else in the user's copy folder. False (sNote telling why) when no
-// copy can be kept anywhere.
-bool keepCopy(Place const& place, Bytes const& old, Copy& copy, String& sNote,
-              FileReplace::NoteNow pNow)
+// Keeps the old bytes of a regular file about to be written in place in a
+// private copy: beside it where the folder allows one, else in the user's
+// copy folder. False (sNote telling why) when no copy can be kept
+// anywhere.
+bool keepCopy(Place const& place, Bytes const& old, Copy& copy, String& sNote, FileReplace::NoteNow pNow)
 {
     String const sInfix(COPY_INFIX);
     String const sPattern = place.sTarget + sInfix.left(sInfix.getLength() - 1);

@@ -217,18 +217,19 @@ String copyKey(Place const& place);
 int const COPY_KEY_BOUND = 128;
 
 // The names the copies of the file at the place may have in the user's
-// copy folder, each once: copyKey's, the one its path written out as it
-// stands gives (made absolute; where the system cannot name the folder
-// opened), and, for the file that is there (info from fstat), the name an
-// older copy has: the file's name (its first hundred bytes), device and
-// inode.
+// copy folder, each once: copyKey's; the one of the path as it is written
+// (made absolute), which copyKey gives where the system cannot name the
+// folder opened; and, for the file that is there (info from fstat), the
+// name copies had before they were named after the path: the file's name
+// (its first hundred bytes), device and inode.
 std::vector<String> copyKeys(Place const& place, struct stat const* pInfo);
 
 // A copy of a file's old bytes that is known to be older than a save
 // written after it (its file was found whole, or saved whole, and the
 // copy could not be removed) has the mode STALE_COPY_MODE; a copy made
-// for a save has 0600. markOlder gives the regular file of the process's
-// user in the open folder that mode; false (errno) when it cannot.
+// for a save has 0600. markOlder (filereplace_kept.cpp) gives the
+// regular file of the process's user in the open folder that mode; false
+// (errno) when it cannot.
 mode_t const STALE_COPY_MODE = 0400;
 bool markOlder(int nDir, String const& sLeaf);
 

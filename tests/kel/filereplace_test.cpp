@@ -1,7 +1,8 @@
 // KEL::FileReplace where the configuration's tests do not reach it: a
 // copy kept aside that cannot be given the rights of its file, names a
 // copy never takes, the copy of a save written in place put back where
-// its file is gone, and what a file swapped or failing at a given moment
+// its file is gone, the bounded name of a long path's copy in the user's
+// copy folder, and what a file swapped or failing at a given moment
 // (made certain through the layer's test seams) hands over. (Saving, keeping rights and putting back a cut
 // file are shown through the configuration, tests/engine/app.)
 #include "kel/filereplace.h"
