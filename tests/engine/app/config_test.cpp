@@ -2814,6 +2814,81 @@ TEST_F(ConfigTest, AStateFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThree
     EXPECT_EQ(std::string::npos, sLogs.find("keeps the files made in it (", nAt + sNote.size())) << sLogs;
 }
 
+// In the user's state folder set append-only (the user's own folder of
+// mode 0555 takes no copy beside the file), the copy that a start's first
+// save could not remove holds the save from before that start: after a
+// later save is cut off with no copy kept (the start knows the folder
+// keeps what is made in it), in a later start or in the same one, the
+// next start puts that copy back and says it is an older save and when it
+// was kept. Root sets the flag; the starts run as nobody.
+TEST_F(ConfigTest, AnAppendOnlyStateFoldersLeftoverPutBackAfterALaterCutSaveIsSaidAsOlder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root sets a folder append-only";
+    std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
+    auto startAsNobody = [&] {
+        if (!becomeOwnerOf(m_home.path() + "/config", {}))
+            return false;
+        setenv("TZ", "UTC", 1);
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        return true;
+    };
+    testrows::SkippedRows skipped(2);
+    testrows::eachRow({true, false}, [&](bool bLaterStart) {
+        SCOPED_TRACE(bLaterStart ? "a later start's save cut off" : "the same start's later save cut off");
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local'").c_str()));
+        writeConfig({{"A", "old"}});
+        ASSERT_EQ(0, system(("mkdir -p '" + sCopies + "' && chmod -R 0700 '" + m_home.path() +
+                             "/.local' && chown -R nobody '" + m_home.path() + "/.local' '" + m_sFolder + "'")
+                                .c_str()));
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+        ASSERT_EQ(0, chmod(m_home.path().c_str(), 0755));
+        ASSERT_EQ(0, system(("chmod -R a+X '" + m_home.path() + "'").c_str()));
+        if (!setAppendOnly(sCopies, true)) {
+            skipped.skip(bLaterStart ? "later start" : "same start", "no folder can be made append-only here");
+            return;
+        }
+        // The start whose first save keeps a copy of "old" it cannot
+        // remove, and the save cut off after it.
+        std::vector<std::string> firstLines = {"1"};
+        if (bLaterStart)
+            firstLines = startsInAChild(1, startAsNobody).lines;
+        std::vector<std::string> const copies = folderEntries(sCopies);
+        int const nStatus = cutSave(noise(), [&] {
+            if (!startAsNobody())
+                return false;
+            if (!bLaterStart)
+                m_pApp->loadConfig();
+            return true;
+        });
+        std::vector<std::string> const after = folderEntries(sCopies);
+        // When the copy was kept is the test's choice, not the clock's.
+        std::string const sKept = after.size() == 1 ? sCopies + "/" + after[0] : std::string();
+        struct timespec const aKept[2] = {{1600000000, 0}, {1600000000, 0}};
+        bool const bTimed = !sKept.empty() && utimensat(AT_FDCWD, sKept.c_str(), aKept, 0) == 0;
+        Starts const next = startsInAChild(1, startAsNobody);
+        setAppendOnly(sCopies, false);
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(std::vector<std::string>{"1"}, firstLines);
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+        if (bLaterStart) {
+            EXPECT_EQ(copies, after) << "the cut save kept a copy";
+        }
+        ASSERT_EQ(1u, after.size()) << "the cut save kept a copy";
+        ASSERT_TRUE(bTimed);
+        EXPECT_EQ(std::vector<std::string>{"1"}, next.lines);
+        EXPECT_NE(std::string::npos, next.sLog.find("G: WARNING: Put the older save kept in " + sKept +
+                                                    " on Sun 13 Sep 2020 12:26:40 UTC back into " + m_sPath +
+                                                    ", which a save cut off had left part-written: it is older "
+                                                    "than the save that was cut off, and what was saved after it "
+                                                    "is lost\n"))
+            << next.sLog;
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    skipped.skipTestIfNoneRan();
+}
+
 // Another user's link at the name of the kept damaged file, in a sticky
 // shared folder, is passed over as their file would be: the copy goes to
 // the next free name and the link stays, for root and for an ordinary
