@@ -405,11 +405,123 @@ String& copySubPath()
     return *s_pSub;
 }
 
-String copyKey(String const& sName, struct stat const& info)
+// The path escaped into one name: '%' as "%25" and '/' as "%2F", so no
+// two paths give one name.
+std::string escapedPath(std::string const& sPath)
 {
+    std::string sEscaped;
+    for (char c : sPath) {
+        if (c == '%')
+            sEscaped += "%25";
+        else if (c == '/')
+            sEscaped += "%2F";
+        else
+            sEscaped += c;
+    }
+    return sEscaped;
+}
+
+// The escaped path bounded to COPY_KEY_BOUND bytes: where longer, the
+// 64-bit FNV-1a hash of the whole in sixteen hex digits, a dot and the
+// path's last bytes.
+String boundedKey(std::string const& sEscaped)
+{
+    if ((int)sEscaped.size() <= COPY_KEY_BOUND)
+        return String(sEscaped.c_str());
+    unsigned long long nHash = 14695981039346656037ull;
+    for (char c : sEscaped) {
+        nHash ^= (unsigned char)c;
+        nHash *= 1099511628211ull;
+    }
+    size_t const nTail = (size_t)COPY_KEY_BOUND - 17;
+    return String::format("%016llx.", nHash) + String(sEscaped.substr(sEscaped.size() - nTail).c_str());
+}
+
+// The path as it is written out, made absolute against the working
+// folder, with no empty or "." level ("" when the working folder cannot
+// be told).
+std::string writtenPath(String const& sTarget)
+{
+    std::string sPath((char const*)sTarget);
+    if (sPath.empty() || sPath[0] != '/') {
+        char acWorking[PATH_MAX];
+        if (!getcwd(acWorking, sizeof acWorking))
+            return std::string();
+        sPath = std::string(acWorking) + "/" + sPath;
+    }
+    std::string sClean;
+    for (size_t nAt = 0; nAt < sPath.size();) {
+        size_t nEnd = sPath.find('/', nAt);
+        if (nEnd == std::string::npos)
+            nEnd = sPath.size();
+        std::string const sPart = sPath.substr(nAt, nEnd - nAt);
+        if (!sPart.empty() && sPart != ".")
+            sClean += "/" + sPart;
+        nAt = nEnd + 1;
+    }
+    return sClean.empty() ? std::string("/") : sClean;
+}
+
+// The path of the file at the place as the system names the folder it
+// opened ("" where it cannot: no /proc, a folder removed since).
+std::string openedPath(Place const& place)
+{
+    if (place.nDir < 0)
+        return std::string();
+    char acLink[PATH_MAX];
+    ssize_t const nLength = readlink(String::format("/proc/self/fd/%d", place.nDir), acLink, sizeof acLink);
+    if (nLength <= 0 || nLength == (ssize_t)sizeof acLink || acLink[0] != '/')
+        return std::string();
+    std::string sFolder(acLink, (size_t)nLength);
+    std::string const sRemoved = " (deleted)";
+    if (sFolder.size() >= sRemoved.size() &&
+        sFolder.compare(sFolder.size() - sRemoved.size(), sRemoved.size(), sRemoved) == 0)
+        return std::string();
+    return (sFolder == "/" ? std::string() : sFolder) + "/" + std::string((char const*)place.sName);
+}
+
+// The name an older copy of the file (info from fstat) had: its name (its
+// first hundred bytes), device and inode.
+String deviceKey(Place const& place, struct stat const& info)
+{
+    dev_t nDevice = info.st_dev;
+    if (g_pSeams && g_pSeams->pDevice)
+        nDevice = g_pSeams->pDevice(place.sTarget, nDevice);
+    String const& sName = place.sName;
     int const nKept = sName.getLength() < 100 ? sName.getLength() : 100;
     return sName.left(nKept) +
-           String::format(".%llx.%llx", (unsigned long long)info.st_dev, (unsigned long long)info.st_ino);
+           String::format(".%llx.%llx", (unsigned long long)nDevice, (unsigned long long)info.st_ino);
+}
+
+// The key of the file's path: its name (its first 64 bytes), a dot and
+// the escaped path, bounded.
+String pathKey(String const& sName, std::string const& sPath)
+{
+    return sName.left(sName.getLength() < 64 ? sName.getLength() : 64) + "." + boundedKey(escapedPath(sPath));
+}
+
+String copyKey(Place const& place)
+{
+    std::string sPath = openedPath(place);
+    if (sPath.empty())
+        sPath = writtenPath(place.sTarget);
+    return pathKey(place.sName, sPath);
+}
+
+std::vector<String> copyKeys(Place const& place, struct stat const* pInfo)
+{
+    std::vector<String> keys;
+    auto add = [&](String const& sKey) {
+        if (sKey.getLength() > 0 && std::find(keys.begin(), keys.end(), sKey) == keys.end())
+            keys.push_back(sKey);
+    };
+    add(copyKey(place));
+    std::string const sWritten = writtenPath(place.sTarget);
+    if (!sWritten.empty())
+        add(pathKey(place.sName, sWritten));
+    if (pInfo)
+        add(deviceKey(place, *pInfo));
+    return keys;
 }
 
 int openCopyFolder(bool bMake, String& sFolder, String& sWhy)
@@ -476,12 +588,11 @@ bool fillCopy(int nDir, int nFd, String const& sLeaf, String const& sFolder, Str
     return bCopied;
 }
 
-// Keeps the old bytes of a regular file (info from fstat) about to be
-// written in place in a private copy: beside it where the folder allows
-// one, else in the user's copy folder. False (sNote telling why) when no
-// copy can be kept anywhere.
-bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Copy& copy, String& sNote,
-              FileReplace::NoteNow pNow)
+// Keeps the old bytes of a regular file about to be written in place in a
+// private copy: beside it where the folder allows one, else in the user's
+// copy folder. False (sNote telling why) when no copy can be kept
+// anywhere.
+bool keepCopy(Place const& place, Bytes const& old, Copy& copy, String& sNote, FileReplace::NoteNow pNow)
 {
     String const sInfix(COPY_INFIX);
     String const sPattern = place.sTarget + sInfix.left(sInfix.getLength() - 1);
@@ -507,7 +618,7 @@ bool keepCopy(Place const& place, struct stat const& info, Bytes const& old, Cop
         sFolderWhy = String("it keeps the files made in it, making a copy in ") + sFolder;
         nDir = giveUp(nDir);
     } else if (nDir >= 0) {
-        String const sKey = copyKey(place.sName, info);
+        String const sKey = copyKey(place);
         int nFd = makeUniqueFile(nDir, sKey, inFolder(sFolder, sKey), COPY_INFIX, 0600, copy.sLeaf, copy.sPath);
         String const sFolderPath = sFolder.getLength() > 1 && sFolder[sFolder.getLength() - 1] == '/'
                                        ? sFolder.left(sFolder.getLength() - 1)
@@ -538,8 +649,13 @@ void dropCopy(Copy& copy, String& sNote)
 {
     if (!copy.isKept())
         return;
-    if (!removeMade(copy.nDir, copy.sLeaf))
-        addNote(sNote, copy.bInCopyFolder ? folderKeepsNote(copy.sPath, errno) : notRemovedNote(copy.sPath, errno));
+    if (!removeMade(copy.nDir, copy.sLeaf)) {
+        int const nError = errno;
+        // The file is whole and newer: a start that finds the copy after a
+        // later save was cut off knows it for an older save.
+        markOlder(copy.nDir, copy.sLeaf);
+        addNote(sNote, copy.bInCopyFolder ? folderKeepsNote(copy.sPath, nError) : notRemovedNote(copy.sPath, nError));
+    }
     close(copy.nDir);
     copy.nDir = -1;
 }
@@ -573,7 +689,7 @@ bool writeInPlace(char const* psPath, Place const& place, struct stat const& old
                        "; it is not written without its old bytes to put back, and the file saved before stays";
             return false;
         }
-        keepCopy(place, old, oldBytes, copy, sNote, pNow);
+        keepCopy(place, oldBytes, copy, sNote, pNow);
     }
     bool bWritten = (!bFile || ftruncate(nFd, 0) == 0) && writeAll(nFd, pData, (size_t)nSize);
     int nError = errno;

@@ -168,10 +168,14 @@ public:
     // path, makes the reading of its bytes fail with it. Null: none.
     // pSyncError, where it gives an error number for a folder's path,
     // makes the sync of that folder after a copy is written in it fail.
+    // pDevice gives the device number a file at the path is seen to stand
+    // on (given the one it stands on), as a file system mounted again may
+    // have another.
     struct Seams {
         void (*pAfterOpen)(char const* psPath);
         int (*pReadError)(char const* psPath);
         int (*pSyncError)(char const* psFolder);
+        dev_t (*pDevice)(char const* psPath, dev_t nDevice);
     };
     static void setSeams(Seams const* pSeams);
 
@@ -218,18 +222,28 @@ public:
     // Tidies up after saves of the path that were cut off; only for the
     // one process that saves the file. Temporary files of saves by rename
     // are removed. The copies kept of saves written in place (beside the
-    // file, and the file's own in the user's copy folder): where the
-    // file is not whole, the whole copy last written is put back,
-    // keepAside getting the cut file first (one it cannot keep, in a
-    // folder that takes no new file, is named in a warning and written
-    // over all the same: the copy holds the whole save before it); once
-    // the file is whole the copies go, and while it is not they stay. A
+    // file, and the file's own in the user's copy folder, found by the
+    // file's path whatever device its file system has now, and by the
+    // name older copies had): where the file is not whole, the whole copy
+    // last written is put back, keepAside getting the cut file first (one
+    // it cannot keep, in a folder that takes no new file, is named in a
+    // warning and written over all the same: the copy holds the whole save
+    // before it); once the file is whole the copies go, and while it is
+    // not they stay. A copy that cannot be removed beside a whole file is
+    // marked as older than the file (so is one a save could not remove):
+    // it is put back only where no other whole copy is there, and then
+    // said as an older save, with the time it was kept, in a "WARNING: "
+    // line of lEvents and a line of lSay (what the player should hear). A
     // file that is there but cannot be read may be whole: nothing is put
     // over it, and its copies stay (the read that follows names it). A
-    // leftover that is not the process's user's, or a copy that cannot be
-    // read, is neither put back nor removed. lEvents gets a line for every file removed or put back, and
-    // a "WARNING: " line for one left or that could not be.
-    static void recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents);
+    // copy of the user's that cannot be read, beside a file that is not
+    // whole (or gone), may hold the only whole save: nothing is put back,
+    // kept aside or removed, and false is given with sFailure naming the
+    // copy and why. A leftover that is not the process's user's is neither
+    // put back nor removed. lEvents gets a line for every file removed or
+    // put back, and a "WARNING: " line for one left or that could not be.
+    static bool recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents,
+                        String& sFailure, List<String>& lSay);
 };
 
 } // namespace KEL

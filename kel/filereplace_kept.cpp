@@ -91,13 +91,46 @@ void removeLeftover(int nDir, String const& sLeaf, String const& sPath, List<Str
         lEvents.addTail(String("WARNING: Could not remove ") + sPath + ": " + strerror(errno));
 }
 
+// A copy kept of a save written in place, as the start finds it.
+struct Kept {
+    int nDir;     // its folder (one of the two the start looks in)
+    String sLeaf; // its name there
+    String sPath;
+    Bytes bytes;
+    struct timespec changed;
+    bool bWhole;
+    bool bOlder; // marked as older than a save written after it
+};
+
+// The time in words, in the local time zone: "Sun 13 Sep 2020 12:26:40
+// UTC", whatever language the process runs in.
+String timeInWords(time_t nTime)
+{
+    static char const* const aDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static char const* const aMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    tzset();
+    struct tm when;
+    if (!localtime_r(&nTime, &when))
+        return String::format("%lld seconds after 1970 began", (long long)nTime);
+    char acZone[64];
+    if (strftime(acZone, sizeof acZone, "%Z", &when) == 0)
+        acZone[0] = 0;
+    return String::format("%s %d %s %d %02d:%02d:%02d", aDays[when.tm_wday % 7], when.tm_mday,
+                          aMonths[when.tm_mon % 12], when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec) +
+           (acZone[0] ? String(" ") + acZone : String());
+}
+
 // Puts the bytes of the copy back into the target, a file that is not
 // whole (kept aside first; left as it is where it cannot be) or missing;
-// false, its line in lEvents, when they do not reach it.
-bool putBack(Place const& place, String const& sCopy, Bytes const& bytes, FileReplace::KeepAside keepAside,
-             List<String>& lEvents)
+// false, its line in lEvents, when they do not reach it. A copy marked as
+// older is said as such, in lEvents and lSay.
+bool putBack(Place const& place, Kept const& copy, FileReplace::KeepAside keepAside, List<String>& lEvents,
+             List<String>& lSay)
 {
     String const& sTarget = place.sTarget;
+    String const& sCopy = copy.sPath;
+    Bytes const& bytes = copy.bytes;
     String sFailure;
     struct stat info;
     bool const bGone = !place.look(info);
@@ -127,31 +160,39 @@ bool putBack(Place const& place, String const& sCopy, Bytes const& bytes, FileRe
                         sFailure);
         return false;
     }
-    lEvents.addTail(String("Put the save kept in ") + sCopy + " back into " + sTarget +
-                    (bGone ? ", which was gone" : ", which a save cut off had left part-written"));
+    String const sState = bGone ? ", which was gone" : ", which a save cut off had left part-written";
+    if (!copy.bOlder) {
+        lEvents.addTail(String("Put the save kept in ") + sCopy + " back into " + sTarget + sState);
+        return true;
+    }
+    // No copy of the save that was cut off is there: what was saved after
+    // the older one is lost, and the player hears of it.
+    String const sOlder = String("ut the older save kept in ") + sCopy + " on " + timeInWords(copy.changed.tv_sec) +
+                          " back into " + sTarget + sState +
+                          (bGone ? ": it is older than what was saved after it, which is lost"
+                                 : ": it is older than the save that was cut off, and what was saved after it is "
+                                   "lost");
+    lEvents.addTail(String("WARNING: P") + sOlder);
+    lSay.addTail(String("p") + sOlder);
     return true;
 }
-
-// A copy kept of a save written in place, as the start finds it.
-struct Kept {
-    int nDir;     // its folder (one of the two the start looks in)
-    String sLeaf; // its name there
-    String sPath;
-    Bytes bytes;
-    struct timespec changed;
-    bool bWhole;
-};
 
 bool isNewer(struct timespec const& a, struct timespec const& b)
 {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
+// A copy of the user's that cannot be read, and why.
+struct Unread {
+    String sPath;
+    int nError;
+};
+
 // Reads the copies of the given names in the open folder that this
 // process may take (its user's, read whole) into kept; one it cannot read
-// is named in lEvents and left.
+// is named in lEvents and in unread.
 void readCopies(int nDir, String const& sFolder, std::vector<String> const& names, FileReplace::WholeCheck isWhole,
-                std::vector<Kept>& kept, List<String>& lEvents)
+                std::vector<Kept>& kept, std::vector<Unread>& unread, List<String>& lEvents)
 {
     for (String const& sLeaf : names) {
         String const sCopy = inFolder(sFolder, sLeaf);
@@ -163,8 +204,13 @@ void readCopies(int nDir, String const& sFolder, std::vector<String> const& name
         one.sLeaf = sLeaf;
         one.sPath = sCopy;
         if (!readFileBytes(nDir, sLeaf, sCopy, one.bytes, copy)) {
-            lEvents.addTail(String("WARNING: Left ") + sCopy + " as it is: it cannot be read (" + strerror(errno) +
+            int const nError = errno;
+            // Gone since, or no regular file put in its place: no copy.
+            if (nError == ENOENT || nError == EINVAL || nError == ELOOP)
+                continue;
+            lEvents.addTail(String("WARNING: Left ") + sCopy + " as it is: it cannot be read (" + strerror(nError) +
                             ")");
+            unread.push_back(Unread{sCopy, nError});
             continue;
         }
         // The file read is the one whose owner was asked, not one put in
@@ -173,8 +219,38 @@ void readCopies(int nDir, String const& sFolder, std::vector<String> const& name
             continue;
         one.changed = copy.st_mtim;
         one.bWhole = isWhole(one.bytes.data(), (int)one.bytes.size());
+        one.bOlder = (copy.st_mode & 07777) == STALE_COPY_MODE;
         kept.push_back(one);
     }
+}
+
+// Removes a copy beside a whole file; one that cannot be removed is
+// marked as older than the file.
+void dropLeftover(Kept const& one, List<String>& lEvents)
+{
+    removeLeftover(one.nDir, one.sLeaf, one.sPath, lEvents);
+    struct stat info;
+    if (one.bOlder || fstatat(one.nDir, one.sLeaf, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!markOlder(one.nDir, one.sLeaf))
+        lEvents.addTail(String("WARNING: Could not mark ") + one.sPath + " as older than the file it copies: " +
+                        strerror(errno));
+}
+
+bool markOlder(int nDir, String const& sLeaf)
+{
+    int nFd = ::openat(nDir, sLeaf, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    struct stat info;
+    bool bMarked = fstat(nFd, &info) == 0;
+    if (bMarked && (!S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
+        bMarked = false;
+        errno = EPERM;
+    }
+    bMarked = bMarked && fchmod(nFd, STALE_COPY_MODE) == 0;
+    closeKeepingError(nFd);
+    return bMarked;
 }
 
 } // namespace filereplace
@@ -248,37 +324,42 @@ bool FileReplace::copyAside(char const* psFrom, char const* psTo)
     return bOk;
 }
 
-void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents)
+bool FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keepAside, List<String>& lEvents,
+                          String& sFailure, List<String>& lSay)
 {
     KEL_FUNC();
+    sFailure = String();
     Place place;
     String sRefused;
     if (!locate(psPath, place, sRefused) || place.nDir < 0)
-        return;
+        return true;
     String const sFolder = folderOf(place.sTarget);
     // Nothing is ever made beside a device a save writes into, nor beside
     // a link that is not followed.
     struct stat info;
     bool const bThere = place.look(info);
     if (bThere && !S_ISREG(info.st_mode))
-        return;
+        return true;
     for (String const& sLeaf : saveFilesIn(place.nDir, place.sName, TEMP_INFIX))
         removeLeftover(place.nDir, sLeaf, inFolder(sFolder, sLeaf), lEvents);
     // The copies this process may take, beside the file and, for the file
     // that is there, in the user's copy folder: its user's, read whole.
-    // One it cannot read is left.
     std::vector<Kept> kept;
-    readCopies(place.nDir, sFolder, saveFilesIn(place.nDir, place.sName, COPY_INFIX), isWhole, kept, lEvents);
+    std::vector<Unread> unread;
+    readCopies(place.nDir, sFolder, saveFilesIn(place.nDir, place.sName, COPY_INFIX), isWhole, kept, unread,
+               lEvents);
     String sCopies, sWhy;
     int const nCopies = bThere ? openCopyFolder(false, sCopies, sWhy) : -1;
     if (nCopies >= 0)
-        readCopies(nCopies, sCopies, saveFilesIn(nCopies, copyKey(place.sName, info), COPY_INFIX), isWhole, kept,
-                   lEvents);
-    if (!kept.empty()) {
+        for (String const& sKey : copyKeys(place, &info))
+            readCopies(nCopies, sCopies, saveFilesIn(nCopies, sKey, COPY_INFIX), isWhole, kept, unread, lEvents);
+    bool bOk = true;
+    if (!kept.empty() || !unread.empty()) {
         // The file is whole when the save that wrote it in place finished
         // and only the copy's removal was cut off; a copy that is not whole
         // was cut off while it was made, before the file was touched. Of
-        // whole copies the newest holds the last save.
+        // whole copies the newest holds the last save; one marked as
+        // older holds a save that one written after it replaced.
         Bytes bytes;
         struct stat now;
         bool const bRead = readFileBytes(place.nDir, place.sName, place.sTarget, bytes, now);
@@ -291,16 +372,30 @@ void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keep
                 lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + place.sTarget +
                                 ", the file it copies, cannot be read (" + strerror(nReadError) + ")");
             kept.clear();
+        } else if (!bWhole && !unread.empty()) {
+            // The copy that cannot be read may hold the only whole save:
+            // the start ends with the file and every copy as they are.
+            for (Kept const& one : kept)
+                lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + place.sTarget +
+                                ", the file it copies, is not whole, and " + unread.front().sPath +
+                                " cannot be read");
+            sFailure = String("could not read ") + unread.front().sPath + ", the copy of " + place.sTarget +
+                       " kept by a save written in place: " + reasonOf(unread.front().nError) + "; " +
+                       place.sTarget + " is not whole and the copy may hold its only whole save, so the file " +
+                       "and every copy of it stay as they are";
+            kept.clear();
+            bOk = false;
         } else if (!bWhole) {
             Kept const* pNewest = nullptr;
             for (Kept const& one : kept)
-                if (one.bWhole && (!pNewest || isNewer(one.changed, pNewest->changed)))
+                if (one.bWhole && (!pNewest || (pNewest->bOlder && !one.bOlder) ||
+                                   (pNewest->bOlder == one.bOlder && isNewer(one.changed, pNewest->changed))))
                     pNewest = &one;
-            bWhole = pNewest && putBack(place, pNewest->sPath, pNewest->bytes, keepAside, lEvents);
+            bWhole = pNewest && putBack(place, *pNewest, keepAside, lEvents, lSay);
         }
         for (Kept const& one : kept) {
             if (bWhole)
-                removeLeftover(one.nDir, one.sLeaf, one.sPath, lEvents);
+                dropLeftover(one, lEvents);
             else
                 lEvents.addTail(String("WARNING: Left ") + one.sPath + " as it is: " + place.sTarget +
                                 ", the file it copies, is not whole");
@@ -308,6 +403,7 @@ void FileReplace::recover(char const* psPath, WholeCheck isWhole, KeepAside keep
     }
     if (nCopies >= 0)
         close(nCopies);
+    return bOk;
 }
 
 } // namespace KEL

@@ -256,11 +256,34 @@ int openInPlace(Place const& place, struct stat const& info, bool bRead);
 // saves to come.
 bool removeMade(int nDir, String const& sLeaf);
 
-// The name a copy of the file (info from fstat) has in the user's copy
-// folder: its name (its first hundred bytes: room is left for the rest
-// whatever the name), device and inode, so that a start finds the copies
-// of the file it looks at and of no other.
-String copyKey(String const& sName, struct stat const& info);
+// The name a new copy of the file at the place has in the user's copy
+// folder: the file's name (its first 64 bytes), a dot and the file's
+// whole path (the absolute path of the folder the place opened, as the
+// system names it, and the file's name) escaped into one name ('%' as
+// "%25", '/' as "%2F"). Where the escaped path is longer than
+// COPY_KEY_BOUND, its last bytes follow the 64-bit FNV-1a hash of the
+// whole of it in sixteen hex digits and a dot. So a start
+// finds the copies of the file it looks at and of no other, whatever
+// device number its file system has at that start.
+String copyKey(Place const& place);
+int const COPY_KEY_BOUND = 128;
+
+// The names the copies of the file at the place may have in the user's
+// copy folder, each once: copyKey's; the one of the path as it is written
+// (made absolute), which copyKey gives where the system cannot name the
+// folder opened; and, for the file that is there (info from fstat), the
+// name copies had before they were named after the path: the file's name
+// (its first hundred bytes), device and inode.
+std::vector<String> copyKeys(Place const& place, struct stat const* pInfo);
+
+// A copy of a file's old bytes that is known to be older than a save
+// written after it (its file was found whole, or saved whole, and the
+// copy could not be removed) has the mode STALE_COPY_MODE; a copy made
+// for a save has 0600. markOlder (filereplace_kept.cpp) gives the
+// regular file of the process's user in the open folder that mode; false
+// (errno) when it cannot.
+mode_t const STALE_COPY_MODE = 0400;
+bool markOlder(int nDir, String const& sLeaf);
 
 // Opens the user's copy folder (made first where bMake asks for it and it
 // is missing); -1 with sWhy when there is none.

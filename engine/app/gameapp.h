@@ -368,9 +368,12 @@ public:
     // off: puts the file saved before back from the copy a save written in
     // place keeps, where the file is no whole configuration (the cut one
     // is kept as <file>.bad), and deletes the temporary files
-    // "<file>.tmp.XXXXXX" of saves cut off before their rename. Only for
-    // the one copy of the game that holds the user folder's lock: another
-    // copy's save in progress would lose its file.
+    // "<file>.tmp.XXXXXX" of saves cut off before their rename. An older
+    // save put back is said in the log and on standard error. Where a copy
+    // that may hold the only whole save cannot be read, nothing is changed
+    // and the reading of the file that follows (loadConfig) raises, naming
+    // the copy. Only for the one copy of the game that holds the user
+    // folder's lock: another copy's save in progress would lose its file.
     static void removeConfigLeftovers(char const* psPath);
     // Of the configuration file set with setConfigFile or
     // setConfigFilePath.

@@ -37,9 +37,16 @@
 // At start the newest whole copy that guards a save written in place puts
 // the file saved before back when the save was cut off, and the leftovers
 // of saves are removed once the file is whole (beside the file a link
-// leads to); another user's leftovers and copies that cannot be read stay
-// and are named in the log, and so do the copies of a file the start
-// cannot read, which then ends the start naming it.
+// leads to, and in the user's state folder, where a file's copies are
+// named after its path); another user's leftovers stay and are named in
+// the log, and so do the copies of a file the start cannot read, which
+// then ends the start naming it. A copy the start cannot read beside a
+// file that is not whole may hold the only whole save: the start ends
+// naming it and why (the reading of the configuration raises), the file
+// and every copy as they were. A leftover that could not be removed
+// beside a whole file is an older save: where it is the only copy of a
+// file found cut, it is put back all the same, and the start says in the
+// log and on standard error that it is older and when it was kept.
 #include "engine/app/gameapp.h"
 
 #include "engine/app/platform.h"
@@ -126,6 +133,25 @@ bool keepCutConfig(char const* psPath)
 {
     KEL::String sWhy;
     return keepBadConfig(psPath, sWhy);
+}
+
+// The last tidying up after cut saves: the file, and the failure that
+// the reading of that file then raises ("" for none): a copy that may
+// hold the only whole save cannot be read.
+struct LeftoverFailure {
+    KEL::String sPath, sFailure;
+};
+LeftoverFailure& leftoverFailure()
+{
+    // Never destroyed: a save may come late in the program's end.
+    static LeftoverFailure* s_pFailure = new LeftoverFailure;
+    return *s_pFailure;
+}
+
+// The failure the last tidying up of the file left ("" for none).
+KEL::String leftoverFailureOf(char const* psPath)
+{
+    return leftoverFailure().sPath == psPath ? leftoverFailure().sFailure : KEL::String();
 }
 
 // The files whose note of a save was logged: it is said once while the
@@ -224,7 +250,11 @@ void GameApp::readConfigFile(char const* psPath)
     }
     m_nConfigStatus = 1;
     // Not a first start: the bytes there are the player's, and no default
-    // may replace them.
+    // may replace them; nor may they where a copy that may hold the only
+    // whole save could not be read.
+    KEL::String const sLeftover = leftoverFailureOf(psPath);
+    if (sLeftover.getLength() > 0)
+        KEL_THROW(FileAccessException, KEL::String("GameApp::readConfigFile : ") + sLeftover);
     if (found == KEL::FileReplace::UNREADABLE)
         KEL_THROW(FileAccessException, KEL::String("GameApp::readConfigFile : ") + sFailure);
 
@@ -249,10 +279,17 @@ void GameApp::readConfigFile(char const* psPath)
 void GameApp::removeConfigLeftovers(char const* psPath)
 {
     KEL_FUNC();
-    KEL::List<KEL::String> lEvents;
-    KEL::FileReplace::recover(psPath, isWholeConfig, keepCutConfig, lEvents);
+    KEL::List<KEL::String> lEvents, lSay;
+    KEL::String sFailure;
+    bool const bOk = KEL::FileReplace::recover(psPath, isWholeConfig, keepCutConfig, lEvents, sFailure, lSay);
     for (int i = 0; i < lEvents.getLength(); ++i)
         log("G: %s\n", (char const*)lEvents.getAtRef(i));
+    // An older save put back: the player hears of it where the game runs.
+    for (int i = 0; i < lSay.getLength(); ++i)
+        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)lSay.getAtRef(i));
+    fflush(stderr);
+    leftoverFailure().sPath = psPath;
+    leftoverFailure().sFailure = bOk ? KEL::String() : sFailure;
 }
 
 void GameApp::removeConfigLeftovers()

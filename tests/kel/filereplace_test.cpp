@@ -1,7 +1,8 @@
 // KEL::FileReplace where the configuration's tests do not reach it: a
 // copy kept aside that cannot be given the rights of its file, names a
 // copy never takes, the copy of a save written in place put back where
-// its file is gone, and what a file swapped or failing at a given moment
+// its file is gone, the bounded name of a long path's copy in the user's
+// copy folder, and what a file swapped or failing at a given moment
 // (made certain through the layer's test seams) hands over. (Saving, keeping rights and putting back a cut
 // file are shown through the configuration, tests/engine/app.)
 #include "kel/filereplace.h"
@@ -17,7 +18,11 @@
 #include <pwd.h>
 #include <grp.h>
 #include <string.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -99,13 +104,14 @@ TEST_F(FileReplaceTest, ACopyWhoseFileIsGoneIsPutBackAsTheFile)
     std::string const sCopy = path("save.dat.kept.Ab12Cd");
     writeFile(sCopy, "whole");
     static int s_nKeptAside = 0;
-    KEL::List<KEL::String> lEvents;
-    FileReplace::recover(
+    KEL::List<KEL::String> lEvents, lSay;
+    KEL::String sFailure;
+    EXPECT_TRUE(FileReplace::recover(
         sFile.c_str(), [](void const*, int nSize) { return nSize == 5; }, [](char const*) {
             ++s_nKeptAside;
             return true;
         },
-        lEvents);
+        lEvents, sFailure, lSay));
     EXPECT_EQ("whole", readFile(sFile));
     EXPECT_EQ(-1, access(sCopy.c_str(), F_OK));
     EXPECT_EQ(0, s_nKeptAside);
@@ -134,6 +140,69 @@ std::vector<std::string> folderNames(std::string const& sFolder)
     return names;
 }
 
+// A copy kept in the user's copy folder is named after the file's whole
+// path, which for a long path is bounded and hashed: the copy of a save
+// written in place (the file has a second name; its folder, of mode 0555,
+// takes no copy; as root, the save runs without the power to write
+// anywhere), cut off by the file-size limit, has a name of the file's
+// name, a dot, sixteen hex digits, a dot and the path's end, no longer
+// than the bound allows; the start finds it there and puts it back.
+TEST_F(FileReplaceTest, ACopyOfAFileWithALongPathIsNamedWithinTheBoundAndFoundAgain)
+{
+    std::string sFolder = m_dir.path();
+    for (int i = 0; i < 3; ++i) {
+        sFolder += "/" + std::string(60, (char)('a' + i));
+        ASSERT_EQ(0, mkdir(sFolder.c_str(), 0700));
+    }
+    std::string const sFile = sFolder + "/f.dat";
+    std::string const sOld(100, 'o');
+    writeFile(sFile, sOld);
+    ASSERT_EQ(0, link(sFile.c_str(), path("second.dat").c_str()));
+    std::string const sCopies = m_dir / "state";
+    FileReplace::setCopyFolder(sCopies.c_str(), "sub");
+    ASSERT_EQ(0, chmod(sFolder.c_str(), 0555));
+    int const nStatus = testchild::statusOfChild([&] {
+        __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct aData[2] = {};
+        if (geteuid() == 0 && (syscall(SYS_capget, &header, aData) != 0 ||
+                               ((aData[0].effective &= ~(1u << CAP_DAC_OVERRIDE)),
+                                syscall(SYS_capset, &header, aData) != 0)))
+            return 2;
+        struct rlimit limit = {150, 150};
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string const sNew(300, 'n');
+        KEL::String sFailure, sNote;
+        FileReplace::replace(sFile.c_str(), sNew.data(), (int)sNew.size(), sFailure, sNote);
+        return 0;
+    });
+    chmod(sFolder.c_str(), 0755);
+    FileReplace::setCopyFolder("", "");
+    ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "the power to write anywhere stays";
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    ASSERT_EQ(150u, readFile(sFile).size());
+    std::vector<std::string> const copies = folderNames(sCopies + "/sub");
+    ASSERT_EQ(1u, copies.size());
+    std::string const& sName = copies[0];
+    EXPECT_EQ(6u + 128 + 12, sName.size()) << sName;
+    EXPECT_EQ(0u, sName.find("f.dat.")) << sName;
+    ASSERT_GT(sName.size(), 23u);
+    EXPECT_EQ(std::string::npos, sName.substr(6, 16).find_first_not_of("0123456789abcdef")) << sName;
+    EXPECT_EQ('.', sName[22]) << sName;
+    std::string const sEnd = std::string(60, 'c') + "%2Ff.dat.kept.";
+    EXPECT_EQ(sEnd, sName.substr(sName.size() - 6 - sEnd.size(), sEnd.size())) << sName;
+
+    FileReplace::setCopyFolder(sCopies.c_str(), "sub");
+    KEL::List<KEL::String> lEvents, lSay;
+    KEL::String sFailure;
+    EXPECT_TRUE(FileReplace::recover(
+        sFile.c_str(), [](void const*, int nSize) { return nSize == 100; }, [](char const*) { return true; },
+        lEvents, sFailure, lSay));
+    FileReplace::setCopyFolder("", "");
+    EXPECT_EQ(sOld, readFile(sFile));
+    EXPECT_EQ(std::vector<std::string>{}, folderNames(sCopies + "/sub"));
+}
+
 // The seams' state: the opening at which the hook acts (counted from 1),
 // what it does then, and the error a read of the file meets.
 struct SeamState {
@@ -156,7 +225,7 @@ int readError(char const* psFile)
     return s_seams.sFailingFile == psFile ? s_seams.nReadError : 0;
 }
 
-FileReplace::Seams const SEAMS = {afterOpen, readError, nullptr};
+FileReplace::Seams const SEAMS = {afterOpen, readError, nullptr, nullptr};
 
 class FileReplaceSeamTest : public FileReplaceTest {
 protected:

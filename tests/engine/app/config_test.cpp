@@ -758,7 +758,7 @@ std::string noise()
 // beside it.
 TEST_F(ConfigTest, AWriteTheSystemRefusesNamesTheFileAndTheReasonAndKeepsTheOldFile)
 {
-    for (bool bInPlace : {false, true}) {
+    testrows::eachRow({false, true}, [&](bool bInPlace) {
         SCOPED_TRACE(bInPlace ? "written in place" : "by rename");
         EXPECT_EQ(0, system(("rm -f '" + m_sFolder + "'/*").c_str()));
         writeConfig({{"A", "old"}});
@@ -793,7 +793,7 @@ TEST_F(ConfigTest, AWriteTheSystemRefusesNamesTheFileAndTheReasonAndKeepsTheOldF
         EXPECT_EQ(sOld, readFile(m_sPath));
         EXPECT_EQ(bInPlace ? (std::vector<std::string>{"second.dat", "tav.dat"}) : std::vector<std::string>{"tav.dat"},
                   folderEntries(m_sFolder));
-    }
+    });
 }
 
 // On a disk that is full the save says so with the system's reason and
@@ -1834,13 +1834,13 @@ void regainPowers()
 // power cut would stop it: the file is cut, and the copy of the file saved
 // before lies beside it. The next start puts that one back and keeps the
 // cut one aside; of two whole copies (one more made by the test, older or
-// newer, its name listed before the other's or after it) it puts back the
 // newer, and both go. A copy beside a whole file (a save cut off after its
 // last byte, before the copy went) only goes; one the start cannot read
 // stays there, and the log names it. A copy that is not whole (cut off
-// while it was made, before the file was touched), another user's copy or
-// one the start cannot read stays while the file is not whole, and the
-// log names it.
+// while it was made, before the file was touched) or another user's copy
+// stays while the file is not whole, and the log names it; one the start
+// cannot read may hold the only whole save, and the start ends naming it,
+// the file and the copy as they were.
 TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
 {
     enum { WHOLE, CUT, ANOTHER_USERS, UNREADABLE };
@@ -1930,7 +1930,20 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
         GameApp::removeConfigLeftovers(m_sPath.c_str());
         if (bObeying)
             regainPowers();
-        m_pApp->loadConfig();
+        std::string sFailure;
+        try {
+            m_pApp->loadConfig();
+        } catch (KEL::FileAccessException& e) {
+            sFailure = e.getMessage();
+        }
+        // The start ends where the copy it cannot read may be the save.
+        bool const bEnds = !c.bFileWhole && c.nCopy == UNREADABLE;
+        EXPECT_EQ(bEnds ? "GameApp::readConfigFile : could not read " + sCopy + ", the copy of " + m_sPath +
+                              " kept by a save written in place: Permission denied; " + m_sPath +
+                              " is not whole and the copy may hold its only whole save, so the file and every "
+                              "copy of it stay as they are"
+                        : std::string(),
+                  sFailure);
         std::string const sRemoved = "G: Removed " + sCopy + ", left by a save that was cut off\n";
         std::string const sBadLines = "G: ** Bad config, using defaults **\nG: Bad config kept as " + m_sPath + ".bad\n";
         std::string const sUnreadable = "G: WARNING: Left " + sCopy + " as it is: it cannot be read (Permission denied)\n";
@@ -1954,11 +1967,12 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
             if (c.nOtherCopy == NO_OTHER)
                 sLog += sRemoved;
             kept.push_back("tav.dat.bad");
+        } else if (bEnds) {
+            sLog = sUnreadable;
+            kept.push_back(sCopyName);
         } else {
             sExpected = "";
-            if (c.nCopy == UNREADABLE)
-                sLog = sUnreadable;
-            else if (c.nCopy == ANOTHER_USERS)
+            if (c.nCopy == ANOTHER_USERS)
                 sLog = "G: WARNING: Left " + sCopy + " as it is: it is not this user's file (its owner is user 1000)\n";
             else
                 sLog = "G: WARNING: Left " + sCopy + " as it is: " + m_sPath + ", the file it copies, is not whole\n";
@@ -1978,11 +1992,13 @@ TEST_F(ConfigTest, AStartPutsBackTheFileSavedBeforeASaveInPlaceThatWasCutOff)
                 << sText;
         }
         EXPECT_EQ(sExpected.empty() ? 2 : 1, m_pApp->getConfigStatus());
-        if (sExpected.empty())
+        if (bEnds)
+            EXPECT_EQ(sCut, readFile(m_sPath));
+        else if (sExpected.empty())
             EXPECT_EQ(DEFAULTS, table());
         else
             EXPECT_EQ(sExpected, table()["A"]);
-        if (!c.bFileWhole) {
+        if (!c.bFileWhole && !bEnds) {
             EXPECT_EQ(sCut, readFile(m_sPath + ".bad"));
         }
         if (c.nCopy != WHOLE) {
@@ -2608,7 +2624,7 @@ int failSync(char const* psFolder)
 {
     return s_sUnsynced == psFolder ? s_nSyncError : 0;
 }
-KEL::FileReplace::Seams const FAILING_SEAMS = {nullptr, failReading, failSync};
+KEL::FileReplace::Seams const FAILING_SEAMS = {nullptr, failReading, failSync, nullptr};
 
 // The seams in force while it lives.
 struct SeamsInForce {
@@ -2655,6 +2671,238 @@ TEST_F(ConfigTest, AStartThatCannotReadTheFileLeavesItAndTheCopyBesideIt)
         << logText();
 }
 
+// A copy the start cannot read (an I/O error, through the seam) beside a
+// file that a save cut off left at 0 bytes may hold the only whole save:
+// the start ends naming the copy and why, the file and the copy as they
+// were and nothing kept aside; the next start, which can read the copy,
+// puts it back. For a copy beside the file and for one in the user's
+// state folder (there named as copies were before they were named after
+// the file's path: the file's name, device and inode).
+TEST_F(ConfigTest, ACopyTheStartCannotReadBesideACutFileEndsTheStartAndStays)
+{
+    writeConfig({{"A", "old"}});
+    std::string const sOld = readFile(m_sPath);
+    std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
+    testrows::eachRow({false, true}, [&](bool bState) {
+        SCOPED_TRACE(bState ? "a copy in the state folder" : "a copy beside the file");
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local'").c_str()));
+        writeBytes(m_sPath, "");
+        struct stat file = {};
+        ASSERT_EQ(0, stat(m_sPath.c_str(), &file));
+        char acDeviceKey[64];
+        snprintf(acDeviceKey, sizeof acDeviceKey, "tav.dat.%llx.%llx", (unsigned long long)file.st_dev,
+                 (unsigned long long)file.st_ino);
+        std::string const sCopy = bState ? sCopies + "/" + acDeviceKey + ".kept.AbCd12"
+                                         : m_sFolder + "/tav.dat.kept.AbCd12";
+        if (bState) {
+            ASSERT_EQ(0, system(("mkdir -p '" + sCopies + "' && chmod -R 0700 '" + m_home.path() + "/.local'")
+                                    .c_str()));
+        }
+        writeBytes(sCopy, sOld);
+        ASSERT_EQ(0, chmod(sCopy.c_str(), 0600));
+        std::vector<std::string> const entries = folderEntries(m_sFolder);
+        std::string sFailure = "no failure";
+        {
+            SeamsInForce seams;
+            s_sUnreadable = sCopy;
+            GameApp::removeConfigLeftovers(m_sPath.c_str());
+            try {
+                m_pApp->loadConfig();
+            } catch (KEL::FileAccessException& e) {
+                sFailure = e.getMessage();
+            }
+        }
+        EXPECT_EQ("GameApp::readConfigFile : could not read " + sCopy + ", the copy of " + m_sPath +
+                      " kept by a save written in place: Input/output error; " + m_sPath +
+                      " is not whole and the copy may hold its only whole save, so the file and every copy of it "
+                      "stay as they are",
+                  sFailure);
+        EXPECT_EQ("", readFile(m_sPath));
+        EXPECT_EQ(sOld, readFile(sCopy));
+        EXPECT_EQ(0600, modeOf(sCopy));
+        EXPECT_EQ(entries, folderEntries(m_sFolder)) << "something was kept aside or removed";
+        EXPECT_NE(std::string::npos,
+                  logText().find("G: WARNING: Left " + sCopy + " as it is: it cannot be read (Input/output error)\n"))
+            << logText();
+
+        // The copy can be read at the next start.
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        m_pApp->loadConfig();
+        EXPECT_EQ(1, m_pApp->getConfigStatus());
+        EXPECT_EQ("old", table()["A"]);
+        EXPECT_EQ("old", filePairs(m_sPath)["A"]);
+        EXPECT_EQ((std::vector<std::string>{"tav.dat", "tav.dat.bad"}), folderEntries(m_sFolder));
+        EXPECT_EQ("", readFile(m_sPath + ".bad"));
+        EXPECT_EQ(-1, access(sCopy.c_str(), F_OK)) << "the copy stayed";
+        EXPECT_NE(std::string::npos, logText().find("G: Put the save kept in " + sCopy + " back into " + m_sPath +
+                                                    ", which a save cut off had left part-written\n"))
+            << logText();
+    });
+}
+
+// The device number a file is seen to stand on, through the seam (0: the
+// one it stands on).
+dev_t s_nSeenDevice = 0;
+dev_t seenDevice(char const*, dev_t nDevice)
+{
+    return s_nSeenDevice ? s_nSeenDevice : nDevice;
+}
+KEL::FileReplace::Seams const DEVICE_SEAMS = {nullptr, nullptr, nullptr, seenDevice};
+
+// The copy in the user's state folder of a save written in place and cut
+// off (by the file-size limit; the user's own file in a folder of its own
+// it may not write, as nobody for root) is found by the file's path: a
+// start that sees the file system under another device number than the
+// save saw (a disk mounted again, through the seam) puts it back, and so
+// does a start that finds it named as copies were before (the file's
+// name, device and inode); the copy goes.
+TEST_F(ConfigTest, TheStateFoldersCopyIsFoundByTheFilesPathWhateverItsDeviceNumber)
+{
+    enum { ANOTHER_DEVICE, NAMED_BY_DEVICE };
+    struct Case {
+        char const* psName;
+        int nKind;
+    } const aCases[] = {
+        {"the file system under another device number at the next start", ANOTHER_DEVICE},
+        {"a copy named by the file's device and inode", NAMED_BY_DEVICE},
+    };
+    std::string const sNoise = noise();
+    std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
+    std::string const sLog = m_home.path() + "/start.log";
+    struct passwd const* pNobody = getpwnam("nobody");
+    uid_t const nNobody = pNobody ? pNobody->pw_uid : 65534;
+    gid_t const nNoGroup = pNobody ? pNobody->pw_gid : 65534;
+    testrows::eachRow(aCases, [&](Case const& c) {
+        SCOPED_TRACE(c.psName);
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local' '" + sLog + "'").c_str()));
+        ASSERT_EQ(0, mkdir((m_home.path() + "/.local").c_str(), 0700));
+        writeConfig({{"A", "old"}});
+        if (geteuid() == 0) {
+            ASSERT_EQ(0, chown(m_sFolder.c_str(), nNobody, nNoGroup));
+            ASSERT_EQ(0, chown(m_sPath.c_str(), nNobody, nNoGroup));
+            ASSERT_EQ(0, chown((m_home.path() + "/.local").c_str(), nNobody, nNoGroup));
+        }
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+        struct stat file = {};
+        ASSERT_EQ(0, stat(m_sPath.c_str(), &file));
+        // What each process of the test becomes, seeing the device given.
+        auto become = [&](dev_t nDevice) {
+            s_nSeenDevice = nDevice;
+            KEL::FileReplace::setSeams(&DEVICE_SEAMS);
+            return becomeOwnerOf(m_home.path(), {});
+        };
+        bool const bMoved = c.nKind == ANOTHER_DEVICE;
+        int const nStatus = cutSave(sNoise, [&] { return become(bMoved ? file.st_dev + 1 : 0); });
+        ASSERT_FALSE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2) << "no ordinary user to become";
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+        std::vector<std::string> const copies = folderEntries(sCopies);
+        ASSERT_EQ(1u, copies.size());
+        std::string sCopy = sCopies + "/" + copies[0];
+        if (c.nKind == NAMED_BY_DEVICE) {
+            char acOldName[128];
+            snprintf(acOldName, sizeof acOldName, "/tav.dat.%llx.%llx.kept.", (unsigned long long)file.st_dev,
+                     (unsigned long long)file.st_ino);
+            std::string const sOldName = sCopies + acOldName + copies[0].substr(copies[0].size() - 6);
+            ASSERT_EQ(0, rename(sCopy.c_str(), sOldName.c_str()));
+            sCopy = sOldName;
+        }
+        int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        ASSERT_GE(nLog, 0);
+        fchmod(nLog, 0666);
+        close(nLog);
+        std::string const sValue = reportOfChild([&] {
+            GameApp::closeLog();
+            GameApp::openLog(sLog.c_str());
+            if (!become(bMoved ? file.st_dev + 2 : 0))
+                return std::string("no ordinary user to become");
+            GameApp::removeConfigLeftovers(m_sPath.c_str());
+            m_pApp->loadConfig();
+            return std::string((char const*)m_pApp->getConfig("A"));
+        });
+        EXPECT_EQ("old", sValue);
+        EXPECT_EQ("old", filePairs(m_sPath)["A"]);
+        std::string const sText = readFile(sLog);
+        EXPECT_NE(std::string::npos, sText.find("G: Put the save kept in " + sCopy + " back into " + m_sPath +
+                                                ", which a save cut off had left part-written\n"))
+            << sText;
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(sCopies));
+    });
+    chmod(m_sFolder.c_str(), 0755);
+}
+
+// A copy beside the file that a start put back but could not remove (its
+// folder of mode 0555 then; as root, a start without the power to write
+// anywhere) is marked as older than the file: after a later save written
+// in place (the file has a second name) is cut off with no copy kept
+// anywhere, the next start puts that copy back all the same, but says in
+// the log and on standard error that it is an older save and when it was
+// kept, and keeps the cut file aside as a damaged one.
+TEST_F(ConfigTest, AnOlderLeftoverPutBackIsSaidAsOlder)
+{
+    writeConfig({{"A", "old"}});
+    std::string const sOld = readFile(m_sPath);
+    ASSERT_EQ(0, link(m_sPath.c_str(), (m_sFolder + "/second.dat").c_str()));
+    auto obey = [] { return geteuid() != 0 || obeyPermissions(); };
+    // The first save cut off: its copy holds "old".
+    int nStatus = cutSave(noise(), obey);
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    std::vector<std::string> const copies = entriesStartingWith(m_sFolder, "tav.dat.kept.");
+    ASSERT_EQ(1u, copies.size());
+    std::string const sCopy = m_sFolder + "/" + copies[0];
+    // A start puts it back, and saves twice after, the copy staying.
+    ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+    Starts const starts = startsInAChild(1, [&] {
+        if (!obey())
+            return false;
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        return true;
+    });
+    EXPECT_EQ(std::vector<std::string>{"1"}, starts.lines);
+    EXPECT_EQ("new", filePairs(m_sPath)["A"]);
+    EXPECT_EQ(sOld, readFile(sCopy));
+    EXPECT_NE(std::string::npos, starts.sLog.find("G: WARNING: Could not remove " + sCopy)) << starts.sLog;
+    // A later save, with no copy kept anywhere, cut off.
+    nStatus = cutSave(noise(), [&] {
+        KEL::FileReplace::setCopyFolder("", "");
+        return obey();
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+    std::string const sCut = readFile(m_sPath);
+    ASSERT_EQ(4096u, sCut.size());
+    ASSERT_EQ(std::vector<std::string>{copies[0]}, entriesStartingWith(m_sFolder, "tav.dat.kept."));
+    // When it was kept is the test's choice, not the clock's.
+    struct timespec const aKept[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, sCopy.c_str(), aKept, 0));
+
+    std::string const sErr = m_home.path() + "/stderr.txt";
+    std::string const sLog = m_home.path() + "/start.log";
+    std::string const sValue = reportOfChild([&] {
+        int nErr = open(sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (nErr < 0 || dup2(nErr, 2) != 2)
+            return std::string("no standard error");
+        close(nErr);
+        setenv("TZ", "UTC", 1);
+        GameApp::closeLog();
+        GameApp::openLog(sLog.c_str());
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        m_pApp->loadConfig();
+        return std::string((char const*)m_pApp->getConfig("A"));
+    });
+    EXPECT_EQ("old", sValue);
+    std::string const sSaid = "ut the older save kept in " + sCopy + " on Sun 13 Sep 2020 12:26:40 UTC back into " +
+                              m_sPath +
+                              ", which a save cut off had left part-written: it is older than the save that was "
+                              "cut off, and what was saved after it is lost\n";
+    std::string const sText = readFile(sLog);
+    EXPECT_NE(std::string::npos, sText.find("G: WARNING: P" + sSaid)) << sText;
+    EXPECT_EQ(std::string(program_invocation_short_name) + ": warning: p" + sSaid, readFile(sErr));
+    EXPECT_EQ(sCut, readFile(m_sPath + ".bad"));
+    EXPECT_EQ("old", filePairs(m_sPath)["A"]);
+    EXPECT_EQ((std::vector<std::string>{"second.dat", "tav.dat", "tav.dat.bad"}), folderEntries(m_sFolder));
+}
+
 // A folder for copies that keeps what is made in it (the user's state
 // folder set append-only) holds at most one leftover after three starts,
 // each a process of the user's own that saves twice: the note that names
@@ -2692,12 +2940,89 @@ TEST_F(ConfigTest, AStateFolderThatKeepsWhatIsMadeInItHoldsOneLeftoverAfterThree
     EXPECT_EQ((std::vector<std::string>(6, "1")), lines);
     EXPECT_EQ("new", filePairs(m_sPath)["A"]);
     ASSERT_EQ(1u, copies.size()) << "the leftovers piled up";
+    // The save whose copy stayed was whole: the copy is marked as older.
+    EXPECT_EQ(0400, modeOf(sCopies + "/" + copies[0]));
     std::string const sNote = "G: WARNING: the folder " + sCopies +
                               " keeps the files made in it (Operation not permitted, removing " + copies[0] +
                               "): no more copies are made there while the game runs\n";
     size_t const nAt = sLogs.find(sNote);
     EXPECT_NE(std::string::npos, nAt) << sLogs;
     EXPECT_EQ(std::string::npos, sLogs.find("keeps the files made in it (", nAt + sNote.size())) << sLogs;
+}
+
+// In the user's state folder set append-only (the user's own folder of
+// mode 0555 takes no copy beside the file), the copy that a start's first
+// save could not remove holds the save from before that start: after a
+// later save is cut off with no copy kept (the start knows the folder
+// keeps what is made in it), in a later start or in the same one, the
+// next start puts that copy back and says it is an older save and when it
+// was kept. Root sets the flag; the starts run as nobody.
+TEST_F(ConfigTest, AnAppendOnlyStateFoldersLeftoverPutBackAfterALaterCutSaveIsSaidAsOlder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root sets a folder append-only";
+    std::string const sCopies = m_home.path() + "/.local/state/Quillmark/TavishChronicles";
+    auto startAsNobody = [&] {
+        if (!becomeOwnerOf(m_home.path() + "/config", {}))
+            return false;
+        setenv("TZ", "UTC", 1);
+        GameApp::removeConfigLeftovers(m_sPath.c_str());
+        return true;
+    };
+    testrows::SkippedRows skipped(2);
+    testrows::eachRow({true, false}, [&](bool bLaterStart) {
+        SCOPED_TRACE(bLaterStart ? "a later start's save cut off" : "the same start's later save cut off");
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(0, system(("rm -rf '" + m_sFolder + "'/* '" + m_home.path() + "/.local'").c_str()));
+        writeConfig({{"A", "old"}});
+        ASSERT_EQ(0, system(("mkdir -p '" + sCopies + "' && chmod -R 0700 '" + m_home.path() +
+                             "/.local' && chown -R nobody '" + m_home.path() + "/.local' '" + m_sFolder + "'")
+                                .c_str()));
+        ASSERT_EQ(0, chmod(m_sFolder.c_str(), 0555));
+        ASSERT_EQ(0, chmod(m_home.path().c_str(), 0755));
+        ASSERT_EQ(0, system(("chmod -R a+X '" + m_home.path() + "'").c_str()));
+        if (!setAppendOnly(sCopies, true)) {
+            skipped.skip(bLaterStart ? "later start" : "same start", "no folder can be made append-only here");
+            return;
+        }
+        // The start whose first save keeps a copy of "old" it cannot
+        // remove, and the save cut off after it.
+        std::vector<std::string> firstLines = {"1"};
+        if (bLaterStart)
+            firstLines = startsInAChild(1, startAsNobody).lines;
+        std::vector<std::string> const copies = folderEntries(sCopies);
+        int const nStatus = cutSave(noise(), [&] {
+            if (!startAsNobody())
+                return false;
+            if (!bLaterStart)
+                m_pApp->loadConfig();
+            return true;
+        });
+        std::vector<std::string> const after = folderEntries(sCopies);
+        // When the copy was kept is the test's choice, not the clock's.
+        std::string const sKept = after.size() == 1 ? sCopies + "/" + after[0] : std::string();
+        struct timespec const aKept[2] = {{1600000000, 0}, {1600000000, 0}};
+        bool const bTimed = !sKept.empty() && utimensat(AT_FDCWD, sKept.c_str(), aKept, 0) == 0;
+        Starts const next = startsInAChild(1, startAsNobody);
+        setAppendOnly(sCopies, false);
+        chmod(m_sFolder.c_str(), 0755);
+        EXPECT_EQ(std::vector<std::string>{"1"}, firstLines);
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "the save was not cut off";
+        if (bLaterStart) {
+            EXPECT_EQ(copies, after) << "the cut save kept a copy";
+        }
+        ASSERT_EQ(1u, after.size()) << "the cut save kept a copy";
+        ASSERT_TRUE(bTimed);
+        EXPECT_EQ(std::vector<std::string>{"1"}, next.lines);
+        EXPECT_NE(std::string::npos, next.sLog.find("G: WARNING: Put the older save kept in " + sKept +
+                                                    " on Sun 13 Sep 2020 12:26:40 UTC back into " + m_sPath +
+                                                    ", which a save cut off had left part-written: it is older "
+                                                    "than the save that was cut off, and what was saved after it "
+                                                    "is lost\n"))
+            << next.sLog;
+    });
+    chmod(m_sFolder.c_str(), 0755);
+    skipped.skipTestIfNoneRan();
 }
 
 // Another user's link at the name of the kept damaged file, in a sticky

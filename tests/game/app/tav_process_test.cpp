@@ -1012,6 +1012,20 @@ TEST_F(TavProcess, AFailureThatEndsTheGamePrintsOneLineOnStandardError)
          "could not save " + m_sLogFolder + "/tav.dat (a link to " + m_sConfig + "/synced/tav.dat): Permission " +
              "denied, opening " + m_sConfig + "/synced/tav.dat.tmp",
          "; see the log " + logPath()},
+        // The copy a save written in place kept may hold the only whole
+        // save: nothing is kept aside or written.
+        {"a kept copy the start cannot read beside a configuration cut to nothing",
+         [&] {
+             configureWindowed(false);
+             std::string const sConfig = m_sLogFolder + "/tav.dat";
+             ASSERT_EQ(0, system(("cp '" + sConfig + "' '" + sConfig + ".kept.AbCd12' && chmod 0200 '" + sConfig +
+                                  ".kept.AbCd12' && : > '" + sConfig + "'")
+                                     .c_str()));
+             m_bWithoutOverride = true;
+         },
+         "could not read " + m_sLogFolder + "/tav.dat.kept.AbCd12, the copy of " + m_sLogFolder +
+             "/tav.dat kept by a save written in place: Permission denied; " + m_sLogFolder + "/tav.dat is not whole",
+         "; see the log " + logPath()},
         {"a named pipe in the configuration's place, held open by a reader",
          [&] {
              ASSERT_EQ(0, system(("mkdir -p '" + m_sLogFolder + "'").c_str()));
