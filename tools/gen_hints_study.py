@@ -561,7 +561,8 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures, reads=(LAMPS, TOGGLE, LOCK, BUOYS, PAIRS, TUBES, ROTLOCK, SWAPS, SAMPLE_BRICKS))
+    return family_main(argv, __doc__, pictures,
+                       reads=(LAMPS, TOGGLE, LOCK, BUOYS, PAIRS, TUBES, ROTLOCK, SWAPS, SAMPLE_BRICKS))
 
 
 if __name__ == "__main__":

@@ -511,7 +511,8 @@ protected:
                     containers.push_back({imageName(pImage), pImage, 0});
                     for (int i = 0; i < pGroup->m_lItems.getLength(); ++i)
                         if (pGroup->m_lItems.getAt(i)->accepts(pContainer->m_sName))
-                            takes[imageName(pImage)] = imageName(pGroup->m_lItems.getAt(i)->m_pCorrectSprite->getImage());
+                            takes[imageName(pImage)] =
+                                imageName(pGroup->m_lItems.getAt(i)->m_pCorrectSprite->getImage());
                 }
                 for (int i = 0; i < pGroup->m_lItems.getLength(); ++i) {
                     ImagePtr pImage = pGroup->m_lItems.getAt(i)->m_pCorrectSprite->getImage();
@@ -638,7 +639,8 @@ protected:
             for (Candidate const& c : place.candidates) {
                 if (place.fFar > 0 && !place.wanted.count(c.sName)) {
                     EXPECT_LE(place.fFar, distance(pHint, blockIn(place.box, c), c.pImage, c.nTurns))
-                        << place.sWhat << " at " << text(place.box) << " shows " << c.sName << " too; distances:" << sAll;
+                        << place.sWhat << " at " << text(place.box) << " shows " << c.sName
+                        << " too; distances:" << sAll;
                 }
             }
             std::set<std::string> wanted = place.wanted;
@@ -676,7 +678,8 @@ protected:
                 std::ostringstream off;
                 for (int a = 0; a < 24; ++a) {
                     float const fA = a * 3.14159265f / 12;
-                    int const nX = (int)std::floor(fCx + fRx * std::cos(fA)), nY = (int)std::floor(fCy + fRy * std::sin(fA));
+                    int const nX = (int)std::floor(fCx + fRx * std::cos(fA));
+                    int const nY = (int)std::floor(fCy + fRy * std::sin(fA));
                     bool bOn = false;
                     for (int dy = -1; dy <= 1 && !bOn; ++dy)
                         for (int dx = -1; dx <= 1 && !bOn; ++dx)
