@@ -160,11 +160,12 @@ std::string nearest(ImagePtr const& pHint, Box const& at, std::vector<Candidate>
 // from the first) is its picture scaled by fScale with its top left corner
 // (or its centre) at (fX + k * fStepX, fY). For wheels the step is the
 // wheels' own spacing on the board, scaled; a screen's strips stand one
-// under the other, as on the set. A piece may have a gold ring round it
+// under the other, as on the set; bricks stand on the cells of their
+// board, scaled, its corner at (fX, fY). A piece may have a gold ring round it
 // (fRing away from its box) and a tick below it (fTickSide square, its top
 // left corner at (fTickX + k * fStepX, fTickY)).
 struct Row {
-    int nGroup; // a group of a group swap's, a screen of a television's (from the left), else 0
+    int nGroup; // a group of a group swap's, a screen of a television's (from the left) or -1 for its knobs, else 0
     int nCount; // the pieces drawn, or -1 for all of the row
     float fX, fY, fStepX, fScale;
     bool bCentred;
