@@ -209,6 +209,31 @@ def group_solution(group):
     return placed
 
 
+# The rows of a group swap's hint picture: each group a row, each jar drawn
+# with the piece it takes, centred at (20 + 40 k, 22) for the first row and
+# (20 + 40 k, 128) for the second, shrunk to 0.56. A row whose containers
+# stand at shuffled places is drawn in the first row's order of their
+# pieces: the deal chooses its places anew at every start, so the picture
+# names no place of it, only which piece each jar takes.
+SWAP_ROWS_X, SWAP_ROWS_Y, SWAP_ROWS_SCALE = (20, 60, 100), (22, 128), 0.56
+
+
+def swap_rows_hint(name, jar):
+    """The group swap of the definition data/<name> solved: jar(container
+    picture, item picture) draws a jar with its piece in a 64 x 64 canvas."""
+    img = hint_canvas()
+    groups = swap_groups(name)
+    first = group_solution(groups[0])
+    for group, y in zip(groups, SWAP_ROWS_Y):
+        row = group_solution(group)
+        if group["randomized"]:
+            takes = dict((item, container) for container, item in row)
+            row = [(takes[item], item) for _, item in first]
+        for x, (container, item) in zip(SWAP_ROWS_X, row):
+            paste_centred(img, scaled(jar(container, item), SWAP_ROWS_SCALE), (x, y))
+    return img
+
+
 def save_png(img, path):
     img.save(path, "PNG", optimize=False, compress_level=9)
 

@@ -27,8 +27,8 @@ from PIL import Image, ImageDraw
 
 import gen_case_puzzles as pz
 import gen_case_rooms as rooms
-from gen_common import (HINT_GOLD, definition, family_main, font, group_solution, hint_canvas,
-                        paste_centred, rotation_solution, save_png, scaled, smooth, swap_groups, unnoted)
+from gen_common import (HINT_GOLD, definition, family_main, font, group_solution, hint_canvas, paste_centred,
+                        rotation_solution, save_png, scaled, smooth, swap_groups, swap_rows_hint, unnoted)
 
 GOLD = HINT_GOLD[:3]
 GOLD_EDGE = (120, 80, 10)
@@ -153,30 +153,16 @@ def spice_colour(picture):
 
 
 def jars_hint():
-    """The spice jars: the first row as its definition stands it, each jar
-    with its spice, the second row in its own order (its jars stand at
-    shuffled places), and a line of each jar's colour from its jar in the
-    first row to the jar of its colour in the second."""
-    def jar(colour):
+    """The spice jars solved, each jar with its spice: the first row as its
+    definition stands it, the second (whose jars the deal stands at other
+    places at every start) in the first row's order, with no arrow from a
+    place of it."""
+    def jar(container, item):
         img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
-        img.alpha_composite(pz.spice_piece(colour, False), (12, 12))
-        img.alpha_composite(pz.spice_jar(colour, False))
-        return scaled(img, 0.56)
-    img = hint_canvas()
-    first, second = swap_groups(JARS)
-    rows = [group_solution(first), group_solution(second)]
-    top, bottom = ([spice_colour(item) for _, item in row] for row in rows)
-    xs = [20, 60, 100]
-    for x, colour in zip(xs, top):
-        paste_centred(img, jar(colour), (x, 22))
-    for x, colour in zip(xs, bottom):
-        paste_centred(img, jar(colour), (x, 128))
-
-    def lines(d, s):
-        for i, colour in enumerate(top):
-            j = bottom.index(colour)
-            arrow(d, s, [(xs[i], 44), (xs[j], 104)], colour=pz.SPICES[colour][0], width=3, head=8)
-    return overlay(img, lines)
+        img.alpha_composite(pz.spice_piece(spice_colour(item), False), (12, 12))
+        img.alpha_composite(pz.spice_jar(spice_colour(container), False))
+        return img
+    return swap_rows_hint(JARS, jar)
 
 
 DOOR = "c03_s01_lock.pzl"

@@ -26,10 +26,11 @@ import sys
 
 from PIL import Image, ImageDraw
 
+import gen_arrangement_images as arrangement
 import gen_case_puzzles as puzzles
 import gen_case_rooms as rooms
 import gen_images as images
-from gen_common import (HINT_GOLD, HINT_SIZE, family_main, group_solution, hint_canvas,
+from gen_common import (HINT_GOLD, HINT_SIZE, definition, family_main, group_solution, hint_canvas,
                         lock_solution, matchstick_board, save_png, scaled, swap_arrows, swap_groups, unnoted)
 
 GOLD = HINT_GOLD
@@ -392,31 +393,69 @@ def sample_matches_hint():
                            lambda name: images.puzzle_table())
 
 
-# ---- The keeper's wireless set: both pictures (dull, out of tune) with
-# their knobs below; the left knob's turn rolls the right picture on.
-def wireless_hint():
+# ---- The television sets (the keeper's wireless and the developers'
+# sample): the game deals the knobs to the sets anew at every start, and
+# the knobs' pointers too, so the picture names no pairing: both pictures
+# as they are to end, whole, the knobs below them with no pointer, the left
+# knob's turn (the arc round it) and a fork from it up to both pictures:
+# a turn rolls one of them on by a strip, the one to watch.
+# The screens' boxes on the picture (left, top; each SCREEN_W wide), the
+# knobs' (left, top; KNOB_SIDE square), and the fork's ends under the
+# screens.
+SCREEN_W, SCREEN_AT = 52, ((6, 21), (62, 21))
+KNOB_SIDE, KNOB_AT = 24, ((20, 90), (76, 90))
+
+
+def tv_hint(name, strip, knob, cabinet, frame):
+    """The sets of the television definition data/<name>: strip(set, index)
+    draws strip index of a set, whole (not dull), knob() the knob's body;
+    cabinet and frame colour the panel under the sets and each screen's
+    rim."""
+    sets = [words for words in definition(name) if words[0] in ("set", "row")]
+    rows = []
+    for words in sets:
+        if words[0] == "set":
+            rows.append(0)
+        else:
+            rows[-1] += 1
     img = hint_canvas()
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((0, 10, 119, 130), 8, fill=(92, 60, 38, 255), outline=(44, 28, 16, 255), width=3)
-    f = 52 / puzzles.TV_SIZE[0]
-    for k, (name, order) in enumerate((("a", (0, 1, 2)), ("b", (2, 0, 1)))):
-        screen = Image.new("RGBA", puzzles.TV_SIZE, (0, 0, 0, 255))
-        for slot, strip in enumerate(order):
-            screen.alpha_composite(puzzles.wireless_strip(name, strip, True), (0, slot * puzzles.TV_STRIP))
-        screen = scaled(screen, f)
-        x = 6 + k * 56
-        d.rectangle((x - 2, 20, x + screen.width + 1, 22 + screen.height), fill=(60, 44, 32, 255))
-        img.alpha_composite(screen, (x, 21))
-        knob = scaled(puzzles.wireless_knob(), 0.5)
-        knob.alpha_composite(scaled(puzzles.wireless_pointer(k), 0.5))
-        img.alpha_composite(knob, (x + 14, 90))
-    for y in range(66, 88, 6):
-        d.line((32, y, 32, y + 2), fill=(230, 220, 200, 255), width=2)
-    img.alpha_composite(mark(18, False), (23, 68))
-    arrow(d, [(44, 100), (74, 100), (86, 68)], width=3, head=8)
-    # the right picture rolls
-    arrow(d, [(116, 24), (116, 56)], width=2, head=6)
+    d.rounded_rectangle((0, 10, 119, 130), 8, fill=cabinet + (255,), outline=tuple(v // 2 for v in cabinet) + (255,),
+                        width=3)
+    for k, ((x, y), count) in enumerate(zip(SCREEN_AT, rows)):
+        strips = [strip(k, i) for i in range(count)]
+        screen = Image.new("RGBA", (strips[0].width, sum(p.height for p in strips)), (0, 0, 0, 255))
+        top = 0
+        for piece in strips:
+            screen.alpha_composite(piece, (0, top))
+            top += piece.height
+        screen = scaled(screen, SCREEN_W / screen.width)
+        d.rectangle((x - 2, y - 1, x + screen.width + 1, y + screen.height + 1), fill=frame + (255,))
+        img.alpha_composite(screen, (x, y))
+    for x, y in KNOB_AT:
+        img.alpha_composite(scaled(knob(), KNOB_SIDE / 48), (x, y))
+    (kx, ky), half = KNOB_AT[0], KNOB_SIDE / 2
+    # the turn of the left knob: an arc under it, clockwise
+    arrow(d, arc_points((kx + half, ky + half), half + 5, 20, 160), width=3, head=7)
+    # the fork up to both pictures
+    bottom = SCREEN_AT[0][1] + round(SCREEN_W * 3 / 4) + 5
+    arrow(d, [(kx + half, ky - 2), (kx + half, bottom)], width=3, head=7)
+    right = SCREEN_AT[1][0] + SCREEN_W / 2
+    arrow(d, [(kx + half, ky - 2), (kx + half, ky - 12), (right, ky - 12), (right, bottom)], width=3, head=7)
     return img
+
+
+def wireless_hint():
+    return tv_hint(WIRELESS, lambda k, i: puzzles.wireless_strip("ab"[k], i, False), puzzles.wireless_knob,
+                   (92, 60, 38), (60, 44, 32))
+
+
+def sample_tv_hint():
+    return tv_hint(SAMPLE_TV, lambda k, i: arrangement.tv_strip("ab"[k], i, False), arrangement.tv_knob,
+                   (70, 74, 80), (40, 42, 46))
+
+
+WIRELESS, SAMPLE_TV = "c02_s02_tv.pzl", "sample_tv.pzl"
 
 
 HINTS = {
@@ -434,6 +473,7 @@ HINTS = {
     "matchstick_c02s15matchstick_hint": sample_matches_hint,
     "jigsaw_lobster_lobster_hint": lobster_hint,
     "tv_c02s02wireless_hint": wireless_hint,
+    "tv_nolla_hint": sample_tv_hint,
 }
 
 
@@ -443,7 +483,8 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures, reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS, MATCHES, SAMPLE_MATCHES))
+    return family_main(argv, __doc__, pictures,
+                       reads=(OFFICE_LOCK, KEEPER_LOCK, KEEPER_BUOYS, MATCHES, SAMPLE_MATCHES, WIRELESS, SAMPLE_TV))
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ import sys
 
 from PIL import Image, ImageDraw
 
+import gen_arrangement_images as arrangement
 import gen_case_puzzles as case
 import gen_findswap_images as findswap
 import gen_frame_images as frames
@@ -35,7 +36,7 @@ import gen_match_images as match
 import gen_swapvariant_images as swapvariant
 from gen_common import (HINT_GOLD, HINT_SIZE, definition, family_main, group_solution, hint_canvas, lock_solution,
                         paste_centred, rotation_solution, rotation_wheels, save_png, scaled, smooth, swap_arrows,
-                        swap_groups, toggle_solution, visible_block)
+                        swap_groups, swap_rows_hint, toggle_solution, visible_block)
 
 GOLD = HINT_GOLD
 RED = (220, 40, 40, 255)
@@ -459,6 +460,76 @@ def chest_rows_hint():
     return img
 
 
+# ---- The group-swap sample (the jewels, the seed packs, the snapshot): its
+# rows solved, each frame with its piece, the shuffled row in the first
+# row's order (gen_common.swap_rows_hint).
+SWAPS = "gs_sample.pzl"
+
+
+def swap_sample_hint():
+    def jar(container, item):
+        img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+        img.alpha_composite(findswap.gs_piece(item.split("_")[2], False), (12, 12))
+        img.alpha_composite(findswap.gs_jar(container.split("_")[2], False))
+        return img
+    return swap_rows_hint(SWAPS, jar)
+
+
+def odd_ones_hint():
+    """The odd-one-out sample: a row of cups, the odd one with its dot, and
+    a row of fishes, the odd one with its bar, each odd one in a gold ring."""
+    img = hint_canvas()
+    rows = [(("cup", ""), ("cup", "_dot"), ("cup", "")), (("fish", ""), ("fish", ""), ("fish", "_odd"))]
+    for r, row in enumerate(rows):
+        for c, (kind, variant) in enumerate(row):
+            x, y = 4 + 37 * c, 30 + 50 * r
+            put(img, scaled(images.oo_item(kind, variant), 0.5), (x, y))
+            if variant:
+                ring(img, (x - 3, y - 3, x + 35, y + 35))
+    return img
+
+
+# The developers' sample of the loose bricks, on its own board.
+SAMPLE_BRICKS = "c04_s19_klotski.txt"
+
+
+def sample_bricks_hint():
+    """The sample's bricks where its definition starts them, shrunk on its
+    board: the lying brick moves left (1), the upright one, already at the
+    top, down into the room it leaves (2), and the box out along its row
+    (3), each with its numbered gold arrow."""
+    cell, left, top = 14, 4, 26
+    f = cell / 64
+    at = {}
+    piece = None
+    for words in definition(SAMPLE_BRICKS):
+        if words[0] == "piece":
+            piece = words[1]
+        elif words[0] == "position" and piece:
+            at[piece] = (int(words[1]), int(words[2]))
+        elif words[0] == "goalsprite":
+            home = (words[1], int(words[2]) // 64, int(words[3]) // 64)
+    img = hint_canvas()
+    put(img, scaled(arrangement.kl_board(), f), (left, top))
+    put(img, scaled(arrangement.kl_block(home[0]), f), (left + home[1] * cell, top + home[2] * cell))
+    for name, (c, r) in sorted(at.items()):
+        put(img, scaled(arrangement.kl_block(name), f), (left + c * cell, top + r * cell))
+
+    def to(c, r):
+        return left + c * cell, top + r * cell
+    (hc, hr), (vc, vr), (gc, gr) = at["kl_h"], at["kl_v"], at["kl_goal"]
+    moves = [[to(hc + 1.7, hr + 0.5), to(hc - 0.6, hr + 0.5)],
+             [to(vc + 0.5, vr + 1.2), to(vc + 0.5, vr + 2.9)],
+             [to(gc + 1.6, gr + 0.5), to(home[1] + 0.9, gr + 0.5)]]
+    d = ImageDraw.Draw(img)
+    for start, end in moves:
+        arrow(d, start, end, width=3, head=7)
+    pips(img, (to(hc - 0.5, 0)[0], top + 6 * cell + 13), 1)
+    pips(img, (to(vc + 0.5, 0)[0] + 14, top + 6 * cell + 13), 2)
+    pips(img, (to(gc + 1, 0)[0], top - 13), 3)
+    return img
+
+
 def pictures():
     """(where, file name, drawing, writer) of every hint picture."""
     drawings = {
@@ -468,6 +539,9 @@ def pictures():
         "gridrotate_chest_lockedchest_hint": chest_hint,
         "removepairs_bizcards_bizcards_hint": bizcards_hint,
         "cabinet_c05s02cabinet_hint": cabinet_hint,
+        "cabinet_fishes_hint": odd_ones_hint,
+        "groupswap_sample_hint": swap_sample_hint,
+        "klotski_bricks_fireplace_hint": sample_bricks_hint,
         "itemtoggle_tabbed_c05s02lamps_hint": lamps_hint,
         "itemtoggle_tabbed_sample_hint": toggle_hint,
         "lock_sample_hint": lock_hint,
@@ -487,7 +561,8 @@ def pictures():
 
 
 def main(argv):
-    return family_main(argv, __doc__, pictures, reads=(LAMPS, TOGGLE, LOCK, BUOYS, PAIRS, TUBES, ROTLOCK))
+    return family_main(argv, __doc__, pictures,
+                       reads=(LAMPS, TOGGLE, LOCK, BUOYS, PAIRS, TUBES, ROTLOCK, SWAPS, SAMPLE_BRICKS))
 
 
 if __name__ == "__main__":

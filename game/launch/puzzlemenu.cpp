@@ -59,7 +59,7 @@ Entry const s_table[PuzzleMenu::ENTRY_COUNT] = {
     {"C04S16: Mem Candles", 30, "c04_s16_candlestick.txt", "memory", "memory%candlestick::candlestick",
      "candlestick"},
     {"C04S17: Candlestick", 31, "c04_s17_candlestick.txt", "lock", "lock::candlestick", ""},
-    {"C04S19: Bricks", 32, "c04_s19_klotski.txt", "klotski", "klotski%bricks::bricks", "bricks"},
+    {"C04S19: Bricks", 32, "c04_s19_klotski.txt", "klotski", "klotski%bricks::fireplace", "bricks"},
     {"C05S02: LockedChest", 39, "c05_s02_lockedchest.txt", "gridrotate", "gridrotate::lockedchest", "chest"},
     {"C05S04: BizCards", 38, "c05_s04_bizcards.txt", "removepairs", "removepairs%bizcards::bizcards", "bizcards"},
     {"C05S05: Stickynote", 37, "c05_s05_stickynote.txt", "stickynote", "stickynote::stickynote", ""},

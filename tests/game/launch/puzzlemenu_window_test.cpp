@@ -171,7 +171,7 @@ TEST_F(PuzzleMenuWindow, EntriesChooseTheirFrameByTheTableNotByTheirName)
         {14, typeid(TAVPMCTabbed).name(), "itemtoggle%tabbed::c02s08license", "itemtoggle"},
         {39, typeid(TAVPMCChest).name(), "gridrotate::lockedchest", "gridrotate"},
         {5, typeid(TAVPMCLobster).name(), "jigsaw%lobster::lobster", "jigsaw"},
-        {32, typeid(TAVPMCBricks).name(), "klotski%bricks::bricks", "klotski"},
+        {32, typeid(TAVPMCBricks).name(), "klotski%bricks::fireplace", "klotski"},
         {38, typeid(TAVPMCBizcards).name(), "removepairs%bizcards::bizcards", "removepairs"},
         {30, typeid(TAVPMCCandlestick).name(), "memory%candlestick::candlestick", "memory"},
         {12, typeid(TAVPuzzleModeCustomizer).name(), "hiddenobject::c02s05ho", "hiddenobject"},
