@@ -945,12 +945,37 @@ TEST_P(PlacedTexts, TheShelfAndAPuzzlesFrameRead)
     shoot(shotName("puzzle"));
 }
 
+// The hidden-object puzzles' panels, in both languages. A puzzle just
+// started (a first-time tip may stand over it): its instruction typed out
+// in full on the panel, every text of the screen read (shoot, as
+// screenshots/<shot>.png), the instruction's lines whole on the panel's
+// paper, below its top edge (row 130), and above the first silhouette.
+class HiddenObjectPanels : public PlacedTexts {
+protected:
+    void expectPanelWhole(PuzzleMode* pPuzzle, std::string const& sShot)
+    {
+        ASSERT_TRUE(pPuzzle);
+        ASSERT_EQ("hiddenobject", std::string(pPuzzle->getEngineName()));
+        pPuzzle->closeModesAbove();
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        ASSERT_TRUE(pFrame && pFrame->getLeftTipLabel());
+        std::string sInstruction(m_pApp->getString((std::string(pPuzzle->getName()) + "_ui_text").c_str()));
+        m_bRealTime = true;
+        ASSERT_TRUE(passTimeUntil([&] {
+            return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) &&
+                   std::string(pFrame->getLeftTipLabel()->getText()) == sInstruction;
+        })) << "the instruction shows \"" << pFrame->getLeftTipLabel()->getText() << "\"";
+        m_pInput->moveInWindow(790, 590);
+        shoot(shotName(sShot.c_str()));
+        Rect ink = inkOf(pFrame->getLeftTipLabel());
+        EXPECT_GE(ink.top, TAVPuzzleModeCustomizer::PAPER_TOP + 3) << screenlook::describe(ink);
+        EXPECT_LE(ink.bottom, (int)TAVPzHo::CELL_TOP) << screenlook::describe(ink);
+    }
+};
+
 // The developers' hidden-object sample, opened as a developer does (the
-// switch, F12 on the main menu, a click on its button): its instruction,
-// typed out in full on the panel above the silhouettes, and every other
-// text of the screen read (shoot), the first line whole on the panel's
-// paper among them.
-TEST_P(PlacedTexts, TheDevelopersHiddenObjectSamplesInstructionStandsWholeOnThePanel)
+// switch, F12 on the main menu, a click on its button).
+TEST_P(HiddenObjectPanels, TheDevelopersSamplesInstructionStandsWholeOnThePaperAboveTheSilhouettes)
 {
     std::vector<std::string> args = language();
     args.push_back("--dev-puzzles");
@@ -971,24 +996,29 @@ TEST_P(PlacedTexts, TheDevelopersHiddenObjectSamplesInstructionStandsWholeOnTheP
         return pPuzzle != nullptr;
     }));
     ASSERT_EQ("hiddenobject::c02s05ho", std::string(pPuzzle->getName()));
-    // A first-time tip may stand over it.
-    pPuzzle->closeModesAbove();
-    TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
-    ASSERT_TRUE(pFrame && pFrame->getLeftTipLabel());
-    std::string sInstruction(m_pApp->getString("hiddenobject::c02s05ho_ui_text"));
-    m_bRealTime = true;
-    ASSERT_TRUE(passTimeUntil([&] {
-        return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) &&
-               std::string(pFrame->getLeftTipLabel()->getText()) == sInstruction;
-    })) << "the instruction shows \"" << pFrame->getLeftTipLabel()->getText() << "\"";
-    m_pInput->moveInWindow(790, 590);
-    shoot(shotName("dev_hiddenobject"));
-    // Its lines on the paper, below its top edge (row 130), and above the
-    // first silhouette.
-    Rect ink = inkOf(pFrame->getLeftTipLabel());
-    EXPECT_GE(ink.top, TAVPuzzleModeCustomizer::PAPER_TOP + 3) << screenlook::describe(ink);
-    EXPECT_LE(ink.bottom, (int)TAVPzHo::CELL_TOP) << screenlook::describe(ink);
+    expectPanelWhole(pPuzzle, "dev_hiddenobject");
 }
+
+// The cellar's stocking, from its plate in the cellar's scene.
+TEST_P(HiddenObjectPanels, TheStockingsInstructionStandsWholeOnThePaperAboveTheSilhouettes)
+{
+    startWithPlayer(language());
+    g_pProfile->m_nCurrentCase = 2;
+    g_pProfile->m_pSceneData = nullptr;
+    m_pApp->pushMode(new PlayMode("c03_s02.hos"));
+    PlayMode* pScene = nullptr;
+    ASSERT_TRUE(framesUntil([&] {
+        if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
+            m_pApp->getTopMode()->endMode();
+        return (pScene = top<PlayMode>()) != nullptr;
+    }));
+    PuzzleMode* pPuzzle = clickForPuzzle(pScene, "l_pz_stocking");
+    ASSERT_TRUE(pPuzzle);
+    ASSERT_EQ("hiddenobject::c03s02stocking", std::string(pPuzzle->getName()));
+    expectPanelWhole(pPuzzle, "stocking");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HiddenObjectPanels, ::testing::Values("en", "de"));
 
 // The people of the cutscenes: each figure and the name its plate shows,
 // the person's own name, which reads alike in every language.
