@@ -14,6 +14,7 @@
 #include "game/app/profile.h"
 #include "game/app/structs.h"
 #include "game/play/playmode.h"
+#include "game/puzzles/pz-tav-ho.h"
 #include "game/story/puzzlehint.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavpopups.h"
@@ -99,7 +100,8 @@ void TAVPuzzleModeCustomizer::onPuzzleInit()
     m_pPanelBackground = new Sprite("gui_left_bg", 0, 0, (int)PANEL_Z);
     pMode->addSprite(m_pPanelBackground);
 
-    m_pLeftTipLabel = new Label("", 9, 179, (int)TIP_Z, 120, true);
+    Rect box = tipBox(m_pPuzzle->getEngineName());
+    m_pLeftTipLabel = new Label("", box.left, box.top, (int)TIP_Z, TIP_WIDTH, true);
     pMode->addSprite(m_pLeftTipLabel.getObject());
     m_pLeftTipLabel->setLineCount(20);
     m_pLeftTipLabel->setFont("TAV::LeftUITip");
@@ -117,15 +119,32 @@ void TAVPuzzleModeCustomizer::onPuzzleInit()
     m_pSkipPressed = pressedImage(m_pSkipButton);
 }
 
+Rect TAVPuzzleModeCustomizer::tipBox(KEL::String const& sEngine)
+{
+    // Two rows below the paper's top edge, so that no letter's top (an
+    // accent's neither) comes near it.
+    int nTop = PAPER_TOP + 2;
+    if (sEngine == "hiddenobject")
+        return Rect(TIP_LEFT, nTop, TIP_LEFT + TIP_WIDTH, TAVPzHo::CELL_TOP);
+    // The other puzzles': lower down, clear of the paper's bottom edge.
+    return Rect(TIP_LEFT, 179, TIP_LEFT + TIP_WIDTH, 429);
+}
+
+KEL::SmartPtr<Font> TAVPuzzleModeCustomizer::tipFont(KEL::String const& sEngine, char const* psText)
+{
+    KEL_FUNC();
+    // The label's picture adds a margin of a sixth of a line above and
+    // below the lines: the lines fit into the box less those.
+    int nMargins = 2 * (MethodShortcuts::getFont("TAV::LeftUITip")->getLineHeight() / 6);
+    return MethodShortcuts::getFittedFont("TAV::LeftUITip", TIP_WIDTH, tipBox(sEngine).getHeight() - nMargins, psText);
+}
+
 void TAVPuzzleModeCustomizer::showLeftTip(char const* psText)
 {
     KEL_FUNC();
-    int nHeight = 250;
-    if (getPuzzleName() == "hiddenobject::c02s05ho") {
-        m_pLeftTipLabel->setPosition(9, 120);
-        nHeight = 80;
-    }
-    m_pLeftTipLabel->setFont(MethodShortcuts::getFittedFont("TAV::LeftUITip", 120, nHeight, psText));
+    Rect box = tipBox(m_pPuzzle->getEngineName());
+    m_pLeftTipLabel->setPosition(box.left, box.top);
+    m_pLeftTipLabel->setFont(tipFont(m_pPuzzle->getEngineName(), psText));
     m_pLeftTipLabel->deleteAllControllers();
     m_pLeftTipLabel->addController(new SCTypingLabel(psText, 0.05f));
     m_pLeftTipLabel->setTextAlign(1);

@@ -62,6 +62,9 @@ public:
     enum { CB_SKIP_CONFIRMED = 0 };
     // z of the panel: background, tip and menu, the other buttons.
     enum { PANEL_Z = 10070, TIP_Z = 10071, MENU_Z = 10071, PANEL_BUTTON_Z = 10072 };
+    // The paper of the panel's picture (gui_left_bg): its outline's top and
+    // bottom rows. The tip stands on it, TIP_WIDTH wide from TIP_LEFT.
+    enum { PAPER_TOP = 130, PAPER_BOTTOM = 462, TIP_LEFT = 9, TIP_WIDTH = 120 };
     // Seconds before the skip button works, and of a hint's recharge.
     static float const SKIP_COOLDOWN;
     static float const HINT_RECHARGE;
@@ -88,7 +91,16 @@ public:
     virtual void useSkip();
     virtual void addSkip();
 
-    // A new tip typed into the left panel.
+    // The box on the panel's paper that the tip of a puzzle of the engine
+    // stands in, its picture's margins included: below the paper's top
+    // edge, and for the hidden-object puzzles, whose silhouettes fill the
+    // paper from TAVPzHo::CELL_TOP down, above their first cell.
+    static Rect tipBox(KEL::String const& sEngine);
+    // The tip's font for the text in a puzzle of the engine: the largest
+    // size of the theme's (at most its own) at which the lines and the
+    // label's margins fit into the tip's box.
+    static KEL::SmartPtr<Font> tipFont(KEL::String const& sEngine, char const* psText);
+    // A new tip typed into the left panel, in the tip's box in tipFont.
     virtual void showLeftTip(char const* psText);
     // The text the tip types from now on (or shows at once when no typing
     // runs).

@@ -44,9 +44,11 @@ public:
     // The group-done callback (data: the group).
     enum { CB_GROUP_DONE = 3004 };
     enum { OPEN_GROUPS = 3, ICON_Z = 10080, FLIGHT_Z = 10080, HINT_Z = 111, BACKGROUND_Z = 1 };
-    // The silhouette cells of the panel: n-th at (22, 195 + 80 n) to
-    // (122, 265 + 80 n).
-    enum { CELL_LEFT = 22, CELL_RIGHT = 122, CELL_TOP = 195, CELL_BOTTOM = 265, CELL_STEP = 80 };
+    // The silhouette cells of the panel's paper: n-th at (22, 212 + 80 n)
+    // to (122, 282 + 80 n), the last ending 20 rows above the paper's
+    // bottom edge; the frame's tip stands on the paper above the first
+    // (four lines of it at the tip's size).
+    enum { CELL_LEFT = 22, CELL_RIGHT = 122, CELL_TOP = 212, CELL_BOTTOM = 282, CELL_STEP = 80 };
 
     TAVPzHo(char const* psName, KEL::List<KEL::String> const& lDefinitionFiles);
     virtual ~TAVPzHo();

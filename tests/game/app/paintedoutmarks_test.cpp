@@ -3,8 +3,14 @@
 // those marks painted out. The build writes each such stamp as the
 // pictures take it (data/stamps_unmarked/<its path>); each mark below is
 // told on the stamp as the system ships it, by its box and its look (pale
-// or dark strokes, or all that stands out from the surface round the box),
-// and of its pixels no more than a quarter may still be as they were.
+// or dark strokes, or all that stands out from the surface round the box).
+// Of its pixels no more than a quarter may still be as they were, and none
+// of its letters or signs may be left readable: no run of the mark's
+// pixels left as they were, touching each other side by side or corner to
+// corner, of more than two pixels (a letter of the smallest of these
+// marks, in the spanner's groove three to five pixels high, is a longer
+// run; what the painting leaves of the real marks is single pixels and
+// pairs, which read as no sign).
 // Where the mark lies on a plain surface, the painted box shows no
 // straight edge either: no row or column of the box and a little round it
 // where the colour jumps all along.
@@ -23,6 +29,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,7 +123,42 @@ TEST(PaintedOutMarksList, EveryStampThePicturesTakeUnmarkedHasItsMarksHere)
     EXPECT_EQ(told, listed);
 }
 
-TEST_P(PaintedOutMarks, NoMoreThanAQuarterOfTheMarkIsLeftAndNoEdgeShows)
+// The largest run of the points, each touching the next side by side or
+// corner to corner: its count of points and its box.
+struct InkRun {
+    int nPoints = 0;
+    int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0; // right and bottom outside
+};
+
+InkRun largestRun(std::set<std::pair<int, int>> const& points)
+{
+    InkRun best;
+    std::set<std::pair<int, int>> seen;
+    for (std::pair<int, int> const& start : points) {
+        if (!seen.insert(start).second)
+            continue;
+        InkRun run{0, start.first, start.second, start.first + 1, start.second + 1};
+        std::vector<std::pair<int, int>> todo{start};
+        while (!todo.empty()) {
+            std::pair<int, int> p = todo.back();
+            todo.pop_back();
+            ++run.nPoints;
+            run.nLeft = std::min(run.nLeft, p.first), run.nRight = std::max(run.nRight, p.first + 1);
+            run.nTop = std::min(run.nTop, p.second), run.nBottom = std::max(run.nBottom, p.second + 1);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    std::pair<int, int> q(p.first + dx, p.second + dy);
+                    if (points.count(q) && seen.insert(q).second)
+                        todo.push_back(q);
+                }
+        }
+        if (run.nPoints > best.nPoints)
+            best = run;
+    }
+    return best;
+}
+
+TEST_P(PaintedOutMarks, NoLetterOrSignOfTheMarkIsLeftAndNoEdgeShows)
 {
     Mark const& mark = GetParam();
     Surface original = load(std::string("/usr/share/tuxpaint/stamps/") + mark.psStamp);
@@ -147,6 +189,7 @@ TEST_P(PaintedOutMarks, NoMoreThanAQuarterOfTheMarkIsLeftAndNoEdgeShows)
         round = Rgba{round.r / nRound, round.g / nRound, round.b / nRound, 255};
 
     int nMark = 0, nLeft = 0;
+    std::set<std::pair<int, int>> left;
     for (int y = mark.nTop; y < mark.nBottom; ++y)
         for (int x = mark.nLeft; x < mark.nRight; ++x) {
             if (mark.bRound) {
@@ -163,10 +206,17 @@ TEST_P(PaintedOutMarks, NoMoreThanAQuarterOfTheMarkIsLeftAndNoEdgeShows)
             if (!bMark)
                 continue;
             ++nMark;
-            nLeft += difference(c, pixelOf(drawn.get(), x, y)) < 24;
+            if (difference(c, pixelOf(drawn.get(), x, y)) < 24) {
+                ++nLeft;
+                left.insert(std::make_pair(x, y));
+            }
         }
     ASSERT_LE(4, nMark) << "the stamp as the system ships it shows its mark there";
     EXPECT_LE(nLeft * 4, nMark) << nLeft << " of the mark's " << nMark << " pixels are left as they were";
+    InkRun run = largestRun(left);
+    EXPECT_GE(2, run.nPoints) << "a run of " << run.nPoints << " of the mark's pixels is left as it was, from ("
+                              << run.nLeft << ", " << run.nTop << ") to (" << run.nRight << ", " << run.nBottom
+                              << "): a letter or sign of it still reads";
 
     if (mark.bSurface) {
         // the box and 3 pixels round it: the mean jump across each column

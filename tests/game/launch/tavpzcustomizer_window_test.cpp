@@ -14,6 +14,7 @@
 #include "game/story/puzzlehint.h"
 #include "game/story/tavingamemenu.h"
 #include "game/story/tavpopups.h"
+#include "game/puzzles/pz-tav-ho.h"
 #include "ho/puzzles/pz-lock.h"
 
 #include <X11/keysym.h>
@@ -52,6 +53,12 @@ public:
         return m_bHasPoint;
     }
     bool m_bHasPoint = true;
+};
+
+// A reel lock that the frame takes for a hidden-object puzzle.
+class HiddenObjectLock : public PzLock {
+public:
+    HiddenObjectLock(KEL::List<KEL::String> const& lFiles) : PzLock("hiddenobject", lFiles) {}
 };
 
 class GameFrame : public frametest::FrameFixture {
@@ -111,7 +118,7 @@ TEST_F(GameFrame, ThePanelHasItsPicturesAndButtonsInTheirPlaces)
     EXPECT_TRUE(tilestest::near(hint, tilestest::RGB{60, 120, 170}, 8)) << (int)hint.r << "," << (int)hint.g;
 }
 
-TEST_F(GameFrame, TheLeftTipIsTypedAndStandsHigherForOnePuzzle)
+TEST_F(GameFrame, TheLeftTipIsTypedAndStandsOnThePaperAboveTheSilhouettesOfAHiddenObjectPuzzle)
 {
     script("frame_strings.txt", "Lock::sample_ui_text Turn the reels.\n"
                                 "hiddenobject::c02s05ho_ui_text Look closely.\n");
@@ -127,11 +134,28 @@ TEST_F(GameFrame, TheLeftTipIsTypedAndStandsHigherForOnePuzzle)
     m_pPuzzle->end();
     frame(0);
 
-    startLock("c02s05ho");
-    // The name is that of one of the game's scene puzzles.
-    m_pPuzzle->setName("hiddenobject::c02s05ho");
-    gameFrame()->showLeftTip("Look closely.");
-    EXPECT_EQ(Point(9.0f, 120.0f), gameFrame()->getLeftTipLabel()->getPosition());
+    // A hidden-object puzzle's tip: on the paper (below its top edge, row
+    // 130), its picture ending above the first silhouette's cell, four
+    // lines of the tip's size fitting in between.
+    KEL::List<KEL::String> lFiles;
+    lFiles.addTail("sample_lock.pzl");
+    HiddenObjectLock* pHidden = new HiddenObjectLock(lFiles);
+    pHidden->setName("hiddenobject::c02s05ho");
+    m_frames.emplace_back(new TAVPuzzleModeCustomizer(m_pHost, pHidden));
+    pHidden->setCustomizer(m_frames.back().get());
+    m_pPuzzle = pHidden;
+    m_pApp->pushMode(pHidden);
+    frame(0);
+    pTip = gameFrame()->getLeftTipLabel();
+    EXPECT_EQ(Point(9.0f, 132.0f), pTip->getPosition());
+    gameFrame()->showLeftTip("Look\ncarefully\nat every\nshelf.");
+    run(2.0f);
+    ASSERT_EQ("Look\ncarefully\nat every\nshelf.", std::string(pTip->getText()));
+    EXPECT_EQ(Point(9.0f, 132.0f), pTip->getPosition());
+    EXPECT_EQ(MethodShortcuts::getFont("TAV::LeftUITip")->getLineHeight(), pTip->getFont()->getLineHeight())
+        << "set smaller";
+    EXPECT_GT(pTip->getBoundingRect().top, 130);
+    EXPECT_LE(pTip->getBoundingRect().bottom, (int)TAVPzHo::CELL_TOP);
 }
 
 TEST_F(GameFrame, SkipWaitsSixtySecondsAsksAndBooksOneSkipAnd1800Seconds)

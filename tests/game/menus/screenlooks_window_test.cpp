@@ -25,7 +25,9 @@
 #include "game/story/tavingamemenu.h"
 #include "game/story/cutscenemode.h"
 #include "engine/app/methodshortcuts.h"
+#include "game/launch/puzzlemenu.h"
 #include "game/launch/tavpzcustomizer.h"
+#include "game/puzzles/pz-tav-ho.h"
 #include "ho/modes/puzzlemode.h"
 #include "kel/error.h"
 #include "kel/resourcefile.h"
@@ -943,6 +945,81 @@ TEST_P(PlacedTexts, TheShelfAndAPuzzlesFrameRead)
     shoot(shotName("puzzle"));
 }
 
+// The hidden-object puzzles' panels, in both languages. A puzzle just
+// started (a first-time tip may stand over it): its instruction typed out
+// in full on the panel, every text of the screen read (shoot, as
+// screenshots/<shot>.png), the instruction's lines whole on the panel's
+// paper, below its top edge (row 130), and above the first silhouette.
+class HiddenObjectPanels : public PlacedTexts {
+protected:
+    void expectPanelWhole(PuzzleMode* pPuzzle, std::string const& sShot)
+    {
+        ASSERT_TRUE(pPuzzle);
+        ASSERT_EQ("hiddenobject", std::string(pPuzzle->getEngineName()));
+        pPuzzle->closeModesAbove();
+        TAVPuzzleModeCustomizer* pFrame = dynamic_cast<TAVPuzzleModeCustomizer*>(pPuzzle->getCustomizer());
+        ASSERT_TRUE(pFrame && pFrame->getLeftTipLabel());
+        std::string sInstruction(m_pApp->getString((std::string(pPuzzle->getName()) + "_ui_text").c_str()));
+        m_bRealTime = true;
+        ASSERT_TRUE(passTimeUntil([&] {
+            return m_pApp->getTopMode() == static_cast<GameMode*>(pPuzzle) &&
+                   std::string(pFrame->getLeftTipLabel()->getText()) == sInstruction;
+        })) << "the instruction shows \"" << pFrame->getLeftTipLabel()->getText() << "\"";
+        m_pInput->moveInWindow(790, 590);
+        shoot(shotName(sShot.c_str()));
+        Rect ink = inkOf(pFrame->getLeftTipLabel());
+        EXPECT_GE(ink.top, TAVPuzzleModeCustomizer::PAPER_TOP + 3) << screenlook::describe(ink);
+        EXPECT_LE(ink.bottom, (int)TAVPzHo::CELL_TOP) << screenlook::describe(ink);
+    }
+};
+
+// The developers' hidden-object sample, opened as a developer does (the
+// switch, F12 on the main menu, a click on its button).
+TEST_P(HiddenObjectPanels, TheDevelopersSamplesInstructionStandsWholeOnThePaperAboveTheSilhouettes)
+{
+    std::vector<std::string> args = language();
+    args.push_back("--dev-puzzles");
+    startWithPlayer(args);
+    m_pInput->tap(XK_F12);
+    PuzzleMenu* pMenu = nullptr;
+    ASSERT_TRUE(framesUntil([&] { return (pMenu = top<PuzzleMenu>()) != nullptr; }));
+    Button* pButton = nullptr;
+    for (Button* p : modesprites::spritesOf<Button>(pMenu))
+        if (std::string(p->getText()) == "C02S05: HO")
+            pButton = p;
+    ASSERT_TRUE(pButton);
+    clickOn(pButton);
+    PuzzleMode* pPuzzle = nullptr;
+    ASSERT_TRUE(framesUntil([&] {
+        for (int n = 0; !pPuzzle && n < 3; ++n)
+            pPuzzle = dynamic_cast<PuzzleMode*>(m_pApp->getModeAt(n));
+        return pPuzzle != nullptr;
+    }));
+    ASSERT_EQ("hiddenobject::c02s05ho", std::string(pPuzzle->getName()));
+    expectPanelWhole(pPuzzle, "dev_hiddenobject");
+}
+
+// The cellar's stocking, from its plate in the cellar's scene.
+TEST_P(HiddenObjectPanels, TheStockingsInstructionStandsWholeOnThePaperAboveTheSilhouettes)
+{
+    startWithPlayer(language());
+    g_pProfile->m_nCurrentCase = 2;
+    g_pProfile->m_pSceneData = nullptr;
+    m_pApp->pushMode(new PlayMode("c03_s02.hos"));
+    PlayMode* pScene = nullptr;
+    ASSERT_TRUE(framesUntil([&] {
+        if (!dynamic_cast<PlayMode*>(m_pApp->getTopMode()))
+            m_pApp->getTopMode()->endMode();
+        return (pScene = top<PlayMode>()) != nullptr;
+    }));
+    PuzzleMode* pPuzzle = clickForPuzzle(pScene, "l_pz_stocking");
+    ASSERT_TRUE(pPuzzle);
+    ASSERT_EQ("hiddenobject::c03s02stocking", std::string(pPuzzle->getName()));
+    expectPanelWhole(pPuzzle, "stocking");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HiddenObjectPanels, ::testing::Values("en", "de"));
+
 // The people of the cutscenes: each figure and the name its plate shows,
 // the person's own name, which reads alike in every language.
 std::map<std::string, std::string> const CAST = {{"tavish", "Tavish"}, {"anna", "Anna"}, {"maid", "Martha"}};
@@ -1339,13 +1416,10 @@ TEST_P(PlacedTexts, EveryPuzzlesInstructionAndHintStandAtTheSizeOfTheOthers)
 {
     startWithPlayer(language());
     // The boxes the puzzle frame fits them into: the instruction on the
-    // left panel (a lower one for the stocking's list), the hint in its
-    // popup.
-    struct Kind {
-        char const* psEnd;
-        char const* psFont;
-        int nWidth, nHeight;
-    } const kinds[] = {{"_ui_text", "TAV::LeftUITip", 120, 250}, {"", "TAV::HintDialog", 200, 150}};
+    // left panel (as the frame fits it for the puzzle's engine: the
+    // hidden-object puzzles' box is the one above their silhouettes), the
+    // hint in its popup.
+    int nHiddenObjects = 0;
     std::ifstream in(sourceData(std::string("lang_") + GetParam() + "/messages.txt"));
     std::string sLine;
     int nTexts = 0;
@@ -1355,15 +1429,22 @@ TEST_P(PlacedTexts, EveryPuzzlesInstructionAndHintStandAtTheSizeOfTheOthers)
         bool bHint = sKey.compare(0, 4, "tip_") == 0;
         if (!bInstruction && !bHint)
             continue;
-        Kind const& kind = kinds[bInstruction ? 0 : 1];
-        int nHeight = sKey == "hiddenobject::c02s05ho_ui_text" ? 80 : kind.nHeight;
+        char const* psFont = bInstruction ? "TAV::LeftUITip" : "TAV::HintDialog";
         KEL::String sText = m_pApp->getString(sKey.c_str());
-        KEL::SmartPtr<Font> pFitted = MethodShortcuts::getFittedFont(kind.psFont, kind.nWidth, nHeight, sText);
-        EXPECT_EQ(MethodShortcuts::getFont(kind.psFont)->getLineHeight(), pFitted->getLineHeight())
+        KEL::SmartPtr<Font> pFitted;
+        if (bInstruction) {
+            std::string sEngine = sKey.substr(0, std::min(sKey.find("::"), sKey.find('%')));
+            nHiddenObjects += sEngine == "hiddenobject";
+            pFitted = TAVPuzzleModeCustomizer::tipFont(sEngine.c_str(), sText);
+        } else {
+            pFitted = MethodShortcuts::getFittedFont(psFont, 200, 150, sText);
+        }
+        EXPECT_EQ(MethodShortcuts::getFont(psFont)->getLineHeight(), pFitted->getLineHeight())
             << sKey << ": \"" << (char const*)sText << "\" is set smaller";
         ++nTexts;
     }
     EXPECT_GT(nTexts, 30);
+    EXPECT_EQ(2, nHiddenObjects) << "the sample's and the stocking's";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PlacedTexts, ::testing::Values("en", "de"));

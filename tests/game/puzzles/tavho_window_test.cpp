@@ -112,7 +112,7 @@ TEST_F(TavHo, TheSampleRoomIsPlayedToItsWinWithRealClicks)
         EXPECT_EQ(0, tint.r + tint.g + tint.b);
         EXPECT_EQ(255, tint.a);
         EXPECT_TRUE(pGroup->m_pIcon->getImage() != pGroup->lItems.getAt(0)->pSprite->getImage()) << "a copy";
-        Rect cell(22, 195 + 80 * n, 122, 265 + 80 * n);
+        Rect cell(22, 212 + 80 * n, 122, 282 + 80 * n);
         Rect shown = pGroup->m_pIcon->getContentsBoundingRect();
         EXPECT_GE(shown.left, cell.left - 1);
         EXPECT_LE(shown.right, cell.right + 1);
