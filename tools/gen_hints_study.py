@@ -185,12 +185,18 @@ def cabinet_hint():
     """The professor's cabinet: a row of violins, the odd one with its red
     dot, and a row of globes, the odd one turned over, each odd one in a
     gold ring."""
-    img = hint_canvas()
     rows = [(("violin", ""), ("violin", "_dot"), ("violin", "")), (("globe", ""), ("globe", ""), ("globe", "_odd"))]
+    return odd_rows_hint(rows, case.cabinet_thing)
+
+
+def odd_rows_hint(rows, thing):
+    """Rows of things (kind, variant) drawn by thing(kind, variant) at half
+    size, each odd one (a variant) in a gold ring."""
+    img = hint_canvas()
     for r, row in enumerate(rows):
         for c, (kind, variant) in enumerate(row):
             x, y = 4 + 37 * c, 30 + 50 * r
-            put(img, scaled(case.cabinet_thing(kind, variant), 0.5), (x, y))
+            put(img, scaled(thing(kind, variant), 0.5), (x, y))
             if variant:
                 ring(img, (x - 3, y - 3, x + 35, y + 35))
     return img
@@ -478,15 +484,8 @@ def swap_sample_hint():
 def odd_ones_hint():
     """The odd-one-out sample: a row of cups, the odd one with its dot, and
     a row of fishes, the odd one with its bar, each odd one in a gold ring."""
-    img = hint_canvas()
     rows = [(("cup", ""), ("cup", "_dot"), ("cup", "")), (("fish", ""), ("fish", ""), ("fish", "_odd"))]
-    for r, row in enumerate(rows):
-        for c, (kind, variant) in enumerate(row):
-            x, y = 4 + 37 * c, 30 + 50 * r
-            put(img, scaled(images.oo_item(kind, variant), 0.5), (x, y))
-            if variant:
-                ring(img, (x - 3, y - 3, x + 35, y + 35))
-    return img
+    return odd_rows_hint(rows, images.oo_item)
 
 
 # The developers' sample of the loose bricks, on its own board.

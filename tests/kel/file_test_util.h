@@ -1,6 +1,7 @@
 // Helpers shared by the tests of files, folders, resources and archives: a
 // temporary folder removed with everything in it, whole-file reading and
-// writing, and a check of the class and text of a KEL exception.
+// writing, the names in a folder, and a check of the class and text of a
+// KEL exception.
 #ifndef TESTS_KEL_FILE_TEST_UTIL_H
 #define TESTS_KEL_FILE_TEST_UTIL_H
 
@@ -8,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <dirent.h>
 #include <fstream>
 #include <ftw.h>
 #include <iterator>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace filetest {
 
@@ -72,6 +77,20 @@ inline bool pathExists(std::string const& sPath)
 {
     struct stat info;
     return lstat(sPath.c_str(), &info) == 0;
+}
+
+// The names in the folder, in order.
+inline std::vector<std::string> folderNames(std::string const& sFolder)
+{
+    std::vector<std::string> names;
+    if (DIR* pDir = opendir(sFolder.c_str())) {
+        while (dirent* pEntry = readdir(pDir))
+            if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0)
+                names.push_back(pEntry->d_name);
+        closedir(pDir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace filetest

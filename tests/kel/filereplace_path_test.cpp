@@ -28,24 +28,11 @@
 #include <string>
 #include <vector>
 
+using filetest::folderNames;
 using filetest::TempDir;
 using KEL::FileReplace;
 
 namespace {
-
-// The names in the folder, in order.
-std::vector<std::string> folderNames(std::string const& sFolder)
-{
-    std::vector<std::string> names;
-    if (DIR* pDir = opendir(sFolder.c_str())) {
-        while (dirent* pEntry = readdir(pDir))
-            if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0)
-                names.push_back(pEntry->d_name);
-        closedir(pDir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The user a row runs as: nobody where the test runs as root, the test's
 // own user otherwise; in the shared group too where asked.
@@ -100,26 +87,12 @@ bool userWithAPrivateGroup(User& user)
 // where the child could not become it.
 std::string reportAs(User const& user, std::function<std::string()> const& work)
 {
-    int aPipe[2];
-    if (pipe(aPipe) != 0)
-        return "no pipe";
-    pid_t const nChild = testchild::forkChild([&] {
-        close(aPipe[0]);
+    return testchild::reportOfChild([&] {
         bool const bUser = geteuid() == user.nUid ||
                            (setgroups(user.bInShared ? 1 : 0, &user.nShared) == 0 && setgid(user.nGid) == 0 &&
                             setuid(user.nUid) == 0);
-        std::string const sReport = bUser ? work() : std::string("no such user");
-        return write(aPipe[1], sReport.data(), sReport.size()) == (ssize_t)sReport.size() ? 0 : 1;
+        return bUser ? work() : std::string("no such user");
     });
-    close(aPipe[1]);
-    std::string sReport;
-    bool const bClosed = nChild > 0 && testchild::readUntilClosed(aPipe[0], &sReport);
-    close(aPipe[0]);
-    int nStatus = 0;
-    EXPECT_TRUE(nChild > 0 && testchild::waitForChild(nChild, &nStatus, bClosed ? testchild::WAIT_SECONDS : 0) &&
-                WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
-        << "the child's status " << nStatus << " (" << testchild::THREW << ": it threw)";
-    return sReport;
 }
 
 class FileReplacePathTest : public ::testing::Test {

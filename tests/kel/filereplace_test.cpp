@@ -33,6 +33,7 @@
 #include <vector>
 
 using filetest::readFile;
+using filetest::folderNames;
 using filetest::TempDir;
 using filetest::writeFile;
 using KEL::FileReplace;
@@ -125,20 +126,6 @@ TEST_F(FileReplaceTest, ACopyWhoseFileIsGoneIsPutBackAsTheFile)
 }
 
 // ---- Moments the system cannot be steered to but through the seams.
-
-// The names in the folder, in order.
-std::vector<std::string> folderNames(std::string const& sFolder)
-{
-    std::vector<std::string> names;
-    if (DIR* pDir = opendir(sFolder.c_str())) {
-        while (dirent* pEntry = readdir(pDir))
-            if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0)
-                names.push_back(pEntry->d_name);
-        closedir(pDir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A copy kept in the user's copy folder is named after the file's whole
 // path, which for a long path is bounded and hashed: the copy of a save

@@ -44,6 +44,8 @@ using namespace enginetest;
 
 namespace {
 
+using testchild::reportOfChild;
+
 // The test application with the table and the path in reach.
 class ConfigApp : public TestApp {
 public:
@@ -152,31 +154,6 @@ std::string linkText(std::string const& sPath)
     char acLink[4096];
     ssize_t nLength = readlink(sPath.c_str(), acLink, sizeof acLink);
     return nLength > 0 ? std::string(acLink, (size_t)nLength) : std::string();
-}
-
-// Runs the work in a child process, which a mount of its own or a power
-// given up goes with, and returns the text the work gave.
-std::string reportOfChild(std::function<std::string()> const& work)
-{
-    int aPipe[2];
-    if (pipe(aPipe) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return std::string();
-    }
-    pid_t const nChild = testchild::forkChild([&] {
-        close(aPipe[0]);
-        std::string const sReport = work();
-        return write(aPipe[1], sReport.data(), sReport.size()) == (ssize_t)sReport.size() ? 0 : 1;
-    });
-    close(aPipe[1]);
-    std::string sReport;
-    bool const bClosed = nChild > 0 && testchild::readUntilClosed(aPipe[0], &sReport);
-    close(aPipe[0]);
-    int nStatus = 0;
-    EXPECT_TRUE(nChild > 0 && testchild::waitForChild(nChild, &nStatus, bClosed ? testchild::WAIT_SECONDS : 0) &&
-                WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
-        << "the child's status " << nStatus << " (" << testchild::THREW << ": it threw); its report: " << sReport;
-    return sReport;
 }
 
 // Gives up root's power to write into folders whatever their permissions
@@ -361,6 +338,28 @@ protected:
     {
         unlink(m_sPath.c_str());
         ASSERT_EQ(0, symlink(sTo.c_str(), m_sPath.c_str())) << strerror(errno);
+    }
+
+    // One start (the tidying up, then the load) in a child that become()
+    // has made the user the row runs as, its log at sLog (made for any
+    // user to write): the value of "A" it loaded, or why there is none.
+    std::string startInAChild(std::string const& sLog, std::function<bool()> const& become)
+    {
+        int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        EXPECT_GE(nLog, 0) << sLog;
+        if (nLog < 0)
+            return "no log";
+        fchmod(nLog, 0666);
+        close(nLog);
+        return reportOfChild([&] {
+            GameApp::closeLog();
+            GameApp::openLog(sLog.c_str());
+            if (!become())
+                return std::string("no ordinary user to become");
+            GameApp::removeConfigLeftovers(m_sPath.c_str());
+            m_pApp->loadConfig();
+            return std::string((char const*)m_pApp->getConfig("A"));
+        });
     }
 
     // What starts of the game did in a child process after become() there:
@@ -2200,19 +2199,7 @@ TEST_F(ConfigTest, ACutSaveInPlaceWithNoCopyBesideItIsPutBackFromTheUsersOwnFold
         // The next start.
         std::string const sLog = m_home.path() + "/start.log";
         unlink(sLog.c_str());
-        int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        ASSERT_GE(nLog, 0);
-        fchmod(nLog, 0666);
-        close(nLog);
-        std::string const sValue = reportOfChild([&] {
-            GameApp::closeLog();
-            GameApp::openLog(sLog.c_str());
-            if (!become())
-                return std::string("skip");
-            GameApp::removeConfigLeftovers(m_sPath.c_str());
-            m_pApp->loadConfig();
-            return std::string((char const*)m_pApp->getConfig("A"));
-        });
+        std::string const sValue = startInAChild(sLog, become);
         EXPECT_EQ("old", sValue);
         EXPECT_EQ("old", filePairs(sFile)["A"]);
         std::string const sText = readFile(sLog);
@@ -2637,6 +2624,22 @@ struct SeamsInForce {
     }
 };
 
+// A start (the tidying up, then the load) that cannot read the file named
+// (an I/O error on every read, through the seam); the failure that ends
+// it, "no failure" where it goes on.
+std::string startThatCannotRead(GameApp* pApp, std::string const& sUnreadable, std::string const& sPath)
+{
+    SeamsInForce seams;
+    s_sUnreadable = sUnreadable;
+    GameApp::removeConfigLeftovers(sPath.c_str());
+    try {
+        pApp->loadConfig();
+    } catch (KEL::FileAccessException& e) {
+        return (char const*)e.getMessage();
+    }
+    return "no failure";
+}
+
 // A start that cannot read the file (an I/O error on every read), beside
 // which a save cut off at the removal of its copy left an older copy: the
 // file may be whole, so nothing is put over it; the start ends naming the
@@ -2649,17 +2652,7 @@ TEST_F(ConfigTest, AStartThatCannotReadTheFileLeavesItAndTheCopyBesideIt)
     std::string const sNewer = readFile(m_sPath);
     std::string const sCopy = m_sFolder + "/tav.dat.kept.AbCd12";
     writeBytes(sCopy, sOlder);
-    std::string sFailure = "no failure";
-    {
-        SeamsInForce seams;
-        s_sUnreadable = m_sPath;
-        GameApp::removeConfigLeftovers(m_sPath.c_str());
-        try {
-            m_pApp->loadConfig();
-        } catch (KEL::FileAccessException& e) {
-            sFailure = e.getMessage();
-        }
-    }
+    std::string const sFailure = startThatCannotRead(m_pApp, m_sPath, m_sPath);
     EXPECT_EQ("GameApp::readConfigFile : could not read " + m_sPath + ": Input/output error, reading " + m_sPath +
                   "; it stays as it was",
               sFailure);
@@ -2701,17 +2694,7 @@ TEST_F(ConfigTest, ACopyTheStartCannotReadBesideACutFileEndsTheStartAndStays)
         writeBytes(sCopy, sOld);
         ASSERT_EQ(0, chmod(sCopy.c_str(), 0600));
         std::vector<std::string> const entries = folderEntries(m_sFolder);
-        std::string sFailure = "no failure";
-        {
-            SeamsInForce seams;
-            s_sUnreadable = sCopy;
-            GameApp::removeConfigLeftovers(m_sPath.c_str());
-            try {
-                m_pApp->loadConfig();
-            } catch (KEL::FileAccessException& e) {
-                sFailure = e.getMessage();
-            }
-        }
+        std::string const sFailure = startThatCannotRead(m_pApp, sCopy, m_sPath);
         EXPECT_EQ("GameApp::readConfigFile : could not read " + sCopy + ", the copy of " + m_sPath +
                       " kept by a save written in place: Input/output error; " + m_sPath +
                       " is not whole and the copy may hold its only whole save, so the file and every copy of it "
@@ -2807,19 +2790,7 @@ TEST_F(ConfigTest, TheStateFoldersCopyIsFoundByTheFilesPathWhateverItsDeviceNumb
             ASSERT_EQ(0, rename(sCopy.c_str(), sOldName.c_str()));
             sCopy = sOldName;
         }
-        int nLog = open(sLog.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        ASSERT_GE(nLog, 0);
-        fchmod(nLog, 0666);
-        close(nLog);
-        std::string const sValue = reportOfChild([&] {
-            GameApp::closeLog();
-            GameApp::openLog(sLog.c_str());
-            if (!become(bMoved ? file.st_dev + 2 : 0))
-                return std::string("no ordinary user to become");
-            GameApp::removeConfigLeftovers(m_sPath.c_str());
-            m_pApp->loadConfig();
-            return std::string((char const*)m_pApp->getConfig("A"));
-        });
+        std::string const sValue = startInAChild(sLog, [&] { return become(bMoved ? file.st_dev + 2 : 0); });
         EXPECT_EQ("old", sValue);
         EXPECT_EQ("old", filePairs(m_sPath)["A"]);
         std::string const sText = readFile(sLog);

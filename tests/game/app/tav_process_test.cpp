@@ -215,6 +215,14 @@ protected:
 
     // A configuration that opens the game in a window. With a player, the
     // menu comes up without asking for one.
+    // An empty configuration folder, then the configuration as
+    // configureWindowed writes it: each row of a table starts from it.
+    void configureAfresh()
+    {
+        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
+        configureWindowed();
+    }
+
     void configureWindowed(bool bWithPlayer = true)
     {
         std::string sCommand = "mkdir -p '" + m_sLogFolder + "'";
@@ -1638,8 +1646,7 @@ TEST_F(TavProcess, ASecondCopyIsKeptOutWhateverStandsAtTheLockFilesName)
             return;
         }
         [&] {
-            ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
-            configureWindowed();
+            ASSERT_NO_FATAL_FAILURE(configureAfresh());
             if (c.nKind == PIPE) {
                 ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
             } else if (c.nKind == FOLDER) {
@@ -1706,8 +1713,7 @@ TEST_F(TavProcess, WhereNoLockCanBeHeldTheStartSaysSoOnce)
             return;
         }
         [&] {
-            ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
-            configureWindowed();
+            ASSERT_NO_FATAL_FAILURE(configureAfresh());
             if (c.nKind == PIPE) {
                 ASSERT_EQ(0, mkfifo(sLock.c_str(), 0644));
             } else if (c.nKind == DEVICE_LINK) {
@@ -1871,8 +1877,7 @@ TEST_F(TavProcess, AnotherUsersLockOnTheGamesFolderOrItsLockFileKeepsThePlayerFr
     m_bWithoutOverride = true;
     testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
-        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
-        configureWindowed();
+        ASSERT_NO_FATAL_FAILURE(configureAfresh());
         // Nobody may reach the game's folder.
         for (std::string const& sLevel : {m_sTemp, m_sConfig, m_sConfig + "/Quillmark"})
             ASSERT_EQ(0, chmod(sLevel.c_str(), 0711));
@@ -1951,8 +1956,7 @@ TEST_F(TavProcess, TheLockFileIsOpenedForWritingWhereItMayBeAndIsTheUsersAlone)
     m_bWithoutOverride = true;
     testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
-        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
-        configureWindowed();
+        ASSERT_NO_FATAL_FAILURE(configureAfresh());
         struct stat old = {};
         if (c.nMode >= 0) {
             std::ofstream(sLock) << "a lock";
@@ -1992,8 +1996,7 @@ TEST_F(TavProcess, ACopyOfOldHoldingTheLockFileOrTheFolderKeepsTheGameOut)
     std::string const sLock = m_sLogFolder + "/tav.lock";
     testrows::eachRow(aCases, [&](Case const& c) {
         SCOPED_TRACE(c.psName);
-        ASSERT_EQ(0, system(("rm -rf '" + m_sConfig + "' && mkdir '" + m_sConfig + "'").c_str()));
-        configureWindowed();
+        ASSERT_NO_FATAL_FAILURE(configureAfresh());
         std::ofstream(sLock) << "a lock";
         ASSERT_EQ(0, chmod(sLock.c_str(), 0644));
         struct stat old;

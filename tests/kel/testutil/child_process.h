@@ -11,6 +11,8 @@
 
 #include "kel/error.h"
 
+#include <gtest/gtest.h>
+
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -134,6 +136,31 @@ inline int statusOfChild(std::function<int()> const& work, int nSeconds = WAIT_S
     return nStatus;
 }
 
+
+// Runs the work in a child process, which a mount of its own or a power
+// given up goes with, and returns the text the work gave.
+inline std::string reportOfChild(std::function<std::string()> const& work)
+{
+    int aPipe[2];
+    if (pipe(aPipe) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return std::string();
+    }
+    pid_t const nChild = forkChild([&] {
+        close(aPipe[0]);
+        std::string const sReport = work();
+        return write(aPipe[1], sReport.data(), sReport.size()) == (ssize_t)sReport.size() ? 0 : 1;
+    });
+    close(aPipe[1]);
+    std::string sReport;
+    bool const bClosed = nChild > 0 && readUntilClosed(aPipe[0], &sReport);
+    close(aPipe[0]);
+    int nStatus = 0;
+    EXPECT_TRUE(nChild > 0 && waitForChild(nChild, &nStatus, bClosed ? WAIT_SECONDS : 0) &&
+                WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << "the child's status " << nStatus << " (" << THREW << ": it threw); its report: " << sReport;
+    return sReport;
+}
 } // namespace testchild
 
 #endif // TESTS_KEL_TESTUTIL_CHILD_PROCESS_H
