@@ -167,13 +167,13 @@ bool putBack(Place const& place, Kept const& copy, FileReplace::KeepAside keepAs
     }
     // No copy of the save that was cut off is there: what was saved after
     // the older one is lost, and the player hears of it.
-    String const sOlder = String("ut the older save kept in ") + sCopy + " on " + timeInWords(copy.changed.tv_sec) +
+    String const sOlder = String(" the older save kept in ") + sCopy + " on " + timeInWords(copy.changed.tv_sec) +
                           " back into " + sTarget + sState +
                           (bGone ? ": it is older than what was saved after it, which is lost"
                                  : ": it is older than the save that was cut off, and what was saved after it is "
                                    "lost");
-    lEvents.addTail(String("WARNING: P") + sOlder);
-    lSay.addTail(String("p") + sOlder);
+    lEvents.addTail(String("WARNING: Put") + sOlder);
+    lSay.addTail(String("put") + sOlder);
     return true;
 }
 

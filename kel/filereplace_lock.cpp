@@ -15,10 +15,8 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -174,44 +172,26 @@ bool putFreshFile(Place const& place, struct stat const& old)
 {
     if (!takesNewFiles(place.nDir))
         return false;
-    static char const acDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        unsigned char acRandom[SUFFIX_LENGTH];
-        if (getrandom(acRandom, sizeof acRandom, GRND_NONBLOCK) != (ssize_t)sizeof acRandom) {
-            struct timespec now;
-            clock_gettime(CLOCK_REALTIME, &now);
-            unsigned long nMix = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 20) ^ ((unsigned long)nTry << 40);
-            for (unsigned char& c : acRandom) {
-                nMix = nMix * 6364136223846793005ul + 1442695040888963407ul;
-                c = (unsigned char)(nMix >> 56);
-            }
-        }
-        String sLeaf = place.sName + TEMP_INFIX;
-        for (unsigned char c : acRandom)
-            sLeaf += String::format("%c", acDigits[c % (sizeof acDigits - 1)]);
-        int const nFd = ::openat(place.nDir, sLeaf, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (nFd < 0 && errno == EEXIST)
-            continue;
-        if (nFd < 0)
-            return false;
-        makePrivate(nFd);
-        close(nFd);
-        bool bPut = false;
-        if (::renameat2(place.nDir, sLeaf, place.nDir, place.sName, RENAME_EXCHANGE) == 0) {
-            struct stat aside;
-            bPut = true;
-            if (fstatat(place.nDir, sLeaf, &aside, AT_SYMLINK_NOFOLLOW) != 0 || aside.st_dev != old.st_dev ||
-                aside.st_ino != old.st_ino)
-                (void)::renameat2(place.nDir, sLeaf, place.nDir, place.sName, RENAME_EXCHANGE);
-        } else if (errno == EINVAL || errno == ENOSYS) {
-            // A file system that swaps no names: the new file goes over
-            // whatever is there.
-            bPut = ::renameat(place.nDir, sLeaf, place.nDir, place.sName) == 0;
-        }
-        (void)::unlinkat(place.nDir, sLeaf, 0);
-        return bPut;
+    String sLeaf, sPath;
+    int const nFd = makeUniqueFile(place.nDir, place.sName, place.sTarget, TEMP_INFIX, 0600, sLeaf, sPath);
+    if (nFd < 0)
+        return false;
+    makePrivate(nFd);
+    close(nFd);
+    bool bPut = false;
+    if (::renameat2(place.nDir, sLeaf, place.nDir, place.sName, RENAME_EXCHANGE) == 0) {
+        struct stat aside;
+        bPut = true;
+        if (fstatat(place.nDir, sLeaf, &aside, AT_SYMLINK_NOFOLLOW) != 0 || aside.st_dev != old.st_dev ||
+            aside.st_ino != old.st_ino)
+            (void)::renameat2(place.nDir, sLeaf, place.nDir, place.sName, RENAME_EXCHANGE);
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        // A file system that swaps no names: the new file goes over
+        // whatever is there.
+        bPut = ::renameat(place.nDir, sLeaf, place.nDir, place.sName) == 0;
     }
-    return false;
+    (void)::unlinkat(place.nDir, sLeaf, 0);
+    return bPut;
 }
 
 // The words for what stands at the lock file's name where it is no
@@ -332,9 +312,9 @@ FileReplace::Lock FileReplace::lockPrivately(char const* psPath, bool bMake, Str
             // A folder that takes no new file: the file itself is made
             // private, and where this process holds its lock already no
             // opening made before can take it.
-            if (fchmod(nFd, opened.st_mode & 0700) != 0) {
-                // Left as it was: the lock held counts all the same.
-            }
+            // Where it cannot be, it is left as it was: the lock held
+            // counts all the same.
+            (void)fchmod(nFd, opened.st_mode & 0700);
         }
         if (lock != LOCK_TAKEN) {
             close(nFd);

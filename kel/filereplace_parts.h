@@ -207,6 +207,14 @@ String makeLevels(char const* psBase, char const* psSubPath, String& sFailure, i
 
 // ---- A save by rename or in place (filereplace.cpp).
 
+// Makes a new file "<name><infix>" plus six letters or digits that no
+// other file in the open folder has, open for reading and writing with the
+// bits nMode as the system gives them to a new file there; sLeaf names it
+// in the folder and sPath beside sFile. -1 (errno telling why) when it
+// cannot be made.
+int makeUniqueFile(int nDir, String const& sName, String const& sFile, char const* psInfix, mode_t nMode,
+                   String& sLeaf, String& sPath);
+
 // The test seams in force (none: the system as it is).
 extern FileReplace::Seams const* g_pSeams;
 

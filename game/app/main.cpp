@@ -42,8 +42,8 @@ enum Lock {
 
 // The lock that keeps a second copy of the game off the same per-user
 // folder, held on open descriptors until the process ends, however it
-// ends: on the folder's own opening (which the copies of the last change
-// lock), and on "<base>.lock" there (which older copies lock alone), a
+// ends: on the folder's own opening (which earlier versions of the game
+// lock too), and on "<base>.lock" there (which the oldest lock alone), a
 // lock file of the user's alone (made so where it is missing or others
 // may open it; see KEL::FileReplace::lockPrivately). Another user may open
 // the folder, or a lock file of old, and lock it without any right to
@@ -82,6 +82,14 @@ Lock lockUserFolder(KEL::String const& sFolder, bool bMake, KEL::String& sWhy)
     if (!bLocked)
         sWhy += KEL::String(", nor the lock file as this user's own (") + sFileWhy + ")";
     return bLocked ? LOCKED : NO_LOCK;
+}
+
+// A risk the player should hear of, in the log and on standard error.
+void warnPlayer(KEL::String const& sLine)
+{
+    GameApp::log("M: WARNING: %s\n", (char const*)sLine);
+    fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
+    fflush(stderr);
 }
 
 // The folder where the configuration's chain of links ends, ending in '/',
@@ -289,17 +297,13 @@ int main(int argc, char** argv)
         // The game runs all the same; the player hears of the risk once.
         KEL::String const sLine = KEL::String("no lock can be held on ") + sUserFolder + ": " + sNoLock +
                                   "; a second copy of the game for this user folder is not kept out";
-        GameApp::log("M: WARNING: %s\n", (char const*)sLine);
-        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
-        fflush(stderr);
+        warnPlayer(sLine);
     }
     if (linkedLock == NO_LOCK) {
         KEL::String const sLine = KEL::String("no lock can be held on ") + sLinkedFolder + ", where " +
                                   sUserFolder + BASE_NAME + ".dat leads: " + sNoLinkedLock +
                                   "; a second copy of the game saving there is not kept out";
-        GameApp::log("M: WARNING: %s\n", (char const*)sLine);
-        fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, (char const*)sLine);
-        fflush(stderr);
+        warnPlayer(sLine);
     }
     trimLog(sLogPath);
     // The lock is ours: no other copy is saving into the folder.

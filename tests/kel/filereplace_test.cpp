@@ -9,6 +9,7 @@
 
 #include "file_test_util.h"
 #include "kel/testutil/child_process.h"
+#include "kel/testutil/permissions.h"
 #include "kel/testutil/table_rows.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,9 @@
 #include <pwd.h>
 #include <grp.h>
 #include <string.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -149,11 +148,7 @@ TEST_F(FileReplaceTest, ACopyOfAFileWithALongPathIsNamedWithinTheBoundAndFoundAg
     FileReplace::setCopyFolder(sCopies.c_str(), "sub");
     ASSERT_EQ(0, chmod(sFolder.c_str(), 0555));
     int const nStatus = testchild::statusOfChild([&] {
-        __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct aData[2] = {};
-        if (geteuid() == 0 && (syscall(SYS_capget, &header, aData) != 0 ||
-                               ((aData[0].effective &= ~(1u << CAP_DAC_OVERRIDE)),
-                                syscall(SYS_capset, &header, aData) != 0)))
+        if (!testperm::obeyPermissions())
             return 2;
         struct rlimit limit = {150, 150};
         signal(SIGXFSZ, SIG_DFL);

@@ -5,6 +5,7 @@
 #include "engine/testutil/small_disk.h"
 #include "engine/testutil/zlib_damage.h"
 #include "kel/testutil/child_process.h"
+#include "kel/testutil/permissions.h"
 #include "kel/testutil/table_rows.h"
 #include "kel/testutil/skipped_rows.h"
 
@@ -45,6 +46,7 @@ using namespace enginetest;
 namespace {
 
 using testchild::reportOfChild;
+using testperm::obeyPermissions;
 
 // The test application with the table and the path in reach.
 class ConfigApp : public TestApp {
@@ -154,19 +156,6 @@ std::string linkText(std::string const& sPath)
     char acLink[4096];
     ssize_t nLength = readlink(sPath.c_str(), acLink, sizeof acLink);
     return nLength > 0 ? std::string(acLink, (size_t)nLength) : std::string();
-}
-
-// Gives up root's power to write into folders whatever their permissions
-// say (nothing to give up for anyone else).
-bool obeyPermissions()
-{
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct aData[2];
-    if (syscall(SYS_capget, &header, aData) != 0)
-        return false;
-    for (int nCap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-        aData[nCap / 32].effective &= ~(1u << (nCap % 32));
-    return syscall(SYS_capset, &header, aData) == 0;
 }
 
 // The permission bits of the file at the path (not followed), or -1.

@@ -7,6 +7,7 @@
 #include "engine/testutil/sdl_test_util.h"
 #include "engine/testutil/small_disk.h"
 #include "kel/testutil/child_process.h"
+#include "kel/testutil/permissions.h"
 #include "kel/testutil/table_rows.h"
 
 #include "game/app/profile.h"
@@ -94,19 +95,6 @@ std::vector<std::string> folderTree(std::string const& sFolder, std::string cons
     closedir(pDir);
     std::sort(entries.begin(), entries.end());
     return entries;
-}
-
-// Takes from the process the power to write where the permission bits
-// forbid it (root's; an ordinary user has none to take): false where it
-// stays.
-bool dropOverride()
-{
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    return syscall(SYS_capset, &header, data) == 0;
 }
 
 long nowMs()
@@ -1518,7 +1506,7 @@ TEST_F(TavProcess, AStartPutsBackACutSaveFromTheCopyInTheUsersStateFolder)
     ASSERT_EQ(0, chmod(m_sLogFolder.c_str(), 0555));
     rlim_t const nLimit = readFile(sConfig).size() + 64;
     int const nStatus = cutSave(sConfig, m_sTemp + "/writer.log", nLimit, 54321, [&] {
-        if (!dropOverride())
+        if (!testperm::obeyPermissions())
             return false;
         KEL::FileReplace::setCopyFolder(sState.c_str(), "Quillmark/TavishChronicles");
         return true;
